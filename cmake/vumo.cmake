@@ -1,0 +1,62 @@
+# How libraries and programs are declared, and what goes into the program directory.
+set(VUMO_PROGRAM_DIR ${PROJECT_BINARY_DIR}/bin)
+set(CMAKE_SHARED_LIBRARY_PREFIX "")
+set(CMAKE_SHARED_MODULE_PREFIX "")
+
+# Builds TARGET into the program directory, as a part of the target `vumo_program`.
+add_custom_target(vumo_program)
+function(vumo_ship target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VUMO_PROGRAM_DIR}
+                                             LIBRARY_OUTPUT_DIRECTORY ${VUMO_PROGRAM_DIR})
+  add_dependencies(vumo_program ${target})
+endfunction()
+
+# Copies files into the program directory as they are.
+function(vumo_ship_files)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(name ${file} NAME)
+    configure_file(${file} ${VUMO_PROGRAM_DIR}/${name} COPYONLY)
+  endforeach()
+endfunction()
+
+# Adds a resource script to TARGET. The compiler cannot see which images a script embeds, so they follow as arguments.
+function(vumo_add_resources target script)
+  target_sources(${target} PRIVATE ${script})
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]" OUTPUT_VARIABLE embedded)
+  set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${embedded}")
+endfunction()
+
+# vumo_add_plugin(NAME [SOURCES file...] [RESOURCES script.rc [image...]] [LIBRARIES library...])
+#
+# A component library, from the folder's components.cpp and the SOURCES. The latter form the static library NAME_impl,
+# which tests of plain classes link.
+function(vumo_add_plugin name)
+  cmake_parse_arguments(arg "" "" "SOURCES;RESOURCES;LIBRARIES" ${ARGN})
+  add_library(${name} MODULE components.cpp)
+  vumo_ship(${name})
+  if(arg_SOURCES)
+    add_library(${name}_impl STATIC ${arg_SOURCES})
+    target_link_libraries(${name}_impl PUBLIC ${arg_LIBRARIES} vumo_module vumo_common)
+    target_link_libraries(${name} PRIVATE ${name}_impl)
+  else()
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} vumo_module vumo_common)
+  endif()
+  if(arg_RESOURCES)
+    vumo_add_resources(${name} ${arg_RESOURCES})
+  endif()
+endfunction()
+
+# Memory crosses libraries, so all of them share one C++ runtime.
+if(VUMO_ARCH STREQUAL i686)
+  set(unwinder libgcc_s_dw2-1)
+else()
+  set(unwinder libgcc_s_seh-1)
+endif()
+file(MAKE_DIRECTORY ${VUMO_PROGRAM_DIR})
+foreach(runtime libstdc++-6 ${unwinder} libwinpthread-1 libssp-0)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}.dll OUTPUT_VARIABLE path
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(${path} IS_NEWER_THAN ${VUMO_PROGRAM_DIR}/${runtime}.dll)
+    execute_process(COMMAND ${CMAKE_STRIP} -o ${VUMO_PROGRAM_DIR}/${runtime}.dll ${path} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
