@@ -1,0 +1,2 @@
+// The components of vumo_common itself.
+#include "contracts/module.h"
