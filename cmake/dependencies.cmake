@@ -1,0 +1,31 @@
+# The third-party libraries, as imported targets deps::NAME. deps/build makes what the cache lacks.
+set(dependency_names zlib png iconv xml2 id3)
+if(VUMO_TESTS)
+  list(APPEND dependency_names gtest)
+endif()
+
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/deps/build ${VUMO_ARCH} ${dependency_names}
+                OUTPUT_VARIABLE dependency_prefixes COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE dependency_inputs ${PROJECT_SOURCE_DIR}/deps/*.sh ${PROJECT_SOURCE_DIR}/deps/*.patch)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dependency_inputs})
+
+# import_dependency(NAME ARCHIVES name... [LINKS library...] [DEFINES definition...])
+function(import_dependency name)
+  cmake_parse_arguments(arg "" "" "ARCHIVES;LINKS;DEFINES" ${ARGN})
+  string(REGEX MATCH "(^|\n)${name}=([^\n]+)" line "${dependency_prefixes}")
+  set(prefix ${CMAKE_MATCH_2})
+  list(TRANSFORM arg_ARCHIVES REPLACE ".+" "${prefix}/lib/lib\\0.a")
+  add_library(deps::${name} INTERFACE IMPORTED)
+  target_include_directories(deps::${name} INTERFACE ${prefix}/include)
+  target_compile_definitions(deps::${name} INTERFACE ${arg_DEFINES})
+  target_link_libraries(deps::${name} INTERFACE ${arg_ARCHIVES} ${arg_LINKS})
+endfunction()
+
+import_dependency(zlib ARCHIVES z)
+import_dependency(png ARCHIVES png LINKS deps::zlib)
+import_dependency(iconv ARCHIVES iconv)
+import_dependency(xml2 ARCHIVES xml2 LINKS deps::iconv ws2_32 DEFINES LIBXML_STATIC)
+import_dependency(id3 ARCHIVES id3 LINKS deps::zlib DEFINES ID3LIB_LINKOPTION=1)
+if(VUMO_TESTS)
+  import_dependency(gtest ARCHIVES gmock gtest)
+endif()
