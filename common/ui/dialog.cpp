@@ -1,0 +1,80 @@
+#include "common/ui/dialog.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "common/core/core.h"
+
+namespace {
+
+// Never destroyed, because static dialogs may outlive any other static object.
+std::unordered_map<HWND, dialog*>& dialogs_by_window() {
+    static auto* dialogs = new std::unordered_map<HWND, dialog*>;
+    return *dialogs;
+}
+
+bool unlist(dialog* object) {
+    return std::erase(*core::get_dlglist(), object) != 0;
+}
+
+// Looks the object up afresh: it may have deleted itself, or opened another window, while it handled WM_NCDESTROY.
+void forget(HWND window) {
+    auto entry = dialogs_by_window().extract(window);
+    if (entry && entry.mapped()->hwnd == window)
+        entry.mapped()->hwnd = nullptr;
+}
+
+} // namespace
+
+dialog::~dialog() {
+    if (!hwnd)
+        return;
+    dialogs_by_window().erase(hwnd);
+    const bool destruction_has_begun = !unlist(this);
+    if (!destruction_has_begun)
+        DestroyWindow(hwnd);
+}
+
+bool dialog::create(unsigned template_id, HWND parent) {
+    const HINSTANCE module = core::get_instance();
+    return create_window(module, template_id, parent);
+}
+
+int dialog::modal(unsigned template_id, HWND parent) {
+    const HINSTANCE module = core::get_instance();
+    return static_cast<int>(
+        DialogBoxParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, reinterpret_cast<LPARAM>(this)));
+}
+
+bool dialog::pretranslate_message(MSG*) {
+    return false;
+}
+
+bool dialog::create_window(HINSTANCE module, unsigned template_id, HWND parent) {
+    return CreateDialogParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, reinterpret_cast<LPARAM>(this));
+}
+
+LRESULT dialog::answer(LRESULT value) const {
+    SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, value);
+    return TRUE;
+}
+
+INT_PTR CALLBACK dialog::dlgproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        auto* created = reinterpret_cast<dialog*>(lparam);
+        created->hwnd = window;
+        core::get_dlglist()->push_back(created);
+        dialogs_by_window()[window] = created;
+    }
+    const auto entry = dialogs_by_window().find(window);
+    if (entry == dialogs_by_window().end())
+        return FALSE;
+
+    dialog* object = entry->second;
+    if (message == WM_DESTROY)
+        unlist(object);
+    const LRESULT result = object->dialog_proc(message, wparam, lparam);
+    if (message == WM_NCDESTROY)
+        forget(window);
+    return result;
+}

@@ -1,0 +1,80 @@
+#include "common/ui/window.h"
+
+#include <iterator>
+
+namespace {
+
+void change_bits(HWND window, int index, DWORD remove, DWORD add) {
+    const auto bits = static_cast<DWORD>(GetWindowLongW(window, index));
+    SetWindowLongW(window, index, static_cast<LONG>((bits & ~remove) | add));
+}
+
+} // namespace
+
+RECT client_rect_of(HWND window) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    return rect;
+}
+
+RECT screen_rect_of(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT child_rect_of(HWND child) {
+    RECT rect = screen_rect_of(child);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void place_window(HWND window, const RECT& rect) {
+    MoveWindow(window, rect.left, rect.top, width_of(rect), height_of(rect), TRUE);
+}
+
+void resize_window(HWND window, int width, int height) {
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring window_text(HWND window) {
+    std::wstring text(GetWindowTextLengthW(window), L'\0');
+    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1));
+    return text;
+}
+
+bool has_window_class(HWND window, const wchar_t* class_name) {
+    wchar_t actual[64];
+    return GetClassNameW(window, actual, std::size(actual)) && _wcsicmp(actual, class_name) == 0;
+}
+
+std::vector<HWND> child_windows(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+DWORD window_style(HWND window) {
+    return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+}
+
+void change_style(HWND window, DWORD remove, DWORD add) {
+    change_bits(window, GWL_STYLE, remove, add);
+}
+
+void change_extended_style(HWND window, DWORD remove, DWORD add) {
+    change_bits(window, GWL_EXSTYLE, remove, add);
+}
+
+void remove_border(HWND window) {
+    change_style(window, WS_BORDER | WS_THICKFRAME, 0);
+    change_extended_style(window, WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, 0);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void release_capture_of(HWND window) {
+    if (window && GetCapture() == window)
+        ReleaseCapture();
+}

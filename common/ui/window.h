@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "common/export.h"
+
+// Small conveniences over plain window handles and rectangles.
+
+constexpr int width_of(const RECT& rect) {
+    return rect.right - rect.left;
+}
+
+constexpr int height_of(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
+
+constexpr RECT rect_at(int x, int y, int width, int height) {
+    return {x, y, x + width, y + height};
+}
+
+// The signed coordinates in a mouse message.
+constexpr POINT point_of(LPARAM lparam) {
+    return {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+}
+
+VUMO_API RECT client_rect_of(HWND window);
+VUMO_API RECT screen_rect_of(HWND window);
+
+// A child's rectangle in its parent's client coordinates, and the way to set it.
+VUMO_API RECT child_rect_of(HWND child);
+VUMO_API void place_window(HWND window, const RECT& rect);
+VUMO_API void resize_window(HWND window, int width, int height);
+
+VUMO_API std::wstring window_text(HWND window);
+VUMO_API bool has_window_class(HWND window, const wchar_t* class_name);
+
+// The direct children, in tab order.
+VUMO_API std::vector<HWND> child_windows(HWND parent);
+
+VUMO_API DWORD window_style(HWND window);
+VUMO_API void change_style(HWND window, DWORD remove, DWORD add);
+VUMO_API void change_extended_style(HWND window, DWORD remove, DWORD add);
+
+// Takes away every kind of border and gives the room to the client area.
+VUMO_API void remove_border(HWND window);
+
+VUMO_API void release_capture_of(HWND window);
