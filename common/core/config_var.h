@@ -1,0 +1,29 @@
+// The settings file "vumo_player.ini" in the program directory, by section and key. Values are stored as UTF-8, which
+// the system's profile functions would garble under a double-byte code page, so the file is edited here. Objects are
+// cheap and any thread may use them. For reads with a default, see config_section.h.
+#pragma once
+
+#include <string>
+
+#include "common/core/stringx.h"
+#include "common/export.h"
+
+class VUMO_API config_var {
+public:
+    config_var();
+    explicit config_var(std::wstring ini_path);
+    virtual ~config_var();
+
+    // A missing value reads as the empty text or as zero. Blanks around a text are dropped.
+    stringx read(const wchar_t* section, const wchar_t* key) const;
+    int read_int(const wchar_t* section, const wchar_t* key) const;
+    double read_float(const wchar_t* section, const wchar_t* key) const;
+
+    // A write that fails leaves the file as it was. Line breaks in a text become spaces.
+    void write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const;
+    void write_int(const wchar_t* section, const wchar_t* key, int value) const;
+    void write_float(const wchar_t* section, const wchar_t* key, double value) const;
+
+private:
+    std::wstring ini_path_;
+};

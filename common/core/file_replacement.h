@@ -1,0 +1,49 @@
+// Writes a file as a transaction. The bytes go to a temporary file in the same folder, which `commit` puts in place
+// in one step: a failure, a crash or leaving the scope without `commit` leaves the old file. A failed write is
+// remembered, so callers check `commit` alone. One thread uses an object at a time.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/core/byte_reader.h"
+#include "common/core/handles.h"
+#include "common/export.h"
+
+class VUMO_API file_replacement {
+public:
+    explicit file_replacement(std::wstring path);
+    ~file_replacement();
+
+    void write(std::string_view bytes);
+    void write(std::span<const std::byte> bytes) { write(text_of(bytes)); }
+    void write(const void* data, std::size_t size) { write(std::string_view(static_cast<const char*>(data), size)); }
+    // Appends CR LF.
+    void write_line(std::string_view line);
+
+    bool ok() const { return ok_; }
+
+    // Closes the temporary file and returns its path, for a library that edits files by name before the commit.
+    const std::wstring& close_temporary();
+
+    // Fails when the file is read-only, or held open without FILE_SHARE_DELETE. Whoever holds it open with that flag
+    // goes on reading the old bytes.
+    [[nodiscard]] bool commit();
+
+private:
+    void write_through(std::string_view bytes);
+    void flush_buffer();
+    bool finish_temporary(const FILETIME& created);
+
+    std::wstring path_;
+    std::wstring temporary_path_;
+    unique_handle file_;
+    std::string buffer_;
+    bool owns_temporary_ = false;
+    bool ok_ = false;
+};
+
+// Replaces the file with `bytes`.
+[[nodiscard]] VUMO_API bool write_file(const std::wstring& path, std::string_view bytes);

@@ -1,0 +1,30 @@
+// The text of an INI file, edited in place so that comments, order and the bytes of other values stay as they are.
+// Names match without regard to ASCII case, and the first of two equal names counts, as for the profile functions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class ini_text {
+public:
+    explicit ini_text(std::string bytes);
+
+    // The value without the blanks around it.
+    std::optional<std::string_view> get(std::string_view section, std::string_view key) const;
+    // Line breaks become spaces.
+    void set(std::string_view section, std::string_view key, std::string_view value);
+
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    struct location {
+        std::optional<std::string_view> value;
+        std::optional<std::string_view> last_line_of_section;
+    };
+
+    location locate(std::string_view section, std::string_view key) const;
+    std::size_t offset_of(std::string_view part) const { return part.data() - bytes_.data(); }
+
+    std::string bytes_;
+};
