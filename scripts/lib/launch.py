@@ -1,0 +1,141 @@
+#!/usr/bin/python3 -B
+"""launch.py PROGRAM.exe [ARGUMENT...]
+
+Runs a test or benchmark program alone on a free desk, from a private program directory, within its time-out.
+PROGRAM.json, written by cmake/testing.cmake, says what the directory holds.
+"""
+import contextlib
+import fcntl
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+from processes import kill_descendants, owning_descendants
+
+WIDE_LITERAL = re.compile(r'L"(?:[^"\\]|\\.)*"(?: L"(?:[^"\\]|\\.)*")*')
+WIDE_PIECE = re.compile(r'\\x([0-9A-F]{2,4})(?:" L")?|\\.')
+STACK_FRAME = re.compile(r"^  frame (\S+) (0x[0-9a-f]+)$")
+
+
+@contextlib.contextmanager
+def free_desk(pool):
+    while True:
+        for description in sorted(pool.glob("*/environment.json")):
+            with open(description) as file:
+                try:
+                    fcntl.flock(file, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                except BlockingIOError:
+                    continue
+                yield json.load(file)
+                return
+        time.sleep(0.05)
+
+
+def fill_program_directory(folder, program, manifest):
+    # What is not ours (runtimes, texts) is always there; of our own libraries and programs only those asked for.
+    shipped = [path for path in Path(manifest["program_dir"]).iterdir() if path.suffix in (".dll", ".exe", ".txt")]
+    wanted = [path for path in shipped if manifest["all"] or not path.name.startswith("vumo_")]
+    folder.mkdir()
+    for path in {program, *wanted, *map(Path, filter(None, manifest["files"]))}:
+        place = os.link if path.suffix in (".dll", ".exe") else shutil.copy
+        place(path, folder / path.name)
+
+
+def with_readable_wide_texts(line):
+    """GoogleTest prints L"한" as L"\\xD55C"."""
+    def character(piece):
+        code = int(piece[1] or "0", 16)
+        return chr(code) if code >= 0xA0 else piece[0]
+
+    line = WIDE_LITERAL.sub(lambda literal: WIDE_PIECE.sub(character, literal[0]), line)
+    return line.encode("utf-16", "surrogatepass").decode("utf-16", "backslashreplace")
+
+
+def image_base(module):
+    with open(module, "rb") as file:
+        headers = file.read(4096)
+    return struct.unpack_from("<Q", headers, struct.unpack_from("<I", headers, 0x3C)[0] + 0x30)[0]
+
+
+def with_function_name(line, folder):
+    frame = STACK_FRAME.match(line)
+    if not frame or not (folder / frame[1]).exists():
+        return line
+    module = folder / frame[1]
+    address = hex(image_base(module) + int(frame[2], 16))
+    found = subprocess.run(["x86_64-w64-mingw32-addr2line", "-fC", "-e", module, address],
+                           capture_output=True, text=True)
+    return f"{line} {found.stdout.partition(chr(10))[0]}"
+
+
+def relay(output, folder):
+    for raw in output:
+        line = raw.decode(errors="backslashreplace").rstrip("\r\n")
+        print(with_function_name(with_readable_wide_texts(line), folder), flush=True)
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def run(command, folder, environment, seconds):
+    """Returns what went wrong, or None."""
+    # GoogleTest makes this file and removes it at its end; a program that exits half-way leaves it.
+    unfinished = folder.parent / "unfinished"
+    process = subprocess.Popen(["wine", *command], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT,
+                               env=environment | {"TEST_PREMATURE_EXIT_FILE": windows_path(unfinished)})
+    relaying = threading.Thread(target=relay, args=(process.stdout, folder), daemon=True)
+    relaying.start()
+    try:
+        code = process.wait(seconds)
+        trouble = f"ended with code {code}" if code else "ended half-way" if unfinished.exists() else None
+    except subprocess.TimeoutExpired:
+        trouble = f"timed out after {seconds} s"
+    # The output ends with the program, unless something that it started still holds the pipe.
+    relaying.join(0 if process.returncode is None else 10 if trouble else 1)
+    kill_descendants()
+    relaying.join(10)
+    return trouble
+
+
+def run_name(program, arguments):
+    selected = [argument.partition("=")[2] for argument in arguments if argument.startswith("--gtest_filter=")]
+    return re.sub(r"[^\w.]", "_", ".".join([program.stem, *selected]))[:200]
+
+
+def main():
+    if "VUMO_DESKS" not in os.environ:
+        desk = Path(__file__).resolve().parents[1] / "desk"
+        os.execv(desk, [desk, *sys.argv])
+    program, arguments = Path(sys.argv[1]).resolve(), sys.argv[2:]
+    manifest = json.loads(program.with_suffix(".json").read_text())
+    build = Path(manifest["build_dir"])
+    kept = build / "failed" / run_name(program, arguments)
+    shutil.rmtree(kept, ignore_errors=True)
+    (build / "runs").mkdir(exist_ok=True)
+
+    with free_desk(Path(os.environ["VUMO_DESKS"])) as environment, \
+            tempfile.TemporaryDirectory(prefix="", dir=build / "runs") as private, owning_descendants():
+        folder = Path(private, "program")
+        fill_program_directory(folder, program, manifest)
+        environment |= {"VUMO_RUN_DIR": windows_path(private), "VUMO_BUILD_DIR": windows_path(build)}
+        seconds = int(os.environ.get("VUMO_TIMEOUT", manifest["timeout"]))
+        trouble = run([folder / program.name, *arguments], folder, environment, seconds)
+        if trouble:
+            kept.parent.mkdir(exist_ok=True)
+            os.rename(private, kept)
+            print(f"{program.name} {trouble}; its files are kept in {kept}")
+        return 1 if trouble else 0
+
+
+sys.stdout.reconfigure(encoding="utf-8")
+sys.exit(main())

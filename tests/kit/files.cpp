@@ -1,0 +1,116 @@
+#include "tests/kit/files.h"
+
+#include "common/core/text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace kit {
+namespace {
+
+using file_ptr = std::unique_ptr<FILE, decltype(&std::fclose)>;
+
+void create_folders_above(const std::wstring& path) {
+    auto separator = path.rfind(L'\\');
+    if (separator == path.npos || exists(path.substr(0, separator + 1)))
+        return;
+    std::wstring folder = path.substr(0, separator);
+    create_folders_above(folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+}
+
+std::wstring path_below(const wchar_t* variable, std::wstring_view folder, std::wstring_view name) {
+    const wchar_t* root = _wgetenv(variable);
+    if (!root)
+        throw std::runtime_error("start this program with scripts/test or scripts/bench");
+    std::wstring path = std::wstring(root).append(folder).append(name);
+    std::ranges::replace(path, L'/', L'\\');
+    create_folders_above(path);
+    return path;
+}
+
+} // namespace
+
+std::wstring temp_path(std::wstring_view name) {
+    return path_below(L"VUMO_RUN_DIR", L"\\temp\\", name);
+}
+
+std::wstring unique_temp_path(std::wstring_view extension) {
+    static std::atomic<int> count;
+    return temp_path(format_wide(L"generated\\%lu-%d.", GetCurrentProcessId(), ++count).append(extension));
+}
+
+std::wstring temp_folder(std::wstring_view name) {
+    std::wstring path = temp_path(name);
+    CreateDirectoryW(path.c_str(), nullptr);
+    return path;
+}
+
+std::wstring temp_file(std::wstring_view name, std::string_view bytes) {
+    std::wstring path = temp_path(name);
+    write_file(path, bytes);
+    return path;
+}
+
+std::wstring program_path(std::wstring_view name) {
+    return path_below(L"VUMO_RUN_DIR", L"\\program\\", name);
+}
+
+std::wstring build_path(std::wstring_view name) {
+    return path_below(L"VUMO_BUILD_DIR", L"\\", name);
+}
+
+std::string read_file(const std::wstring& path) {
+    file_ptr file(_wfopen(path.c_str(), L"rb"), std::fclose);
+    if (!file)
+        throw std::runtime_error("cannot read " + to_utf8(path));
+    std::string bytes, block(1 << 16, '\0');
+    while (size_t count = std::fread(block.data(), 1, block.size(), file.get()))
+        bytes.append(block, 0, count);
+    return bytes;
+}
+
+void write_file(const std::wstring& path, std::string_view bytes) {
+    create_folders_above(path);
+    file_ptr file(_wfopen(path.c_str(), L"wb"), std::fclose);
+    if (!file || (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, file.get()) != 1) ||
+        std::fflush(file.get()) != 0)
+        throw std::runtime_error("cannot write " + to_utf8(path));
+}
+
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::wstring> names_in(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE first = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (first == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot list " + to_utf8(folder));
+    std::unique_ptr<void, decltype(&FindClose)> search(first, FindClose);
+    std::vector<std::wstring> names;
+    do {
+        if (std::wstring_view name = entry.cFileName; name != L"." && name != L"..")
+            names.emplace_back(name);
+    } while (FindNextFileW(search.get(), &entry));
+    std::ranges::sort(names);
+    return names;
+}
+
+std::string linux_path(const std::wstring& path) {
+    std::string converted = to_utf8(path);
+    if (converted.size() < 3 || converted.compare(1, 2, ":\\") != 0)
+        throw std::runtime_error("not a full path: " + converted);
+    std::ranges::replace(converted, '\\', '/');
+    char drive = static_cast<char>(std::tolower(converted[0]));
+    if (drive == 'z')
+        return converted.substr(2);
+    return to_utf8(or_empty(_wgetenv(L"WINEPREFIX"))) + "/dosdevices/" + drive + converted.substr(1);
+}
+
+} // namespace kit
