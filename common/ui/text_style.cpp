@@ -1,0 +1,70 @@
+#include "common/ui/text_style.h"
+
+#include "common/core/handles.h"
+#include "common/core/utility.h"
+#include "common/ui/window.h"
+
+namespace {
+
+constexpr int points_per_inch = 72;
+constexpr int quarter_turn = 900;
+
+// DrawText lays a turned font out as if it ran across, which puts it outside the box.
+void draw_upwards(HDC dc, const wchar_t* text, const RECT& box, unsigned format) {
+    const int length = lstrlenW(text);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    const int spare_along = height_of(box) - extent.cx;
+    const int along = format & DT_CENTER ? spare_along / 2 : format & DT_RIGHT ? spare_along : 0;
+    const int across = format & DT_VCENTER ? (width_of(box) - extent.cy) / 2 : 0;
+    ExtTextOutW(dc, box.left + across, box.bottom - along, ETO_CLIPPED, &box, text, length, nullptr);
+}
+
+} // namespace
+
+std::wstring default_font_face() {
+    return utility::get_default_logfont(nullptr)->lfFaceName;
+}
+
+int default_font_points() {
+    int points = 0;
+    utility::get_default_logfont(&points);
+    return points;
+}
+
+bool default_font_is_bold() {
+    return utility::get_default_logfont(nullptr)->lfWeight == FW_BOLD;
+}
+
+LOGFONTW logfont_of(const text_style& style, HDC dc) {
+    LOGFONTW font{.lfHeight = -MulDiv(style.points, GetDeviceCaps(dc, LOGPIXELSY), points_per_inch),
+                  .lfEscapement = style.horizontal ? 0 : quarter_turn,
+                  .lfOrientation = style.horizontal ? 0 : quarter_turn,
+                  .lfWeight = style.bold ? FW_BOLD : FW_NORMAL,
+                  .lfItalic = style.italic,
+                  .lfUnderline = style.underline,
+                  .lfStrikeOut = style.strike_out,
+                  .lfCharSet = utility::get_default_logfont(nullptr)->lfCharSet};
+    style.face.copy(font.lfFaceName, LF_FACESIZE - 1);
+    return font;
+}
+
+void draw_styled_text(HDC dc, const wchar_t* text, const RECT& box, const text_style& style, unsigned format,
+                      bool smooth) {
+    if (!text || !*text)
+        return;
+    LOGFONTW description = logfont_of(style, dc);
+    description.lfQuality = smooth ? DEFAULT_QUALITY : NONANTIALIASED_QUALITY;
+    const unique_font font(CreateFontIndirectW(&description));
+
+    const int saved = SaveDC(dc);
+    SelectObject(dc, font ? font.get() : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, style.colour);
+    RECT bounds = box;
+    if (style.horizontal)
+        DrawTextW(dc, text, -1, &bounds, format & ~DT_MODIFYSTRING);
+    else
+        draw_upwards(dc, text, box, format);
+    RestoreDC(dc, saved);
+}
