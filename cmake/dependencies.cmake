@@ -18,6 +18,8 @@ endfunction()
 function(import_dependency name)
   cmake_parse_arguments(arg "" "" "ARCHIVES;LINKS;DEFINES" ${ARGN})
   get_dependency_prefix(${name} prefix)
+  # A cache that was deleted is filled again by the next build.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${prefix}/.complete)
   list(TRANSFORM arg_ARCHIVES REPLACE ".+" "${prefix}/lib/lib\\0.a")
   add_library(deps::${name} INTERFACE IMPORTED)
   target_include_directories(deps::${name} INTERFACE ${prefix}/include)

@@ -6,20 +6,25 @@ private_apt() {
         -o Dir::State::lists="$cache/apt/lists" -o Dir::Cache="$cache/apt" -o APT::Sandbox::User="$(id -un)" "${@:2}"
 }
 
+# The machine's repositories for its own Debian release, as lines for source packages.
+debian_source_list() {
+    local suites
+    suites="^($(source /etc/os-release && echo "$VERSION_CODENAME")|(old)*stable)(-updates|-security)?$"
+    apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
+        awk -v suites="$suites" '$2 ~ suites { print "deb-src", $0, "main non-free" }' | sort -u
+}
+
 # Mirrors drop superseded revisions, so an index is trusted for an hour only.
 refresh_source_index() (
     mkdir -p "$cache/apt"/{lists,archives}/partial
     exec 8>"$cache/apt/index.lock"
     flock 8
     [[ -n $(find "$cache/apt" -maxdepth 1 -name refreshed -mmin -60) ]] && exit
-    apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
-        awk -v codename="$(source /etc/os-release && echo "$VERSION_CODENAME")" \
-            '$2 ~ "^(" codename "|(old)*stable)(-updates|-security)?$" && $1 ~ /debian/ { print "deb-src", $0, "main non-free" }' |
-        sort -u >"$cache/apt/sources.list"
+    debian_source_list >"$cache/apt/sources.list"
     [[ -s $cache/apt/sources.list ]] || { echo "This machine's apt configuration names no Debian mirror."; exit 1; }
-    private_apt apt-get update --error-on=any
+    # One unreachable mirror need not stop the download; the next one asks it again.
+    if private_apt apt-get update --error-on=any; then touch "$cache/apt/refreshed"; fi
     private_apt apt-cache gencaches
-    touch "$cache/apt/refreshed"
 )
 
 # Lists Debian's revisions of one upstream version, newest first.
