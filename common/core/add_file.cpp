@@ -3,6 +3,7 @@
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "common/core/track_record.h"
+#include "common/core/utility.h"
 #include "contracts/file_expander.h"
 #include "contracts/playlist_reader.h"
 #include "contracts/stream.h"
@@ -60,6 +61,7 @@ private:
                 tracks_.push_back({.path = entry.path});
             else
                 add(entry.path);
+            utility::message_pump();
         }
         open_playlists_.pop_back();
     }

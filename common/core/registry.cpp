@@ -2,11 +2,10 @@
 #include "common/core/core.h"
 #include "common/core/host_services.h"
 #include "common/core/paths.h"
+#include "common/core/utility.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 namespace {
@@ -51,10 +50,7 @@ void core::load_library() {
     // Without this, Windows stops at a message box for each file that is no library of this architecture.
     UINT error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | GetErrorMode());
     std::vector<std::wstring> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(program_folder()))
-        if (has_extension(entry.path().native(), {L"dll"}))
-            paths.push_back(entry.path().native());
-    std::ranges::sort(paths);
+    utility::find_files(program_folder().c_str(), L"dll", paths, false);
     for (const std::wstring& path : paths)
         load_components(path);
     SetErrorMode(error_mode);

@@ -3,8 +3,10 @@
 #include "common/core/text.h"
 #include "contracts/input.h"
 #include "contracts/input_redirect.h"
+#include "contracts/library.h"
 #include "contracts/list_info.h"
 #include "contracts/output.h"
+#include "contracts/play_manager.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
 #include "contracts/writer.h"
@@ -64,10 +66,11 @@ component_ptr<writer> core::create_writer(const wchar_t* name) {
     return find_by_name<writer>(name);
 }
 
-play_manager* core::get_player(bool) {
-    return nullptr;
+play_manager* core::get_player(bool main) {
+    int id = main ? main_player_id : mini_player_id;
+    return find_component<play_manager>([&](play_manager& candidate) { return candidate.get_id() == id; }).release();
 }
 
 library* core::get_library() {
-    return nullptr;
+    return first_component<library>().release();
 }
