@@ -1,0 +1,115 @@
+#include "common/core/track_finder.h"
+
+#include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
+#include "common/core/track_record.h"
+#include "common/core/utility.h"
+#include "contracts/file_expander.h"
+#include "contracts/playlist_reader.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
+
+#include <algorithm>
+
+namespace {
+
+// A server can invent new names for ever, so that watching for a repeated name is not enough.
+constexpr std::size_t max_playlist_depth = 8;
+constexpr int max_fetched_playlists = 100;
+
+bool read_playlist(const std::wstring& path, std::vector<list_info>& entries) {
+    for (auto reader : components<playlist_reader>())
+        if (reader->read(path.c_str(), entries))
+            return true;
+    return false;
+}
+
+bool read_tag(list_info& track) {
+    auto source = core::create_stream(track.path.c_str(), false);
+    auto fields = source ? core::create_tag(source.get(), &track) : nullptr;
+    if (fields)
+        fill_track_record(track, *fields);
+    return fields != nullptr;
+}
+
+// One call of find_tracks, with the playlists that it has entered.
+class track_finder {
+public:
+    track_finder(station_titles titles, const track_receiver& receive) : titles_(titles), receive_(receive) {}
+
+    bool find(const std::wstring& path) {
+        if (path.empty() || is_open_playlist(path))
+            return false;
+        std::vector<list_info> entries;
+        if (!read_playlist(path, entries))
+            return find_tracks_in_file(path, receive_);
+        if (open_playlists_.size() < max_playlist_depth)
+            find_listed(path, entries);
+        return true;
+    }
+
+private:
+    static std::wstring identity_of(const std::wstring& path) {
+        return is_network_address(path) ? path : lower_case(full_path(path));
+    }
+
+    bool is_open_playlist(const std::wstring& path) const {
+        return !open_playlists_.empty() && std::ranges::count(open_playlists_, identity_of(path)) > 0;
+    }
+
+    void find_listed(const std::wstring& playlist_path, const std::vector<list_info>& entries) {
+        bool fetched = is_network_address(playlist_path);
+        fetched_playlists_ += fetched;
+        open_playlists_.push_back(identity_of(playlist_path));
+        for (const list_info& entry : entries) {
+            // A server has no say over which local files are opened.
+            if (fetched && !is_network_address(entry.path))
+                continue;
+            bool station = is_network_address(entry.path) && !entry.title.empty();
+            if (station && titles_ == station_titles::keep)
+                receive_({.path = entry.path, .title = entry.title});
+            else if (fetched && (station || fetched_playlists_ >= max_fetched_playlists))
+                receive_({.path = entry.path});
+            else
+                find(entry.path);
+            utility::message_pump();
+        }
+        open_playlists_.pop_back();
+    }
+
+    station_titles titles_;
+    const track_receiver& receive_;
+    std::vector<std::wstring> open_playlists_;
+    int fetched_playlists_ = 0;
+};
+
+} // namespace
+
+bool find_tracks(const std::wstring& path, station_titles titles, const track_receiver& receive) {
+    return track_finder(titles, receive).find(path);
+}
+
+bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive) {
+    if (path.empty())
+        return false;
+    list_info track{.path = path};
+    if (!is_network_address(path)) {
+        for (auto expander : components<file_expander>()) {
+            if (std::vector<list_info> tracks; expander->expand(path.c_str(), tracks)) {
+                for (list_info& inner : tracks)
+                    receive(std::move(inner));
+                return true;
+            }
+        }
+        if (!read_tag(track))
+            return false;
+    }
+    receive(std::move(track));
+    return true;
+}
+
+bool core::add_file(const wchar_t* path, std::vector<list_info>& tracks) {
+    return find_tracks(or_empty(path), station_titles::drop,
+                       [&](list_info track) { tracks.push_back(std::move(track)); });
+}

@@ -1,0 +1,19 @@
+// Turning a path or an address into track records, one at a time. `core::add_file` collects the same into a vector.
+#pragma once
+
+#include "common/export.h"
+#include "contracts/list_info.h"
+
+#include <functional>
+#include <string>
+
+using track_receiver = std::function<void(list_info)>;
+
+// Whether an address that a playlist file lists with a title keeps that title. It is then never fetched as a playlist.
+enum class station_titles { drop, keep };
+
+// Finds the tracks of a file, a container, an address or a playlist, with the playlists that it lists. False when
+// nothing can read the path. Dispatches the thread's messages between the entries of a playlist.
+VUMO_API bool find_tracks(const std::wstring& path, station_titles titles, const track_receiver& receive);
+// The same without the playlist readers.
+VUMO_API bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive);
