@@ -1,0 +1,3 @@
+extern "C" __declspec(dllexport) int something_else() {
+    return 0;
+}
