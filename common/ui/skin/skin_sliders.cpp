@@ -1,0 +1,119 @@
+// A skin's sliders.
+#include "common/ui/skin/skin.h"
+
+#include "common/ui/skin/skin_geometry.h"
+#include "common/ui/window.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The thumb of a slider that reports on release may overhang its track to the right and below.
+constexpr int thumb_overhang = 3;
+
+// Upright sliders count from the bottom for the user.
+std::wstring value_text(const skin_scroll& slider) {
+    return std::to_wstring(lies_flat(slider) ? slider.position
+                                             : std::int64_t{slider.minimum} + slider.maximum - slider.position);
+}
+
+} // namespace
+
+skin_scroll* skin::get_slider(unsigned id) const {
+    return dynamic_cast<skin_scroll*>(get_control(id));
+}
+
+void skin::prepare_track(skin_scroll& slider, const _region& region) {
+    const RECT& track = slider.hit;
+    if (slider.report_on_release) {
+        slider.track_image =
+            region.image->copy({track.left, track.top, track.right + thumb_overhang, track.bottom + thumb_overhang});
+    } else if (is_set(slider.track_src)) {
+        slider.track_piece = region.image->copy(slider.track_src);
+        slider.track_image = slider.track_piece.tiled(width_of(track), height_of(track));
+        slider.track_image.draw_trans(get_dc(), track.left + region.pos.x, track.top + region.pos.y);
+    } else {
+        slider.track_image = region.image->copy(track);
+    }
+}
+
+void skin::move_thumb(skin_scroll& slider, int offset) {
+    RECT& thumb = slider.draw;
+    slider.track_image.transparent_blt(get_dc(), thumb.left, thumb.top, width_of(thumb), height_of(thumb),
+                                       thumb.left - slider.hit.left, thumb.top - slider.hit.top);
+    invalidate(thumb);
+    thumb = moved_by(thumb, lies_flat(slider) ? POINT{slider.hit.left + offset - thumb.left, 0}
+                                              : POINT{0, slider.hit.top + offset - thumb.top});
+    draw_control(slider);
+}
+
+void skin::set_position(unsigned id, int position) {
+    skin_scroll* slider = get_slider(id);
+    if (!slider || !(slider->visible || slider->enabled) || slider->minimum >= slider->maximum)
+        return;
+    slider->position = std::clamp(position, slider->minimum, slider->maximum);
+    move_thumb(*slider, thumb_offset_for_position(*slider));
+}
+
+int skin::get_position(unsigned id) const {
+    const skin_scroll* slider = get_slider(id);
+    return slider ? slider->position : -1;
+}
+
+int skin::get_reported_position(unsigned id) const {
+    const skin_scroll* slider = get_slider(id);
+    return slider ? slider->reported_position : -1;
+}
+
+void skin::get_range(unsigned id, int& minimum, int& maximum) const {
+    if (const skin_scroll* slider = get_slider(id)) {
+        minimum = slider->minimum;
+        maximum = slider->maximum;
+    }
+}
+
+void skin::set_range(unsigned id, int minimum, int maximum) {
+    skin_scroll* slider = get_slider(id);
+    if (!slider)
+        return;
+    slider->minimum = minimum;
+    slider->maximum = maximum;
+    if (const HWND child = GetDlgItem(hwnd_, id))
+        SetScrollRange(child, lies_flat(*slider) ? SB_HORZ : SB_VERT, minimum, maximum, FALSE);
+}
+
+void skin::begin_drag(skin_scroll& slider, POINT point) {
+    SetCapture(hwnd_);
+    dragged_slider_ = &slider;
+    slider.dragging = true;
+    const int offset = thumb_offset_for_pointer(slider, point);
+    slider.position = position_for_thumb_offset(slider, offset, lies_flat(slider));
+    move_thumb(slider, offset);
+    set_tool_text(slider.id, value_text(slider).c_str());
+}
+
+void skin::continue_drag(POINT point) {
+    skin_scroll& slider = *dragged_slider_;
+    const int offset = thumb_offset_for_pointer(slider, point);
+    slider.position = position_for_thumb_offset(slider, offset, true);
+    move_thumb(slider, offset);
+    if (!slider.report_on_release) {
+        set_tool_text(slider.id, value_text(slider).c_str());
+        report(slider);
+    }
+}
+
+void skin::end_drag() {
+    skin_scroll& slider = *std::exchange(dragged_slider_, nullptr);
+    slider.dragging = false;
+    release_capture_of(hwnd_);
+    set_tool_text(slider.id, slider.tooltip_text.c_str());
+    report(slider);
+}
+
+void skin::report(skin_scroll& slider) {
+    slider.reported_position = slider.position;
+    PostMessageW(hwnd_, lies_flat(slider) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, slider.position),
+                 slider.id);
+}

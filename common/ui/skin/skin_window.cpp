@@ -1,0 +1,166 @@
+// The skin's hold on its window: messages, painting, cursors and tooltips.
+#include "common/ui/skin/skin.h"
+
+#include "common/core/core.h"
+#include "common/core/handles.h"
+#include "common/ui/skin/skin_geometry.h"
+#include "common/ui/window.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr const wchar_t* skin_property = L"SKIN_OBJECT";
+
+TOOLINFOW tool_of(HWND window, UINT_PTR tool_id, const wchar_t* text) {
+    // The size that every version of the common controls accepts.
+    return {.cbSize = TTTOOLINFOW_V2_SIZE, .hwnd = window, .uId = tool_id, .lpszText = const_cast<wchar_t*>(text)};
+}
+
+void relay_to_tooltip(HWND tooltip, MSG message) {
+    SendMessageW(tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+}
+
+std::optional<LRESULT> answer_if(bool handled, LRESULT result) {
+    return handled ? std::optional(result) : std::nullopt;
+}
+
+} // namespace
+
+skin::skin(bool resizable) : resizable_(resizable) {}
+
+skin::~skin() {
+    unsubclass();
+}
+
+void skin::subclass(HWND window) {
+    release_window();
+    if (!IsWindow(window))
+        return;
+    hwnd_ = window;
+    change_style(window, WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX, 0);
+    change_extended_style(window, WS_EX_DLGMODALFRAME, 0);
+    SetPropW(window, skin_property, this);
+    InitCommonControls();
+    tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, window, nullptr, core::get_instance(), nullptr);
+    old_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wndproc)));
+}
+
+void skin::unsubclass() {
+    clear_control();
+    release_window();
+    clear_region();
+    resize_regions_.clear();
+}
+
+void skin::release_window() {
+    if (!hwnd_)
+        return;
+    on_capture_lost();
+    release_capture_of(hwnd_);
+    DestroyWindow(std::exchange(tooltip_, nullptr));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_proc_));
+    RemovePropW(std::exchange(hwnd_, nullptr), skin_property);
+}
+
+LRESULT CALLBACK skin::wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = static_cast<skin*>(GetPropW(window, skin_property));
+    if (!self)
+        return DefWindowProcW(window, message, wparam, lparam);
+    // Read first: a handler can lead to the end of the skin.
+    const WNDPROC own_procedure = self->old_proc_;
+    if (const auto result = self->window_proc(message, wparam, lparam))
+        return *result;
+    return CallWindowProcW(own_procedure, window, message, wparam, lparam);
+}
+
+std::optional<LRESULT> skin::window_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd_);
+        on_lbutton_down(point_of(lparam));
+        break;
+    case WM_LBUTTONDBLCLK:
+        on_lbutton_down(point_of(lparam));
+        [[fallthrough]];
+    case WM_RBUTTONUP:
+        return answer_if(active_control_at(point_of(lparam)), 0);
+    case WM_LBUTTONUP:
+        on_lbutton_up(point_of(lparam));
+        break;
+    case WM_MOUSEMOVE:
+        relay_to_tooltip(tooltip_, {hwnd_, message, wparam, lparam});
+        on_mouse_move(point_of(lparam));
+        break;
+    case WM_MOUSELEAVE:
+    case WM_ACTIVATE:
+        set_hot(nullptr);
+        break;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lparam) != hwnd_)
+            on_capture_lost();
+        break;
+    case WM_TIMER:
+        if (wparam == repeat_timer && repeat_control_)
+            post_command(repeat_control_->id);
+        return answer_if(wparam == repeat_timer, 0);
+    case WM_SETCURSOR:
+        return answer_if(reinterpret_cast<HWND>(wparam) == hwnd_ && LOWORD(lparam) == HTCLIENT && on_set_cursor(),
+                         TRUE);
+    case WM_PAINT:
+        on_paint();
+        break;
+    case WM_ERASEBKGND:
+        canvas_.draw(reinterpret_cast<HDC>(wparam), 0, 0);
+        return answer_if(!canvas_.empty(), 0);
+    case WM_COMMAND:
+        forward_command(LOWORD(wparam));
+        break;
+    case WM_NCDESTROY:
+        release_window();
+        break;
+    }
+    return std::nullopt;
+}
+
+void skin::on_paint() {
+    const paint_dc paint(hwnd_);
+    canvas_.draw(paint.get(), 0, 0);
+}
+
+void skin::forward_command(WORD id) {
+    if (owner && !GetDlgItem(hwnd_, id))
+        PostMessageW(owner, WM_COMMAND, id, 0);
+}
+
+bool skin::on_set_cursor() {
+    POINT pointer;
+    if (!GetCursorPos(&pointer) || !ScreenToClient(hwnd_, &pointer))
+        return false;
+    const _resize_region* piece = grip_at(pointer);
+    if (!piece && !find_control(pointer))
+        return false;
+    SetCursor(LoadCursorW(nullptr, piece ? grip_of(piece->code)->cursor : IDC_HAND));
+    return true;
+}
+
+void skin::invalidate(const RECT& rect) {
+    // Without a window this would repaint the whole desktop.
+    if (hwnd_)
+        InvalidateRect(hwnd_, &rect, FALSE);
+}
+
+// An empty text removes the tool.
+void skin::set_tool(UINT_PTR tool_id, const RECT& rect, const wchar_t* text) {
+    TOOLINFOW tool = tool_of(hwnd_, tool_id, text);
+    tool.rect = rect;
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (*text)
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void skin::set_tool_text(UINT_PTR tool_id, const wchar_t* text) {
+    TOOLINFOW tool = tool_of(hwnd_, tool_id, text);
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
