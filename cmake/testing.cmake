@@ -85,7 +85,6 @@ function(vumo_add_benchmark name)
   list(PREPEND arg_LIBRARIES vumo_benchmark_support)
   vumo_add_launched_program(${name})
   add_dependencies(vumo_benchmarks ${name})
-  set_property(GLOBAL APPEND PROPERTY VUMO_BENCHMARKS ${name})
 endfunction()
 
 # Adds every folder below the current one that has a CMakeLists.txt.

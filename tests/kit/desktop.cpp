@@ -1,0 +1,184 @@
+#include "tests/kit/desktop.h"
+
+#include "common/core/text.h"
+#include "tests/kit/tools.h"
+#include "tests/kit/wait.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+namespace kit {
+namespace {
+
+constexpr int settle_ms = 30;
+constexpr int wheel_up = 4, wheel_down = 5;
+
+void xdotool(const command& words) {
+    // The input goes on even if this thread is caught in a loop that waits for the rest of it.
+    meanwhile([&] { output_of(command{"xdotool"} + words); });
+    pump_for(settle_ms);
+}
+
+command moving_to(POINT to) {
+    return {"mousemove", static_cast<int>(to.x), static_cast<int>(to.y), "sleep", 0.02};
+}
+
+int number_of(button which) {
+    return static_cast<int>(which);
+}
+
+} // namespace
+
+std::vector<HWND> visible_windows(DWORD process_id) {
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    std::erase_if(windows, [&](HWND window) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        return !IsWindowVisible(window) || (process_id != 0 && owner != process_id);
+    });
+    return windows;
+}
+
+std::wstring title_of(HWND window) {
+    wchar_t title[1024] = L"";
+    InternalGetWindowText(window, title, std::size(title));
+    return title;
+}
+
+std::wstring class_of(HWND window) {
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, std::size(name));
+    return name;
+}
+
+HWND wait_for_window(const std::function<bool(HWND)>& qualifies) {
+    HWND found = nullptr;
+    auto search = [&] {
+        std::vector<HWND> windows = visible_windows();
+        auto match = std::ranges::find_if(windows, qualifies);
+        found = match == windows.end() ? nullptr : *match;
+        return found != nullptr;
+    };
+    if (wait_until(search))
+        return found;
+    std::wstring present;
+    for (HWND window : visible_windows())
+        present += format_wide(L"\n  \"%s\" (%s)", title_of(window), class_of(window));
+    throw std::runtime_error("the window did not appear; these did:" + to_utf8(present));
+}
+
+HWND wait_for_window(std::wstring_view title_part_or_class) {
+    return wait_for_window([&](HWND window) {
+        return class_of(window) == title_part_or_class ||
+               title_of(window).find(title_part_or_class) != std::wstring::npos;
+    });
+}
+
+void activate(HWND window) {
+    auto has_keyboard = [&] {
+        auto id = std::to_string(reinterpret_cast<UINT_PTR>(GetPropW(window, L"__wine_x11_whole_window")));
+        // A window without a frame may be unknown to the window manager, and then takes the focus only directly.
+        run({"xdotool", "windowactivate", id, "windowfocus", id});
+        pump_for(settle_ms);
+        SetForegroundWindow(window);
+        return run({"xdotool", "getwindowfocus", "-f"}).output == id + '\n' && GetForegroundWindow() == window;
+    };
+    if (!wait_until(has_keyboard))
+        throw std::runtime_error("cannot activate the window \"" + to_utf8(title_of(window)) + '"');
+}
+
+POINT centre_of(HWND window) {
+    RECT area;
+    if (!GetWindowRect(window, &area))
+        throw std::runtime_error("there is no such window");
+    return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+}
+
+POINT point_in(HWND window, int x, int y) {
+    POINT point{x, y};
+    if (!ClientToScreen(window, &point))
+        throw std::runtime_error("there is no such window");
+    return point;
+}
+
+void move_mouse(POINT to) {
+    xdotool(moving_to(to));
+}
+
+void click(POINT at, button pressed) {
+    xdotool(moving_to(at) + command{"mousedown", number_of(pressed), "sleep", 0.02, "mouseup", number_of(pressed)});
+}
+
+void double_click(POINT at) {
+    xdotool(moving_to(at) + command{"click", "--repeat", 2, "--delay", 30, number_of(button::left)});
+}
+
+void mouse_down(POINT at, button pressed) {
+    xdotool(moving_to(at) + command{"mousedown", number_of(pressed)});
+}
+
+void mouse_up(button released) {
+    xdotool({"mouseup", number_of(released)});
+}
+
+void drag(POINT from, POINT to, button pressed) {
+    constexpr int steps = 10;
+    command words = moving_to(from) + command{"mousedown", number_of(pressed), "sleep", 0.1};
+    for (int step = 1; step <= steps; ++step)
+        words = words + moving_to({from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});
+    xdotool(words + command{"sleep", 0.15, "mouseup", number_of(pressed)});
+}
+
+void turn_wheel(POINT at, int notches) {
+    xdotool(moving_to(at) +
+            command{"click", "--repeat", std::abs(notches), "--delay", 20, notches > 0 ? wheel_up : wheel_down});
+}
+
+void press_key(const std::string& keys) {
+    xdotool({"key", keys});
+}
+
+void key_down(const std::string& keys) {
+    xdotool({"keydown", keys});
+}
+
+void key_up(const std::string& keys) {
+    xdotool({"keyup", keys});
+}
+
+void type_text(const std::string& text) {
+    xdotool({"type", "--", text});
+}
+
+void meanwhile(const std::function<void()>& program, const std::function<void()>& user) {
+    std::atomic<bool> done = false;
+    std::jthread other([&] {
+        try {
+            user();
+        } catch (const std::exception& error) {
+            std::printf("Failure: %s\n", error.what());
+            std::fflush(nullptr);
+            TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+        }
+        done = true;
+    });
+    program();
+    // The test's own time-out bounds this.
+    while (!wait_until([&] { return done.load(); })) {
+    }
+}
+
+void meanwhile(const std::function<void()>& user) {
+    meanwhile([] {}, user);
+}
+
+} // namespace kit

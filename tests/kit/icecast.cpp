@@ -1,0 +1,76 @@
+#include "tests/kit/icecast.h"
+
+#include "common/core/text.h"
+#include "tests/kit/files.h"
+#include "tests/kit/server.h"
+#include "tests/kit/wait.h"
+
+#include <stdexcept>
+
+namespace kit {
+namespace {
+
+// Icecast refuses to run as root unless it may become another user, which it ignores when it is not root.
+constexpr wchar_t configuration[] = LR"(<icecast>
+  <hostname>127.0.0.1</hostname>
+  <limits><sources>8</sources></limits>
+  <listen-socket><port>%d</port><bind-address>127.0.0.1</bind-address></listen-socket>
+  <authentication>
+    <source-password>%hs</source-password><admin-user>admin</admin-user><admin-password>%hs</admin-password>
+  </authentication>
+  <paths>
+    <logdir>/</logdir><webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot>
+  </paths>
+  <logging><accesslog>-</accesslog><errorlog>-</errorlog></logging>
+  <security><changeowner><user>nobody</user><group>nogroup</group></changeowner></security>
+</icecast>)";
+
+std::wstring configuration_file(int port) {
+    std::wstring path = unique_temp_path(L"xml");
+    write_file(path, to_utf8(format_wide(configuration, port, icecast::password, icecast::password)));
+    return path;
+}
+
+} // namespace
+
+icecast::icecast() : port_(free_port()), server_({"icecast2", "-c", configuration_file(port_)}) {
+    if (!wait_until([&] { return connection::to_port(port_).is_open(); }))
+        throw std::runtime_error("Icecast does not start: " + server_.errors());
+}
+
+std::wstring icecast::url(const std::string& mount) const {
+    return format_wide(L"http://127.0.0.1:%d%s", port_, from_utf8(mount));
+}
+
+void icecast::broadcast(const std::wstring& file, const std::string& mount, const std::string& format) {
+    const char* type = format == "mp3" ? "audio/mpeg" : format == "adts" ? "audio/aac" : "application/ogg";
+    const std::wstring address = format_wide(L"icecast://source:%hs@127.0.0.1:%d%s", password, port_, from_utf8(mount));
+    sources_.emplace_back(command{"ffmpeg", "-v", "error", "-re", "-stream_loop", -1, "-i", file, "-c", "copy",
+                                  "-content_type", type, "-f", format, address});
+    if (!wait_until([&] { return statistics().find("<source mount=\"" + mount + '"') != std::string::npos; }))
+        throw std::runtime_error("the broadcast does not start: " + sources_.back().errors());
+}
+
+void icecast::set_title(const std::string& mount, const std::string& title) const {
+    ask_as_admin("/admin/metadata", {"mode=updinfo", "charset=UTF-8", "mount=" + mount, "song=" + title});
+}
+
+std::string icecast::statistics() const {
+    return ask_as_admin("/admin/stats");
+}
+
+std::string icecast::ask_as_admin(const std::string& path, const command& query) const {
+    return python(R"(
+import base64, http.client, urllib.parse
+port, password, path, *query = sys.argv[1:]
+server = http.client.HTTPConnection("127.0.0.1", int(port))
+server.request("GET", path + "?" + urllib.parse.urlencode([tuple(item.split("=", 1)) for item in query]),
+               headers={"Authorization": "Basic " + base64.b64encode(f"admin:{password}".encode()).decode()})
+reply = server.getresponse()
+sys.stdout.buffer.write(reply.read())
+sys.exit(None if reply.status == 200 else reply.reason)
+)",
+                  command{port_, password, path} + query);
+}
+
+} // namespace kit

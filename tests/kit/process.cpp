@@ -1,0 +1,74 @@
+#include "tests/kit/process.h"
+
+#include "common/core/text.h"
+#include "tests/kit/files.h"
+#include "tests/kit/wait.h"
+
+#include <stdexcept>
+
+namespace kit {
+namespace {
+
+constexpr UINT killed_exit_code = 137;
+
+// By the rules of CommandLineToArgvW.
+std::wstring quoted(const std::wstring& word) {
+    if (!word.empty() && word.find_first_of(L" \t\"") == word.npos)
+        return word;
+    std::wstring result = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t character : word) {
+        if (character == L'"')
+            result.append(backslashes + 1, L'\\');
+        backslashes = character == L'\\' ? backslashes + 1 : 0;
+        result += character;
+    }
+    return result.append(backslashes, L'\\') + L'"';
+}
+
+} // namespace
+
+process::process(const std::wstring& program, const std::vector<std::wstring>& arguments) {
+    std::wstring line = quoted(program.find(L'\\') == program.npos ? program_path(program) : program);
+    for (const std::wstring& argument : arguments)
+        line += L' ' + quoted(argument);
+    // This file is how the launcher sees that a test ended half-way; a child must not touch it.
+    SetEnvironmentVariableW(L"TEST_PREMATURE_EXIT_FILE", nullptr);
+
+    STARTUPINFOW startup{.cb = sizeof startup};
+    PROCESS_INFORMATION started;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        throw std::runtime_error("cannot start " + to_utf8(line));
+    unique_handle thread(started.hThread);
+    handle_.reset(started.hProcess);
+}
+
+std::optional<DWORD> process::exit_code() const {
+    DWORD code;
+    if (WaitForSingleObject(handle_.get(), 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(handle_.get(), &code))
+        return std::nullopt;
+    return code;
+}
+
+DWORD process::wait() const {
+    if (!wait_until([&] { return exit_code().has_value(); }))
+        throw std::runtime_error("the program does not end");
+    return *exit_code();
+}
+
+void process::kill() {
+    if (handle_ && TerminateProcess(handle_.get(), killed_exit_code))
+        WaitForSingleObject(handle_.get(), INFINITE);
+}
+
+process start_player(const std::vector<std::wstring>& arguments) {
+    return process(L"vumo_player.exe", arguments);
+}
+
+process start_test(const std::wstring& name) {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, std::size(program));
+    return process(program, {L"--gtest_also_run_disabled_tests", L"--gtest_filter=" + name});
+}
+
+} // namespace kit

@@ -1,0 +1,38 @@
+// Another Windows program on the test's desk.
+#pragma once
+
+#include "common/core/handles.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// Killed when it leaves the scope. What it prints joins the test's output.
+class process {
+public:
+    // `program` is a file name in the private program directory (name its target in PLUGINS), or a full path.
+    explicit process(const std::wstring& program, const std::vector<std::wstring>& arguments = {});
+    process(process&&) = default;
+    ~process() { kill(); }
+
+    DWORD id() const { return GetProcessId(handle_.get()); }
+    HANDLE handle() const { return handle_.get(); }
+    // Empty while it runs.
+    std::optional<DWORD> exit_code() const;
+    // Dispatches messages until it ends; throws if it does not.
+    DWORD wait() const;
+    // Ends it on the spot, as a power cut would.
+    void kill();
+
+private:
+    unique_handle handle_;
+};
+
+process start_player(const std::vector<std::wstring>& arguments = {});
+// This test program again, running one test, as a rule a DISABLED_ one:
+// `start_test(L"settings.DISABLED_save_forever")`. The child has the same program directory and temporary folder.
+process start_test(const std::wstring& name);
+
+} // namespace kit

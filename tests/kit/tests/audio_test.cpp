@@ -1,0 +1,60 @@
+#include "tests/kit/files.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/recorder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <mmsystem.h>
+
+TEST(kit_audio, played_sound_reaches_the_recorder_bit_for_bit) {
+    auto played = kit::noise(0.5);
+    auto file = kit::fixtures::wav(kit::silence(0.2) + played + kit::silence(0.2));
+    kit::recorder recorder;
+
+    ASSERT_TRUE(PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT));
+
+    EXPECT_EQ(kit::trim_silence(recorder.stop()), played);
+}
+
+TEST(kit_audio, measures_agree_with_what_sox_made) {
+    auto file = kit::temp_path(L"tones.wav");
+    kit::output_of({"sox", "-n", "-r", 48000, "-b", 24, file, "synth", 1, "sine", 441.3, "sine", 5000, "vol", 0.25});
+
+    auto made = kit::ffmpeg::decode(file);
+
+    ASSERT_EQ(made.frames(), 48000u);
+    EXPECT_NEAR(kit::dominant_frequency(made), 441.3, 0.05);
+    EXPECT_NEAR(kit::amplitude_at(made.channel(1), 5000), 0.25, 0.001);
+    EXPECT_LT(kit::decibels(kit::amplitude_at(made.channel(1), 441.3)), -120);
+    EXPECT_NEAR(kit::decibels(kit::rms(made)), -15.05, 0.02);
+    EXPECT_EQ(kit::from_pcm(kit::output_of({"sox", file, "-t", "raw", "-"}), 24, 48000), made);
+}
+
+TEST(kit_audio, comparing_finds_a_delay_and_a_difference) {
+    auto source = kit::noise(1), late = kit::silence(0.01) + source, quiet = late;
+    for (double& sample : quiet.samples)
+        sample *= 0.99;
+
+    EXPECT_EQ(kit::find(late, source), 441u);
+    EXPECT_FALSE(kit::find(quiet, source));
+    EXPECT_LT(kit::snr(source, quiet), 0);
+    EXPECT_NEAR(kit::aligned_snr(source, quiet), 40, 0.01);
+    EXPECT_LT(kit::aligned_snr(source, kit::sound{}), 0);
+}
+
+TEST(kit_audio, fixtures_hold_their_sound_and_tags) {
+    const kit::fields comments{{"TITLE", "새 제목"}, {"ARTIST", "a"}, {"ARTIST", "b"}};
+    auto ogg = kit::fixtures::named(L"앨범\\노래.ogg", kit::fixtures::ogg(comments));
+    auto tta = kit::fixtures::encoded(L"tta", kit::noise(0.2), {"-metadata", "Title=제목"});
+    auto mp3 = kit::fixtures::encoded(L"mp3", kit::noise(0.2), {"-metadata", "title=제목"});
+
+    EXPECT_EQ(kit::mutagen::fields(ogg), comments);
+    EXPECT_EQ(kit::mutagen::ape_fields(tta), (kit::fields{{"Title", "제목"}}));
+    EXPECT_EQ(kit::mutagen::fields(mp3).at(0), (std::pair<std::string, std::string>("TIT2", "제목")));
+    EXPECT_EQ(kit::ffmpeg::decode(tta), kit::noise(0.2));
+    EXPECT_EQ(kit::ffmpeg::probe(kit::fixtures::mp3(), "stream=bit_rate"), "128000");
+    EXPECT_NEAR(kit::dominant_frequency(kit::ffmpeg::decode(kit::fixtures::mpc())), 440, 1);
+    EXPECT_NE(kit::ffmpeg::audio_checksum(ogg), kit::ffmpeg::audio_checksum(tta));
+    EXPECT_EQ(kit::output_of({"unzip", "-p", kit::fixtures::zip({{L"a/b.ogg", ogg}}), "a/b.ogg"}), kit::read_file(ogg));
+}

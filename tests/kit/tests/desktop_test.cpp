@@ -1,0 +1,61 @@
+#include "common/core/handles.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+unique_window window_of(const wchar_t* window_class, DWORD style) {
+    return unique_window(
+        CreateWindowW(window_class, L"", style | WS_VISIBLE, 200, 200, 300, 100, nullptr, nullptr, nullptr, nullptr));
+}
+
+std::wstring text_of(HWND edit) {
+    wchar_t text[64];
+    GetWindowTextW(edit, text, std::size(text));
+    return text;
+}
+
+} // namespace
+
+TEST(kit_desktop, a_real_click_arrives_and_shows_in_a_screenshot) {
+    auto box = window_of(L"BUTTON", WS_POPUP | BS_AUTOCHECKBOX);
+    SetWindowTextW(box.get(), L"반복 재생");
+    kit::activate(box.get());
+    auto before = kit::screenshot(L"kit_unchecked", box.get());
+
+    kit::click(kit::centre_of(box.get()));
+
+    ASSERT_TRUE(kit::wait_until([&] { return SendMessageW(box.get(), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    auto after = kit::screenshot(L"kit_checked", box.get());
+    EXPECT_EQ(after.width, 300);
+    EXPECT_EQ(after.at(290, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(after, before);
+}
+
+TEST(kit_desktop, real_keys_and_a_drag_arrive) {
+    auto edit = window_of(L"EDIT", WS_OVERLAPPEDWINDOW);
+    kit::activate(edit.get());
+
+    kit::type_text("Hello!");
+    kit::press_key("BackSpace");
+    EXPECT_TRUE(kit::wait_until([&] { return text_of(edit.get()) == L"Hello"; }));
+
+    kit::drag(kit::point_in(edit.get(), 200, 8), kit::point_in(edit.get(), 0, 8));
+    EXPECT_TRUE(kit::wait_until([&] { return SendMessageW(edit.get(), EM_GETSEL, 0, 0) == MAKELONG(0, 5); }));
+}
+
+TEST(kit_desktop, a_modal_dialog_is_answered_meanwhile) {
+    int answer = 0;
+
+    kit::meanwhile([&] { answer = MessageBoxW(nullptr, L"계속할까요?", L"질문", MB_YESNO); },
+                   [] {
+                       HWND question = kit::wait_for_window(L"질문");
+                       kit::activate(question);
+                       kit::click(kit::centre_of(GetDlgItem(question, IDNO)));
+                   });
+
+    EXPECT_EQ(answer, IDNO);
+}

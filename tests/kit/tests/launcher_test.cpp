@@ -1,0 +1,72 @@
+#include "tests/kit/files.h"
+#include "tests/kit/process.h"
+#include "tests/kit/tools.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+using testing::HasSubstr;
+
+namespace {
+
+[[gnu::noinline]] void write_to(volatile int* address) {
+    *address = 1;
+}
+
+// Runs one of the faulty tests below through the launcher, on this desk, which this test otherwise leaves idle.
+kit::tool_result launch(const std::string& test, int seconds = 60) {
+    kit::python("import json, os; json.dump(dict(os.environ), open(sys.argv[1], 'w'))",
+                {kit::temp_path(L"desks\\0\\environment.json")});
+    return kit::run({"env", "VUMO_DESKS=" + kit::linux_path(kit::temp_path(L"desks")),
+                     "VUMO_TIMEOUT=" + std::to_string(seconds), LAUNCHER, PROGRAM, "--gtest_also_run_disabled_tests",
+                     "--gtest_filter=faulty.DISABLED_" + test});
+}
+
+} // namespace
+
+TEST(faulty, DISABLED_crashes_on_a_thread) {
+    std::jthread(write_to, reinterpret_cast<int*>(16));
+}
+
+TEST(faulty, DISABLED_exits_half_way) {
+    ExitProcess(0);
+}
+
+TEST(faulty, DISABLED_hangs) {
+    kit::temp_file(L"hanging", "");
+    Sleep(INFINITE);
+}
+
+TEST(faulty, DISABLED_compares_wide_texts) {
+    EXPECT_EQ(std::wstring(L"한A글 🎵\\xD55C"), L"");
+}
+
+TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
+    const struct {
+        const char* test;
+        const char* report;
+        int seconds = 60;
+    } faults[] = {
+        {"crashes_on_a_thread", "write_to"},
+        {"exits_half_way", "ended half-way"},
+        {"hangs", "timed out after 2 s", 2},
+        {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
+    };
+    for (const auto& fault : faults) {
+        auto result = launch(fault.test, fault.seconds);
+        EXPECT_EQ(result.exit_code, 1) << fault.test;
+        EXPECT_THAT(result.output + result.errors, HasSubstr(fault.report));
+    }
+}
+
+TEST(kit_launcher, a_child_test_shares_the_folders_and_can_be_killed) {
+    auto child = kit::start_test(L"faulty.DISABLED_hangs");
+    ASSERT_TRUE(kit::wait_until([] { return kit::exists(kit::temp_path(L"hanging")); }));
+    EXPECT_FALSE(child.exit_code());
+
+    child.kill();
+
+    EXPECT_TRUE(child.exit_code());
+}
