@@ -4,8 +4,10 @@
 Runs a test or benchmark program alone on a free desk, from a private program directory, within its time-out.
 PROGRAM.json, written by cmake/testing.cmake, says what the directory holds.
 """
+import bisect
 import contextlib
 import fcntl
+import functools
 import json
 import os
 import re
@@ -65,15 +67,21 @@ def image_base(module):
     return struct.unpack_from("<Q", headers, struct.unpack_from("<I", headers, 0x3C)[0] + 0x30)[0]
 
 
+@functools.cache
+def functions_of(module):
+    """Pairs of offset and name, in order."""
+    listing = subprocess.run(["x86_64-w64-mingw32-nm", "-nC", module], capture_output=True, text=True).stdout
+    base = image_base(module)
+    return [(int(address, 16) - base, name) for address, name in re.findall(r"^(\w+) [Tt] ([^.].*)", listing, re.M)]
+
+
 def with_function_name(line, folder):
     frame = STACK_FRAME.match(line)
     if not frame or not (folder / frame[1]).exists():
         return line
-    module = folder / frame[1]
-    address = hex(image_base(module) + int(frame[2], 16))
-    found = subprocess.run(["x86_64-w64-mingw32-addr2line", "-fC", "-e", module, address],
-                           capture_output=True, text=True)
-    return f"{line} {found.stdout.partition(chr(10))[0]}"
+    functions = functions_of(folder / frame[1])
+    index = bisect.bisect_right(functions, int(frame[2], 16), key=lambda function: function[0])
+    return f"{line} {functions[index - 1][1][:200]}" if 0 < index < len(functions) else line
 
 
 def relay(output, folder):

@@ -2,6 +2,7 @@
 
 #include "common/core/text.h"
 #include "tests/kit/files.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
@@ -52,7 +53,15 @@ void icecast::broadcast(const std::wstring& file, const std::string& mount, cons
 }
 
 void icecast::set_title(const std::string& mount, const std::string& title) const {
-    ask_as_admin("/admin/metadata", {"mode=updinfo", "charset=UTF-8", "mount=" + mount, "song=" + title});
+    // A mount that has only just come up forgets the title.
+    auto taken = [&] {
+        ask_as_admin("/admin/metadata", {"mode=updinfo", "charset=UTF-8", "mount=" + mount, "song=" + title});
+        std::wstring file = unique_temp_path(L"xml");
+        write_file(file, statistics());
+        return xmllint::xpath(file, "//source[@mount='" + mount + "']/title") == title;
+    };
+    if (!wait_until(taken))
+        throw std::runtime_error("Icecast does not take the title");
 }
 
 std::string icecast::statistics() const {

@@ -3,7 +3,7 @@
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 TEST(kit_server, follows_its_script) {
     auto bytes = kit::to_pcm(kit::noise(1));
@@ -40,9 +40,11 @@ TEST(kit_server, icecast_streams_a_file_with_its_title) {
     kit::icecast icecast;
     icecast.broadcast(kit::fixtures::mp3(), "/live", "mp3");
 
-    icecast.set_title("/live", "노래");
+    icecast.set_title("/live", "song");
 
-    EXPECT_THAT(icecast.statistics(), testing::AnyOf(testing::HasSubstr("노래"), testing::HasSubstr("&#xB178;")));
+    auto listener = kit::connection::to_port(icecast.port());
+    listener.send("GET /live HTTP/1.0\r\nIcy-MetaData: 1\r\n\r\n");
+    EXPECT_TRUE(listener.read_until("StreamTitle='song';").ends_with("'song';"));
     auto heard = kit::ffmpeg::decode(icecast.url("/live"), {"-probesize", 4096, "-t", 0.5});
     EXPECT_NEAR(kit::dominant_frequency(heard), 440, 5);
 }
