@@ -10,8 +10,7 @@
 
 class VUMO_API stringx {
 public:
-    static constexpr int ASCII = 1;
-    static constexpr int UNI_CODE = 2;
+    enum : int { ASCII = 1, UNI_CODE = 2 };
 
     stringx() = default;
     stringx(const char* text);

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "common/core/config_section.h"
+#include "common/core/config_var.h"
+#include "common/core/text.h"
+#include "tests/common/core/captured_child.h"
+#include "tests/kit/tools.h"
+#include "tests/kit/wait.h"
+
+namespace {
+
+std::wstring settings_path() {
+    return kit::program_path(L"vumo_player.ini");
+}
+
+std::string judged_value(const std::wstring& path) {
+    return kit::python(R"(
+import configparser
+ini = configparser.ConfigParser(interpolation=None)
+ini.read(sys.argv[1], encoding='utf-8')
+print(ini['app']['text']))",
+                       {path});
+}
+
+} // namespace
+
+TEST(config_var, texts_are_stored_as_utf8_and_come_back_whole) {
+    ASSERT_EQ(GetACP(), 949u);
+    const std::wstring texts[] = {L"한글한", L"😀 a=b;[c] %title%", L"\"a\" \"b\"", std::wstring(5000, L'한')};
+    for (const std::wstring& text : texts) {
+        config_var().write(L"app", L"text", text.c_str());
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), text);
+        EXPECT_EQ(judged_value(settings_path()), to_utf8(text));
+    }
+}
+
+TEST(config_var, works_in_a_program_folder_outside_the_code_page) {
+    const std::wstring folder = kit::temp_folder(L"เพลง 😀");
+    for (const std::wstring& name : kit::names_in(kit::program_path(L".")))
+        if (name.ends_with(L".dll") || name == L"test_child.exe")
+            kit::write_file(folder + L'\\' + name, kit::read_file(kit::program_path(name)));
+    captured_child child;
+    ASSERT_TRUE(child.start(L"set 한글한", folder + L"\\test_child.exe"));
+    ASSERT_TRUE(child.finish(kit::patience_ms));
+    EXPECT_EQ(judged_value(folder + L"\\vumo_player.ini"), "한글한");
+}
+
+TEST(config_var, writing_touches_nothing_but_its_value) {
+    kit::write_file(settings_path(), "; mine\r\n[App]\r\n;size=0\r\nSize = 1\r\nold=\xC7\xD1\r\n\r\n[b]\r\nsize=2");
+    const config_var settings;
+    settings.write_int(L"app", L"size", -3);
+    settings.write(L"app", L"text", L"x\nsize=9\r[c]");
+    settings.write_float(L"new", L"gain", 0.5);
+
+    EXPECT_EQ(kit::read_file(settings_path()),
+              "; mine\r\n[App]\r\n;size=0\r\nSize =-3\r\nold=\xC7\xD1\r\ntext=x size=9 [c]\r\n\r\n[b]\r\nsize=2\r\n"
+              "[new]\r\ngain=0.500000\r\n");
+    EXPECT_EQ(settings.read_int(L"b", L"size"), 2);
+    EXPECT_EQ(settings.read_float(L"new", L"gain"), 0.5);
+}
+
+TEST(config_var, reads_files_as_editors_save_them) {
+    const std::wstring_view utf16 = L"\xFEFF[app]\r\ntext=한\r\n";
+    for (const std::string& bytes : {std::string("\xEF\xBB\xBF[app]\n  text =  한 \n"),
+                                     std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2)}) {
+        kit::write_file(settings_path(), bytes);
+        config_var().write_int(L"app", L"other", 1);
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"한");
+    }
+}
+
+TEST(config_var, a_file_that_cannot_be_read_is_not_started_afresh) {
+    kit::write_file(settings_path(), "[app]\r\nkept=1\r\n");
+    unique_handle lock(
+        CreateFileW(settings_path().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    config_var().write_int(L"app", L"other", 2);
+    lock.reset();
+    EXPECT_EQ(config_var().read_int(L"app", L"kept"), 1);
+}
+
+TEST(config_var, threads_lose_none_of_each_others_writes) {
+    const auto write_keys = [](const wchar_t* section) {
+        for (int key = 1; key <= 30; ++key)
+            config_var().write_int(section, std::to_wstring(key).c_str(), key);
+    };
+    auto other = std::async(std::launch::async, write_keys, L"a");
+    write_keys(L"b");
+    other.get();
+    for (const wchar_t* section : {L"a", L"b"})
+        for (int key = 1; key <= 30; ++key)
+            EXPECT_EQ(config_var().read_int(section, std::to_wstring(key).c_str()), key);
+}
+
+TEST(config_section, defaults_stand_in_for_missing_and_empty_values_only) {
+    kit::write_file(settings_path(), "[base_library_test.exe]\r\nzero=0\r\nempty=\r\nswitch=off\r\nmixed=12abc\r\n");
+    const config_section own = own_config_section();
+    EXPECT_EQ(own.read_int(L"zero", 5), 0);
+    EXPECT_EQ(own.read_int(L"mixed", 5), 12);
+    EXPECT_EQ(own.read_int(L"empty", 5), 5);
+    EXPECT_EQ(own.read_float(L"missing", 1.5), 1.5);
+    EXPECT_EQ(own.read(L"missing", L"기본"), L"기본");
+    EXPECT_FALSE(own.read_bool(L"zero", true));
+    EXPECT_FALSE(own.read_on_off(L"switch", true));
+    own.write_on_off(L"switch", true);
+    EXPECT_TRUE(own.read_on_off(L"switch"));
+}

@@ -1,0 +1,113 @@
+#include "common/core/file_replacement.h"
+
+#include <gmock/gmock.h>
+
+#include "common/core/files.h"
+#include "common/core/utility.h"
+#include "tests/common/core/captured_child.h"
+#include "tests/kit/tools.h"
+#include "tests/kit/wait.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+struct file_replacement_test : testing::Test {
+    std::wstring folder = kit::temp_folder(L"😀");
+    std::wstring path = kit::temp_file(L"😀\\곡.txt", "old");
+
+    void expect_only(const std::string& bytes) {
+        EXPECT_TRUE(kit::read_file(path) == bytes);
+        EXPECT_THAT(kit::names_in(folder), ElementsAre(L"곡.txt"));
+    }
+};
+
+} // namespace
+
+TEST_F(file_replacement_test, only_the_commit_changes_the_file) {
+    const std::string large(200'000, 'x');
+    file_replacement(path).write(large);
+    expect_only("old");
+
+    file_replacement file(path);
+    file.write_line("head");
+    file.write(large);
+    file.write(bytes_of("tail"));
+    EXPECT_EQ(kit::read_file(path), "old");
+    EXPECT_TRUE(file.commit());
+    expect_only("head\r\n" + large + "tail");
+}
+
+TEST_F(file_replacement_test, the_temporary_file_can_be_edited_by_name) {
+    file_replacement file(path);
+    file.write("new");
+    const std::wstring temporary = file.close_temporary();
+    kit::write_file(temporary, kit::read_file(temporary) + " and edited");
+    EXPECT_TRUE(file.commit());
+    expect_only("new and edited");
+}
+
+TEST_F(file_replacement_test, a_protected_file_is_refused_and_kept) {
+    unique_handle lock(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(write_file(path, "new"));
+    lock.reset();
+
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(write_file(path, "new"));
+    EXPECT_FALSE(write_file(folder + L"\\missing\\file", "new"));
+    expect_only("old");
+}
+
+TEST_F(file_replacement_test, a_reader_that_allows_it_keeps_the_old_bytes) {
+    unique_handle first = open_for_reading(path);
+    EXPECT_TRUE(write_file(path, "new"));
+    unique_handle second = open_for_reading(path);
+    EXPECT_TRUE(write_file(path, "newer"));
+
+    char bytes[8]{};
+    DWORD count = 0;
+    EXPECT_TRUE(ReadFile(first.get(), bytes, sizeof bytes, &count, nullptr));
+    EXPECT_STREQ(bytes, "old");
+    first.reset();
+    second.reset();
+    expect_only("newer");
+}
+
+TEST_F(file_replacement_test, setting_aside_never_overwrites_an_earlier_copy) {
+    EXPECT_TRUE(set_file_aside(path));
+    kit::write_file(path, "second");
+    EXPECT_TRUE(set_file_aside(path));
+
+    EXPECT_EQ(read_file(path), std::nullopt);
+    EXPECT_EQ(read_file(path + L".broken"), "old");
+    EXPECT_EQ(read_file(path + L".broken2"), "second");
+    EXPECT_EQ(read_file(path + L".broken2", 5), std::nullopt);
+}
+
+TEST(saving, a_kill_at_any_moment_leaves_whole_files) {
+    const std::wstring folder = kit::temp_folder(L"data");
+    kit::write_file(folder + L"\\settings.ini", "[other]\r\nkey=kept\r\n");
+    for (int kill = 0; kill < 30; ++kill) {
+        captured_child child;
+        ASSERT_TRUE(child.start(L"save \"" + folder + L'"'));
+        ASSERT_TRUE(kit::wait_until([&] { return !child.output().empty(); }));
+        Sleep(kill);
+        ASSERT_TRUE(utility::kill_process(kit::program_path(L"test_child.exe").c_str()));
+        ASSERT_TRUE(child.finish(kit::patience_ms));
+        EXPECT_THAT(child.output(), testing::Each('+'));
+        for (const std::wstring name : {L"settings.ini", L"tree.xml", L"stream.xml"})
+            kit::temp_file(L"after\\" + std::to_wstring(kill) + L'\\' + name, kit::read_file(folder + L'\\' + name));
+    }
+
+    EXPECT_EQ(kit::python(R"(
+import configparser, pathlib, xml.etree.ElementTree as xml
+found = set()
+for folder in pathlib.Path('after').iterdir():
+    ini = configparser.ConfigParser()
+    ini.read(folder / 'settings.ini')
+    for text in [ini['app']['text']] + [xml.parse(folder / name).getroot().text for name in ('tree.xml', 'stream.xml')]:
+        found.add((ini['other']['key'], len(text), len(set(text))))
+print(found))"),
+              "{('kept', 200000, 1)}");
+    EXPECT_LE(kit::names_in(folder).size(), 4u) << "temporary files pile up";
+}
