@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/core/core.h"
+#include "common/core/utility.h"
 
 namespace {
 
@@ -37,11 +38,13 @@ dialog::~dialog() {
 
 bool dialog::create(unsigned template_id, HWND parent) {
     const HINSTANCE module = core::get_instance();
+    utility::message_pump(nullptr);
     return create_window(module, template_id, parent);
 }
 
 int dialog::modal(unsigned template_id, HWND parent) {
     const HINSTANCE module = core::get_instance();
+    utility::message_pump(nullptr);
     return static_cast<int>(
         DialogBoxParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, reinterpret_cast<LPARAM>(this)));
 }

@@ -36,6 +36,12 @@ protected:
     // Hands a message to the window's previous procedure.
     LRESULT pass_on(UINT message, WPARAM wparam, LPARAM lparam) const;
 
+    // Sends the window a message whose parameters and result may each be a number or a pointer.
+    template <class Result = int, class First = int, class Second = int>
+    Result send(UINT message, First wparam = 0, Second lparam = 0) const {
+        return (Result)SendMessageW(hwnd, message, (WPARAM)wparam, (LPARAM)lparam);
+    }
+
     // Asks for a repaint of the window, if there is one.
     void invalidate() const;
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "common/ui/form.h"
+#include "contracts/config_page.h"
+
+// The base of every options page. A page is its template and a few handlers; see form.h for the helpers they use.
+//
+//     class buffer_page : public options_page {
+//     public:
+//         buffer_page() : options_page(IDD_BUFFER, L"WaveOut", L"Output") {}
+//
+//     private:
+//         void on_create() override {
+//             attach_slider(IDC_BUFFER, 100, 5000, L"%d 밀리초");
+//             set_slider_pos(IDC_BUFFER, settings.read_int(L"buffer", 500));
+//         }
+//         void on_apply() override { settings.write_int(L"buffer", slider_pos(IDC_BUFFER)); }
+//         void on_reset() override { set_slider_pos(IDC_BUFFER, 500); on_apply(); }
+//     };
+//
+// The template has `STYLE DS_SETFONT | DS_CONTROL | WS_CHILD` and `FONT 9, "굴림"`. The options dialog has room for
+// 410 x 325 pixels, which is 233 x 200 dialog units at the most.
+class VUMO_API options_page : public static_component<config_page>, public form {
+public:
+    // `parent_name` is null for a top-level page. The template is taken from the library that constructs the page.
+    options_page(unsigned template_id, const wchar_t* name, const wchar_t* parent_name = nullptr,
+                 HINSTANCE library = this_library());
+
+    // A page has one window at a time: an earlier one is destroyed.
+    HWND create(HWND parent, COLORREF back_colour, int back_flag, COLORREF text_colour, int text_flag) override;
+    const wchar_t* get_name() override { return name_.c_str(); }
+    const wchar_t* get_parent_name() override;
+    const wchar_t* get_module_path() override;
+    void apply() final;
+    void reset() final;
+
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+protected:
+    // Called only while the page has a window.
+    virtual void on_apply() {}
+    virtual void on_reset() {}
+
+    // The window that shows the page, and so the owner for its message boxes and dialogs.
+    HWND owner_window() const { return GetAncestor(hwnd, GA_ROOT); }
+
+private:
+    using form::create;
+
+    unsigned template_id_;
+    HINSTANCE library_;
+    std::wstring name_, parent_name_, library_path_;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#define IDD_CONFIG_CONTAINER 114
+#define IDC_CONFIG_OK 1003
+#define IDC_CONFIG_CANCEL 1004
+#define IDC_CONFIG_RESET 1005
