@@ -17,14 +17,22 @@ START_SECONDS = 120
 TEMPLATE_REVISION = 1
 
 
-def wine_environment(prefix, locales, home):
-    environment = {name: value for name, value in os.environ.items()
-                   if not name.startswith(("XDG_", "WINE", "PULSE_", "DBUS_", "WAYLAND_", "DISPLAY"))}
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def wine_settings(prefix, locales):
     # Without a debugger a crash ends the process; without Mono and Gecko nothing is downloaded.
-    return environment | {"WINEPREFIX": str(prefix), "WINEDEBUG": os.environ.get("WINEDEBUG", "-all"),
-                          "WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d",
-                          "LOCPATH": str(locales), "LC_ALL": "ko_KR.UTF-8", "LANGUAGE": "en",
-                          "HOME": str(home), "TMPDIR": str(home), "XDG_RUNTIME_DIR": str(home)}
+    return {"WINEPREFIX": str(prefix), "WINEDEBUG": os.environ.get("WINEDEBUG", "-all"),
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d",
+            "LOCPATH": str(locales), "LC_ALL": "ko_KR.UTF-8", "LANGUAGE": "en"}
+
+
+def private_environment(prefix, locales, home):
+    """Cut off from the user's own display, sound and files."""
+    inherited = {name: value for name, value in os.environ.items()
+                 if not name.startswith(("XDG_", "WINE", "PULSE_", "DBUS_", "WAYLAND_", "DISPLAY"))}
+    return inherited | wine_settings(prefix, locales) | dict.fromkeys(("HOME", "TMPDIR", "XDG_RUNTIME_DIR"), str(home))
 
 
 def build_template(folder, log):
@@ -36,7 +44,7 @@ def build_template(folder, log):
         path.mkdir(parents=True)
     run("localedef", "-i", "ko_KR", "-f", "UTF-8", locales / "ko_KR.UTF-8")
     run("x86_64-w64-mingw32-g++-posix", "-static", "-s", "-o", folder / "desk_keeper.exe", KEEPER_SOURCE)
-    environment = wine_environment(prefix, locales, home)
+    environment = private_environment(prefix, locales, home)
     run("wine", "wineboot", "--init", env=environment)
     run("wineserver", "--wait", env=environment)
     # Debian's Wine notes here where its server lives; each copy needs a server of its own.
@@ -84,7 +92,7 @@ class Desk:
         folder.mkdir(mode=0o700)
         clone_prefix(template_folder / "prefix", folder / "prefix")
         self.log = open(folder / "log", "w")
-        self.environment = wine_environment(folder / "prefix", template_folder / "locales", folder)
+        self.environment = private_environment(folder / "prefix", template_folder / "locales", folder)
         self.environment["PULSE_SERVER"] = f"unix:{folder}/sound"
         self.display = self.spawn("Xvfb", "-displayfd", "1", "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset",
                                   "-extension", "GLX", stdout=subprocess.PIPE)

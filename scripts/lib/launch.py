@@ -20,6 +20,7 @@ import threading
 import time
 from pathlib import Path
 
+from desks import windows_path
 from processes import kill_descendants, owning_descendants
 
 WIDE_LITERAL = re.compile(r'L"(?:[^"\\]|\\.)*"(?: L"(?:[^"\\]|\\.)*")*')
@@ -88,10 +89,6 @@ def relay(output, folder):
     for raw in output:
         line = raw.decode(errors="backslashreplace").rstrip("\r\n")
         print(with_function_name(with_readable_wide_texts(line), folder), flush=True)
-
-
-def windows_path(path):
-    return "Z:" + str(path).replace("/", "\\")
 
 
 def run(command, folder, environment, seconds):

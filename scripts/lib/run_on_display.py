@@ -1,0 +1,16 @@
+#!/usr/bin/python3 -B
+"""Starts the player on the user's own display and speakers, in a Korean Wine prefix that is kept under build/."""
+import os
+import sys
+from pathlib import Path
+
+from desks import clone_prefix, template, wine_settings
+
+BUILD = Path(__file__).resolve().parents[2] / "build"
+
+source = template()
+prefix = BUILD / f"wine-{source.name}"
+if not prefix.exists():
+    clone_prefix(source / "prefix", prefix)
+os.execvpe("wine", ["wine", BUILD / "win64/bin/vumo_player.exe", *sys.argv[1:]],
+           os.environ | wine_settings(prefix, source / "locales"))
