@@ -94,6 +94,8 @@ class Desk:
         self.log = open(folder / "log", "w")
         self.environment = private_environment(folder / "prefix", template_folder / "locales", folder)
         self.environment["PULSE_SERVER"] = f"unix:{folder}/sound"
+        # Wine by itself keeps 30 ms ahead of the sink, which a busy machine turns into dropouts.
+        self.environment["PULSE_LATENCY_MSEC"] = "200"
         self.display = self.spawn("Xvfb", "-displayfd", "1", "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset",
                                   "-extension", "GLX", stdout=subprocess.PIPE)
         # Without rewinds the sink's monitor hears each sample once, from the first on.

@@ -70,7 +70,7 @@ def main():
     RESULTS.mkdir()
     files = sys.argv[1:] or [make_tune()]
     with open(RECORDING, "wb") as recording:
-        recorder = subprocess.Popen(["parec", "-d", "speakers.monitor", "--latency-msec=50"], stdout=recording)
+        recorder = subprocess.Popen(["parec", "-d", "speakers.monitor"], stdout=recording)
     if not wait_until(lambda: RECORDING.stat().st_size, START_SECONDS):
         return "Nothing arrives from the sound sink."
 

@@ -18,7 +18,7 @@ constexpr double sink_delay_seconds = 0.3;
 
 recorder::recorder()
     : file_(unique_temp_path(L"pcm")),
-      parec_({"sh", "-c", R"(exec stdbuf -o0 parec -d speakers.monitor --latency-msec=50 >"$0")", file_}) {
+      parec_({"sh", "-c", R"(PULSE_LATENCY_MSEC=50 exec stdbuf -o0 parec -d speakers.monitor >"$0")", file_}) {
     wait_for_frames(1);
 }
 
