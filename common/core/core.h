@@ -61,8 +61,11 @@ public:
     // nothing can read it. Dispatches the thread's messages between the entries of a playlist.
     static bool add_file(const wchar_t* path, std::vector<list_info>& tracks);
 
-    // Evaluates a title format, such as "%artist% - %title%", for a track.
+    // Evaluates a title format, such as "%artist% - %title%", for a track. An error in the format shows as a bracketed
+    // text inside the result.
     static std::wstring title_format(const wchar_t* format, const list_info* track);
+    // Takes the track's texts and number from `source`, unless that is null, and stores the result as its display text.
+    static void title_format(const wchar_t* format, list_info* track, tag* source);
 };
 
 template <class Kind>

@@ -1,0 +1,9 @@
+// The genres that ID3 tags name by number.
+#pragma once
+
+#include <string_view>
+
+// Empty for a number that is not in the list.
+std::string_view genre_name(int index);
+// Without regard to case; -1 for a name that is not in the list.
+int genre_index(std::string_view name);

@@ -1,0 +1,12 @@
+// The ID3v1 tag: a block of ANSI fields of fixed width at the end of a file.
+#pragma once
+
+#include "common/tags/tag_items.h"
+
+constexpr int id3v1_size = 128;
+
+bool is_id3v1_tag(std::string_view block);
+// Merges the fields that are not empty.
+void read_id3v1_tag(std::string_view block, tag_items& items);
+// Texts are cut to fit, between characters.
+std::string render_id3v1_tag(const tag_items& items);

@@ -1,0 +1,120 @@
+#include "common/tags/id3v2_reader.h"
+
+#include "common/core/text.h"
+#include "common/tags/id3v1_genres.h"
+#include "common/tags/stored_ansi.h"
+
+namespace {
+
+enum class text_encoding : unsigned char { ansi, utf16_with_mark, utf16_big_endian, utf8 };
+
+std::wstring from_utf16(std::string_view bytes, bool big_endian) {
+    std::wstring text;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        const unsigned char first = bytes[at];
+        const unsigned char second = bytes[at + 1];
+        text += static_cast<wchar_t>(big_endian ? first << 8 | second : second << 8 | first);
+    }
+    return text;
+}
+
+// The terminated texts of a frame, one after the other.
+class frame_texts {
+public:
+    explicit frame_texts(std::string_view content) {
+        if (!content.empty()) {
+            encoding_ = static_cast<text_encoding>(content.front());
+            rest_ = content.substr(1);
+        }
+    }
+
+    void skip(std::size_t bytes) { rest_.remove_prefix(std::min(bytes, rest_.size())); }
+    bool at_end() const { return rest_.size() < unit_size(); }
+
+    std::wstring next() {
+        const std::string_view terminator("\0\0", unit_size());
+        std::size_t length = 0;
+        while (length < rest_.size() && !rest_.substr(length).starts_with(terminator))
+            length += unit_size();
+        const std::string_view bytes = rest_.substr(0, length);
+        skip(length + unit_size());
+        return decode(bytes);
+    }
+
+private:
+    std::size_t unit_size() const {
+        return encoding_ == text_encoding::utf16_with_mark || encoding_ == text_encoding::utf16_big_endian ? 2 : 1;
+    }
+
+    std::wstring decode(std::string_view bytes) const {
+        switch (encoding_) {
+        case text_encoding::ansi:
+            return from_stored_ansi(bytes);
+        case text_encoding::utf16_with_mark:
+            return from_utf16(bytes, bytes.starts_with("\xfe\xff")).erase(0, 1);
+        case text_encoding::utf16_big_endian:
+            return from_utf16(bytes, true);
+        case text_encoding::utf8:
+            return from_utf8(bytes);
+        }
+        return {};
+    }
+
+    text_encoding encoding_ = text_encoding::ansi;
+    std::string_view rest_;
+};
+
+// "(17)" is a genre's number, "(17)Text" a refinement of it, and "((" stands for a parenthesis.
+std::wstring genre_text(const std::wstring& stored) {
+    if (!stored.starts_with(L'('))
+        return stored;
+    if (stored.starts_with(L"(("))
+        return stored.substr(1);
+    const std::size_t close = stored.find(L')');
+    if (close != std::wstring::npos && close + 1 < stored.size())
+        return stored.substr(close + 1);
+    return from_utf8(genre_name(parse_int(stored.substr(1)).value_or(0)));
+}
+
+std::wstring frame_text(std::string_view id, std::string_view content) {
+    constexpr std::size_t language_size = 3;
+    frame_texts texts(content);
+    const bool is_comment = id == "COMM" || id == "USLT";
+    if (is_comment)
+        texts.skip(language_size);
+    std::wstring first = texts.next();
+    if (id == "TXXX" || (is_comment && !texts.at_end()))
+        return texts.next();
+    return id == "TCON" ? genre_text(first) : first;
+}
+
+} // namespace
+
+bool frame_holds_field(const id3v2_frame& frame, int version, const known_field& field) {
+    if (frame.id != field.frame_id_in(version))
+        return false;
+    if (frame.id != "TXXX")
+        return true;
+    const auto content = frame_content(frame, version);
+    return content && equal_ignoring_case(to_utf8(frame_texts(*content).next()), field.name);
+}
+
+id3v2_fields read_id3v2_fields(const id3v2_tag& tag) {
+    id3v2_fields fields;
+    for (const known_field& field : known_fields) {
+        for (const id3v2_frame& frame : tag.frames) {
+            if (!frame_holds_field(frame, tag.version, field))
+                continue;
+            if (const auto content = frame_content(frame, tag.version)) {
+                fields.*field.text = frame_text(frame.id, *content);
+                break;
+            }
+        }
+    }
+    return fields;
+}
+
+std::optional<id3v2_fields> read_id3v2_tag(stream& source) {
+    const auto tag = load_id3v2_tag(source);
+    return tag && tag->version >= 3 ? std::optional(read_id3v2_fields(*tag)) : std::nullopt;
+}

@@ -1,0 +1,142 @@
+#include "common/tags/id3v2_writer.h"
+
+#include "common/core/file_replacement.h"
+#include "common/core/files.h"
+#include "common/core/text.h"
+#include "common/tags/ape_tag.h"
+#include "common/tags/id3v1_tag.h"
+#include "common/tags/id3v2_frames.h"
+#include "common/tags/id3v2_reader.h"
+#include "common/tags/stream_bytes.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// A file taken apart: its two tags, and the stretch between them that is copied as it is.
+struct tagged_file {
+    id3v2_tag id3v2;
+    tag_items id3v1;
+    std::int64_t kept_start = 0;
+    std::int64_t kept_end = 0;
+    // What reading the file yields, so that a field that was never shown can be told from one that was emptied.
+    id3v2_fields shown;
+};
+
+using tag_edit = std::function<void(tagged_file&)>;
+
+// False when the stream fails.
+bool take_id3v1_tag(stream& source, tagged_file& file) {
+    if (file.kept_end - file.kept_start < id3v1_size)
+        return true;
+    const std::string tail = read_bytes_at(source, file.kept_end - id3v1_size, id3v1_size);
+    if (is_id3v1_tag(tail) && !parse_ape_footer(tail)) {
+        read_id3v1_tag(tail, file.id3v1);
+        file.kept_end -= id3v1_size;
+    }
+    return tail.size() == id3v1_size;
+}
+
+id3v2_fields shown_fields(const tagged_file& file) {
+    if (file.id3v2.end > 0)
+        return file.id3v2.version >= 3 ? read_id3v2_fields(file.id3v2) : id3v2_fields();
+    id3v2_fields shown;
+    for (const known_field& field : known_fields)
+        shown.*field.text = from_utf8(file.id3v1.text_of(field.name));
+    return shown;
+}
+
+std::optional<tagged_file> take_apart(stream& source) {
+    tagged_file file{.id3v2 = load_id3v2_tag(source).value_or(id3v2_tag())};
+    const bool is_appended = file.id3v2.start > 0;
+    file.kept_start = is_appended ? 0 : file.id3v2.end;
+    file.kept_end = is_appended ? file.id3v2.start : source.get_size();
+    if (!file.id3v2.understood || file.kept_end < 0 || !take_id3v1_tag(source, file))
+        return std::nullopt;
+    file.shown = shown_fields(file);
+    if (file.id3v2.version == 2) {
+        file.id3v2.version = 3;
+        if (!std::ranges::all_of(file.id3v2.frames, upgrade_id3v2_frame))
+            return std::nullopt;
+    }
+    return file;
+}
+
+void remove_frames(id3v2_tag& tag, const known_field& field) {
+    std::erase_if(tag.frames, [&](const id3v2_frame& frame) { return frame_holds_field(frame, tag.version, field); });
+}
+
+void set_fields(tagged_file& file, const id3v2_fields& fields) {
+    const id3v2_fields stored = read_id3v2_fields(file.id3v2);
+    for (const known_field& field : known_fields) {
+        const std::wstring& text = fields.*field.text;
+        if (text.empty() && (file.shown.*field.text).empty())
+            continue;
+        file.id3v1.set_item(field.name, to_utf8(text));
+        if (text == stored.*field.text)
+            continue;
+        remove_frames(file.id3v2, field);
+        if (!text.empty())
+            file.id3v2.frames.push_back(make_id3v2_frame(field, text, file.id3v2.version));
+    }
+}
+
+bool copy_stretch(stream& source, std::int64_t start, std::int64_t end, file_replacement& target) {
+    constexpr std::int64_t block_size = 1 << 20;
+    for (; start < end; start += block_size) {
+        const auto wanted = static_cast<std::size_t>(std::min(block_size, end - start));
+        const std::string block = read_bytes_at(source, start, wanted);
+        if (block.size() != wanted)
+            return false;
+        target.write(block);
+    }
+    return true;
+}
+
+bool rewrite(stream& source, const tag_edit& edit) {
+    auto file = take_apart(source);
+    if (!file)
+        return false;
+    edit(*file);
+    const auto id3v2 = render_id3v2_tag(file->id3v2);
+    if (!id3v2)
+        return false;
+    std::string id3v1 = render_id3v1_tag(file->id3v1);
+    if (id3v1 == render_id3v1_tag({}))
+        id3v1.clear();
+    const bool was_untagged = file->kept_end - file->kept_start == source.get_size();
+    if (was_untagged && id3v2->empty() && id3v1.empty())
+        return true;
+
+    file_replacement replacement(source.path);
+    replacement.write(*id3v2);
+    if (!copy_stretch(source, file->kept_start, file->kept_end, replacement))
+        return false;
+    replacement.write(id3v1);
+    source.close();
+    return replacement.commit();
+}
+
+bool reopen_and_rewrite(stream& file, const tag_edit& edit) {
+    const std::wstring path = file.path;
+    file.close();
+    const bool is_on_disk = path.find(L'|') == std::wstring::npos && file_exists(path);
+    const bool written = is_on_disk && file.open(path.c_str()) && rewrite(file, edit);
+    file.close();
+    return written;
+}
+
+} // namespace
+
+bool write_id3v2_tag(stream& file, const id3v2_fields& fields) {
+    return reopen_and_rewrite(file, [&fields](tagged_file& tags) { set_fields(tags, fields); });
+}
+
+bool remove_id3v2_fields(stream& file) {
+    return reopen_and_rewrite(file, [](tagged_file& tags) {
+        for (const known_field& field : known_fields)
+            remove_frames(tags.id3v2, field);
+        tags.id3v1 = {};
+    });
+}
