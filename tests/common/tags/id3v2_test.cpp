@@ -1,0 +1,239 @@
+#include "tests/common/tags/tagged_file.h"
+
+#include <random>
+
+namespace {
+
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+class id3v2 : public file_test {
+protected:
+    // One line for each frame, sorted, with ANSI texts read in the Korean code page.
+    static std::string frames(const std::wstring& path) {
+        return mutagen(path, R"(
+def show(frame):
+    if frame.FrameID == 'APIC':
+        return f'{frame.mime} {frame.data == cover}'
+    text = frame.text if isinstance(frame.text, str) else '|'.join(map(str, frame.text))
+    text = text.encode('latin1').decode('cp949') if frame.encoding == 0 else text
+    return f'{int(frame.encoding)} {getattr(frame, "desc", "")}={text}'
+tag = ID3(path, translate=False, load_v1=False)
+print(tag.version[1], *sorted(f'{frame.FrameID} {show(frame)}' for frame in tag.values()), sep='\n'))");
+    }
+};
+
+std::string number(std::size_t value, int bits) {
+    const std::size_t mask = (1 << bits) - 1;
+    return {char(value >> 3 * bits & mask), char(value >> 2 * bits & mask), char(value >> bits & mask),
+            char(value & mask)};
+}
+
+std::string frame(const std::string& id, const std::string& data, char flags = 0, int size_bits = 7) {
+    return id + number(data.size(), size_bits) + '\0' + flags + data;
+}
+
+std::string tag(char version, const std::string& body, char flags = 0) {
+    const std::string header = ""s + version + '\0' + flags + number(body.size(), 7);
+    return "ID3" + header + body + (flags & 0x10 ? "3DI" + header : "");
+}
+
+const std::string audio(500, 'a');
+
+const std::string write_rich_tag = R"(
+tag = ID3()
+for frame in [TIT2(encoding=3, text='옛 제목'), TPE1(encoding=1, text='가수'), TALB(encoding=2, text='앨범'),
+              TDRC(encoding=0, text='2004'), TRCK(encoding=0, text='3/12'), TCON(encoding=0, text='Jazz'),
+              COMM(encoding=3, lang='kor', text='설명'), COMM(encoding=3, lang='eng', desc='normalisation', text='0001'),
+              USLT(encoding=1, lang='kor', desc='절', text='가사'), TCOM(encoding=3, text='작곡가'),
+              TXXX(encoding=0, desc='REPLAYGAIN_TRACK_GAIN', text='-1.00 dB'), TXXX(encoding=3, desc='MOOD', text='맑음'),
+              APIC(mime='image/jpeg', data=cover)]:
+    tag.add(frame)
+)";
+
+const std::string save_as[] = {"tag.update_to_v23(); tag.save(path, v2_version=3)", "tag.save(path, v2_version=4)"};
+
+TEST_F(id3v2, reads_what_mutagen_wrote) {
+    for (const std::string& save : save_as) {
+        const auto file = korean_mp3();
+        mutagen(file, write_rich_tag + save);
+        EXPECT_EQ(read(file), (field_map{{"TITLE", "옛 제목"},
+                                         {"ARTIST", "가수"},
+                                         {"ALBUM", "앨범"},
+                                         {"YEAR", "2004"},
+                                         {"TRACK", "3/12"},
+                                         {"GENRE", "Jazz"},
+                                         {"COMMENT", "설명"},
+                                         {"LYRICS", "가사"},
+                                         {"replaygain_track_gain", "-1.00 dB"}}))
+            << save;
+        DeleteFileW(file.c_str());
+    }
+}
+
+TEST_F(id3v2, editing_changes_nothing_but_the_edited_fields) {
+    const std::string expected[] = {
+        "3\nAPIC image/jpeg True\nCOMM 1 =설명\nCOMM 1 normalisation=0001\nTCOM 1 =작곡가\nTCON 0 =Jazz\n"
+        "TIT2 0 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 1 MOOD=맑음\n"
+        "TYER 0 =2020\nUSLT 1 절=가사",
+        "4\nAPIC image/jpeg True\nCOMM 3 =설명\nCOMM 3 normalisation=0001\nTCOM 3 =작곡가\nTCON 0 =Jazz\nTDRC 0 =2020\n"
+        "TIT2 0 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 3 MOOD=맑음\n"
+        "USLT 1 절=가사"};
+    for (int i : {0, 1}) {
+        const auto file = korean_mp3();
+        const auto checksum = kit::ffmpeg::audio_checksum(file);
+        mutagen(file, write_rich_tag + save_as[i]);
+
+        ASSERT_TRUE(
+            edit(file, vumo_tag::id3v2,
+                 {{"Title", "새 제목"}, {"Album", ""}, {"Year", "2020"}, {"replaygain_track_gain", "+2.00 dB"}}));
+
+        EXPECT_EQ(frames(file), expected[i]);
+        EXPECT_EQ(kit::ffmpeg::audio_checksum(file), checksum);
+        DeleteFileW(file.c_str());
+    }
+}
+
+TEST_F(id3v2, a_new_tag_uses_utf16_only_where_the_code_page_falls_short) {
+    const auto file = korean_mp3();
+    const auto bare = kit::read_file(file);
+    const std::string lyrics = std::string(300, 'l') + "\nสวัสดี";
+    const field_map fields{{"TITLE", "Café 🎵"},
+                           {"ARTIST", "가수"},
+                           {"GENRE", "Rock"},
+                           {"COMMENT", "설명"},
+                           {"LYRICS", lyrics},
+                           {"TRACK", "5"},
+                           {"replaygain_album_peak", "1.0 ✔"}};
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, fields));
+
+    EXPECT_EQ(frames(file), "3\nCOMM 0 =설명\nTCON 0 =(17)\nTIT2 1 =Café 🎵\nTPE1 0 =가수\nTRCK 0 =5\n"
+                            "TXXX 1 replaygain_album_peak=1.0 ✔\nUSLT 1 =" +
+                                lyrics);
+    EXPECT_EQ(read(file), fields);
+    EXPECT_EQ(mutagen(file, R"(
+t = ParseID3v1(open(path, 'rb').read()[-128:])
+print(str(t['TPE1']).encode('latin1').decode('cp949'), t['TRCK'], t['TCON']))"),
+              "가수 5 17");
+
+    EXPECT_TRUE(remove(file));
+    EXPECT_EQ(kit::read_file(file), bare);
+}
+
+TEST_F(id3v2, removal_keeps_the_cover_and_foreign_frames) {
+    const auto file = korean_mp3();
+    mutagen(file, write_rich_tag + "tag.save(path, v1=2)");
+
+    ASSERT_TRUE(remove(file));
+
+    EXPECT_EQ(frames(file), "4\nAPIC image/jpeg True\nTCOM 3 =작곡가\nTXXX 3 MOOD=맑음");
+    EXPECT_EQ(mutagen(file, "print(ParseID3v1(open(path, 'rb').read()[-128:]))"), "None");
+}
+
+TEST_F(id3v2, never_writes_to_a_file_with_the_same_ansi_name) {
+    const auto other = kit::temp_file(L"ก.aac", audio);
+    const auto path = kit::temp_file(L"ข.aac", audio);
+    auto file = open(path);
+    vumo_tag container;
+    container.set_stream(file.get());
+
+    // The second time, the stream has been closed by the first.
+    for (const char* genre : {"(Live) ไทย", "ไทย"}) {
+        container.set_field("Genre", genre);
+        ASSERT_TRUE(container.update(vumo_tag::id3v2));
+        EXPECT_EQ(read(path), (field_map{{"GENRE", genre}}));
+    }
+    EXPECT_EQ(kit::read_file(other), audio);
+}
+
+TEST_F(id3v2, reads_unusual_tags_and_keeps_them_readable_through_an_edit) {
+    const std::string title = frame("TIT2", "\0t"s);
+    const std::string long_text(200, 'x');
+    const struct {
+        const char* what;
+        std::string bytes;
+        field_map fields;
+    } cases[] = {
+        {"first frame wins", tag(3, title + frame("TIT2", "\0u"s)) + audio, {{"TITLE", "t"}}},
+        {"year of version 3", tag(3, frame("TDRC", "\0002"s) + frame("TYER", "\0001"s)) + audio, {{"YEAR", "1"}}},
+        {"big-endian mark", tag(3, frame("TIT2", "\1\xfe\xff\xd5\x5c")) + audio, {{"TITLE", "한"}}},
+        {"half a character", tag(3, frame("TIT2", "\0\xc7\xd1\xb1"s)) + audio, {{"TITLE", "한"}}},
+        {"unknown encoding", tag(3, frame("TIT2", "\4t") + frame("TALB", "")) + audio, {}},
+        {"descriptor alone", tag(3, frame("COMM", "\0engnote\0"s)) + audio, {{"COMMENT", "note"}}},
+        {"refined genre", tag(3, frame("TCON", "\0(17)Loud"s)) + audio, {{"GENRE", "Loud"}}},
+        {"unknown genre", tag(3, frame("TCON", "\0(200)"s)) + audio, {}},
+        {"compressed frame", tag(3, frame("TIT2", "\0z"s, '\x80') + title) + audio, {{"TITLE", "t"}}},
+        {"extended header 3", tag(3, number(6, 8) + std::string(6, '\0') + title, 0x40) + audio, {{"TITLE", "t"}}},
+        {"extended header 4", tag(4, number(6, 7) + "\1\0"s + title, 0x40) + audio, {{"TITLE", "t"}}},
+        {"unsynchronised tag",
+         tag(3, "TIT2" + number(5, 8) + "\0\0\1\xff\0\xfet\0"s, '\x80') + audio,
+         {{"TITLE", "t"}}},
+        {"unsynchronised frames",
+         tag(4, frame("TIT2", "\1\xff\0\xfet\0"s) + frame("TALB", "\0a"s), '\x80') + audio,
+         {{"TITLE", "t"}, {"ALBUM", "a"}}},
+        {"data length", tag(4, frame("TIT2", number(5, 7) + "\1\xff\0\xfet\0"s, 3)) + audio, {{"TITLE", "t"}}},
+        {"plain sizes in version 4",
+         tag(4, frame("TALB", '\0' + long_text, 0, 8) + title) + audio,
+         {{"TITLE", "t"}, {"ALBUM", long_text}}},
+        {"footer at the start", tag(4, title, 0x10) + audio, {{"TITLE", "t"}}},
+        {"appended", audio + tag(4, title, 0x10), {{"TITLE", "t"}}},
+    };
+    for (auto [what, bytes, fields] : cases) {
+        SCOPED_TRACE(what);
+        const auto file = kit::temp_file(L"a.aac", bytes);
+        EXPECT_EQ(read(file), fields);
+
+        ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Artist", "new"}}));
+        fields["ARTIST"] = "new";
+        EXPECT_EQ(read(file), fields);
+        EXPECT_THAT(kit::read_file(file), HasSubstr('\0' + audio + "TAG"));
+    }
+}
+
+TEST_F(id3v2, an_edit_keeps_the_fields_that_were_never_shown) {
+    const std::string picture = "\0JPG\3\0picture"s;
+    const std::string version_2 = "TT2\0\0\4\0old"s + "PIC\0\0"s + char(picture.size()) + picture;
+    const auto file = kit::temp_file(L"a.mp3", tag(2, version_2) + audio + "TAGone" + std::string(124, '\0') + '\xff');
+    EXPECT_EQ(read(file), field_map());
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Artist", "new"}}));
+
+    EXPECT_EQ(mutagen(file, "t = ID3(path); p = t['APIC:']; print(t['TIT2'], t['TPE1'], p.mime, p.data)"),
+              "old new image/jpeg b'picture'");
+    EXPECT_THAT(kit::read_file(file), HasSubstr(audio + "TAGone"));
+}
+
+TEST_F(id3v2, a_tag_that_is_not_understood_is_never_rewritten) {
+    const std::string title = frame("TIT2", "\0t"s);
+    const std::string cases[] = {
+        "ID3\3\0\0"s + number(100000, 7) + title + audio,         // longer than the file
+        "ID3\3\0\0"s + number(100, 7) + title + '\0' + audio,     // reaches into the audio
+        "ID3\4\0\x10"s + number(title.size(), 7) + title + audio, // claims a footer that is not there
+        tag(3, title + "APIC" + number(0xffffffff, 8) + "\0\0cover"s) + audio,
+        tag(3, number(0xfffffffe, 8) + title, 0x40) + audio,
+        tag(2, "ZZZ\0\0\1z"s) + audio,
+        tag(5, title) + audio,
+    };
+    for (const std::string& bytes : cases) {
+        const auto file = kit::temp_file(L"a.aac", bytes);
+        EXPECT_FALSE(edit(file, vumo_tag::id3v2, {{"Title", "new"}}));
+        EXPECT_EQ(kit::read_file(file), bytes);
+    }
+}
+
+TEST_F(id3v2, random_damage_to_a_tag_never_costs_audio) {
+    const std::string frames = frame("TIT2", "\1\xff\xfet\0"s) + frame("COMM", "\1eng\xff\xfe\0\0\xff\xfe!\0"s) +
+                               frame("TXXX", "\3replaygain_track_gain\0001"s) + frame("TCON", "\0(17)"s);
+    std::minstd_rand random;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = tag(char(2 + round % 3), frames + std::string(10, '\0'));
+        for (int i = 0; i < 2; ++i)
+            bytes[random() % bytes.size()] = char(random());
+        const auto file = kit::temp_file(L"a.aac", bytes + audio);
+        edit(file, vumo_tag::id3v2, {{"Title", "new"}});
+        ASSERT_THAT(kit::read_file(file), HasSubstr(audio)) << round;
+    }
+}
+
+} // namespace
