@@ -1,5 +1,5 @@
 // Effects that write into the block what has happened to them, so that a test can read it as text.
-#include "contracts/config_page.h"
+#include "common/ui/options_page.h"
 #include "contracts/dsp_filter_ex.h"
 #include "contracts/module.h"
 
@@ -7,6 +7,8 @@
 #include <utility>
 
 namespace {
+
+static_component_registrar<options_page> page_of_b(1, L"Filter B", L"dsp");
 
 // Appends its letter, then the calls since the last block.
 template <class Kind, char Letter>
@@ -16,7 +18,7 @@ public:
     const GUID* get_guid() override { return &dsp_filter::kind; }
     void release() override { delete this; }
     const wchar_t* get_name() override { return name; }
-    config_page* get_config_page() override { return nullptr; }
+    config_page* get_config_page() override { return Letter == 'B' ? page_of_b.get_component() : nullptr; }
     void reset() override { calls_ += "(reset)"; }
 
     void* process(void* data, int bytes, int* out_bytes, const audio_format* in, audio_format* out) override {
