@@ -1,0 +1,47 @@
+#include "common/core/paths.h"
+#include "common/core/text.h"
+
+#include <climits>
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+TEST(text, writes_standard_utf8_and_reads_both_forms_of_a_surrogate_pair) {
+    EXPECT_EQ(to_utf8(L"aé한🎵"), "a\xC3\xA9\xED\x95\x9C\xF0\x9F\x8E\xB5");
+    EXPECT_EQ(to_utf8(std::wstring(1, 0xD83C)), "\xEF\xBF\xBD");
+    EXPECT_EQ(from_utf8("a\xC3\xA9\xED\x95\x9C\xF0\x9F\x8E\xB5"), L"aé한🎵");
+    EXPECT_EQ(from_utf8("\xED\xA0\xBC\xED\xBE\xB5"), L"🎵");
+}
+
+TEST(text, malformed_utf8_is_marked_and_swallows_nothing) {
+    for (std::string bytes : {"\x80", "\xC0\xAF", "\xED\x95", "\xF4\x90\x80\x80", "\xFF"}) {
+        EXPECT_FALSE(is_valid_utf8(bytes));
+        EXPECT_EQ(from_utf8(bytes + "<"), std::wstring(bytes.size(), 0xFFFD) + L"<");
+    }
+}
+
+TEST(text, reads_the_decimal_number_at_the_start) {
+    EXPECT_EQ(parse_int(L" +3/12"), 3);
+    EXPECT_EQ(parse_int(L"-99999999999"), INT_MIN);
+    EXPECT_EQ(parse_double(L"-6.5 dB"), -6.5);
+    EXPECT_EQ(parse_double(L"0x10"), 0);
+    for (const wchar_t* text : {L"", L"Nancy", L"inf", L"+-1", L"1e999"})
+        EXPECT_EQ(parse_double(text), std::nullopt) << text;
+}
+
+TEST(text, formats_wide_texts_of_any_length) {
+    std::wstring long_text(10'000, L'한');
+    EXPECT_EQ(format_wide(L"%s|%s|%hs|%02d|%lld", long_text, L"글", "a", 7, 1LL << 40),
+              long_text + L"|글|a|07|1099511627776");
+}
+
+TEST(text, splitting_keeps_empty_parts) {
+    EXPECT_THAT(split(L",a,,b,", L','), ElementsAre(L"", L"a", L"", L"b", L""));
+    EXPECT_THAT(split(L"", L','), ElementsAre());
+}
+
+TEST(paths, a_dot_in_a_folder_is_no_extension) {
+    EXPECT_EQ(extension_of(L"C:\\vol.1\\song"), L"");
+    EXPECT_TRUE(has_extension(L"a.mp3|C:\\vol.1\\album.ZIP", {L"rar", L"zip"}));
+    EXPECT_EQ(join_path(folder_of(L"C:\\song.mp3"), L"other.mp3"), L"C:\\other.mp3");
+}
