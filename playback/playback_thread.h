@@ -1,0 +1,36 @@
+// One playback session: a thread that plays a track, and those that follow it without a crossfade.
+#pragma once
+
+#include "common/core/thread.h"
+#include "contracts/list_info.h"
+#include "playback/session_control.h"
+
+#include <memory>
+
+class engine_core;
+class play_manager;
+
+class playback_thread : private thread {
+public:
+    playback_thread(std::shared_ptr<engine_core> core, list_info track, play_manager* owner);
+    // Aborts the session and waits for its thread.
+    ~playback_thread() override;
+
+    bool start();
+    // True once the last report is out and everything is released.
+    bool is_finished() const { return finished_; }
+    // Starts the session that this one crossfades into. Called on this session's thread.
+    bool hand_over(const list_info& next);
+
+    session_control& control() { return control_; }
+    play_manager* owner() const { return owner_; }
+
+private:
+    int run() override;
+
+    std::shared_ptr<engine_core> core_;
+    list_info first_track_;
+    play_manager* owner_;
+    session_control control_;
+    std::atomic<bool> finished_ = true;
+};

@@ -1,0 +1,30 @@
+// The sessions that no core commands any more. They play on until they finish, and a timer of the UI thread then
+// deletes them.
+#pragma once
+
+#include "common/core/timer.h"
+#include "playback/playback_thread.h"
+
+#include <vector>
+
+class retired_threads : private timer {
+public:
+    // First called while the library loads, which ties the timer to the UI thread.
+    static retired_threads& instance();
+
+    // Safe on any thread.
+    void add(std::unique_ptr<playback_thread> session);
+    // Aborts every session and waits for it.
+    void end_all();
+
+private:
+    using session_list = std::vector<std::unique_ptr<playback_thread>>;
+
+    retired_threads();
+    ~retired_threads() override;
+    void on_timer() override;
+    session_list take_all();
+
+    critsec lock_;
+    session_list sessions_;
+};

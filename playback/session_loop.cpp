@@ -1,0 +1,162 @@
+#include "playback/session_loop.h"
+
+#include "contracts/play_manager.h"
+
+#include <algorithm>
+
+session_loop::session_loop(playback_thread& session, list_info first_track)
+    : session_(session), control_(session.control()),
+      main_player_(session.owner() && session.owner()->get_id() == main_player_id), options_(main_player_),
+      callbacks_(session, session.owner()), effects_(main_player_), track_(std::move(first_track)) {}
+
+void session_loop::run() {
+    state now = state::playing;
+    while (now != state::done && now != state::failed)
+        now = now == state::playing ? play_step() : wind_down(now);
+    callbacks_.report(&play_callback::on_track_stop, track_, control_.reason());
+}
+
+session_loop::state session_loop::play_step() {
+    if (!control_.is_playing())
+        return state::stopped;
+    if (!output_.select(options_.output_name(), control_.volume(), control_.is_muted()))
+        return fail(play_error::output);
+    if (!source_.is_open())
+        return open_track();
+
+    apply_controls();
+    if (!output_.is_paused())
+        output_.set_buffering(source_.is_buffering());
+    if (output_.is_halted()) {
+        control_.sleep(output_.is_paused() ? paused_poll_ms : poll_ms);
+        return state::playing;
+    }
+
+    if (auto target = control_.take_seek_request())
+        seek(*target);
+    if (!unwritten_.empty())
+        return write_block();
+    if (is_crossfade_due() && start_crossfade())
+        return state::handed_over;
+    return decode_block();
+}
+
+session_loop::state session_loop::open_track() {
+    track_options_ = options_.for_track();
+    if (auto error = source_.open(track_, main_player_, track_options_))
+        return fail(*error);
+
+    const format_info& format = source_.format();
+    track_.length = format.duration;
+    control_.publish_format(format);
+    control_.publish_can_seek(source_.can_seek());
+    output_->start_track(format.duration);
+    effects_.start_track(format.duration);
+    tap_.set_visual(track_options_.visual_enabled, track_options_.visual_ms);
+    track_fade_.start(track_options_.fade_ms);
+    ending_.reset();
+    timeline_.open_track(track_, format);
+    announce_tracks();
+    return state::playing;
+}
+
+session_loop::state session_loop::fail(play_error error) {
+    callbacks_.report(&play_callback::on_error, error);
+    return state::failed;
+}
+
+void session_loop::apply_controls() {
+    output_.set_levels(control_.volume(), control_.is_muted());
+    if (output_.set_paused(control_.is_paused()))
+        callbacks_.report(&play_callback::on_pause, output_.is_paused());
+}
+
+void session_loop::seek(double position) {
+    source_.seek(position);
+    output_->seek(position, track_options_.seek_fade_ms);
+    effects_.seek(position);
+    tap_.restart();
+    seek_fade_.start(track_options_.seek_fade_ms);
+    unwritten_ = {};
+    ending_.reset();
+    timeline_.seek(position);
+    announce_tracks();
+    callbacks_.report(&play_callback::on_seek, position);
+}
+
+session_loop::state session_loop::decode_block() {
+    const audio_block decoded = source_.read();
+    const format_info& format = source_.format();
+    control_.publish_format(format);
+    timeline_.revise_format(format);
+    timeline_.add_decoded(seconds_in(format, size_of(decoded)));
+
+    const audio_block block = effects_.remove_silence(format, decoded, source_.has_ended());
+    if (block.empty() && source_.has_ended())
+        return after_last_block();
+    if (block.empty() && decoded.empty())
+        control_.sleep(poll_ms);
+    return play_block(block);
+}
+
+session_loop::state session_loop::play_block(audio_block block) {
+    unwritten_ = effects_.process(track_, source_.format(), block);
+    track_fade_.apply(effects_.out_format(), unwritten_);
+    seek_fade_.apply(effects_.out_format(), unwritten_);
+    return write_block();
+}
+
+session_loop::state session_loop::write_block() {
+    if (!unwritten_.empty()) {
+        const int taken = output_->write(&effects_.out_format(), unwritten_.data(), size_of(unwritten_));
+        if (taken < 0)
+            return fail(play_error::output);
+        if (taken == 0)
+            wait_for_room();
+        tap_.add_written(effects_.out_format(), unwritten_.first(taken));
+        timeline_.note_written();
+        unwritten_ = unwritten_.subspan(taken);
+    }
+    if (unwritten_.empty() && update_position()) {
+        report_status();
+        report_played_audio();
+    }
+    return state::playing;
+}
+
+// Sleeps until the rest of the block should fit, but never through more than a quarter of what the output holds.
+void session_loop::wait_for_room() {
+    constexpr int longest_wait_ms = 100;
+    const int bytes = std::min(size_of(unwritten_), output_->get_latency() / 4);
+    control_.sleep(
+        std::clamp(static_cast<int>(seconds_in(effects_.out_format(), bytes) * 1000) + 1, 1, longest_wait_ms));
+}
+
+// False when a seek is about to make the position wrong.
+bool session_loop::update_position() {
+    const int latency = output_->get_latency();
+    tap_.set_latency(latency);
+    timeline_.set_unheard(seconds_in(effects_.out_format(), latency + size_of(unwritten_)) +
+                          effects_.latency_seconds());
+    if (control_.is_playing())
+        announce_tracks();
+    return control_.publish_position(timeline_.position());
+}
+
+void session_loop::announce_tracks() {
+    while (const track_timeline::entry* started = timeline_.take_announcement()) {
+        cross_ms_ = options_.cross_ms();
+        control_.publish_position(timeline_.position());
+        callbacks_.report(&play_callback::on_track_start, started->track, started->follows_another);
+        callbacks_.report(&play_callback::on_format, started->format);
+    }
+}
+
+void session_loop::report_status() {
+    callbacks_.report(&play_callback::on_status, timeline_.status(effects_.out_format()));
+}
+
+void session_loop::report_played_audio() {
+    tap_.report_audio(control_.volume());
+    tap_.report_visual();
+}

@@ -1,0 +1,79 @@
+// The work of a session's thread: decode a block, process it, write it, report, and at the end of a track go on to the
+// next. No step waits for the output, so commands are seen between any two writes.
+//
+// session_loop.cpp plays a track; session_transitions.cpp leaves it.
+#pragma once
+
+#include "playback/audio_tap.h"
+#include "playback/effect_chain.h"
+#include "playback/gain.h"
+#include "playback/output_port.h"
+#include "playback/playback_thread.h"
+#include "playback/track_source.h"
+#include "playback/track_timeline.h"
+
+class session_loop {
+public:
+    session_loop(playback_thread& session, list_info first_track);
+    void run();
+
+private:
+    enum class state { playing, out_of_tracks, handed_over, stopped, failed, done };
+
+    static constexpr int poll_ms = 10;
+    static constexpr int paused_poll_ms = 100;
+
+    state play_step();
+    state open_track();
+    state fail(play_error error);
+    void apply_controls();
+    void seek(double position);
+    state decode_block();
+    state play_block(audio_block block);
+    state write_block();
+    void wait_for_room();
+    bool update_position();
+    void announce_tracks();
+    void report_status();
+    void report_played_audio();
+
+    state after_last_block();
+    state play_gap();
+    state switch_track();
+    state await_crossfade();
+    bool is_crossfade_due() const;
+    bool start_crossfade();
+    std::optional<list_info> ask_for_next_track();
+    state wind_down(state reason);
+    bool begin_stopping();
+    state drain(bool stopping);
+    void report_while_draining();
+    void announce_remaining_tracks();
+
+    playback_thread& session_;
+    session_control& control_;
+    const bool main_player_;
+    const session_options options_;
+    const callback_list callbacks_;
+
+    output_port output_;
+    effect_chain effects_;
+    track_source source_;
+    track_timeline timeline_;
+    audio_tap tap_{callbacks_};
+
+    list_info track_; // the one being decoded
+    track_options track_options_;
+    int cross_ms_ = 0;
+    fade_in_ramp track_fade_;
+    fade_in_ramp seek_fade_;
+    audio_block unwritten_;
+
+    // Exists from the end of a track's data until a seek or the next track.
+    struct ending {
+        std::int64_t gap_bytes = 0;
+        double position = 0;
+        int polls_without_progress = 0;
+    };
+    std::optional<ending> ending_;
+};

@@ -1,0 +1,129 @@
+// How a session leaves a track: straight into the next, through a gap, by a crossfade, or by ending.
+#include "common/core/utility.h"
+#include "contracts/play_manager.h"
+#include "playback/session_loop.h"
+
+#include <algorithm>
+
+session_loop::state session_loop::after_last_block() {
+    if (!ending_) {
+        const int gap_ms = std::max(cross_ms_, 0);
+        ending_ = ending{.gap_bytes = bytes_in_ms(source_.format(), gap_ms)};
+        timeline_.end_data(gap_ms / 1000.0);
+    }
+    if (cross_ms_ < 0)
+        return await_crossfade();
+    return ending_->gap_bytes > 0 ? play_gap() : switch_track();
+}
+
+session_loop::state session_loop::play_gap() {
+    const audio_block silence = source_.silence(ending_->gap_bytes);
+    ending_->gap_bytes -= size_of(silence);
+    timeline_.add_decoded(seconds_in(source_.format(), size_of(silence)));
+    return play_block(silence);
+}
+
+session_loop::state session_loop::switch_track() {
+    std::optional<list_info> next = ask_for_next_track();
+    if (!next)
+        return state::out_of_tracks;
+    tap_.fade_out(track_options_.fade_ms);
+    effects_.end_track();
+    output_->fade_out(track_options_.fade_ms);
+    source_.close();
+    track_ = std::move(*next);
+    control_.sleep(1); // a repeating list of empty tracks must not take the processor
+    return state::playing;
+}
+
+session_loop::state session_loop::await_crossfade() {
+    // An output or a filter that keeps its last few samples would never let a very short overlap begin.
+    constexpr int stall_limit = 500 / poll_ms;
+    if (std::exchange(ending_->position, timeline_.position()) != timeline_.position())
+        ending_->polls_without_progress = 0;
+    const bool stalled = ++ending_->polls_without_progress > stall_limit;
+
+    if (timeline_.duration() <= 0)
+        return state::out_of_tracks;
+    if (stalled || is_crossfade_due())
+        return start_crossfade() ? state::handed_over : state::out_of_tracks;
+    control_.sleep(poll_ms);
+    return play_block({});
+}
+
+bool session_loop::is_crossfade_due() const {
+    return cross_ms_ < 0 && timeline_.is_crossfade_due(cross_ms_ / -1000.0);
+}
+
+bool session_loop::start_crossfade() {
+    if (control_.is_detached())
+        return false;
+    const std::optional<list_info> next = ask_for_next_track();
+    return next && session_.hand_over(*next);
+}
+
+// Asking moves the player on, which a session that it has stopped must not do.
+std::optional<list_info> session_loop::ask_for_next_track() {
+    if (!control_.is_playing())
+        return std::nullopt;
+    std::optional<list_info> next = session_.owner() ? session_.owner()->get_next(true) : std::nullopt;
+    callbacks_.report(&play_callback::on_next_track, track_, next ? &*next : nullptr);
+    return next;
+}
+
+session_loop::state session_loop::wind_down(state reason) {
+    const bool has_played = output_ && timeline_.has_sounded();
+    if (!control_.is_playing())
+        return has_played && begin_stopping() ? drain(true) : state::done;
+
+    // The last track stays open while it plays out, since the listener may still seek in it.
+    if (reason != state::out_of_tracks || !control_.can_seek())
+        source_.close();
+    output_->fade_out(track_options_.fade_ms);
+    return drain(false);
+}
+
+// True when what the output holds is still to be heard.
+bool session_loop::begin_stopping() {
+    source_.close();
+    tap_.fade_out(track_options_.fade_ms);
+    effects_.end_track();
+    output_->fade_out(track_options_.fade_ms);
+    return !output_.is_halted() && (cross_ms_ < 0 || options_.forces_crossfade());
+}
+
+session_loop::state session_loop::drain(bool stopping) {
+    while (!control_.is_aborted()) {
+        if (!stopping) {
+            if (!control_.is_playing())
+                return state::stopped;
+            if (source_.is_open() && control_.has_seek_request())
+                return state::playing;
+            apply_controls();
+        }
+        if (!output_.is_paused() && output_->is_drained())
+            break;
+        report_while_draining();
+        control_.sleep(output_.is_paused() ? paused_poll_ms : poll_ms);
+        utility::message_pump(); // some outputs have windows on this thread
+    }
+    if (control_.is_playing())
+        announce_remaining_tracks();
+    return state::done;
+}
+
+void session_loop::report_while_draining() {
+    if (!source_.is_open())
+        control_.take_seek_request();
+    if (!update_position())
+        return;
+    if (tap_.is_audio_due())
+        report_status();
+    report_played_audio();
+}
+
+// The last track may have been shorter than the time between two looks at the output.
+void session_loop::announce_remaining_tracks() {
+    timeline_.set_unheard(0);
+    announce_tracks();
+}
