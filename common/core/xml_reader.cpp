@@ -116,7 +116,7 @@ double xml_element::double_attribute(std::string_view name, double fallback) con
 }
 
 const std::string* xml_element::find_attribute(std::string_view name) const {
-    for (const attribute_slot& slot : std::span(attributes_).first(attribute_count_))
+    for (const attribute_slot& slot : attributes())
         if (slot.name.size() == name.size() && equal_ignoring_case(slot.name, name))
             return &slot.value;
     return nullptr;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,11 @@
 // An element whose end has just been read; valid during the call only. Names match in any ASCII case.
 class VUMO_API xml_element {
 public:
+    struct attribute_slot {
+        std::string_view name;
+        std::string value; // UTF-8
+    };
+
     std::string_view name() const { return name_; }
     bool is(std::string_view name) const;
     // 0 for the root.
@@ -25,6 +31,8 @@ public:
 
     // The element's own text, without that of the elements in it.
     std::wstring text() const;
+    // In document order.
+    std::span<const attribute_slot> attributes() const { return std::span(attributes_).first(attribute_count_); }
     bool has_attribute(std::string_view name) const { return find_attribute(name) != nullptr; }
     std::wstring attribute(std::string_view name) const;
     int int_attribute(std::string_view name, int fallback = 0) const;
@@ -32,11 +40,6 @@ public:
 
 private:
     friend class xml_element_stack;
-
-    struct attribute_slot {
-        std::string_view name;
-        std::string value;
-    };
 
     const std::string* find_attribute(std::string_view name) const;
 
