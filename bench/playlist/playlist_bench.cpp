@@ -1,0 +1,125 @@
+// How the work on a playlist grows from 10,000 to 100,000 entries, and what loading the larger one costs.
+#include "bench/support/benchmark.h"
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "contracts/play_manager.h"
+#include "tests/kit/files.h"
+#include "tests/kit/libraries.h"
+
+#include <psapi.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int small_size = 10'000;
+constexpr int large_size = 100'000;
+constexpr double growth_limit = 13;
+
+// Stores a list as an earlier run would have, behind an empty one that is on show at the start. Returns its file.
+std::wstring store_list(int size) {
+    std::wstring file = kit::program_path(L"playlist\\long.vpl");
+    kit::write_file(file, "");
+    kit::python(R"(
+import random
+random.seed(1)
+with open(sys.argv[1], 'w', encoding='utf-8') as out:
+    out.write('<?xml version="1.0"?>\n<playlist>\n')
+    for n in range(int(sys.argv[2])):
+        artist, album, title = f'가수 Artist {random.randrange(3000)}', f'Album {n // 12}', f'노래 Song {random.random():.8f}'
+        out.write(f'  <file path="D:\\Music\\{artist}\\{album}\\{title}.mp3" subtrack="0" display="{artist} - {title}"'
+                  f' time="215.360000" channel="2" bitrate="320" samplerate="44100" artist="{artist}" title="{title}"'
+                  f' track="{n % 12 + 1}" album="{album}" genre="Rock" date="1999" track_gain="-6.500000"'
+                  f' track_peak="0.980000" album_gain="-7.100000" album_peak="1.000000"/>\n')
+    out.write('</playlist>\n'))",
+                {file, size});
+    config_section settings(L"playlist");
+    settings.write(L"playlist0", L"empty");
+    settings.write(L"playlist1", L"long");
+    return file;
+}
+
+playlist& load_list() {
+    core::get_player(true)->set_active_playlist(L"long");
+    return *core::get_player(true)->get_active_playlist();
+}
+
+double seconds_to_load() {
+    std::optional<kit::loaded_libraries> libraries;
+    auto restart = [&] {
+        libraries.reset();
+        config_section(L"playlist").write(L"active_playlist", L"empty");
+        libraries.emplace(kit::stage::started);
+    };
+    return bench::measure(load_list, restart).wall;
+}
+
+std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size) {
+    store_list(size);
+    double load = seconds_to_load();
+    kit::loaded_libraries libraries(kit::stage::started);
+    playlist& source = load_list();
+    playlist& list = *core::get_player(false)->add_playlist(L"work", true);
+    std::wstring target = kit::temp_path(L"saved.vpl");
+
+    auto add = [&] { list.add_entries(source.get_entries()); };
+    auto clear = [&] { list.clear(); };
+    auto refill = [&] { clear(), add(); };
+    auto shuffle = [&] { list.sort(sort_key::shuffle, nullptr); };
+    auto remove_every_other_row = [&] {
+        for (int row = 0; row < list.count(); ++row)
+            list.remove(list.entry_at(row)->entry_id.c_str());
+    };
+    // What the heap and the caches make of this many records without any playlist.
+    std::vector<std::unique_ptr<list_info>> bare;
+    auto copy_bare = [&] {
+        for (const list_info* entry : source)
+            bare.push_back(std::make_unique<list_info>(*entry));
+    };
+    auto free_bare = [&] {
+        while (!bare.empty())
+            bare.pop_back();
+    };
+    auto seconds = [](auto... work) { return bench::measure(work...).wall; };
+    return {
+        {"load", load},
+        {"(copying bare records)", seconds(copy_bare, free_bare)},
+        {"(freeing bare records)", seconds(free_bare, [&] { free_bare(), copy_bare(); })},
+        {"add", seconds(add, clear)},
+        {"save", seconds([&] { list.save(target.c_str()); }, [&] { DeleteFileW(target.c_str()); })},
+        {"search", seconds([&] { bench::keep(list.search(L"song 0.123", true, true, true, true)); })},
+        {"shuffle", seconds(shuffle)},
+        {"sort", seconds([&] { list.sort(sort_key::display, nullptr); }, shuffle)},
+        {"remove", seconds(remove_every_other_row, refill)},
+        {"clear", seconds(clear, refill)},
+    };
+}
+
+double peak_memory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
+
+} // namespace
+
+// First, while the process has not yet seen a higher peak.
+BENCHMARK(loading_a_long_list) {
+    std::wstring file = store_list(large_size);
+    {
+        kit::loaded_libraries libraries(kit::stage::started);
+        double before = peak_memory();
+        int count = load_list().count();
+        bench::report("peak memory per entry, against 2 KiB", (peak_memory() - before) / count, 2048, 1, "B");
+    }
+    bench::report("load, against xmllint", seconds_to_load(), bench::measure_tool({"xmllint", "--noout", file}).wall,
+                  2);
+}
+
+BENCHMARK(ten_times_the_entries) {
+    auto small = seconds_for_each_operation(small_size);
+    auto large = seconds_for_each_operation(large_size);
+    for (std::size_t index = 0; index < small.size(); ++index)
+        bench::report(small[index].first, large[index].second, small[index].second, growth_limit);
+}

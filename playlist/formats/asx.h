@@ -1,0 +1,9 @@
+// ASX: markup in the system's code page with a <ref href="…"/> on each line that names a track.
+#pragma once
+
+#include "playlist/formats/text_playlist_reader.h"
+
+class asx_reader : public text_playlist_reader {
+    bool accepts(std::wstring_view path) const override;
+    std::optional<std::vector<listed_entry>> parse(std::string_view bytes) const override;
+};

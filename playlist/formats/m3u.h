@@ -1,0 +1,16 @@
+// M3U: one path a line. A byte order mark, not the extension, says that a file is UTF-8 and not in the system's code
+// page.
+#pragma once
+
+#include "playlist/formats/text_playlist_reader.h"
+
+#include <span>
+
+class m3u_reader : public text_playlist_reader {
+    bool accepts(std::wstring_view path) const override;
+    std::optional<std::vector<listed_entry>> parse(std::string_view bytes) const override;
+};
+
+// Both write paths relative to `folder` where they can, and leave the old file when they fail.
+bool write_m3u(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder);
+bool write_m3u8(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder);

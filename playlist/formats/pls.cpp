@@ -1,0 +1,102 @@
+#include "playlist/formats/pls.h"
+
+#include "common/core/file_replacement.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
+#include "playlist/formats/entry_paths.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <map>
+
+namespace {
+
+constexpr std::string_view utf16_bom = "\xFF\xFE";
+
+std::wstring decode(std::string_view bytes) {
+    if (bytes.starts_with(utf8_bom))
+        return from_utf8(bytes.substr(utf8_bom.size()));
+    if (!bytes.starts_with(utf16_bom))
+        return from_ansi(bytes);
+    bytes.remove_prefix(utf16_bom.size());
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+    return text;
+}
+
+std::wstring_view unquoted(std::wstring_view value) {
+    bool quoted = value.size() >= 2 && value.front() == value.back() && (value[0] == L'"' || value[0] == L'\'');
+    return quoted ? trimmed(value.substr(1, value.size() - 2)) : value;
+}
+
+// The values of the "playlist" section. Of two equal keys the first counts.
+struct pls_section {
+    explicit pls_section(std::wstring_view text) {
+        bool inside = false;
+        for (std::wstring_view line : split(text, L'\n')) {
+            line = trimmed(line);
+            if (line.starts_with(L'['))
+                inside = starts_with_ignoring_case(line, L"[playlist]");
+            else if (std::size_t equals = line.find(L'='); inside && equals != line.npos)
+                take(trimmed(line.substr(0, equals)), unquoted(trimmed(line.substr(equals + 1))));
+        }
+    }
+
+    void take(std::wstring_view key, std::wstring_view value) {
+        std::size_t digits = key.find_last_not_of(L"0123456789") + 1;
+        std::wstring_view name = key.substr(0, digits);
+        int number = parse_int(key.substr(digits)).value_or(0);
+        if (equal_ignoring_case(name, L"file"))
+            files.emplace(number, value);
+        else if (equal_ignoring_case(name, L"title"))
+            titles.emplace(number, value);
+        else if (!count && equal_ignoring_case(key, L"numberofentries"))
+            count = parse_int(value).value_or(0);
+    }
+
+    std::optional<int> count;
+    std::map<int, std::wstring_view> files;
+    std::map<int, std::wstring_view> titles;
+};
+
+// A line break in a tag must not begin a key of its own.
+std::string on_one_line(std::wstring text) {
+    std::ranges::replace_if(
+        text, [](wchar_t letter) { return letter < L' '; }, L' ');
+    return to_ansi(text);
+}
+
+} // namespace
+
+bool pls_reader::accepts(std::wstring_view path) const {
+    return has_extension(path, {L"pls"});
+}
+
+std::optional<std::vector<listed_entry>> pls_reader::parse(std::string_view bytes) const {
+    std::wstring text = decode(bytes);
+    pls_section section(text);
+    if (section.count.value_or(0) == 0)
+        return std::nullopt;
+    std::vector<listed_entry> entries;
+    for (auto [number, file] : section.files)
+        if (number >= 1 && number <= *section.count)
+            entries.push_back({std::wstring(file), std::wstring(section.titles[number])});
+    return entries;
+}
+
+bool write_pls(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder) {
+    file_replacement file(path);
+    file.write_line("[playlist]");
+    file.write_line("NumberOfEntries=" + std::to_string(entries.size()));
+    int number = 0;
+    for (const list_info* entry : entries) {
+        std::string suffix = std::to_string(++number) + '=';
+        file.write_line("File" + suffix + on_one_line(make_relative_path(folder, entry->path)));
+        if (!entry->display.empty())
+            file.write_line("Title" + suffix + on_one_line(entry->display));
+        file.write_line("Length" + suffix + std::to_string(int(std::clamp<double>(entry->length, INT_MIN, INT_MAX))));
+    }
+    file.write_line("Version=2");
+    return file.commit();
+}

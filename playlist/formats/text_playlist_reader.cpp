@@ -1,0 +1,60 @@
+#include "playlist/formats/text_playlist_reader.h"
+
+#include "common/core/files.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
+#include "common/core/utility.h"
+#include "playlist/formats/entry_paths.h"
+
+#include <shlwapi.h>
+
+namespace {
+
+constexpr std::size_t max_fetched_size = 4 << 20;
+constexpr std::size_t max_local_size = 64 << 20;
+
+bool is_fetchable(std::wstring_view path) {
+    return starts_with_ignoring_case(path, L"http://") || starts_with_ignoring_case(path, L"ftp://");
+}
+
+std::optional<std::string> fetch(const wchar_t* address) {
+    std::string bytes;
+    if (!utility::open_url(address, nullptr, bytes, max_fetched_size) || bytes.empty())
+        return std::nullopt;
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+// Empty unless the result is a network address.
+std::wstring resolve_address(const wchar_t* base, std::wstring_view listed) {
+    std::wstring address(trimmed(listed));
+    if (is_relative_path(address)) {
+        std::wstring relative = replace_all(address, L"\\", L"/");
+        auto length = static_cast<DWORD>(std::wcslen(base) + relative.size() + 2);
+        address.resize(length);
+        bool combined = SUCCEEDED(UrlCombineW(base, relative.c_str(), address.data(), &length, 0));
+        address.resize(combined ? length : 0);
+    }
+    return is_network_address(address) ? address : std::wstring();
+}
+
+} // namespace
+
+bool text_playlist_reader::read(const wchar_t* path, std::vector<list_info>& entries) {
+    if (!accepts(or_empty(path)))
+        return false;
+    bool fetched = is_fetchable(path);
+    std::optional<std::string> bytes = fetched ? fetch(path) : read_file(path, max_local_size);
+    auto listed = bytes ? parse(*bytes) : std::nullopt;
+    if (!listed)
+        return false;
+
+    std::wstring folder(folder_of(full_path(path)));
+    for (listed_entry& entry : *listed) {
+        if (trimmed(entry.path).empty())
+            continue;
+        std::wstring resolved = fetched ? resolve_address(path, entry.path) : resolve_path(folder, entry.path);
+        if (!resolved.empty())
+            entries.push_back({.path = std::wstring(trimmed(resolved)), .title = std::move(entry.title)});
+    }
+    return true;
+}

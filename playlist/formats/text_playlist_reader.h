@@ -1,0 +1,26 @@
+// What the readers of the line-based formats share: getting the bytes of a file or an address, and turning what the
+// list holds into paths. A list that was fetched yields network addresses only.
+#pragma once
+
+#include "contracts/playlist_reader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An entry as the file has it.
+struct listed_entry {
+    std::wstring path;
+    std::wstring title = {};
+};
+
+class text_playlist_reader : public static_component<playlist_reader> {
+public:
+    bool read(const wchar_t* path, std::vector<list_info>& entries) final;
+
+protected:
+    virtual bool accepts(std::wstring_view path) const = 0;
+    // Nothing when the bytes are no list of this format.
+    virtual std::optional<std::vector<listed_entry>> parse(std::string_view bytes) const = 0;
+};

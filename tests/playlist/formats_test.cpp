@@ -1,0 +1,220 @@
+// Reading and writing playlist files.
+#include "tests/playlist/support.h"
+
+#include "common/core/paths.h"
+#include "contracts/playlist_reader.h"
+#include "playlist/formats/entry_paths.h"
+#include "tests/kit/server.h"
+#include "tests/kit/tools.h"
+
+#include <optional>
+
+namespace {
+
+// Each entry as "path" or "path <title>"; nothing when no reader takes the list.
+std::optional<texts> listed_in(const std::wstring& path) {
+    std::vector<list_info> entries;
+    if (!find_component<playlist_reader>([&](playlist_reader& reader) { return reader.read(path.c_str(), entries); }))
+        return std::nullopt;
+    texts lines;
+    for (const list_info& entry : entries)
+        lines.push_back(entry.title.empty() ? entry.path : entry.path + L" <" + entry.title + L">");
+    return lines;
+}
+
+std::vector<list_info> tracks_in(const std::wstring& path) {
+    std::vector<list_info> tracks;
+    core::add_file(path.c_str(), tracks);
+    return tracks;
+}
+
+struct playlist_files : testing::Test {
+    std::wstring beside(const std::wstring& name) { return join_path(folder, name); }
+
+    kit::loaded_libraries libraries{kit::stage::started};
+    playlist& list = active_list();
+    std::wstring folder = kit::temp_folder(L"목록 🎵");
+};
+
+TEST(entry_paths, are_relative_only_within_a_drive_or_share) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* path;
+        const wchar_t* written;
+    } cases[] = {
+        {LR"(D:\Lists\Rock)", LR"(d:\Music\a.mp3)", LR"(..\..\Music\a.mp3)"},
+        {LR"(D:\Lists)", LR"(D:\LISTS\b.mp3)", L"b.mp3"},
+        {L"D:", LR"(D:\Music\a.mp3)", LR"(Music\a.mp3)"},
+        {LR"(D:\Lists)", LR"(D:\Lists\#1.mp3)", LR"(.\#1.mp3)"},
+        {LR"(\\nas\music\lists)", LR"(\\nas\music\a.mp3)", LR"(..\a.mp3)"},
+        {LR"(\\nas\lists)", LR"(\\nas\music\a.mp3)", nullptr},
+        {LR"(D:\Lists)", LR"(E:\x.mp3)", nullptr},
+        {LR"(D:\Lists)", LR"(a.mp3|D:\Lists\a.zip)", nullptr},
+        {LR"(D:\Lists)", L"http://radio.invalid/", nullptr},
+    };
+    for (auto [folder, path, written] : cases)
+        EXPECT_EQ(make_relative_path(folder, path), written ? written : path);
+}
+
+TEST_F(playlist_files, every_format_brings_back_what_its_encoding_can_hold) {
+    for (const wchar_t* name : {L"음악\\노래 & 춤", L"음악\\🎸", L"목록 🎵\\#1"})
+        ASSERT_TRUE(list.add(toy_track(name).c_str()));
+    ASSERT_TRUE(list.add(L"http://radio.invalid/?a=1&b=2"));
+    const texts all = column(list, &list_info::path);
+    const texts in_code_page = {all[0], all[2], all[3]};
+
+    for (auto [name, expected] :
+         {std::pair{L"a.vpl", all}, {L"a.M3U8", all}, {L"a.m3u", in_code_page}, {L"a.pls", in_code_page}}) {
+        ASSERT_TRUE(list.save(beside(name).c_str()));
+        playlist& again = *core::get_player(false)->add_playlist(name, true);
+        ASSERT_TRUE(again.add(beside(name).c_str()));
+        texts paths = column(again, &list_info::path);
+        for (std::wstring& path : paths)
+            path = is_network_address(path) ? path : full_path(path);
+        EXPECT_EQ(paths, expected) << name;
+    }
+}
+
+TEST_F(playlist_files, the_text_formats_are_written_as_other_programs_expect) {
+    main_player().set_title_format(L"%title%");
+    add_records(list, {{.length = 215.9, .path = beside(L"한.mp3"), .title = L"one\rFile9=x"},
+                       {.length = -1, .path = L"mms://radio.invalid/"}});
+    for (auto [name, bytes] :
+         {std::pair{L"a.m3u", "\xC7\xD1.mp3\r\nmms://radio.invalid/\r\n"},
+          {L"a.m3u8", "\xEF\xBB\xBF한.mp3\r\nmms://radio.invalid/\r\n"},
+          {L"a.pls", "[playlist]\r\nNumberOfEntries=2\r\nFile1=\xC7\xD1.mp3\r\nTitle1=one File9=x\r\nLength1=215\r\n"
+                     "File2=mms://radio.invalid/\r\nLength2=-1\r\nVersion=2\r\n"}}) {
+        ASSERT_TRUE(list.save(beside(name).c_str()));
+        EXPECT_EQ(kit::read_file(beside(name)), bytes);
+    }
+}
+
+TEST_F(playlist_files, the_own_format_keeps_every_field_whole) {
+    main_player().set_title_format(L"%title%");
+    list_info full{215.36,
+                   2,
+                   44100,
+                   320,
+                   7,
+                   -6.5,
+                   0.98,
+                   1.25,
+                   0.5,
+                   true,
+                   kit::temp_path(L"음악\\a&b.mp3"),
+                   L"<\"🎸\">",
+                   std::wstring(3000, L'가'),
+                   L"<\"🎸\">",
+                   L"tab\tline\n",
+                   L"1999",
+                   L"R&B"};
+    list_info in_archive{.path = L"dir\\a.mp3|C:\\a.zip", .display = L"m", .title = L"m"};
+    add_records(list, {full, {}, in_archive, {.path = L"C:\\c.mp3", .artist = L"bell\a\x01"}});
+    std::wstring file = beside(L"a.vpl");
+    ASSERT_TRUE(list.save(file.c_str()));
+
+    EXPECT_EQ(kit::run({"xmllint", "--noout", file}).exit_code, 0);
+    EXPECT_EQ(kit::python("import xml.etree.ElementTree as E\n"
+                          "a, b, c, d = E.parse(sys.argv[1]).getroot()\n"
+                          "print(*a.attrib, a.get('path'), a.get('time'), b.attrib, repr(c.get('track')))",
+                          {file}),
+              "path subtrack display time channel bitrate samplerate artist title track album genre date track_gain "
+              "track_peak album_gain album_peak ..\\음악\\a&b.mp3 215.360000 {} ''");
+    std::vector<list_info> tracks = tracks_in(file);
+    ASSERT_EQ(tracks.size(), 3u);
+    EXPECT_EQ(tracks[0], full);
+    EXPECT_EQ(tracks[1], in_archive);
+    EXPECT_EQ(tracks[2].artist, L"bell");
+}
+
+TEST_F(playlist_files, older_files_of_the_own_format_are_read) {
+    kit::write_file(beside(L"old.IPL"), R"(<list><group>
+        <file PATH="C:\a.mp3" Jenre="rock" filename="old" subtrack="2" time="none" unknown="1"/>
+        <!-- between --><File path="C:\wrong case.mp3"/>
+        <file path="C:\b.mp3" filename="old" display="new" track="3/12"/>
+        </group><group><file path="C:\other group.mp3"/></group></list>)");
+    EXPECT_EQ(tracks_in(beside(L"old.IPL")),
+              (std::vector<list_info>{{.subtrack = true, .path = L"C:\\a.mp3", .display = L"old", .genre = L"rock"},
+                                      {.track = 3, .path = L"C:\\b.mp3", .display = L"new"}}));
+}
+
+TEST_F(playlist_files, a_save_that_fails_says_so_and_spares_the_old_file) {
+    add_tracks(list, L"a");
+    for (std::wstring name : {L"a.vpl", L"a.pls", L"a.m3u", L"a.m3u8", L"a.txt"}) {
+        kit::write_file(beside(name), "<old/>");
+        SetFileAttributesW(beside(name).c_str(), name == L"a.txt" ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY);
+        EXPECT_FALSE(list.save(beside(name).c_str())) << name;
+        EXPECT_FALSE(list.save(beside(L"no folder\\" + name).c_str())) << name;
+        EXPECT_EQ(kit::read_file(beside(name)), "<old/>");
+    }
+    EXPECT_EQ(kit::names_in(folder).size(), 5u);
+}
+
+TEST_F(playlist_files, a_file_of_the_own_format_that_does_not_parse_is_set_aside) {
+    kit::write_file(beside(L"mini.vpl"), "<playlist><file path='a'/><fi");
+    EXPECT_FALSE(list.add(beside(L"mini.vpl").c_str()));
+    for (int time = 0; time < 2; ++time)
+        EXPECT_TRUE(list.save(beside(L"mini.vpl").c_str()));
+    EXPECT_EQ(kit::names_in(folder), (texts{L"mini.vpl", L"mini.vpl.broken"}));
+}
+
+TEST_F(playlist_files, lists_of_other_programs_are_read) {
+    const std::string long_name(5000, 'x');
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        std::optional<texts> entries;
+    } cases[] = {
+        {L"unix.m3u",
+         "#EXTM3U\n#EXTINF:1,Title\n..\\a.mp3\n\n  \nsub/b.mp3 \nC:/c.mp3\n\\d.mp3\nm.mp3|e.zip\n" + long_name,
+         texts{beside(L"..\\a.mp3"), beside(L"sub/b.mp3"), L"C:/c.mp3", L"\\d.mp3", L"m.mp3|" + beside(L"e.zip"),
+               beside(from_utf8(long_name))}},
+        {L"bom.m3u", "\xEF\xBB\xBF\r\nC:\\한.mp3\r\n", texts{L"C:\\한.mp3"}},
+        {L"no bom.m3u8", "C:\\\xC7\xD1.mp3\r\n", texts{L"C:\\한.mp3"}},
+        {L"empty.m3u", "", texts{}},
+        {L"holes.pls",
+         "[other]\nFile2=x\n[Playlist]\n; note\nFILE3 = c.mp3\ntitle3=\"Third\"\nFile1=http://h/?a=b\nFile4=d\n"
+         "numberOfEntries=3\n",
+         texts{L"http://h/?a=b", beside(L"c.mp3") + L" <Third>"}},
+        {L"boastful.pls", "\xEF\xBB\xBF[playlist]\nNumberOfEntries=2147483647\nFile1=C:\\한\n", texts{L"C:\\한"}},
+        {L"no count.pls", "[playlist]\nFile1=a.mp3\n", std::nullopt},
+        {L"a.wpl",
+         "<smil><seq>\r\n<MEDIA SRC=\"C:\\노래 &amp; It&apos;s &#x1F3B8;.mp3\" tid=\"1\"/>\r\n"
+         "<media src='R&B; \"b\".mp3'/>\r\n<media\r\nsrc=\"split.mp3\"/>\r\n</seq></smil>",
+         texts{L"C:\\노래 & It's 🎸.mp3", beside(L"R&B; \"b\".mp3")}},
+        {L"a.asx",
+         "<ASX>\n<Entry><Ref HREF = \"mms://h/a?x=1&y=2&amp;z\" /></Entry>\n<ref href=\xC7\xD1.wma/>\n<ref>\n"
+         "<ref href=\"late.wma\"/>",
+         texts{L"mms://h/a?x=1&y=2&z", beside(L"한.wma")}},
+        {L"a.txt", "a.mp3", std::nullopt},
+    };
+    for (const auto& [name, bytes, entries] : cases) {
+        kit::write_file(beside(name), bytes);
+        EXPECT_EQ(listed_in(beside(name)), entries) << name;
+    }
+    EXPECT_EQ(listed_in(beside(L"missing.m3u")), std::nullopt);
+}
+
+TEST_F(playlist_files, a_fetched_list_resolves_against_its_address_and_yields_addresses_only) {
+    std::string local = to_utf8(toy_track(L"private"));
+    kit::server radio([&](kit::connection& client) {
+        std::string request = client.read_request();
+        if (request.starts_with("GET /radio/all.m3u "))
+            client.send(kit::http_response(
+                "a.mp3\n/b.mp3\n..\\c.mp3\nlive.pls\n\\\\host\\share\\d.mp3\nfile:///C:/e\n" + local));
+        else if (request.starts_with("GET /radio/live.pls "))
+            client.send(kit::http_response("[playlist]\nNumberOfEntries=1\nFile1=live\nTitle1=Live\n"));
+        else
+            client.send(kit::http_response("<html>gone</html>", {}, "404 Not Found"));
+    });
+    kit::write_file(L"C:\\temp.m3u", "the user's own");
+
+    EXPECT_EQ(listed_in(radio.url(L"/radio/all.m3u")), (texts{radio.url(L"/radio/a.mp3"), radio.url(L"/b.mp3"),
+                                                              radio.url(L"/c.mp3"), radio.url(L"/radio/live.pls")}));
+    EXPECT_EQ(listed_in(radio.url(L"/radio/live.pls")), texts{radio.url(L"/radio/live") + L" <Live>"});
+    EXPECT_EQ(listed_in(radio.url(L"/gone.m3u")), std::nullopt);
+    EXPECT_EQ(kit::read_file(L"C:\\temp.m3u"), "the user's own");
+    DeleteFileW(L"C:\\temp.m3u");
+}
+
+} // namespace
