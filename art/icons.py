@@ -1,0 +1,59 @@
+"""The icons. Each size is drawn on its own pixel grid; an icon is a list of RGBA images, the largest first."""
+from glyphs import rendered
+from palette import *
+
+PROGRAM_SIZES = (256, 48, 32, 24, 16)
+TRAY_SIZES = (32, 16)
+
+
+def paint(colour):
+    return "#%02x%02x%02x" % colour
+
+
+def tile(size):
+    margin = size // 16 if size > 24 else 0
+    side = size - 2 * margin
+    return (f'<linearGradient id="g" x2="0" y2="1"><stop stop-color="{paint(SLATE)}"/>'
+            f'<stop offset="1" stop-color="{paint(DISPLAY)}"/></linearGradient>'
+            f'<rect x="{margin}" y="{margin}" width="{side}" height="{side}" rx="{side * .23}" fill="url(#g)"/>')
+
+
+def mark(centre_x, centre_y, width, colour):
+    """Five level bars that form a V, about `width` pixels across."""
+    pitch = round(width / 4.7)
+    bar = max(1, round(pitch * .7))
+    left, unit = round(centre_x - (4 * pitch + bar) / 2), pitch / 3
+    top = round(centre_y - 5 * unit)
+    return "".join(f'<rect x="{left + i * pitch}" y="{top + round(y * unit)}" width="{bar}" height="{round(height * unit)}"'
+                   f' rx="{bar / 2 if bar > 2 else .3}" fill="{paint(colour)}"/>'
+                   for i, (y, height) in enumerate([(0, 4), (2, 5), (5, 5), (2, 5), (0, 4)]))
+
+
+def program_icon():
+    return [rendered(size, size, tile(size) + mark(size / 2, size / 2, max(size * .62, 14), ACCENT))
+            for size in PROGRAM_SIZES]
+
+
+def page(size):
+    pen = max(1, size // 48)
+    left, top = size // 8 + pen / 2, size // 32 + pen / 2
+    right, bottom, fold = size - left, size - top, size // 4
+    outline = f'stroke="{paint(MUTED)}" stroke-width="{pen}" stroke-linejoin="round"'
+    return (f'<path d="M{left} {top}H{right - fold}L{right} {top + fold}V{bottom}H{left}Z" fill="{paint(PAPER)}" {outline}/>'
+            f'<path d="M{right - fold} {top}v{fold}h{fold}Z" fill="{paint(PAPER_SHADE)}" {outline}/>')
+
+
+def file_icon():
+    def drawn(size):
+        radius, y = size * .29, size * .61
+        disc = f'<circle cx="{size / 2}" cy="{y}" r="{radius}" fill="{paint(BODY)}"/>'
+        emblem = disc + mark(size / 2, y + size / 48, radius * 1.4, ACCENT) if size > 24 else mark(size / 2, y, size * .55, ACCENT_DEEP)
+        return rendered(size, size, page(size) + emblem)
+    return [drawn(size) for size in PROGRAM_SIZES]
+
+
+def tray_icons():
+    signs = {"tray_playing": ("M5 3.5L13 8 5 12.5Z", ACCENT), "tray_paused": ("M4 4H7V12H4ZM9 4H12V12H9Z", WHITE),
+             "tray_stopped": ("M4 4H12V12H4Z", MUTED)}
+    return {name: [rendered(size, size, f'{tile(size)}<path transform="scale({size / 16})" d="{path}" fill="{paint(colour)}"/>')
+                   for size in TRAY_SIZES] for name, (path, colour) in signs.items()}
