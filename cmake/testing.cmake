@@ -52,7 +52,7 @@ function(vumo_add_test name)
 
   # The launcher keeps the time-out; that of CTest only guards the launcher.
   math(EXPR launcher_timeout "${arg_TIMEOUT} + 60")
-  gtest_discover_tests(${name} TEST_PREFIX ${name}: TEST_FILTER -*.DISABLED_* NO_PRETTY_VALUES
+  gtest_discover_tests(${name} TEST_PREFIX ${name}: TEST_FILTER -child_script.* NO_PRETTY_VALUES
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES TIMEOUT ${launcher_timeout})
   # This lets scripts/test run the program's tests without looking at any other program.
   get_directory_property(listings TEST_INCLUDE_FILES)

@@ -65,10 +65,10 @@ process start_player(const std::vector<std::wstring>& arguments) {
     return process(L"vumo_player.exe", arguments);
 }
 
-process start_test(const std::wstring& name) {
+process start_child(const std::wstring& name) {
     wchar_t program[MAX_PATH];
     GetModuleFileNameW(nullptr, program, std::size(program));
-    return process(program, {L"--gtest_also_run_disabled_tests", L"--gtest_filter=" + name});
+    return process(program, {L"--gtest_filter=child_script." + name});
 }
 
 } // namespace kit

@@ -31,8 +31,10 @@ private:
 };
 
 process start_player(const std::vector<std::wstring>& arguments = {});
-// This test program again, running one test, as a rule a DISABLED_ one:
-// `start_test(L"settings.DISABLED_save_forever")`. The child has the same program directory and temporary folder.
-process start_test(const std::wstring& name);
+// This test program again, running its CHILD_SCRIPT of that name, with the same program directory and temporary folder.
+process start_child(const std::wstring& name);
 
 } // namespace kit
+
+// The body of a child process. It is written like a test, but runs only when a test starts it.
+#define CHILD_SCRIPT(name) TEST(child_script, name)

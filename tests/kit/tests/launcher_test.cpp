@@ -15,31 +15,31 @@ namespace {
     *address = 1;
 }
 
-// Runs one of the faulty tests below through the launcher, on this desk, which this test otherwise leaves idle.
+// Runs one of the faulty scripts below through the launcher, on this desk, which this test otherwise leaves idle.
 kit::tool_result launch(const std::string& test, int seconds = 60) {
     kit::python("import json, os; json.dump(dict(os.environ), open(sys.argv[1], 'w'))",
                 {kit::temp_path(L"desks\\0\\environment.json")});
     return kit::run({"env", "VUMO_DESKS=" + kit::linux_path(kit::temp_path(L"desks")),
-                     "VUMO_TIMEOUT=" + std::to_string(seconds), LAUNCHER, PROGRAM, "--gtest_also_run_disabled_tests",
-                     "--gtest_filter=faulty.DISABLED_" + test});
+                     "VUMO_TIMEOUT=" + std::to_string(seconds), LAUNCHER, PROGRAM,
+                     "--gtest_filter=child_script." + test});
 }
 
 } // namespace
 
-TEST(faulty, DISABLED_crashes_on_a_thread) {
+CHILD_SCRIPT(crashes_on_a_thread) {
     std::jthread(write_to, reinterpret_cast<int*>(16));
 }
 
-TEST(faulty, DISABLED_exits_half_way) {
+CHILD_SCRIPT(exits_half_way) {
     ExitProcess(0);
 }
 
-TEST(faulty, DISABLED_hangs) {
+CHILD_SCRIPT(hangs) {
     kit::temp_file(L"hanging", "");
     Sleep(INFINITE);
 }
 
-TEST(faulty, DISABLED_compares_wide_texts) {
+CHILD_SCRIPT(compares_wide_texts) {
     EXPECT_EQ(std::wstring(L"한A글 🎵\\xD55C"), L"");
 }
 
@@ -62,7 +62,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
 }
 
 TEST(kit_launcher, a_child_test_shares_the_folders_and_can_be_killed) {
-    auto child = kit::start_test(L"faulty.DISABLED_hangs");
+    auto child = kit::start_child(L"hangs");
     ASSERT_TRUE(kit::wait_until([] { return kit::exists(kit::temp_path(L"hanging")); }));
     EXPECT_FALSE(child.exit_code());
 
