@@ -107,7 +107,7 @@ std::optional<list_info> player::track_before_command() {
         return std::nullopt;
     int row = playing_->find_entry(current_.entry_id.c_str());
     if (order_ == play_order::random)
-        return playing_row(row >= 0 ? random_.previous(*playing_, current_.entry_id) : -1);
+        return playing_row(row > 0 ? random_.previous(*playing_, current_.entry_id) : -1);
     return playing_row(row > 0 ? row - 1 : playing_->count() - 1);
 }
 
