@@ -1,0 +1,140 @@
+#include "host/application.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/ui/dialog.h"
+#include "contracts/app_lifecycle.h"
+#include "contracts/main_window.h"
+#include "contracts/play_manager.h"
+#include "contracts/playback_core.h"
+#include "contracts/skin_provider.h"
+#include "contracts/stream.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+template <class Kind>
+bool is_registered() {
+    return core::enum_count_component(Kind::kind) > 0;
+}
+
+bool can_open_files() {
+    return core::create_stream(module_file_path(nullptr).c_str(), false) != nullptr;
+}
+
+struct essential_library {
+    const wchar_t* file_name;
+    bool (*is_present)();
+};
+
+constexpr essential_library essential_libraries[] = {
+    {L"vumo_manager_playlist.dll", is_registered<play_manager>},
+    {L"vumo_playback.dll", is_registered<playback_core>},
+    {L"vumo_skin.dll", is_registered<skin_provider>},
+    {L"vumo_stream_file.dll", can_open_files},
+    {L"vumo_ui.dll", is_registered<main_window>},
+};
+
+std::wstring missing_libraries() {
+    std::wstring lines;
+    for (const essential_library& library : essential_libraries)
+        if (!library.is_present())
+            lines.append(L"\n").append(library.file_name);
+    return lines;
+}
+
+void call_hooks(void (app_lifecycle::*hook)()) {
+    for (auto lifecycle : components<app_lifecycle>())
+        (*lifecycle.*hook)();
+}
+
+// A dialog that handles a key may open or close others, so the walk goes over a copy of the list.
+bool offer_to_dialogs(MSG& message) {
+    const std::vector<dialog*>& open_dialogs = *core::get_dlglist();
+    for (dialog* candidate : std::vector(open_dialogs))
+        if (std::ranges::count(open_dialogs, candidate) > 0 && candidate->pretranslate_message(&message))
+            return true;
+    return false;
+}
+
+void bring_to_front(HWND window) {
+    if (IsIconic(window) || !IsWindowVisible(window))
+        ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
+} // namespace
+
+void show_start_error(const std::wstring& text) {
+    MessageBoxW(nullptr, text.c_str(), L"VuMo Player", MB_OK | MB_ICONERROR);
+}
+
+application::application() {
+    host_window_.emplace([this] { stop(); });
+    core::set_instance(GetModuleHandleW(nullptr));
+    core::load_library();
+}
+
+application::~application() {
+    host_window_.reset();
+    stop();
+    core::free_library();
+}
+
+int application::run(const open_request& first_request) {
+    if (!start())
+        return EXIT_FAILURE;
+    carry_out(first_request);
+    if (config_section(L"app").read_bool(L"auto_start") && !core::get_player(true)->is_playing())
+        play_active_playlist();
+    run_message_loop();
+    return EXIT_SUCCESS;
+}
+
+bool application::start() {
+    if (std::wstring missing = missing_libraries(); !missing.empty()) {
+        show_start_error(L"실행에 필요한 라이브러리를 불러올 수 없습니다\n" + missing);
+        return false;
+    }
+    call_hooks(&app_lifecycle::on_init);
+    initialised_ = true;
+    main_hwnd_ = first_component<main_window>()->create(nullptr);
+    if (!main_hwnd_) {
+        show_start_error(L"메인 창을 만들 수 없습니다");
+        return false;
+    }
+    call_hooks(&app_lifecycle::on_start);
+    return true;
+}
+
+void application::run_message_loop() {
+    MSG message;
+    for (serve_later_starts(); GetMessageW(&message, nullptr, 0, 0) > 0; serve_later_starts()) {
+        if (!offer_to_dialogs(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+// Only from the outermost loop: an open menu, a dialog or a bulk add may hold entries of the playlist.
+void application::serve_later_starts() {
+    while (auto request = IsWindow(main_hwnd_) ? host_window_->take_request() : std::nullopt) {
+        if (request->paths.empty())
+            bring_to_front(main_hwnd_);
+        carry_out(*request);
+    }
+}
+
+void application::stop() {
+    if (!std::exchange(initialised_, false))
+        return;
+    if (IsWindow(main_hwnd_))
+        DestroyWindow(main_hwnd_);
+    for (auto player : components<play_manager>())
+        player->stop(stop_reason::command);
+    call_hooks(&app_lifecycle::on_quit);
+}

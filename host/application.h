@@ -1,0 +1,25 @@
+// One run of the player, from loading the libraries to unloading them. Lives on the UI thread.
+#pragma once
+
+#include "host/host_window.h"
+
+class application {
+public:
+    application();
+    ~application();
+
+    // Returns the process's exit code.
+    int run(const open_request& first_request);
+
+private:
+    bool start();
+    void run_message_loop();
+    void serve_later_starts();
+    void stop();
+
+    std::optional<host_window> host_window_;
+    HWND main_hwnd_ = nullptr;
+    bool initialised_ = false;
+};
+
+void show_start_error(const std::wstring& text);

@@ -1,0 +1,85 @@
+#include "host/open_request.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
+#include "contracts/play_manager.h"
+#include "contracts/view_source.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::wstring_view append_switch = L"/add";
+
+bool is_folder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void add_paths(playlist& list, std::vector<std::wstring> paths) {
+    std::ranges::sort(paths);
+    for (const std::wstring& path : paths) {
+        if (is_folder(path))
+            list.add_folder(path.c_str(), core::build_openfolder_mask(false).c_str(), true);
+        else
+            list.add(path.c_str());
+    }
+}
+
+int first_selected_row() {
+    std::vector<int> rows;
+    if (auto view = find_component<view_source>([](view_source& view) { return view.is_main_list(); }))
+        view->get_selected_indices(rows);
+    return rows.empty() ? 0 : rows.front();
+}
+
+} // namespace
+
+open_request open_request::from_arguments(const std::vector<std::wstring>& arguments) {
+    open_request request;
+    for (const std::wstring& argument : arguments) {
+        if (equal_ignoring_case(argument, append_switch))
+            request.append = true;
+        else if (!argument.empty())
+            request.paths.push_back(argument.find(L"://") == argument.npos ? full_path(argument) : argument);
+    }
+    return request;
+}
+
+std::wstring open_request::pack() const {
+    std::wstring packed(append ? append_switch : L"");
+    for (const std::wstring& path : paths)
+        packed += L'\0' + path;
+    return packed;
+}
+
+open_request open_request::unpack(std::wstring_view packed) {
+    auto arguments = split(packed, L'\0');
+    return from_arguments({arguments.begin(), arguments.end()});
+}
+
+void carry_out(const open_request& request) {
+    playlist* list = core::get_player(true)->get_active_playlist();
+    if (!list || request.paths.empty())
+        return;
+    bool append = request.append || config_section(L"app").read_bool(L"shell");
+    if (!append)
+        list->clear();
+    add_paths(*list, request.paths);
+    if (!append)
+        play_active_playlist();
+}
+
+void play_active_playlist() {
+    play_manager* player = core::get_player(true);
+    playlist* list = player->get_active_playlist();
+    const list_info* track = list ? list->entry_at(first_selected_row()) : nullptr;
+    if (!track)
+        return;
+    if (player->is_playing())
+        player->stop(stop_reason::replaced);
+    player->set_playing_playlist(list->get_id());
+    player->play(*track);
+}

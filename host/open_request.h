@@ -1,0 +1,25 @@
+// What a command line asks the player to open.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct open_request {
+    // The arguments are those after the program's name. Paths are made absolute, since the request may be carried out
+    // by a player whose current folder is another.
+    static open_request from_arguments(const std::vector<std::wstring>& arguments);
+
+    // The form in which a request travels between processes: its arguments, joined by null characters.
+    std::wstring pack() const;
+    static open_request unpack(std::wstring_view packed);
+
+    bool append = false;
+    std::vector<std::wstring> paths;
+};
+
+// Replaces the main player's active playlist with the paths and plays it, or appends them. UI thread only.
+void carry_out(const open_request& request);
+
+// Plays the active playlist from its selected row, or else from the top.
+void play_active_playlist();
