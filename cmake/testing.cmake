@@ -10,7 +10,7 @@ add_custom_target(vumo_benchmarks)
 # Takes the parsed arguments of its caller.
 function(vumo_add_launched_program name)
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} vumo_test_kit)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} vumo_test_kit vumo_test_manifest)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VUMO_TEST_DIR}
                                            CROSSCOMPILING_EMULATOR ${VUMO_LAUNCHER})
   if(arg_RESOURCES)
