@@ -1,0 +1,82 @@
+#include "plugins/output/wave/wave_output.h"
+
+#include "plugins/output/wave/wave_settings.h"
+#include "shared/output/sample_level.h"
+#include "shared/output/wave_format.h"
+
+wave_output::wave_output() : device_output(wave_name, wave_name) {}
+
+bool wave_output::open() {
+    auto_sync guard(output_lock);
+    if (queue_)
+        return true;
+    const wave_values settings = wave_settings.get();
+    queue_ = wave_queue::open(settings.device, format(), settings.buffer_ms);
+    if (queue_)
+        source_buffer_.resize(queue_->ring().size());
+    return queue_ != nullptr;
+}
+
+int wave_output::write(const audio_format* format, const void* data, int bytes) {
+    auto_sync guard(output_lock);
+    if (!open_for(*format))
+        return -1;
+    const ring_parts added = queue_->extend(bytes);
+    const int taken = copy_into(source_of(added), data);
+    render(added);
+    return queue_->submit() ? taken : -1;
+}
+
+void wave_output::flush() {
+    auto_sync guard(output_lock);
+    if (queue_)
+        queue_->flush();
+}
+
+void wave_output::pause(bool paused) {
+    auto_sync guard(output_lock);
+    if (queue_)
+        queue_->pause(paused);
+}
+
+bool wave_output::is_drained() {
+    auto_sync guard(output_lock);
+    return !queue_ || queue_->is_drained();
+}
+
+void wave_output::close() {
+    auto_sync guard(output_lock);
+    queue_.reset();
+    source_buffer_ = {};
+}
+
+int wave_output::get_latency() {
+    auto_sync guard(output_lock);
+    return queue_ ? queue_->get_latency() : 0;
+}
+
+void wave_output::fade_out(int ms) {
+    auto_sync guard(output_lock);
+    if (!queue_ || ms <= 0 || format().type == ac3_bursts)
+        return;
+    const int ring_ms = MulDiv(int(queue_->ring().size()), 1000, format().bytes_per_second());
+    fade_ramp ramp(format(), std::min(ms, ring_ms));
+    for (std::span<std::byte> part : queue_->unplayed())
+        ramp.apply(part);
+}
+
+void wave_output::level_changed() {
+    if (queue_)
+        render(queue_->unplayed());
+}
+
+ring_parts wave_output::source_of(const ring_parts& playing) {
+    return parts_of(source_buffer_, playing[0].data() - queue_->ring().data(), playing[0].size() + playing[1].size());
+}
+
+void wave_output::render(const ring_parts& playing) {
+    const int volume = format().type == ac3_bursts ? full_volume : audible_volume();
+    const ring_parts source = source_of(playing);
+    for (size_t part = 0; part < playing.size(); ++part)
+        copy_at_volume(format(), volume, source[part], playing[part].data());
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#define IDD_DEVICE_PAGE 101
+#define IDC_DEVICE_LABEL 1000
+#define IDC_DEVICE 1001
+#define IDC_BUFFER_LABEL 1002
+#define IDC_BUFFER 1003

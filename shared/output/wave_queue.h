@@ -1,0 +1,67 @@
+// Feeds a waveOut device from a ring, in headers so small that what is queued can still be changed. It never waits and
+// has no thread: its owner polls it, and serialises the calls.
+#pragma once
+
+#include "contracts/audio_format.h"
+#include "shared/output/ring_parts.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A device number is an index into this list, which begins with the wave mapper.
+std::vector<std::wstring> wave_device_names();
+
+// Drivers let their byte position wrap at various powers of two. This is the position, of all that agree with the
+// report in their low bits, that lies closest to `nearby`.
+int64_t unwrap_position(uint32_t reported, int64_t nearby);
+
+class wave_queue {
+public:
+    // Null when the device is missing or refuses the format.
+    static std::unique_ptr<wave_queue> open(int device, const audio_format& format, int buffer_ms);
+    ~wave_queue();
+
+    // The bytes taken: the whole frames that fit, and none while paused. -1 when the device fails.
+    int write(const void* data, int bytes);
+    // Writing in two steps: `extend` adds room for such frames to the queue, and once it is filled `submit` plays it.
+    ring_parts extend(int bytes);
+    bool submit();
+
+    // Also ends a pause.
+    void flush();
+    void pause(bool paused);
+    bool is_paused() const { return paused_; }
+    // Also sends the last few bytes, which `submit` keeps for a fuller header.
+    bool is_drained();
+    int get_latency();
+
+    std::span<std::byte> ring() { return play_buffer_; }
+    // What has been written and not yet played.
+    ring_parts unplayed();
+
+private:
+    wave_queue(HWAVEOUT device, const audio_format& format, int buffer_ms);
+
+    void reclaim();
+    void reset_device();
+    bool submit_down_to(int pending_bytes);
+    bool submit_header(int bytes);
+    int64_t played();
+
+    HWAVEOUT device_;
+    int frame_size_;
+    std::vector<std::byte> play_buffer_;
+    std::list<WAVEHDR> queued_headers_; // oldest first
+    std::list<WAVEHDR> free_headers_;
+    // Bytes since the last flush.
+    int64_t written_ = 0;
+    int64_t submitted_ = 0;
+    int64_t reclaimed_ = 0;
+    bool paused_ = false;
+};
