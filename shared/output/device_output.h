@@ -7,6 +7,8 @@
 
 // The page of the options tree under which the outputs' pages stand.
 inline constexpr const wchar_t* output_page_parent = L"Output";
+// The tooltip of their buffer sliders.
+inline constexpr const wchar_t* milliseconds_label = L"%d 밀리초";
 
 class device_output : public created_component<output> {
 public:

@@ -4,7 +4,6 @@
 #include "common/ui/options_page.h"
 
 inline constexpr int default_buffer_ms = 2000;
-inline constexpr const wchar_t* milliseconds_label = L"%d 밀리초";
 
 class device_page : public options_page {
 protected:

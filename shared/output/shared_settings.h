@@ -18,6 +18,11 @@ public:
         auto_sync guard(lock_);
         values_ = values;
     }
+    template <class Field>
+    void set(Field Values::*field, const Field& value) {
+        auto_sync guard(lock_);
+        values_.*field = value;
+    }
     void save(const Values& values) {
         set(values);
         values.write(own_config_section());
@@ -32,6 +37,12 @@ private:
     mutable critsec lock_;
     Values values_;
 };
+
+// A stored index into a table of `count` rows; the fallback when it names none.
+inline int read_index(const config_section& section, const wchar_t* key, size_t count, int fallback) {
+    const int index = section.read_int(key, fallback);
+    return index >= 0 && size_t(index) < count ? index : fallback;
+}
 
 template <auto& settings>
 class settings_loader : public static_component<app_lifecycle> {

@@ -15,3 +15,10 @@ void write_all(output& target, const kit::sound& sound, int bits = 16);
 void drain(output& target);
 
 std::string to_float_pcm(const kit::sound& sound);
+
+// Lists the test driver as "시험 드라이버", behind an entry whose class is missing, while it lasts.
+class asio_driver_registration {
+public:
+    asio_driver_registration();
+    ~asio_driver_registration();
+};
