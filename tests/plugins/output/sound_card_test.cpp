@@ -166,11 +166,11 @@ TEST_P(sound_card, writing_needs_no_memory_once_under_way) {
     const std::string second = kit::to_pcm(kit::silence(1));
     out->set_volume(700);
     write_all(*out, cd_format, second);
-    EXPECT_EQ(kit::count_allocations([&] {
-                  for (int written = 0; written < std::ssize(second); Sleep(10))
-                      written += std::max(out->write(&cd_format, second.data(), int(second.size())), 1);
-              }) / 10,
-              0); // a few spare headers may still be made
+    auto write_often = [&] {
+        for (int i = 0; i < 100; ++i, Sleep(10))
+            out->write(&cd_format, second.data(), int(second.size()));
+    };
+    EXPECT_LT(kit::count_allocations(write_often), 10); // a few spare headers may still be made
 }
 
 TEST_P(sound_card, the_shortest_buffer_plays_at_a_low_rate) {
