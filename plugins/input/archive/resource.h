@@ -1,0 +1,12 @@
+#pragma once
+
+#define IDD_PASSWORD 102
+#define IDC_PASSWORD 1000
+
+#define IDD_PROGRESS 103
+#define IDC_MEMBER 1001
+#define IDC_PROGRESS 1002
+
+#define IDD_ARCHIVE_PAGE 104
+#define IDC_READ_TAG 1002
+#define IDC_NOTE 1005

@@ -1,0 +1,48 @@
+#include "plugins/input/cue/cue_expander.h"
+
+#include "common/core/core.h"
+#include "plugins/input/cue/cue_entry.h"
+#include "shared/container/container_support.h"
+
+namespace {
+
+std::vector<cue_track> tracks_named_by(const wchar_t* path, const cue_sheet& sheet) {
+    auto parts = split(path, L'|');
+    if (parts.size() != 3)
+        return sheet.tracks;
+    const cue_track* track = sheet.find(parse_int(parts[0]).value_or(0), parts[1]);
+    return track ? std::vector{*track} : std::vector<cue_track>();
+}
+
+list_info record_of(const cue_entry& entry, const format_info& audio) {
+    list_info record = entry.track.fields;
+    record.path = entry.path();
+    record.subtrack = true;
+    record.track = entry.track.number;
+    record.length = std::max(entry.length(audio.duration), 0.0);
+    record.channels = audio.channels;
+    record.samplerate = audio.samplerate;
+    record.bitrate = int(audio.bitrate);
+    return record;
+}
+
+} // namespace
+
+bool cue_expander::expand(const wchar_t* path, std::vector<list_info>& tracks) {
+    auto source = is_local_container(nullptr, path, {L"cue"}) ? core::create_stream(path, false) : nullptr;
+    if (!source)
+        return false;
+
+    std::vector<list_info> found;
+    std::optional<audio_file> audio;
+    for (cue_track& track : tracks_named_by(path, cue_sheet::parse(*source))) {
+        cue_entry entry{std::wstring(container_file_of(path)), std::move(track)};
+        if (!audio || audio->source->path != entry.audio_path())
+            audio = audio_file::open(entry.audio_path(), false);
+        if (!audio)
+            return false;
+        found.push_back(record_of(entry, audio->format));
+    }
+    tracks.insert(tracks.end(), found.begin(), found.end());
+    return !found.empty();
+}

@@ -1,0 +1,24 @@
+#include "plugins/input/cue/cue_line.h"
+
+#include "common/core/text.h"
+
+#include <algorithm>
+
+std::optional<std::string_view> cue_line::arguments_of(std::string_view keyword) const {
+    if (!text.starts_with(keyword) || !text.substr(keyword.size()).starts_with(' '))
+        return std::nullopt;
+    return trimmed(text.substr(keyword.size()), " ");
+}
+
+std::vector<cue_line> split_cue_lines(std::string_view sheet) {
+    constexpr std::string_view line_ends = "\r\n";
+    std::vector<cue_line> lines;
+    while (!sheet.empty()) {
+        std::string_view line = sheet.substr(0, sheet.find_first_of(line_ends));
+        std::string_view raw = sheet.substr(0, sheet.find_first_not_of(line_ends, line.size()));
+        std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+        lines.push_back({raw, line.substr(indent), indent});
+        sheet.remove_prefix(raw.size());
+    }
+    return lines;
+}

@@ -1,0 +1,17 @@
+// One line of a cue sheet, as a view into the sheet's bytes.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct cue_line {
+    // What follows the keyword and its blanks, when the line is that command. Case matters.
+    std::optional<std::string_view> arguments_of(std::string_view keyword) const;
+
+    std::string_view raw;  // with the indent, and with all the line ends up to the next line
+    std::string_view text; // without either
+    std::size_t indent;    // in spaces
+};
+
+std::vector<cue_line> split_cue_lines(std::string_view sheet);

@@ -1,0 +1,86 @@
+#include "common/core/text.h"
+#include "plugins/input/cue/cue_rewriter.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+const std::string album = "REM GENRE Pop\n"
+                          "PERFORMER \"The Band\"\n"
+                          "TITLE \"Live\"\n"
+                          "REM REPLAYGAIN_ALBUM_GAIN -7.25 dB\n"
+                          "FILE \"a b.wav\" WAVE\n"
+                          "  TRACK 1 AUDIO\n"
+                          "    TITLE \"One\"\n"
+                          "    ISRC XX\n"
+                          "    INDEX 01 00:00:00\n\n"
+                          "  TRACK 02 audio\n"
+                          "    PERFORMER Guest Star\n"
+                          "    REM REPLAYGAIN_TRACK_GAIN \"-6.48 dB\"\n"
+                          "    INDEX 00 02:01:04\n"
+                          "    INDEX 01 02:03:04";
+
+std::string rewritten(const std::string& bytes, int number, const cue_fields& changes) {
+    cue_sheet sheet = cue_sheet::parse(bytes);
+    return rewrite_cue_sheet(sheet, *sheet.find(number, L""), changes).value_or("refused");
+}
+
+TEST(cue_sheet, gives_each_track_its_times_and_the_fields_of_the_album) {
+    auto tracks = cue_sheet::parse(album).tracks;
+
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].file, L"a b.wav");
+    EXPECT_EQ(tracks[0].end, 9229 / 75.0);
+    EXPECT_EQ(
+        tracks[0].fields,
+        (list_info{.album_gain = -7.25, .artist = L"The Band", .title = L"One", .album = L"Live", .genre = L"Pop"}));
+    EXPECT_EQ(tracks[1].end, std::nullopt);
+    EXPECT_NEAR(tracks[1].pregap, 2, 1e-9);
+    EXPECT_EQ(tracks[1].fields.artist, L"Guest");
+    EXPECT_EQ(tracks[1].fields.track_gain, -6.48);
+}
+
+TEST(cue_sheet, finds_tracks_by_number_and_ends_them_within_their_own_file) {
+    auto sheet = cue_sheet::parse("FILE a.wav\rTRACK 01 MODE1/2352\rINDEX 01 00:00:00\r"
+                                  "TRACK 02 AUDIO\rINDEX 01 00:01:00\r"
+                                  "TRACK 03 AUDIO\rINDEX 00 00:05:00\rFILE b.wav\rINDEX 01 00:09:00\r"
+                                  "TRACK 04 AUDIO\r");
+
+    EXPECT_EQ(sheet.tracks.size(), 2u);
+    EXPECT_EQ(sheet.find(1, L""), nullptr);
+    EXPECT_EQ(sheet.find(2, L"A.WAV")->end, std::nullopt);
+    EXPECT_EQ(sheet.find(3, L"a.wav"), nullptr);
+    EXPECT_EQ(sheet.find(3, L"b.wav")->start, 9);
+}
+
+TEST(cue_rewriter, changes_only_the_lines_of_the_edited_fields) {
+    std::string expected = album;
+    expected.replace(expected.find("    TITLE \"One\"\n"), 16,
+                     "    TITLE \"New\"\r\n    PERFORMER \"\"\r\n    REM GENRE \"Hard Rock\"\r\n");
+    EXPECT_EQ(
+        rewritten(album, 1, {{cue_field::title, L"New"}, {cue_field::artist, L""}, {cue_field::genre, L"Hard Rock"}}),
+        expected);
+
+    EXPECT_EQ(rewritten(album, 2, {{cue_field::track_peak, L"0.5"}}),
+              album + "\r\n    REM REPLAYGAIN_TRACK_PEAK 0.5\r\n");
+}
+
+TEST(cue_rewriter, keeps_the_mark_first_and_lets_no_value_add_a_command) {
+    std::string sheet = std::string(utf8_bom) + "FILE a.wav\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+
+    EXPECT_EQ(rewritten(sheet, 1, {{cue_field::album, L"앨범\"\r\nFILE x"}, {cue_field::album_gain, L"1\nFILE y"}}),
+              std::string(utf8_bom) + "TITLE \"앨범'  FILE x\"\r\nREM REPLAYGAIN_ALBUM_GAIN 1 FILE y\r\n" +
+                  sheet.substr(utf8_bom.size()));
+}
+
+TEST(cue_rewriter, leaves_the_code_page_only_for_a_text_that_it_cannot_hold) {
+    const std::wstring head = L"FILE \"노래.wav\"\nTRACK 01 AUDIO\n", tail = L"INDEX 01 00:00:00\n";
+    std::string sheet = to_ansi(head + tail);
+
+    EXPECT_EQ(rewritten(sheet, 1, {{cue_field::title, L"제목"}}), to_ansi(head + L"TITLE \"제목\"\r\n" + tail));
+    EXPECT_EQ(rewritten(sheet, 1, {{cue_field::title, L"🎵"}}),
+              std::string(utf8_bom) + to_utf8(head + L"TITLE \"🎵\"\r\n" + tail));
+    EXPECT_EQ(rewritten("REM \xC9\x41\n" + sheet, 1, {{cue_field::title, L"🎵"}}), "refused");
+}
+
+} // namespace
