@@ -1,0 +1,64 @@
+#include "ui/app_settings.h"
+
+#include "common/core/text.h"
+#include "common/ui/text_style.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int farthest_coordinate = 30000;
+
+constexpr std::pair<const wchar_t*, const wchar_t*> fixed_defaults[] = {
+    {L"main_window", L"main,0,0,0,0"},
+    {L"always_on_top", L"off"},
+    {L"mute", L"off"},
+    {L"equalizer", L"on"},
+    {L"headphone", L"off"},
+    {L"playlist", L"on,0,0,0,0"},
+    {L"volume", L"1000"},
+    {L"playmode", L"default"},
+    {L"time_remain", L"no"},
+    {L"shell_command", L"0"},
+    {L"skin", L"기본"},
+    {L"tray", L"off"},
+    {L"config", L"0,0,0,0"},
+    {L"mini_player", L"off,main,none,0,0,0,0"},
+    {L"mini_volume", L"1000"},
+    {L"playlist_display", L"0"},
+    {L"version_check", L"yes"},
+};
+
+std::wstring default_of(const wchar_t* key) {
+    if (equal_ignoring_case(key, L"playlist_font"))
+        return default_font_face();
+    if (equal_ignoring_case(key, L"playlist_fontsize"))
+        return std::to_wstring(default_font_points());
+    for (auto [name, value] : fixed_defaults)
+        if (equal_ignoring_case(key, name))
+            return value;
+    return {};
+}
+
+} // namespace
+
+std::wstring read_app_setting(const wchar_t* key) {
+    return app_section().read(key, default_of(key));
+}
+
+setting_fields::setting_fields(std::wstring_view value) {
+    for (std::wstring_view field : split(value, L','))
+        fields_.emplace_back(field);
+}
+
+std::wstring_view setting_fields::text(size_t index) const {
+    return index < fields_.size() ? fields_[index] : std::wstring_view();
+}
+
+bool setting_fields::is(size_t index, std::wstring_view word) const {
+    return equal_ignoring_case(text(index), word);
+}
+
+int setting_fields::coordinate(size_t index) const {
+    return std::clamp(parse_int(text(index)).value_or(0), -farthest_coordinate, farthest_coordinate);
+}

@@ -1,0 +1,8 @@
+#include "contracts/module.h"
+#include "ui/main_window/snapper.h"
+
+namespace {
+
+static_component_registrar<snapper> snapper_registrar;
+
+} // namespace
