@@ -121,6 +121,7 @@ GLYPHS = {
     ":": (6, 20, block(2, 6, 2, 2, .5) + block(2, 13, 2, 2, .5)),
 }
 
+CELL = 32
 STYLE = """* { fill: none; stroke: #fff; stroke-linecap: round; stroke-linejoin: round }
 .bold { stroke-width: 2 } .solid { fill: #fff; stroke: none }"""
 
@@ -132,7 +133,15 @@ def rendered(width, height, shapes):
 
 
 @cache
+def atlas():
+    """All pictograms, one below the other."""
+    cells = "".join(f'<g transform="translate(0 {row * CELL})">{shapes}</g>'
+                    for row, (_, _, shapes) in enumerate(GLYPHS.values()))
+    return rendered(CELL, CELL * len(GLYPHS), f"<style>{STYLE}</style>{cells}").getchannel("A")
+
+
 def glyph(name):
     """The mask of a pictogram."""
-    width, height, shapes = GLYPHS[name]
-    return rendered(width, height, f"<style>{STYLE}</style>{shapes}").getchannel("A")
+    width, height, _ = GLYPHS[name]
+    top = CELL * list(GLYPHS).index(name)
+    return atlas().crop((0, top, width, top + height))

@@ -15,7 +15,8 @@ void add_upper_pieces(skinned_window& window) {
         {piece_top, {146, 0, 150, 70}, {11, 0, 308, 6}},
         {piece_top_insert, {150, 0, 207, 70}},
         {piece_top, {207, 0, 211, 70}},
-        {piece_top_right, {211, 0, 327, 70}, {318, 0, 327, 9}},
+        // Grips come before controls, so this one ends above the close button.
+        {piece_top_right, {211, 0, 327, 70}, {318, 0, 327, sheet::close.place.top}},
         {piece_left, {0, 70, 146, 73}, {0, 18, 6, 156}},
         {piece_centre, {146, 70, 150, 73}},
         {piece_centre_insert, {150, 70, 207, 73}},
