@@ -1,4 +1,4 @@
-"""A picture to draw on. Edges are smoothed against what is there, but never against the key, so nothing has a fringe."""
+"""A picture to draw on. Edges blend with what is there, but never with the key, so nothing has a fringe."""
 from typing import NamedTuple
 
 from PIL import Image, ImageChops, ImageDraw
@@ -42,7 +42,8 @@ class Rect(NamedTuple):
         return Rect.at(self.left + (self.width - width) // 2, self.top + (self.height - height) // 2, width, height)
 
     def overlaps(self, other):
-        return self.left < other.right and other.left < self.right and self.top < other.bottom and other.top < self.bottom
+        return (self.left < other.right and other.left < self.right and
+                self.top < other.bottom and other.top < self.bottom)
 
 
 def rounded_mask(size, radius):

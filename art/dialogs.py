@@ -35,7 +35,8 @@ def options_sheet():
     sheet["piece_layouts"] = layouts
     sheet["piece_sources"] = [sheet.picture(frame.part(layout), layout.moved(i % 3, i // 3))
                               for i, layout in enumerate(layouts)]
-    sheet["close"] = sheet.sprite(Rect(467, 5, 477, 12), bare_button("close", ALERT), at=in_a_row(1, 240, 10, 8), backdrop=frame)
+    sheet["close"] = sheet.sprite(Rect(467, 5, 477, 12), bare_button("close", ALERT),
+                                  at=in_a_row(1, 240, 10, 8), backdrop=frame)
     return sheet
 
 
@@ -58,7 +59,7 @@ def about_sheet():
     backdrop.pill(close._replace(right=close.right - 1, bottom=close.bottom - 1), PAPER_SHADE)
     backdrop.centre(glyph("close"), close, BODY)
     backdrop.rounded(Rect(15, 88, 378, 254), 5, PAPER)
-    backdrop.stamp(glyph("mark").resize((28, 20), 0), 335, 44, ACCENT)
+    backdrop.stamp(glyph("large_mark"), 335, 44, ACCENT)
     caption(backdrop, "VUMO", 349, 69)
     caption(backdrop, "VUMO PLAYER", 196, 262, FAINT)
 
@@ -103,7 +104,8 @@ def file_dialog_sheet():
 
 
 def folder_dialog_sheet():
-    backdrop = chooser_backdrop(349, 280, [Rect(104, 29, 324, 50), Rect(19, 62, 324, 236)], [("선택한 폴더", 21, 33)])
+    backdrop = chooser_backdrop(349, 280, [Rect(104, 29, 324, 50), Rect(19, 62, 324, 236)],
+                                [("선택한 폴더", 21, 33)])
     sheet = Sheet("folder_dialog", (351, 322), backdrop)
     add_chooser_buttons(sheet, (Rect(323, 6, 341, 24), in_a_row(205, 281, 18, 18)),
                         (Rect(176, 249, 243, 268), in_a_row(1, 281, 67, 19) + [Rect.at(205, 301, 67, 19)]),

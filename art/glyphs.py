@@ -41,7 +41,11 @@ def rounded_solid(path):
     return solid(path) + bold(path)
 
 
-LOOP = line("M1.5 6V5A2.5 2.5 0 0 1 4 2.5H12M13.5 5V6A2.5 2.5 0 0 1 11 8.5H3") + solid("M11 0L14.5 2.5 11 5ZM4 6L.5 8.5 4 11Z")
+# The emblem: five level bars that form a V. The top and the height of each, in tenths.
+MARK_BARS = [(0, 4), (2, 5), (5, 5), (2, 5), (0, 4)]
+
+LOOP = (line("M1.5 6V5A2.5 2.5 0 0 1 4 2.5H12M13.5 5V6A2.5 2.5 0 0 1 11 8.5H3") +
+        solid("M11 0L14.5 2.5 11 5ZM4 6L.5 8.5 4 11Z"))
 
 GLYPHS = {
     "close": (7, 7, '<path stroke-width="1.25" d="M.7 .7L6.3 6.3M6.3 .7L.7 6.3"/>'),
@@ -90,22 +94,23 @@ GLYPHS = {
     "headphone": (12, 11, line("M.5 8V6A5.5 5.5 0 0 1 11.5 6V8") + block(0, 6, 4, 5, 1.2) + block(8, 6, 4, 5, 1.2)),
     "equalizer": (11, 11, "".join(block(x + 1, 0, 1, 11) + block(x, y, 3, 2) for x, y in [(0, 6), (4, 2), (8, 5)])),
     "multichannel": (11, 11, dot(5.5, 5.5, 1.5) + "".join(block(x, y, 3, 3, .5) for x in (0, 8) for y in (0, 8))),
-    "plug": (10, 11, block(2, 0, 1, 3) + block(7, 0, 1, 3) + solid("M0 3H10V4.5A4 4 0 0 1 6 8.5V11H4V8.5A4 4 0 0 1 0 4.5Z")),
-    "listener": (18, 20, ring(8, 10, 6.5) + block(5, 1, 6, 3, 1.4) + block(5, 16, 6, 3, 1.4) + solid("M14 7.5L17.5 10 14 12.5Z")),
+    "listener": (18, 20, ring(8, 10, 6.5) + block(5, 1, 6, 3, 1.4) + block(5, 16, 6, 3, 1.4) +
+                 solid("M14 7.5L17.5 10 14 12.5Z")),
     "speaker": (10, 10, ring(5, 5, 4.5) + dot(5, 5, 2)),
 
     "add": (10, 10, block(4, 0, 2, 10, .6) + block(0, 4, 10, 2, .6)),
     "remove": (10, 10, block(0, 4, 10, 2, .6)),
     "save": (10, 10, line("M.5 .5H7.5L9.5 2.5V9.5H.5Z") + block(2, 1, 4, 2) + block(2, 5, 6, 3)),
     "info": (12, 12, ring(6, 6, 5.5) + block(5, 2, 2, 2, .8) + block(5, 5, 2, 4)),
-    "sort": (12, 10, block(2, 0, 1, 8) + solid("M-.3 6.5H5.3L2.5 10Z") + block(6, 1, 6, 1) + block(6, 4, 4, 1) + block(6, 7, 2, 1)),
+    "sort": (12, 10, block(2, 0, 1, 8) + solid("M-.3 6.5H5.3L2.5 10Z") +
+             block(6, 1, 6, 1) + block(6, 4, 4, 1) + block(6, 7, 2, 1)),
     "clock": (9, 9, ring(4.5, 4.5, 4) + line("M4.5 2.5V4.5H6")),
     "folder": (12, 10, solid("M0 1Q0 0 1 0H4L5.5 2H11Q12 2 12 3V9Q12 10 11 10H1Q0 10 0 9Z")),
     "tab_info": (17, 17, ring(8.5, 8.5, 8) + dot(8.5, 5, 1.1) + block(8, 7, 1, 6)),
     "tab_history": (17, 17, ring(8.5, 8.5, 8) + line("M8.5 4V8.5L11.5 10.5")),
     "tab_credits": (17, 17, ring(8.5, 4.5, 4) + line("M1.5 16.5C1.5 9 15.5 9 15.5 16.5Z")),
-    "mark": (14, 10, "".join(block(3 * i, y, 2, height, .7) for i, (y, height) in
-                             enumerate([(0, 4), (2, 5), (5, 5), (2, 5), (0, 4)]))),
+    "mark": (14, 10, "".join(block(3 * i, y, 2, height, .7) for i, (y, height) in enumerate(MARK_BARS))),
+    "large_mark": (28, 20, "".join(block(6 * i, 2 * y, 4, 2 * height, 2) for i, (y, height) in enumerate(MARK_BARS))),
 
     "0": (10, 20, bold("M1 5A4 4 0 0 1 9 5V15A4 4 0 0 1 1 15Z")),
     "1": (10, 20, bold("M2.5 4L6 1V19")),

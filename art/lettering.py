@@ -46,9 +46,9 @@ def capitals(text):
 
 @cache
 def font(size, bold):
-    pattern = "NanumBarunGothic:style=" + ("Bold" if bold else "Regular")
+    pattern = "NanumSquare:style=Bold" if bold else "NanumGothic:style=Regular"
     path = subprocess.check_output(["fc-match", "--format=%{file}", pattern], text=True)
-    if "NanumBarunGothic" not in path:
+    if "Nanum" not in path:
         raise SystemExit("The artwork needs the package fonts-nanum.")
     return ImageFont.truetype(path, size, layout_engine=ImageFont.Layout.BASIC)
 

@@ -62,9 +62,9 @@ def radio_button(canvas, place, state):
 def add_broadcast_options(sheet, segments):
     """The drawer's picture is stored in segments, one for each column of the window's bottom row."""
     options = Canvas(Rect(28, 144, 327, 187))
-    options.rounded(Rect(56, 164, 272, 187), CORNER, BAR, border=EDGE)
-    options.stamp(words("보내지 않음", 10), 88, 168, INK)
-    options.stamp(words("보내기", 10), 228, 168, INK)
+    options.rounded(Rect(56, 164, 272, 187), CORNER, BAR, border=RIM)
+    options.stamp(words("보내지 않음"), 88, 167, INK)
+    options.stamp(words("보내기"), 227, 167, INK)
     options.centre(glyph("broadcast"), Rect(150, 167, 207, 183), FAINT)
     places, x = [], options.area.left
     for segment in segments:
@@ -75,7 +75,8 @@ def add_broadcast_options(sheet, segments):
     sheet["options_places"] = places
     sheet["design_with_options"] = Rect(0, 0, 327, options.area.bottom)
     sheet["options_extent"] = Rect(0, sheet.backdrop.area.bottom, 0, options.area.bottom)
-    for name, button_x, label in [("cast_off", 70, Rect(88, 170, 158, 175)), ("cast_on", 210, Rect(227, 170, 258, 175))]:
+    for name, button_x, label in [("cast_off", 70, Rect(88, 170, 158, 175)),
+                                  ("cast_on", 210, Rect(227, 170, 258, 175))]:
         sheet[name] = sheet.sprite(Rect.at(button_x, 167, 14, 14), radio_button)
         sheet[name + "_label"] = sheet.sprite(label, lambda *_: None, PLAIN, backdrop=options)
 
@@ -87,18 +88,21 @@ def mini_player_sheet():
     backdrop.stamp(glyph("sound"), 211, 124, MUTED)
     resize_grip(backdrop)
 
-    segments = [Rect(left, 253, right, 296) for left, right in [(1, 119), (120, 124), (125, 182), (183, 187), (188, 304)]]
+    segments = [Rect(left, 253, right, 296)
+                for left, right in [(1, 119), (120, 124), (125, 182), (183, 187), (188, 304)]]
     sheet = Sheet("mini_player", (333, 298), backdrop, reserved=[Rect(0, 253, 304, 296)])
-    for name, left, right in [("play", 22, 51), ("pause", 22, 51), ("stop", 54, 83), ("previous", 88, 111), ("next", 113, 137)]:
+    for name, left, right in [("play", 22, 51), ("pause", 22, 51), ("stop", 54, 83),
+                              ("previous", 88, 111), ("next", 113, 137)]:
         place = Rect(left, 129, right, 158)
         primary = name in ("play", "pause")
         face = place.centred(*[28 if primary else 22] * 2)
         sheet[name] = sheet.sprite(place, round_button(name, face, PRIMARY if primary else GHOST),
                                    ALL_STATES if name == "stop" else PUSHED)
-    add_list_buttons(sheet, 141, 224, [("add", "add", 221, 242), ("remove", "remove", 244, 270), ("save", "save", 269, 294)])
+    add_list_buttons(sheet, 141, 224, [("add", "add", 221, 242), ("remove", "remove", 244, 270),
+                                       ("save", "save", 269, 294)])
     for name, is_open in [("show_options", False), ("hide_options", True)]:
-        label = side_by_side(words("방송", 10), glyph("up" if is_open else "down"), gap=2)
-        sheet[name] = sheet.sprite(Rect(162, 149, 195, 164), button(label, CHIP, Rect(162, 149, 195, 163)))
+        label = side_by_side(words("방송"), glyph("up" if is_open else "down"), gap=2)
+        sheet[name] = sheet.sprite(Rect(162, 149, 195, 164), button(label, CHIP))
     add_broadcast_options(sheet, segments)
     sheet["minimize"] = sheet.sprite(Rect(299, 5, 310, 14), bare_button("minimize", WHITE, Rect(299, 5, 310, 12)))
     sheet["close"] = sheet.sprite(Rect(314, 5, 324, 12), bare_button("close", ALERT, Rect(314, 5, 321, 12)))

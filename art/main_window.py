@@ -47,7 +47,7 @@ def draw_display(canvas):
 def main_backdrop():
     canvas = window(347, 165, title_bar=32)
     canvas.stamp(glyph("mark"), 9, 4, ACCENT)
-    canvas.stamp(words("VuMo Player", 10, bold=True), 28, 3, INK)
+    canvas.stamp(words("VuMo Player", bold=True), 28, 2, INK)
     draw_display(canvas)
     canvas.rounded(Rect(296, 37, 342, 123), 5, RAISED)
     canvas.fill(Rect(302, 85, 336, 86), BODY)
@@ -76,7 +76,7 @@ def add_window_buttons(sheet):
         if ground:
             canvas.rounded(place, 4, ground)
         canvas.centre(glyph("broadcast"), Rect(place.left + 1, 89, place.right + 1, 107), ACCENT)
-        canvas.centre(words("방송", 10), Rect(place.left + 1, 107, place.right + 1, 120), ink)
+        canvas.centre(words("방송"), Rect(place.left + 1, 107, place.right + 1, 120), ink)
 
     sheet["broadcast"] = sheet.sprite(Rect(301, 87, 336, 122), broadcast)
     for name, x, y in [("playlist", 297, 38), ("library", 319, 38), ("mini_player", 297, 62), ("video", 319, 62)]:
@@ -132,7 +132,7 @@ def main_sheet():
     order_face = Rect(256, 104, 284, 119)
     sheet["play_orders"] = [sheet.sprite(order_place, button(name, CHIP, order_face)) for name in PLAY_ORDERS]
     sheet["menus"] = [sheet.sprite(Rect(left, 15, right, 30),
-                                   button(words(label, 10), face=Rect(face_left, 16, face_right, 30), radius=3))
+                                   button(words(label), face=Rect(face_left, 16, face_right, 30), radius=3))
                       for label, left, right, face_left, face_right in MENUS]
     add_display_elements(sheet)
     sheet["show_panel"] = sheet.sprite(Rect(304, 131, 335, 144), button(drawer_label(capitals("EQ"), False), CHIP))

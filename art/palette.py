@@ -10,6 +10,7 @@ BLACK = rgb(0x000000)
 WHITE = rgb(0xFFFFFF)
 
 EDGE = rgb(0x0B0E13)
+RIM = rgb(0x414C60)  # outlines a window on dark and light desktops alike
 DISPLAY = rgb(0x0D1117)
 UNLIT = rgb(0x1B222D)
 BAR = rgb(0x1A1F29)

@@ -26,7 +26,7 @@ def on_panel(rect):
 
 def drawer(title):
     canvas = Canvas.of_size(*PLACE.size)
-    canvas.rounded(Rect(0, -CORNER, PLACE.width, PLACE.height), CORNER, BAR, border=EDGE)
+    canvas.rounded(Rect(0, -CORNER, PLACE.width, PLACE.height), CORNER, BAR, border=RIM)
     canvas.fill(Rect(0, 0, PLACE.width, TOP), KEY)
     caption(canvas, title, 44, 20)
     return canvas
@@ -46,10 +46,10 @@ def add_shared_controls(sheet, other_page):
     sheet["switch_off"] = sheet.sprite(SWITCH, switch(False))
     sheet["switch_on"] = sheet.sprite(SWITCH, switch(True))
     for name, place, face, content in [
-            ("effects", Rect(20, 116, 60, 134), (27, 60), words("효과", 10)),
+            ("effects", Rect(20, 116, 60, 134), (27, 60), words("효과")),
             ("other_page", Rect(63, 116, 84, 134), (63, 83), other_page),
             ("multichannel", Rect(84, 116, 105, 134), (86, 105), "multichannel"),
-            ("normalize", Rect(108, 116, 148, 134), (108, 146), words("평준화", 10)),
+            ("normalize", Rect(108, 116, 148, 134), (108, 146), words("평준화")),
             ("dsp_plugins", Rect(148, 117, 174, 132), (149, 174), capitals("DSP"))]:
         sheet[name] = sheet.sprite(place, button(content, CHIP, Rect(face[0], 117, face[1], 132)))
     sheet["hide_panel"] = sheet.sprite(Rect(276, 110, 307, 124),
@@ -90,10 +90,12 @@ def equalizer_sheet():
 def speaker_picture(name, size):
     canvas = Canvas.of_size(*size, DISPLAY)
     canvas.rounded(canvas.area, 4, RAISED, border=HOVER)
-    width, height = size
-    if height >= 20:
-        canvas.centre(glyph("speaker"), Rect(0, 0, width, height - 6), ACCENT)
-    canvas.centre(capitals(name), Rect(0, height - 10, width, height - 1) if height >= 20 else canvas.area, INK)
+    label = canvas.area
+    if label.height >= 20:
+        both = canvas.area.centred(canvas.area.width, 16)
+        canvas.centre(glyph("speaker"), both._replace(bottom=both.top + 10), ACCENT)
+        label = both._replace(top=both.bottom - 5)
+    canvas.centre(capitals(name), label, INK)
     return canvas
 
 
@@ -106,7 +108,7 @@ def headphone_sheet():
         backdrop.pill(listener.inset(-radius), DISPLAY, border=UNLIT)
     backdrop.centre(glyph("listener"), listener, MUTED)
     for label, top in rows:
-        backdrop.stamp(words(label, 10), 77, top - 12, MUTED)
+        backdrop.stamp(words(label), 77, top - 12, INK)
 
     sheet = Sheet("headphone", (326, 233), backdrop)
     add_shared_controls(sheet, "equalizer")

@@ -75,7 +75,7 @@ def drawer_label(mask, is_open):
 
 def window(width, height, colour=BODY, title_bar=TITLE_BAR, bar_colour=BAR):
     canvas = Canvas.of_size(width, height)
-    canvas.rounded(canvas.area, CORNER, colour, border=EDGE)
+    canvas.rounded(canvas.area, CORNER, colour, border=RIM)
     if title_bar:
         window_band(canvas, Rect(0, 0, width, title_bar), bar_colour)
     return canvas

@@ -13,6 +13,8 @@
 #include "common/ui/shell_dialog_frame.h"
 #include "common/ui/shell_dialog_settings.h"
 #include "common/ui/window.h"
+#include "contracts/skin_ids.h"
+#include "contracts/skin_sheets.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ constexpr int file_name_box = edt1;
 constexpr int file_type_box = cmb1;
 
 constexpr shell_dialog_design design{
-    .sheet_id = 110,
+    .sheet_id = skin_sheet::file_dialog,
     .size = {469, 310},
     .pieces = {{{{0, 0, 190, 216}, {0, 0, 8, 8}},
                 {{189, 0, 192, 216}, {10, 0, 452, 8}},
@@ -39,9 +41,9 @@ constexpr shell_dialog_design design{
                 {{0, 218, 190, 310}, {0, 297, 8, 310}},
                 {{189, 218, 192, 310}, {8, 302, 451, 310}},
                 {{191, 218, 469, 310}, {461, 302, 469, 310}}}},
-    .close = {{441, 5, 459, 23}, {268, 311, 286, 329}, {287, 311, 305, 329}, {306, 311, 324, 329}},
-    .ok = {{358, 250, 425, 269}, {1, 332, 68, 351}, {69, 332, 136, 351}, {137, 332, 204, 351}},
-    .cancel = {{358, 274, 425, 293}, {205, 332, 272, 351}, {273, 332, 340, 351}, {341, 332, 408, 351}},
+    .close = file_dialog_sheet::close,
+    .ok = file_dialog_sheet::ok,
+    .cancel = file_dialog_sheet::cancel,
 };
 
 // Lets the toolbar stand on the skin's picture.

@@ -8,6 +8,8 @@
 #include "common/ui/shell_dialog_frame.h"
 #include "common/ui/shell_dialog_settings.h"
 #include "common/ui/window.h"
+#include "contracts/skin_ids.h"
+#include "contracts/skin_sheets.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr wchar_t prompt[] = L"폴더를 선택하세요";
 constexpr wchar_t subfolder_label[] = L"하위 폴더 포함";
 
 constexpr shell_dialog_design design{
-    .sheet_id = 111,
+    .sheet_id = skin_sheet::folder_dialog,
     .size = {349, 280},
     .pieces = {{{{0, 0, 149, 194}, {0, 0, 8, 8}},
                 {{148, 0, 156, 194}, {10, 0, 340, 8}},
@@ -27,9 +29,9 @@ constexpr shell_dialog_design design{
                 {{0, 206, 148, 280}, {0, 271, 8, 280}},
                 {{148, 206, 156, 280}, {8, 271, 340, 280}},
                 {{156, 206, 349, 280}, {340, 271, 349, 280}}}},
-    .close = {{323, 6, 341, 24}, {205, 281, 223, 299}, {224, 281, 242, 299}, {243, 281, 261, 299}},
-    .ok = {{176, 249, 243, 268}, {1, 281, 68, 300}, {69, 281, 136, 300}, {137, 281, 204, 300}},
-    .cancel = {{254, 249, 321, 268}, {1, 301, 68, 320}, {69, 301, 136, 320}, {137, 301, 204, 320}},
+    .close = folder_dialog_sheet::close,
+    .ok = folder_dialog_sheet::ok,
+    .cancel = folder_dialog_sheet::cancel,
 };
 
 // Empty for a folder that is not in the file system.
