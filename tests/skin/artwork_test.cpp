@@ -41,7 +41,7 @@ for path in sorted(drawn.rglob('*.*')):
     if content(path) != content(committed):
         print('stale', committed)
     if path.suffix in ('.png', '.bmp'):
-        for _, (red, green, blue) in Image.open(path).getcolors(1 << 24):
+        for _, (red, green, blue) in Image.open(path).getcolors(1 << 16):
             if min(red, blue) > green + 24 and (red, green, blue) != (255, 0, 255):
                 print('fringe', committed, red, green, blue)
 print(len(list(drawn.rglob('*.png'))) >= 11))",
