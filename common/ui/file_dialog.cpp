@@ -31,7 +31,7 @@ constexpr int file_type_box = cmb1;
 
 constexpr shell_dialog_design design{
     .sheet_id = skin_sheet::file_dialog,
-    .size = {469, 310},
+    .size = {file_dialog_sheet::design.right, file_dialog_sheet::design.bottom},
     .pieces = {{{{0, 0, 190, 216}, {0, 0, 8, 8}},
                 {{189, 0, 192, 216}, {10, 0, 452, 8}},
                 {{191, 0, 469, 216}, {461, 0, 469, 8}},
@@ -81,6 +81,11 @@ public:
             // Any earlier, and the dialog would size itself again afterwards.
             if (auto* object = static_cast<file_dialog_skin*>(RemovePropW(window, hook_property)))
                 object->put_on(GetParent(window));
+        } else if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lparam)->code == CDN_FOLDERCHANGE) {
+            // Every folder gets a new view.
+            const HWND view = FindWindowExW(GetParent(window), nullptr, view_class, nullptr);
+            if (const HWND files = view ? FindWindowExW(view, nullptr, WC_LISTVIEWW, nullptr) : nullptr)
+                remove_border(files);
         }
         return 0;
     }
@@ -117,7 +122,7 @@ private:
         const RECT tools = rect_at(327 + wider, 30, 142, 24);
         toolbar_.background = frame_.picture().copy(tools);
         place_window(toolbar_.hwnd, tools);
-        frame_.write(window_text(dialog_), {25, 4, 432 + wider, 23}, true);
+        frame_.write(window_text(dialog_), {25, 2, 432 + wider, 22}, true);
     }
 
     // The height given to a combo box is that of its open list.

@@ -19,7 +19,7 @@ constexpr wchar_t subfolder_label[] = L"하위 폴더 포함";
 
 constexpr shell_dialog_design design{
     .sheet_id = skin_sheet::folder_dialog,
-    .size = {349, 280},
+    .size = {folder_dialog_sheet::design.right, folder_dialog_sheet::design.bottom},
     .pieces = {{{{0, 0, 149, 194}, {0, 0, 8, 8}},
                 {{148, 0, 156, 194}, {10, 0, 340, 8}},
                 {{156, 0, 349, 194}, {340, 0, 348, 8}},
@@ -135,7 +135,7 @@ private:
         size_ = size;
         place_window(find_tree(), {23, 66, size.cx - 30, size.cy - 48});
         place_window(path_edit_, rect_at(108, 32, size.cx - 141, 15));
-        frame_.write(prompt, {21, 4, 305, 24}, true);
+        frame_.write(prompt, {25, 2, 305, 22}, true);
         if (offers_subfolders_) {
             place_window(check_box_.hwnd, rect_at(19, size.cy - 28, 13, 13));
             frame_.write(subfolder_label, {39, size.cy - 30, 164, size.cy - 13}, false);

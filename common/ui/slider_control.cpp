@@ -1,7 +1,11 @@
 #include "common/ui/slider_control.h"
 
 LRESULT slider_control::window_proc(UINT message, WPARAM wparam, LPARAM lparam) {
-    return message == WM_GETDLGCODE ? dialog_code(lparam) : thumb_control::window_proc(message, wparam, lparam);
+    if (message != WM_GETDLGCODE)
+        return thumb_control::window_proc(message, wparam, lparam);
+
+    // Enter means nothing to a slider, and is left to the dialog's default button.
+    return wparam == VK_RETURN ? DLGC_STATIC : dialog_code(lparam);
 }
 
 thumb_control::track slider_control::get_track() const {

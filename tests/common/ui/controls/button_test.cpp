@@ -1,0 +1,82 @@
+#include "common/ui/bitmap_button.h"
+#include "common/ui/bitmap_cache.h"
+#include "tests/common/ui/controls/gallery.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using buttons = gallery_test;
+
+TEST_F(buttons, show_hover_and_press_and_report_one_click) {
+    const HWND button = window.item(IDC_BUTTON);
+    kit::move_mouse(kit::centre_of(window.item(IDC_LABEL)));
+    const auto face = [&](std::wstring_view name) { return look_of(button, name).at(12, 10); };
+    const COLORREF normal = face(L"button_normal");
+
+    kit::move_mouse(kit::centre_of(button));
+    ASSERT_TRUE(kit::wait_until([&] { return face(L"button_hover") != normal; }));
+    const COLORREF hover = face(L"button_hover");
+    kit::mouse_down(kit::centre_of(button));
+    ASSERT_TRUE(kit::wait_until([&] { return face(L"button_pressed") != hover; }));
+    EXPECT_THAT(window.clicks, IsEmpty());
+
+    kit::mouse_up();
+    kit::move_mouse(kit::centre_of(window.item(IDC_LABEL)));
+    ASSERT_TRUE(kit::wait_until([&] { return face(L"button_left") == normal; }));
+    EXPECT_THAT(window.clicks, ElementsAre(IDC_BUTTON));
+}
+
+TEST_F(buttons, work_from_the_keyboard) {
+    SetFocus(window.item(IDC_BUTTON));
+
+    // The release of an Enter that went down in another window.
+    SendMessageW(window.item(IDC_BUTTON), WM_KEYUP, VK_RETURN, 0);
+    for (const char* key : {"Return", "Tab", "Return", "Escape"})
+        kit::press_key(key);
+
+    ASSERT_TRUE(kit::wait_until([&] { return !window.hwnd; }));
+    EXPECT_THAT(window.clicks, ElementsAre(IDC_BUTTON, IDC_OTHER_BUTTON));
+}
+
+TEST_F(buttons, that_are_disabled_ignore_clicks_while_check_boxes_keep_their_own) {
+    window.enable(IDC_BUTTON, false);
+    kit::click(kit::centre_of(window.item(IDC_BUTTON)));
+    kit::click(kit::centre_of(window.item(IDC_CHECK)));
+
+    ASSERT_TRUE(kit::wait_until([&] { return window.checked(IDC_CHECK); }));
+    EXPECT_THAT(window.clicks, IsEmpty());
+}
+
+TEST_F(buttons, of_two_libraries_keep_their_own_images_under_one_id) {
+    constexpr COLORREF red = RGB(200, 0, 0);
+    const resource_scope resources(this_library());
+    const RECT place = child_rect_of(window.item(IDC_LABEL));
+    auto own = std::make_unique<bitmap_button>();
+    own->init(window.item(IDC_LABEL), &place, IDB_RED, 0, 0);
+
+    EXPECT_EQ(look_of(own->hwnd, L"button_own_image").count_of(red), size_t(width_of(place)) * height_of(place));
+    EXPECT_EQ(look_of(window.item(IDC_BUTTON), L"button_common_image").count_of(red), 0u);
+
+    EXPECT_EQ(bitmap_cache_acquire(IDB_RED), bitmap_cache_find(IDB_RED));
+    own.reset();
+    EXPECT_EQ(bitmap_cache_find(IDB_RED), nullptr);
+}
+
+TEST_F(gallery_test, progress_fills_its_share_and_inverts_its_text) {
+    constexpr COLORREF bar = RGB(0, 0, 255);
+    progress_ctrl& progress = window.progress(IDC_PROGRESS);
+    progress.set_pos(50);
+    const kit::picture half = look_of(progress.hwnd, L"progress");
+    EXPECT_EQ(half.at(half.width / 2 - 1, 0), bar);
+    EXPECT_EQ(half.at(half.width / 2, 0), white_color);
+    EXPECT_EQ(progress.get_text(), L"50%");
+
+    progress.set_pos(150);
+    EXPECT_EQ(progress.get_text(), L"150%");
+    EXPECT_EQ(look_of(progress.hwnd, L"progress_full").count_of(black_color), 0u);
+
+    progress.set_range(7, 7);
+    EXPECT_EQ(progress.get_text(), L"150%");
+    progress.set_pos(7);
+    EXPECT_EQ(progress.get_text(), L"0%");
+}

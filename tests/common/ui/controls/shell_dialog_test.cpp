@@ -1,0 +1,231 @@
+#include <windows.h>
+
+#include <dlgs.h>
+#include <ole2.h>
+
+#include "common/core/config_section.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
+#include "common/core/utility.h"
+#include "common/ui/file_dialog.h"
+#include "common/ui/folder_dialog.h"
+#include "tests/common/ui/controls/gallery.h"
+#include "tests/kit/files.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+constexpr wchar_t filter[] = L"mp3 파일|*.mp3|pls 파일|*.pls||";
+constexpr DWORD many_files = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT;
+
+HWND file_view(HWND dialog) {
+    return FindWindowExW(FindWindowExW(dialog, nullptr, L"SHELLDLL_DefView", nullptr), nullptr, WC_LISTVIEWW, nullptr);
+}
+
+// The drawn buttons keep their distance from the bottom right corner.
+POINT from_corner(HWND window, int left, int up) {
+    const RECT rect = screen_rect_of(window);
+    return {rect.right - left, rect.bottom - up};
+}
+
+void enlarge(HWND window, int by) {
+    const int width = client_rect_of(window).right;
+    const POINT grip = from_corner(window, 5, 5);
+    kit::drag(grip, {grip.x + 5 + by, grip.y + 5 + by});
+    ASSERT_TRUE(kit::wait_until([&] { return client_rect_of(window).right == width + by; }));
+    kit::pump_for(300);
+}
+
+} // namespace
+
+class shell_dialogs : public testing::Test {
+protected:
+    shell_dialogs() {
+        OleInitialize(nullptr);
+        utility::check_directory(quiet_subfolder.c_str());
+    }
+
+    int run(const std::function<int()>& modal, const std::function<void(HWND)>& user) {
+        int result = 0;
+        kit::meanwhile([&] { result = modal(); },
+                       [&] {
+                           const HWND window = kit::wait_for_window(L"#32770");
+                           kit::activate(window);
+                           RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                           user(window);
+                       });
+        return result;
+    }
+
+    int run(file_dialog& dialog, const std::function<void(HWND)>& user) {
+        return run([&] { return dialog.modal(); }, user);
+    }
+
+    int run(folder_dialog& dialog, const std::function<void(HWND)>& user) {
+        return run([&] { return dialog.modal(nullptr); }, user);
+    }
+
+    void remove_skin() { ASSERT_TRUE(DeleteFileW(kit::program_path(L"vumo_skin.dll").c_str())); }
+
+    config_section settings{L"app"};
+    std::wstring music = kit::temp_folder(L"음악");
+
+    // Wine's browser loses its way through folders that other tests are changing, so these lie on the desk's own drive.
+    std::wstring quiet_folder = L"C:\\음악";
+    std::wstring quiet_subfolder = L"C:\\음악\\앨범";
+};
+
+TEST_F(shell_dialogs, a_double_clicked_file_is_returned_and_taken_apart) {
+    const std::wstring song = kit::temp_file(L"음악\\01. 노래.mp3", "");
+    kit::temp_folder(L"음악\\앨범");
+    settings.write(L"open_file", music);
+    file_dialog dialog(true, nullptr, nullptr, OFN_HIDEREADONLY, filter, nullptr);
+
+    const int result = run(dialog, [](HWND window) {
+        EXPECT_EQ(width_of(screen_rect_of(window)), 469);
+        EXPECT_EQ(height_of(screen_rect_of(window)), 310);
+        EXPECT_EQ(kit::screenshot(L"file_dialog", window).count_of(colour_key), 0u);
+        RECT row{};
+        ListView_GetItemRect(file_view(window), 1, &row, LVIR_LABEL);
+        kit::double_click(kit::point_in(file_view(window), row.left + 10, row.top + 5));
+    });
+
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.get_path(), song);
+    EXPECT_EQ(dialog.get_file(), L"01. 노래.mp3");
+    EXPECT_EQ(dialog.get_title(), L"01. 노래");
+    EXPECT_EQ(dialog.get_extension(), L"mp3");
+}
+
+TEST_F(shell_dialogs, a_large_selection_comes_back_whole) {
+    std::vector<std::wstring> songs;
+    for (int number = 0; number < 150; ++number)
+        songs.push_back(kit::temp_file(format_wide(L"음악\\%03d %s.mp3", number, std::wstring(80, L'x')), ""));
+    settings.write(L"open_file", music);
+    file_dialog dialog(true, nullptr, nullptr, many_files, filter, nullptr);
+
+    const int result = run(dialog, [](HWND window) {
+        kit::click(kit::point_in(file_view(window), 40, 8));
+        kit::press_key("shift+End");
+        EXPECT_TRUE(kit::wait_until([&] { return ListView_GetSelectedCount(file_view(window)) == 150; }));
+        kit::click(from_corner(window, 78, 50));
+    });
+
+    ASSERT_EQ(result, IDOK);
+    std::vector<std::wstring> walked;
+    for (auto position = dialog.get_start_position(); position;)
+        walked.push_back(dialog.get_next_path(position));
+    std::ranges::sort(walked);
+    EXPECT_EQ(walked, songs);
+    EXPECT_EQ(dialog.get_path(), music);
+    EXPECT_EQ(settings.read(L"open_file"), music);
+}
+
+TEST_F(shell_dialogs, a_file_saved_in_a_drives_root_gets_its_extension_and_the_root_is_remembered) {
+    settings.write(L"open_file", std::wstring(5000, L'x'));
+    file_dialog dialog(false, L"pls", nullptr, OFN_HIDEREADONLY, filter, nullptr);
+    dialog.filter_index = 2;
+
+    const int result = run(dialog, [](HWND window) {
+        kit::click(kit::centre_of(GetDlgItem(window, edt1)));
+        kit::type_text("C:\\list");
+        kit::press_key("Return");
+    });
+
+    ASSERT_EQ(result, IDOK);
+    EXPECT_THAT(dialog.get_paths(), ElementsAre(L"C:\\list.pls"));
+    EXPECT_EQ(settings.read(L"open_file"), L"C:\\");
+}
+
+TEST_F(shell_dialogs, the_file_dialog_keeps_its_size_also_when_cancelled) {
+    file_dialog first(true, nullptr, nullptr, many_files, filter, nullptr);
+    const int result = run(first, [](HWND window) {
+        enlarge(window, 200);
+        kit::screenshot(L"file_dialog_large", window);
+        kit::click(from_corner(window, 78, 26));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(first.get_start_position(), nullptr);
+    EXPECT_EQ(settings.read(L"open_file"), utility::find_system_folder(utility::documents_folder).wstr());
+    EXPECT_EQ(settings.read(L"file_width"), L"669");
+    EXPECT_EQ(settings.read(L"file_height"), L"510");
+
+    file_dialog second(true, nullptr, nullptr, many_files, filter, nullptr);
+    run(second, [](HWND window) {
+        EXPECT_EQ(width_of(screen_rect_of(window)), 669);
+        EXPECT_EQ(width_of(screen_rect_of(GetParent(file_view(window)))), 611);
+        kit::press_key("Escape");
+    });
+}
+
+TEST_F(shell_dialogs, a_folder_is_chosen_in_the_tree_with_the_check_boxs_real_state) {
+    settings.write(L"open_folder", quiet_subfolder);
+    folder_dialog dialog(false);
+    dialog.show_subfolder_check = true;
+
+    const int result = run(dialog, [](HWND window) {
+        EXPECT_EQ(kit::screenshot(L"folder_dialog", window).count_of(colour_key), 0u);
+        enlarge(window, 150);
+        const HWND tree = FindWindowExW(window, nullptr, WC_TREEVIEWW, nullptr);
+        const HTREEITEM parent = TreeView_GetParent(tree, TreeView_GetSelection(tree));
+        RECT row{};
+        TreeView_EnsureVisible(tree, parent);
+        TreeView_GetItemRect(tree, parent, &row, true);
+        kit::click(kit::point_in(tree, row.left + 8, row.top + 6));
+
+        // The release comes outside the box, which changes nothing; then the keyboard ticks it.
+        const POINT box = kit::point_in(window, 25, client_rect_of(window).bottom - 22);
+        kit::drag(box, {box.x + 60, box.y});
+        kit::press_key("space");
+        kit::screenshot(L"folder_dialog_large", window);
+        kit::click(from_corner(window, 140, 22));
+    });
+
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.get_path(), quiet_folder);
+    EXPECT_TRUE(dialog.get_subfolder());
+    EXPECT_EQ(settings.read(L"open_folder"), quiet_folder);
+    EXPECT_GE(settings.read_int(L"folder_width"), 349 + 150);
+}
+
+TEST_F(shell_dialogs, a_cancelled_folder_is_not_remembered) {
+    settings.write(L"open_folder", quiet_folder);
+    folder_dialog dialog(true);
+
+    const int result = run(dialog, [](HWND window) {
+        kit::press_key("Up");
+        kit::click(kit::point_in(window, client_rect_of(window).right - 17, 15));
+    });
+
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(dialog.get_subfolder());
+    EXPECT_EQ(settings.read(L"open_folder"), quiet_folder);
+}
+
+TEST_F(shell_dialogs, open_unskinned_without_the_skin_and_never_take_it_from_the_current_folder) {
+    kit::temp_file(L"음악\\vumo_skin.dll", kit::read_file(kit::program_path(L"vumo_skin.dll")));
+    remove_skin();
+    SetCurrentDirectoryW(music.c_str());
+    settings.write(L"open_file", music);
+    settings.write(L"open_folder", quiet_folder);
+    const auto confirm = [](HWND window) {
+        EXPECT_EQ(window_style(window) & WS_CAPTION, DWORD{WS_CAPTION});
+        kit::click(kit::centre_of(GetDlgItem(window, IDOK)));
+    };
+
+    file_dialog file(false, nullptr, L"목록.pls", 0, filter, nullptr);
+    EXPECT_EQ(run(file, confirm), IDOK);
+    EXPECT_EQ(file.get_path(), join_path(music, L"목록.pls"));
+
+    folder_dialog folder(true);
+    folder.show_subfolder_check = true;
+    const int result = run(folder, [&](HWND window) {
+        kit::click(kit::centre_of(FindWindowExW(window, nullptr, WC_BUTTONW, L"하위 폴더 포함")));
+        kit::screenshot(L"folder_dialog_plain", window);
+        confirm(window);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(folder.get_path(), quiet_folder);
+    EXPECT_FALSE(folder.get_subfolder());
+}
