@@ -21,7 +21,7 @@
 //     };
 //
 // The template has `STYLE DS_SETFONT | DS_CONTROL | WS_CHILD` and `FONT 9, "굴림"`. The options dialog has room for
-// 410 x 325 pixels, which is 233 x 200 dialog units at the most.
+// 410 x 325 pixels, which is 233 x 185 dialog units at the most.
 class VUMO_API options_page : public static_component<config_page>, public form {
 public:
     // `parent_name` is null for a top-level page. The template is taken from the library that constructs the page.

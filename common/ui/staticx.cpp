@@ -4,6 +4,7 @@
 
 #include "common/ui/control_art.h"
 #include "common/ui/text_style.h"
+#include "common/ui/window.h"
 
 void staticx::init(HWND window, const wchar_t* face_name, int font_size, bool bold, COLORREF text_color,
                    bool transparent, COLORREF back_color) {
@@ -14,8 +15,10 @@ void staticx::init(HWND window, const wchar_t* face_name, int font_size, bool bo
     back_color_ = back_color;
     back_brush_.reset(transparent ? nullptr : CreateSolidBrush(back_color));
 
-    // Themed buttons and group boxes ignore the text colour that they are given.
-    SetWindowTheme(hwnd, L"", L"");
+    // Themed controls ignore the text colour that they are given. Wine takes an empty name for no request at all, which
+    // suits its check boxes, since they do follow the colour; its group boxes need a name that no theme has.
+    const wchar_t* no_theme = (window_style(hwnd) & BS_TYPEMASK) == BS_GROUPBOX ? L" " : L"";
+    SetWindowTheme(hwnd, no_theme, no_theme);
     const LOGFONTW font = logfont_of({.face = face_name, .points = font_size, .bold = bold}, window_dc(hwnd).get());
     font_.reset(CreateFontIndirectW(&font));
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);

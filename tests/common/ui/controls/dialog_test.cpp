@@ -134,6 +134,9 @@ TEST_F(gallery_test, every_control_stands_on_the_skins_ground) {
         EXPECT_EQ(control.at(control.width - 1, 0), ground) << id;
         EXPECT_GT(control.distinct_colours(), 1u) << id;
     }
+    const kit::picture group = look_of(GetWindow(window.hwnd, GW_CHILD), L"controls_group");
+    for (int x = 0; x < 80; ++x)
+        EXPECT_GE(GetBValue(group.at(x, 3)), GetBValue(ground)) << "the group's caption is light";
     EXPECT_EQ(window.selected_text(IDC_COMBO), L"32비트 부동소수점");
     EXPECT_EQ(window.number(IDC_EDIT), 44100);
 }

@@ -44,6 +44,11 @@ protected:
     shell_dialogs() {
         OleInitialize(nullptr);
         utility::check_directory(quiet_subfolder.c_str());
+
+        // The first read after a change moves a folder's access time.
+        kit::pump_for(50);
+        for (const std::wstring& folder : {quiet_folder, quiet_subfolder})
+            kit::names_in(folder);
     }
 
     int run(const std::function<int()>& modal, const std::function<void(HWND)>& user) {
@@ -71,7 +76,7 @@ protected:
     config_section settings{L"app"};
     std::wstring music = kit::temp_folder(L"음악");
 
-    // Wine's browser loses its way through folders that other tests are changing, so these lie on the desk's own drive.
+    // Wine's browser loses its way through folders whose times change meanwhile, so these lie on the desk's own drive.
     std::wstring quiet_folder = L"C:\\음악";
     std::wstring quiet_subfolder = L"C:\\음악\\앨범";
 };
