@@ -1,13 +1,15 @@
 #include "plugins/input/archive/archive_expander.h"
 
 #include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
 #include "common/core/track_record.h"
 #include "common/core/utility.h"
 #include "plugins/input/archive/archive_dialogs.h"
 #include "plugins/input/archive/archive_page.h"
 #include "plugins/input/archive/archive_tag.h"
 #include "plugins/input/archive/ui_thread.h"
-#include "shared/container/container_support.h"
+#include "shared/decoding/file_names.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ bool read_tag(list_info& track) {
 } // namespace
 
 bool archive_expander::expand(const wchar_t* path, std::vector<list_info>& tracks) {
-    auto names = is_local_container(nullptr, path, {extension_}) ? list_(path) : std::nullopt;
+    auto names = names_file_of(extension_, nullptr, path) ? list_(path) : std::nullopt;
     if (!names)
         return false;
     keep_audio_files(*names);

@@ -3,7 +3,7 @@
 #include "common/core/core.h"
 #include "contracts/list_info.h"
 #include "plugins/input/archive/member_stream.h"
-#include "shared/container/container_support.h"
+#include "shared/decoding/file_names.h"
 
 bool archive_input::open(stream*, const list_info* track, int resolution, int dither) {
     close();
@@ -26,5 +26,5 @@ void archive_input::seek(double seconds) {
 }
 
 bool archive_input::accepts_file(stream* source, const wchar_t* path) {
-    return is_local_container(source, path, {L"zip", L"rar"});
+    return names_file_of(L"zip;rar", source, path);
 }

@@ -3,7 +3,8 @@
 #include "common/core/core.h"
 #include "contracts/list_info.h"
 #include "plugins/input/archive/member_stream.h"
-#include "shared/container/container_support.h"
+#include "shared/decoding/container_info.h"
+#include "shared/decoding/file_names.h"
 
 bool archive_tag::open(stream* source, const list_info* track) {
     fields_.reset();
@@ -21,5 +22,5 @@ bool archive_tag::open(stream* source, const list_info* track) {
 }
 
 bool archive_tag::accepts_file(stream* source, const wchar_t* path) {
-    return is_local_container(source, path, {L"zip", L"rar"});
+    return names_file_of(L"zip;rar", source, path);
 }

@@ -1,8 +1,10 @@
 #include "plugins/input/cue/cue_expander.h"
 
 #include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
 #include "plugins/input/cue/cue_entry.h"
-#include "shared/container/container_support.h"
+#include "shared/decoding/file_names.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ list_info record_of(const cue_entry& entry, const format_info& audio) {
 } // namespace
 
 bool cue_expander::expand(const wchar_t* path, std::vector<list_info>& tracks) {
-    auto source = is_local_container(nullptr, path, {L"cue"}) ? core::create_stream(path, false) : nullptr;
+    auto source = names_file_of(L"cue", nullptr, path) ? core::create_stream(path, false) : nullptr;
     if (!source)
         return false;
 

@@ -2,7 +2,7 @@
 
 #include "common/core/core.h"
 #include "plugins/input/cue/cue_entry.h"
-#include "shared/container/container_support.h"
+#include "shared/decoding/file_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,7 @@ double cue_input::get_position() {
 }
 
 bool cue_input::accepts_file(stream* source, const wchar_t* path) {
-    return is_local_container(source, path, {L"cue"});
+    return names_file_of(L"cue", source, path);
 }
 
 std::int64_t cue_input::frame_at(double seconds) const {

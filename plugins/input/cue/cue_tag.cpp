@@ -2,7 +2,9 @@
 
 #include "common/core/core.h"
 #include "common/core/file_replacement.h"
-#include "shared/container/container_support.h"
+#include "common/core/text.h"
+#include "shared/decoding/container_info.h"
+#include "shared/decoding/file_names.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ void cue_tag::remove() {
 }
 
 bool cue_tag::accepts_file(stream* source, const wchar_t* path) {
-    return is_local_container(source, path, {L"cue"});
+    return names_file_of(L"cue", source, path);
 }
 
 bool cue_tag::store(const cue_fields& wanted) {

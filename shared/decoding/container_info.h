@@ -1,19 +1,9 @@
-// What the inputs and tags of containers (cue sheets, archives) do alike.
+// The information rows of a track inside a container, such as a cue sheet or an archive.
 #pragma once
 
-#include "common/core/paths.h"
-#include "common/core/text.h"
 #include "contracts/info_list.h"
-#include "contracts/stream.h"
 
-// The answer to `accepts_file`.
-inline bool is_local_container(const stream* source, const wchar_t* path,
-                               std::initializer_list<std::wstring_view> extensions) {
-    std::wstring_view name = or_empty(path);
-    if (name.empty() && source)
-        name = source->path;
-    return name.find(L"://") == name.npos && has_extension(name, extensions);
-}
+#include <cstdint>
 
 struct container_description {
     std::wstring path;

@@ -1,0 +1,12 @@
+#include "shared/decoding/ape_tag_component.h"
+
+#include "common/core/text.h"
+
+const wchar_t* ape_tag_component::get_field(const wchar_t* name) {
+    value_buffer_ = from_utf8(container_.get_field(to_utf8(or_empty(name)).c_str()));
+    return value_buffer_.c_str();
+}
+
+void ape_tag_component::set_field(const wchar_t* name, const wchar_t* value) {
+    container_.set_field(to_utf8(or_empty(name)).c_str(), to_utf8(or_empty(value)).c_str());
+}

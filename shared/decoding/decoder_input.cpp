@@ -1,0 +1,108 @@
+#include "shared/decoding/decoder_input.h"
+
+#include "common/core/paths.h"
+#include "common/core/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// With this much received, decoding a block seldom has to wait, and so the session stays quick to stop.
+constexpr int least_network_bytes = 6 * 1024;
+
+} // namespace
+
+bool decoder_input::open(stream* source, const list_info* track, int resolution, int dither) {
+    close();
+    if (!source)
+        return false;
+    std::unique_ptr<decoder> opened = make_decoder(*source);
+    if (!opened->open({*source, track, resolution, dither}) || !opened->has_sane_format())
+        return false;
+    source_ = source;
+    decoder_ = std::move(opened);
+    resolution_ = decoder_->resolution_for(resolution);
+    delivered_format_ = queued_format();
+    pending_ = pcm_queue(sample_index_of(delivered_format_), decoder_->dithers() ? dither : dither_none);
+    return true;
+}
+
+void decoder_input::close() {
+    decoder_.reset();
+    position_ = 0;
+    frames_to_skip_ = 0;
+    ended_ = false;
+}
+
+void decoder_input::seek(double seconds) {
+    if (!decoder_ || !source_->can_seek() || !(seconds >= 0))
+        return;
+    const format_info& format = decoder_->format;
+    const bool past_the_end = format.duration > 0 && seconds >= format.duration;
+    if (!past_the_end) {
+        std::int64_t frame = std::llround(seconds * format.samplerate);
+        std::optional<std::int64_t> resumed = decoder_->seek(frame);
+        if (!resumed)
+            return;
+        frames_to_skip_ = std::max<std::int64_t>(frame - *resumed, 0);
+    }
+    pending_.drop(pending_.size());
+    position_ = past_the_end ? format.duration : seconds;
+    ended_ = past_the_end;
+}
+
+format_info* decoder_input::get_format(format_info* format) {
+    if (decoder_)
+        *format = {delivered_format_, decoder_->format.duration, decoder_->format.bitrate};
+    return format;
+}
+
+int decoder_input::read(void* buffer, int bytes) {
+    if (!decoder_)
+        return -1;
+    int count = 0;
+    // One read holds one format, which get_format then reports.
+    while (fill_queue() && (count == 0 || queued_format() == delivered_format_)) {
+        delivered_format_ = queued_format();
+        int room = std::max(bytes - count, 0) / delivered_format_.frame_size() * delivered_format_.frame_size();
+        count += int(pending_.take(static_cast<std::byte*>(buffer) + count, room));
+        if (bytes - count < delivered_format_.frame_size())
+            break;
+    }
+    position_ += double(count) / delivered_format_.bytes_per_second();
+    return count == 0 && ended_ ? -1 : count;
+}
+
+bool decoder_input::accepts_content_type(const wchar_t* content_type) {
+    return is_listed(content_types_, or_empty(content_type));
+}
+
+bool decoder_input::accepts_file(stream* source, const wchar_t* path) {
+    return names_file_of(extensions_, source, path, content_types_.empty() ? addresses::refused : addresses::accepted);
+}
+
+// False when there is nothing to deliver: at the end, or until the network has brought more.
+bool decoder_input::fill_queue() {
+    while (pending_.size() == 0) {
+        if (ended_ || must_wait_for_network())
+            return false;
+        ended_ = !decoder_->decode(pending_) || !decoder_->has_sane_format();
+        std::int64_t frame_size = ended_ ? 1 : queued_format().frame_size();
+        std::int64_t unwanted = ended_ ? pending_.size() : frames_to_skip_ * frame_size;
+        frames_to_skip_ -= pending_.drop(std::size_t(std::min<std::int64_t>(unwanted, pending_.size()))) / frame_size;
+    }
+    return true;
+}
+
+bool decoder_input::must_wait_for_network() {
+    if (!is_network_address(source_->path))
+        return false;
+    return source_->buffering || (source_->get_buffered() < least_network_bytes && source_->start());
+}
+
+audio_format decoder_input::queued_format() const {
+    audio_format format = format_for_resolution(resolution_, decoder_->format.channels, decoder_->format.samplerate);
+    format.mask = decoder_->format.mask;
+    return format;
+}

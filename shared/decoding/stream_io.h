@@ -1,0 +1,20 @@
+// Reading and rewriting a `stream` the way decoders and tags need to.
+#pragma once
+
+#include "contracts/stream.h"
+
+class file_replacement;
+
+// At least one byte, or 0 at the end. On a network stream it waits for that, which the stream's own patience bounds.
+int read_some(stream& source, void* buffer, int bytes);
+// Shorter only at the end.
+std::string read_bytes(stream& source, std::size_t count);
+std::string peek_bytes(stream& source, int count);
+
+// Moves past an ID3v2 tag, if one comes next, and returns its size.
+std::int64_t skip_id3v2_tag(stream& source);
+
+// False when the stream has fewer bytes.
+bool copy_range(stream& source, std::int64_t start, std::int64_t end, file_replacement& target);
+// Commits the replacement of the file that `source` reads, and has `source` read the new file.
+bool commit_under(stream& source, file_replacement& replacement);

@@ -1,0 +1,119 @@
+#include "shared/ffmpeg/av_decoder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// A lossy block depends on those before it.
+constexpr double lead_in_seconds = 0.5;
+
+// For these counts the rest of the player knows the usual speakers without a mask.
+bool has_obvious_speakers(int channels) {
+    return channels <= 2 || channels == 6;
+}
+
+template <class Stored, class Sample, class Convert>
+std::span<const Sample> interleaved(const AVFrame& frame, std::vector<Sample>& target, Convert convert) {
+    const std::size_t channels = frame.ch_layout.nb_channels;
+    const std::size_t count = frame.nb_samples * channels;
+    const std::size_t planes = av_sample_fmt_is_planar(AVSampleFormat(frame.format)) ? channels : 1;
+    if constexpr (std::is_same_v<Stored, Sample>)
+        if (planes == 1)
+            return {reinterpret_cast<const Sample*>(frame.data[0]), count};
+
+    target.resize(count);
+    for (std::size_t plane = 0; plane < planes; ++plane) {
+        auto* stored = reinterpret_cast<const Stored*>(frame.extended_data[plane]);
+        for (std::size_t index = plane; index < count; index += planes)
+            target[index] = Sample(convert(*stored++));
+    }
+    return target;
+}
+
+} // namespace
+
+bool av_decoder::open(const decoder_request& request) {
+    if (!demuxer_.open(request.source, formats_) || !demuxer_.complete_description())
+        return false;
+    const AVCodecParameters* parameters = demuxer_.track().codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    codec_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
+    frame_.reset(av_frame_alloc());
+    if (!codec_ || !frame_ || avcodec_parameters_to_context(codec_.get(), parameters) < 0)
+        return false;
+    codec_->pkt_timebase = demuxer_.track().time_base;
+    if (avcodec_open2(codec_.get(), codec, nullptr) < 0)
+        return false;
+
+    take_format(parameters->ch_layout, parameters->sample_rate);
+    format.bits = std::max({16, codec_->bits_per_raw_sample, av_get_exact_bits_per_sample(codec->id)});
+    format.duration = request.source.can_seek() ? demuxer_.duration() : 0;
+    format.bitrate = demuxer_.bitrate();
+    return true;
+}
+
+bool av_decoder::decode(pcm_queue& out) {
+    if (!std::exchange(holds_frame_, false) && !receive_frame())
+        return false;
+    take_format(frame_->ch_layout, frame_->sample_rate);
+    return has_sane_format() && append_frame(out);
+}
+
+std::optional<std::int64_t> av_decoder::seek(std::int64_t frame) {
+    const AVStream& track = demuxer_.track();
+    const AVRational frame_time{1, format.samplerate};
+    const std::int64_t origin = track.start_time == AV_NOPTS_VALUE ? 0 : track.start_time;
+    const std::int64_t early = std::max<std::int64_t>(frame - std::int64_t(lead_in_seconds * format.samplerate), 0);
+    if (!demuxer_.seek(origin + av_rescale_q(early, frame_time, track.time_base)))
+        return std::nullopt;
+    avcodec_flush_buffers(codec_.get());
+    holds_frame_ = receive_frame();
+    if (!holds_frame_ || frame_->pts == AV_NOPTS_VALUE)
+        return early;
+    return av_rescale_q(av_sat_sub64(frame_->pts, origin), track.time_base, frame_time);
+}
+
+// A damaged packet is passed over.
+bool av_decoder::receive_frame() {
+    for (bool drained = false;;) {
+        int result = avcodec_receive_frame(codec_.get(), frame_.get());
+        if (result >= 0)
+            return true;
+        if (result == AVERROR_EOF || drained)
+            return false;
+        AVPacket* packet = demuxer_.next_packet();
+        drained = !packet;
+        avcodec_send_packet(codec_.get(), packet);
+    }
+}
+
+void av_decoder::take_format(const AVChannelLayout& layout, int samplerate) {
+    format.channels = layout.nb_channels;
+    format.samplerate = samplerate;
+    bool needs_mask = layout.order == AV_CHANNEL_ORDER_NATIVE && !has_obvious_speakers(layout.nb_channels);
+    format.mask = needs_mask ? int(layout.u.mask) : 0;
+}
+
+bool av_decoder::append_frame(pcm_queue& out) {
+    constexpr auto same = [](auto sample) { return sample; };
+    switch (av_get_packed_sample_fmt(AVSampleFormat(frame_->format))) {
+    case AV_SAMPLE_FMT_U8:
+        out.append(interleaved<std::uint8_t>(*frame_, shorts_, [](int sample) { return (sample - 128) * 256; }));
+        return true;
+    case AV_SAMPLE_FMT_S16:
+        out.append(interleaved<std::int16_t>(*frame_, shorts_, same));
+        return true;
+    case AV_SAMPLE_FMT_S32:
+        out.append(interleaved<std::int32_t>(*frame_, longs_, same), format.bits > 16 ? format.bits : 32);
+        return true;
+    case AV_SAMPLE_FMT_FLT:
+        out.append(interleaved<float>(*frame_, floats_, same));
+        return true;
+    case AV_SAMPLE_FMT_DBL:
+        out.append(interleaved<double>(*frame_, floats_, same));
+        return true;
+    default:
+        return false;
+    }
+}

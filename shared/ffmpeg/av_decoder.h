@@ -1,0 +1,31 @@
+// Decodes the first audio track of a container with libavformat and libavcodec.
+#pragma once
+
+#include "shared/decoding/decoder.h"
+#include "shared/ffmpeg/av_demuxer.h"
+
+class av_decoder : public decoder {
+public:
+    // See av_demuxer::open.
+    explicit av_decoder(const char* formats) : formats_(formats) {}
+
+    bool open(const decoder_request& request) override;
+    bool decode(pcm_queue& out) override;
+    std::optional<std::int64_t> seek(std::int64_t frame) override;
+
+    const av_demuxer& demuxer() const { return demuxer_; }
+
+private:
+    bool receive_frame();
+    void take_format(const AVChannelLayout& layout, int samplerate);
+    bool append_frame(pcm_queue& out);
+
+    const char* formats_;
+    av_demuxer demuxer_;
+    av_ptr<AVCodecContext> codec_;
+    av_ptr<AVFrame> frame_;
+    bool holds_frame_ = false; // decoded by a seek, to learn where it has landed
+    std::vector<float> floats_;
+    std::vector<std::int16_t> shorts_;
+    std::vector<std::int32_t> longs_;
+};

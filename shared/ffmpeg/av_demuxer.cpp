@@ -1,0 +1,104 @@
+#include "shared/ffmpeg/av_demuxer.h"
+
+#include "common/core/text.h"
+#include "shared/decoding/basic_tag.h"
+#include "shared/decoding/stream_io.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int file_buffer_size = 32 * 1024;
+constexpr int network_buffer_size = 2 * 1024;
+
+// The names that libavformat gives to fields, where they are not the standard ones.
+constexpr std::pair<const char*, const wchar_t*> other_names[] = {
+    {"date", L"YEAR"}, {"description", L"COMMENT"}, {"unsyncedlyrics", L"LYRICS"}};
+
+int read_source(void* source, std::uint8_t* buffer, int bytes) {
+    int count = read_some(*static_cast<stream*>(source), buffer, bytes);
+    return count > 0 ? count : AVERROR_EOF;
+}
+
+std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
+    stream& source = *static_cast<stream*>(opaque);
+    if (origin & AVSEEK_SIZE)
+        return source.get_size();
+    return source.seek(offset, origin & ~AVSEEK_FORCE) == 0 ? source.tell() : -1;
+}
+
+void copy_fields(const AVDictionary* fields, basic_tag& target) {
+    for (AVDictionaryEntry* field = nullptr; (field = av_dict_get(fields, "", field, AV_DICT_IGNORE_SUFFIX));) {
+        std::wstring name = from_utf8(field->key);
+        for (auto [own, standard] : other_names)
+            if (equal_ignoring_case(field->key, own))
+                name = standard;
+        // A WAV file's own fields are in the code page of whoever wrote them.
+        std::wstring value = is_valid_utf8(field->value) ? from_utf8(field->value) : from_ansi(field->value);
+        target.set_field(name.c_str(), value.c_str());
+    }
+}
+
+} // namespace
+
+bool av_demuxer::open(stream& source, const char* formats) {
+    av_log_set_level(AV_LOG_QUIET);
+    const bool seekable = source.can_seek();
+    const int buffer_size = seekable ? file_buffer_size : network_buffer_size;
+    io_.reset(avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(buffer_size)), buffer_size, 0, &source,
+                                 read_source, nullptr, seekable ? seek_source : nullptr));
+    packet_.reset(av_packet_alloc());
+    AVFormatContext* file = io_ && packet_ ? avformat_alloc_context() : nullptr;
+    if (!file)
+        return false;
+    file->pb = io_.get();
+    file->max_analyze_duration = AV_TIME_BASE / 10;
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", formats, 0);
+    // The AAC decoder drops the encoder's delay itself, which an MP4 file's edit list would cut a second time.
+    av_dict_set(&options, "ignore_editlist", "1", 0);
+    avformat_open_input(&file, to_utf8(source.path).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    file_.reset(file);
+
+    for (unsigned index = 0; file && index < file->nb_streams; ++index) {
+        if (index_ < 0 && file->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            index_ = int(index);
+        else
+            file->streams[index]->discard = AVDISCARD_ALL;
+    }
+    return index_ >= 0;
+}
+
+bool av_demuxer::complete_description() {
+    return avformat_find_stream_info(file_.get(), nullptr) >= 0;
+}
+
+double av_demuxer::duration() const {
+    if (track().duration > 0)
+        return track().duration * av_q2d(track().time_base);
+    return std::max<double>(file_->duration, 0) / AV_TIME_BASE;
+}
+
+double av_demuxer::bitrate() const {
+    return (track().codecpar->bit_rate > 0 ? track().codecpar->bit_rate : file_->bit_rate) / 1000.0;
+}
+
+void av_demuxer::copy_fields_to(basic_tag& target) const {
+    copy_fields(file_->metadata, target);
+    copy_fields(track().metadata, target);
+}
+
+AVPacket* av_demuxer::next_packet() {
+    do {
+        av_packet_unref(packet_.get());
+        if (av_read_frame(file_.get(), packet_.get()) < 0)
+            return nullptr;
+    } while (packet_->stream_index != index_);
+    return packet_.get();
+}
+
+bool av_demuxer::seek(std::int64_t timestamp) {
+    return av_seek_frame(file_.get(), index_, timestamp, AVSEEK_FLAG_BACKWARD) >= 0;
+}

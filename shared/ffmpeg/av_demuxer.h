@@ -1,0 +1,32 @@
+// The first audio track of a container, which libavformat reads from a `stream`.
+#pragma once
+
+#include "contracts/stream.h"
+#include "shared/ffmpeg/av_handles.h"
+
+class basic_tag;
+
+class av_demuxer {
+public:
+    // `formats` names libavformat's demuxers that may take the data, as in "wav,flac".
+    bool open(stream& source, const char* formats);
+    // Reads ahead for what the container's header does not say. The packets are not lost.
+    bool complete_description();
+
+    AVStream& track() const { return *file_->streams[index_]; }
+    const char* container_name() const { return file_->iformat->name; }
+    double duration() const; // seconds; 0 when unknown
+    double bitrate() const;  // kbit/s
+    void copy_fields_to(basic_tag& target) const;
+
+    // Valid until the next call; null at the end.
+    AVPacket* next_packet();
+    // Goes to the last packet that starts at or before that time, in the track's time base.
+    bool seek(std::int64_t timestamp);
+
+private:
+    av_ptr<AVIOContext> io_;
+    av_ptr<AVFormatContext> file_;
+    av_ptr<AVPacket> packet_;
+    int index_ = -1;
+};
