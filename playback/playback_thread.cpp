@@ -47,7 +47,6 @@ bool playback_thread::hand_over(const list_info& next) {
 int playback_thread::run() {
     priority(configured_thread_priority());
     session_loop(*this, std::move(first_track_)).run();
-    control_.publish_end();
     finished_ = true;
     return 0;
 }

@@ -13,6 +13,8 @@ void session_loop::run() {
     state now = state::playing;
     while (now != state::done && now != state::failed)
         now = now == state::playing ? play_step() : wind_down(now);
+    // Whoever hears of the end can ask the player whether anything else is playing.
+    control_.publish_end();
     callbacks_.report(&play_callback::on_track_stop, track_, control_.reason());
 }
 
@@ -56,7 +58,9 @@ session_loop::state session_loop::open_track() {
     track_fade_.start(track_options_.fade_ms);
     ending_.reset();
     timeline_.open_track(track_, format);
-    announce_tracks();
+    // Opening can take so long that another session has taken this one's place.
+    if (control_.is_playing())
+        announce_tracks();
     return state::playing;
 }
 

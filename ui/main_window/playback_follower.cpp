@@ -1,0 +1,129 @@
+#include "ui/main_window/playback_follower.h"
+
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "ui/main_window/track_time.h"
+
+const wchar_t* text_of(play_error error) {
+    switch (error) {
+    case play_error::stream:
+        return L"파일을 열수 없거나 주소가 잘못 되었습니다";
+    case play_error::input:
+        return L"입력 콤포넌트를 생성할 수 없습니다";
+    case play_error::output:
+        return L"출력콤포넌트를 생성할 수 없거나 해당 트랙의 오디오 형식을 출력할수 없습니다";
+    }
+    return L"원인을 알수 없는 재생 오류입니다";
+}
+
+void playback_follower::on_play(const list_info& track) {
+    track_ = track;
+    display_.show_track(*track_);
+}
+
+void playback_follower::on_stop() {
+    reports_of(player_id_).discard_track_reports();
+    track_.reset();
+    coming_titles_.clear();
+    if (!skipping_)
+        failed_ids_.clear();
+    display_.show_stopped();
+}
+
+bool playback_follower::handle_message(UINT message) {
+    report_box& reports = reports_of(player_id_);
+    switch (message) {
+    case msg_track_started:
+    case msg_format_info:
+    case msg_time_info:
+        // Whichever message comes first, a track is shown before its format and that before its time.
+        if (const auto started = reports.take(&pending_reports::started); started && track_)
+            on_track_started(*started);
+        if (const auto format = reports.take(&pending_reports::format); format && track_)
+            display_.show_format(*format);
+        if (const auto status = reports.take(&pending_reports::status); status && track_)
+            on_status(*status);
+        return true;
+    case msg_session_ended:
+    case msg_play_error:
+        for (const session_ending& ending : reports.take(&pending_reports::endings))
+            on_ending(ending);
+        return true;
+    case msg_stream_title:
+        for (stream_title& title : reports.take(&pending_reports::titles))
+            on_stream_title(std::move(title));
+        return true;
+    default:
+        return false;
+    }
+}
+
+play_manager& playback_follower::player() const {
+    return *core::get_player(player_id_ == main_player_id);
+}
+
+void playback_follower::on_track_started(const list_info& started) {
+    failed_ids_.clear();
+    // A station tells its name while it is being opened, so the session's copy of the track is the older one.
+    if (started.entry_id != track_->entry_id) {
+        track_ = started;
+        coming_titles_.clear();
+    }
+    display_.show_track(*track_);
+}
+
+void playback_follower::on_status(const play_status& status) {
+    while (!coming_titles_.empty()) {
+        const auto due = time_of_stream_offset(coming_titles_.front().offset, status.bitrate);
+        if (!due || *due > status.position)
+            break;
+        std::wstring text = std::move(coming_titles_.front().text);
+        coming_titles_.pop_front();
+        rename_track(&list_info::title, std::move(text));
+    }
+    display_.show_status(status);
+}
+
+void playback_follower::on_ending(const session_ending& ending) {
+    if (ending.error)
+        display_.show_error(ending.track, text_of(*ending.error));
+    // A crossfade, or the user, may have started another session since.
+    const std::optional<list_info> current = player().get_current();
+    if (!current || current->entry_id != ending.track.entry_id || player().is_playing())
+        return;
+    if (!ending.error || ending.error == play_error::output || !skip_failed_track(ending.track))
+        player().stop(stop_reason::command);
+}
+
+// False when there is nothing left to try: a repeating list of unplayable tracks would otherwise never end.
+bool playback_follower::skip_failed_track(const list_info& failed) {
+    failed_ids_.insert(failed.entry_id);
+    const std::optional<list_info> next = player().get_next(false);
+    playlist* list = player().get_playing_playlist();
+    if (!next || !list || (failed_ids_.contains(next->entry_id) && std::ssize(failed_ids_) >= list->count()))
+        return false;
+    skipping_ = true;
+    const bool stepped = player().next();
+    skipping_ = false;
+    return stepped;
+}
+
+void playback_follower::on_stream_title(stream_title title) {
+    if (!track_ || !starts_with_ignoring_case(track_->path, L"http://"))
+        return;
+    if (title.kind == stream_title_kind::station)
+        rename_track(&list_info::artist, std::move(title.text));
+    else if (title.offset == 0)
+        rename_track(&list_info::title, std::move(title.text));
+    else
+        coming_titles_.push_back(std::move(title));
+}
+
+void playback_follower::rename_track(std::wstring list_info::*field, std::wstring text) {
+    list_info& track = *track_;
+    track.*field = std::move(text);
+    track.display = track.title.empty() ? track.artist : format_wide(L"%s ( %s )", track.title, track.artist);
+    if (playlist* list = player().get_playing_playlist())
+        list->update_entry(track.entry_id.c_str(), track);
+    display_.show_stream_title(track);
+}
