@@ -90,8 +90,11 @@ public:
 
     header_ctrl header;
 
+protected:
+    // Whether something stands in for the list's own scroll bars.
+    virtual bool has_bitmap_bars() const { return h_scroll || v_scroll; }
+
 private:
-    bool has_bitmap_bars() const { return h_scroll || v_scroll; }
     void skin_header();
     void on_style_changed(const STYLESTRUCT& styles);
     void on_header_click(const NMHEADERW& click);
