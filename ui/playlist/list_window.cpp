@@ -1,6 +1,8 @@
 // The frame round the list: skin, layout, menus and keys.
 #include "ui/playlist/list_window.h"
 
+#include <algorithm>
+
 #include "common/core/core.h"
 #include "common/ui/messages.h"
 #include "common/ui/skin/skin.h"
@@ -34,6 +36,13 @@ void list_window::set_up_list(COLORREF text_colour, COLORREF selection_colour) {
     view.back_colour = skin_colour_in(traits_.colour_sample_rect);
     view.init(GetDlgItem(hwnd, IDC_ROWS));
     view.setup(&scroll_slider_);
+}
+
+void list_window::set_size(int width, int height) {
+    const int widest = GetSystemMetrics(SM_CXVIRTUALSCREEN), tallest = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (provider_->is_resizable(traits_.skin_type))
+        skin_->refresh_resize_skin({0, 0, std::clamp(width, 0, widest), std::clamp(height, 0, tallest)}, true);
+    relayout();
 }
 
 void list_window::lay_out_list() {
@@ -121,6 +130,13 @@ LRESULT list_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         if (message == msg_slider_moved)
             SetFocus(view.hwnd);
         return TRUE;
+    case msg_skin_resized:
+        relayout();
+        return TRUE;
+    case WM_WINDOWPOSCHANGED:
+        if (!IsIconic(hwnd))
+            restored_rect_ = screen_rect_of(hwnd);
+        return FALSE;
     case WM_PAINT:
         // The skin has painted.
         return skin_ != nullptr;

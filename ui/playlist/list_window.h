@@ -47,6 +47,9 @@ public:
     void scroll_line_up() { view.scroll_to(view.get_top_index() - 1); }
     void scroll_line_down() { view.scroll_to(view.get_top_index() + 1); }
 
+    // Of the whole window; never below the skin's own size.
+    void set_size(int width, int height);
+
     bool pretranslate_message(MSG* message) override;
 
     playlist_view view;
@@ -79,6 +82,10 @@ protected:
     void load_skin(bool show_panel);
     void unload_skin();
     void set_up_list(COLORREF text_colour, COLORREF selection_colour);
+    // Places the window's contents after its size has changed.
+    virtual void relayout() = 0;
+    // Where the window is, or would be if it were not minimised.
+    RECT restored_rect() const { return restored_rect_; }
     // Fits the list and its slider to the window's size.
     void lay_out_list();
     // How much larger than its design the window is.
@@ -100,4 +107,5 @@ private:
 
     const traits traits_;
     bitmap_slider scroll_slider_;
+    RECT restored_rect_{};
 };

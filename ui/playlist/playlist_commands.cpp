@@ -28,11 +28,9 @@ void playlist_window::explore_command(const selection& entries) {
         ShellExecuteW(nullptr, L"explore", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void playlist_window::find_command() {
-}
+void playlist_window::find_command() {}
 
-void playlist_window::file_info_command() {
-}
+void playlist_window::file_info_command() {}
 
 // The queue points to entries of a playlist, so tracks from anywhere else stay out of it.
 void playlist_window::enqueue_command(const selection& entries) {

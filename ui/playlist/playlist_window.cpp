@@ -1,11 +1,7 @@
 #include "ui/playlist/playlist_window.h"
 
-#include <algorithm>
-
-#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
-#include "common/ui/messages.h"
 #include "common/ui/skin/skin.h"
 #include "common/ui/window.h"
 #include "contracts/action_manager.h"
@@ -13,6 +9,7 @@
 #include "contracts/play_manager.h"
 #include "contracts/skin_ids.h"
 #include "contracts/window_snapper.h"
+#include "ui/app_settings.h"
 #include "ui/playlist/list_texts.h"
 #include "ui/playlist/resource.h"
 
@@ -25,7 +22,7 @@ constexpr int caption_margins = 96;
 
 playlist_window* open_window = nullptr;
 
-constexpr std::pair<unsigned, void (playlist_window::*)()> buttons[] = {
+const std::pair<unsigned, void (playlist_window::*)()> buttons[] = {
     {playlist_control::close, &playlist_window::hide_command},
     {playlist_control::add, &playlist_window::show_add_menu},
     {playlist_control::remove, &playlist_window::show_delete_menu},
@@ -68,12 +65,6 @@ bool playlist_window::open(HWND owner) {
     return hwnd || create_window(get_module_instance(), IDD_PLAYLIST, owner);
 }
 
-void playlist_window::set_size(int width, int height) {
-    const int widest = GetSystemMetrics(SM_CXVIRTUALSCREEN), tallest = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    skin_->refresh_resize_skin({0, 0, std::clamp(width, 0, widest), std::clamp(height, 0, tallest)}, true);
-    relayout();
-}
-
 void playlist_window::set_shown(bool shown) {
     shown_ = shown;
     ShowWindow(hwnd, shown ? SW_SHOWNA : SW_HIDE);
@@ -93,9 +84,6 @@ LRESULT playlist_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam)
         show_menu(playlist_operation_menu, point, 0, false);
         return TRUE;
     }
-    case msg_skin_resized:
-        relayout();
-        return TRUE;
     case playlist_view::msg_rows_changed:
         refresh_caption();
         return TRUE;
@@ -123,9 +111,9 @@ void playlist_window::on_create() {
 
 void playlist_window::on_destroy() {
     open_window = nullptr;
-    const RECT place = screen_rect_of(hwnd);
-    config_section(L"app").write(L"playlist", format_wide(L"%s,%d,%d,%d,%d", shown_ ? L"on" : L"off", place.left,
-                                                          place.top, width_of(place), height_of(place)));
+    const RECT place = restored_rect();
+    app_section().write(L"playlist", format_wide(L"%s,%d,%d,%d,%d", shown_ ? L"on" : L"off", place.left, place.top,
+                                                 width_of(place), height_of(place)));
     caption_background_.clear();
     unload_skin();
 }

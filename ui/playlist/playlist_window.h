@@ -17,8 +17,6 @@ public:
 
     // Makes the window, hidden and at the skin's own size.
     bool open(HWND owner);
-    // Of the whole window; never below the skin's own size.
-    void set_size(int width, int height);
     // The user's choice, which the window stores with its place when it is destroyed.
     bool is_shown() const { return shown_; }
     void set_shown(bool shown);
@@ -51,7 +49,7 @@ private:
     void on_create();
     void on_destroy();
     void on_command(unsigned id);
-    void relayout();
+    void relayout() override;
 
     bool shown_ = false;
     // At the skin's own size.

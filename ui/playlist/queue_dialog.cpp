@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
 #include "contracts/play_manager.h"
+#include "ui/app_settings.h"
 #include "ui/main_window/work_area.h"
 #include "ui/playlist/list_texts.h"
 #include "ui/playlist/resource.h"
@@ -78,7 +78,7 @@ private:
     }
 
     void restore_place() {
-        const std::wstring stored = config_section(L"app").read(place_key);
+        const std::wstring stored = app_section().read(place_key);
         const auto parts = split(stored, L',');
         if (parts.size() != 2 || !parse_int(parts[0]) || !parse_int(parts[1]))
             return;
@@ -88,7 +88,7 @@ private:
 
     void on_destroy() override {
         if (const RECT place = screen_rect_of(hwnd); !IsIconic(hwnd))
-            config_section(L"app").write(place_key, format_wide(L"%d,%d", place.left, place.top));
+            app_section().write(place_key, format_wide(L"%d,%d", place.left, place.top));
     }
 
     void on_command(int id, int) override {

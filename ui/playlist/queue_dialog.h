@@ -3,6 +3,8 @@
 
 #include "common/services/table_action_set.h"
 
+#include <windows.h>
+
 // Does nothing while the dialog is open.
 void show_queue_dialog(HWND owner);
 
