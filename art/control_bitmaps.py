@@ -71,3 +71,14 @@ def player_bitmaps():
         "mini_slider_channel": groove(6, 2, FAINT),
         "mini_slider_thumb": mini_thumb,
     }
+
+
+def equalizer_bitmaps():
+    """An upright slider. Its fill runs from the top down to the thumb, which leaves the level below it lit."""
+    thumb = Canvas.of_size(10, 8)
+    thumb.rounded(thumb.area, 3, WHITE, border=BAR)
+    return {
+        "slider_channel": turned(groove(10, 4, ACCENT)),
+        "slider_fill": turned(groove(10, 4, BAR)),
+        "slider_thumb": thumb,
+    }

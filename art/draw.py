@@ -49,6 +49,7 @@ def draw_all(output):
                   "contracts/skin_sheets.h", "The sheets of the skin provider that other libraries cut up themselves.")
     output.bitmaps("common/ui/images", control_bitmaps.toolkit_bitmaps())
     output.bitmaps("ui/images", control_bitmaps.player_bitmaps())
+    output.bitmaps("plugins/dsp/equalizer2/images", control_bitmaps.equalizer_bitmaps())
     output.icons("ui/images", icons.tray_icons())
     output.icons("host", {"program": icons.program_icon(), "file": icons.file_icon()})
 

@@ -1,0 +1,99 @@
+#include "plugins/dsp/equalizer/equalizer10.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "shared/equalizer/band_values.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const wchar_t* enabled_key = L"apply";
+constexpr const wchar_t* values_key = L"bands";
+
+constexpr band_coefficients octave_bands[] = {
+    {0.99723136f, 0.0013843102f, 1.9972116f}, // 31.25 Hz
+    {0.9940614f, 0.0029692892f, 1.9939823f},  // 62.5 Hz
+    {0.9877428f, 0.0061286115f, 1.9874276f},  // 125 Hz
+    {0.9752211f, 0.012389437f, 1.9739683f},   // 250 Hz
+    {0.9510563f, 0.024471857f, 1.9461077f},   // 500 Hz
+    {0.9045085f, 0.04774578f, 1.885211f},     // 1000 Hz
+    {0.81778973f, 0.09110514f, 1.7444878f},   // 2000 Hz
+    {0.6685718f, 0.16571407f, 1.4048592f},    // 4000 Hz
+    {0.44861335f, 0.27569333f, 0.6051872f},   // 8000 Hz
+    {0.24201241f, 0.37899378f, -0.8084712f},  // 16000 Hz
+};
+
+} // namespace
+
+equalizer10& equalizer10::instance() {
+    static equalizer10 only;
+    return only;
+}
+
+equalizer10::equalizer10() : bank_(octave_bands) {}
+
+void equalizer10::add_listener(eq_listener* listener) {
+    if (!listener)
+        return;
+    listener->on_enabled(enabled_);
+    listener->on_bands(values_.data());
+    listeners_.push_back(listener);
+}
+
+void equalizer10::set_bands(const double* values) {
+    if (!values)
+        return;
+    {
+        auto_sync locked(lock_);
+        std::copy_n(values, values_.size(), values_.begin());
+        bank_.set_values(values_);
+    }
+    for (eq_listener* listener : listeners_)
+        listener->on_bands(values_.data());
+}
+
+void equalizer10::process(void* data, int bytes, const audio_format* format) {
+    if (!enabled_ || !format)
+        return;
+    auto_sync locked(lock_);
+    bank_.process(data, bytes, *format);
+}
+
+void equalizer10::toggle() {
+    set_enabled(!is_enabled());
+    for (eq_listener* listener : listeners_)
+        listener->on_enabled(is_enabled());
+}
+
+void equalizer10::apply_preset(const double* values) {
+    set_bands(values);
+    for (eq_listener* listener : listeners_)
+        listener->on_preset();
+}
+
+void equalizer10::clear_history() {
+    auto_sync locked(lock_);
+    bank_.clear_history();
+}
+
+play_manager* equalizer_callback::get_player() {
+    return core::get_player(true);
+}
+
+void equalizer_callback::on_track_start(const playback_thread*, const list_info&, bool track_changed) {
+    if (!track_changed)
+        equalizer10::instance().clear_history();
+}
+
+void equalizer_lifecycle::on_init() {
+    const config_section settings = own_config_section();
+    equalizer10::instance().set_enabled(settings.read_on_off(enabled_key));
+    equalizer10::instance().set_bands(parse_band_values(settings.read(values_key), equalizer_value_count).data());
+}
+
+void equalizer_lifecycle::on_quit() {
+    const config_section settings = own_config_section();
+    settings.write_on_off(enabled_key, equalizer10::instance().is_enabled());
+    settings.write(values_key, format_band_values(equalizer10::instance().values()) + L",");
+}

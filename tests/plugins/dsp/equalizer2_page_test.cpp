@@ -1,0 +1,92 @@
+#include "common/audio/dsp_chain.h"
+#include "common/core/config_section.h"
+#include "plugins/dsp/equalizer2/resource.h"
+#include "shared/equalizer/preset_file.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/wait.h"
+#include "tests/plugins/dsp/support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const wchar_t* effect_name = L"Equalizer 2";
+constexpr int kilohertz_of_61 = IDC_FIRST_SLIDER + 35;
+constexpr int kilohertz_of_25 = IDC_FIRST_SLIDER + 14;
+
+double gain_at_a_kilohertz(dsp_filter& filter) {
+    return kit::amplitude_at(process_sound(filter, kit::tone(1000, 1, 0.1)).between(0.5, 1), 1000) / 0.1;
+}
+
+void drag_to_the_top(const shown_page& page, int slider) {
+    kit::drag(kit::centre_of(page->item(slider)), kit::point_in(page->item(slider), 5, -10));
+    ASSERT_TRUE(kit::wait_until([&] { return page->slider_pos(slider) == 0; }));
+    kit::pump_messages();
+}
+
+TEST(equalizer2_page, a_slider_is_heard_by_every_chain_and_applied_values_survive_a_restart) {
+    {
+        kit::loaded_libraries libraries(kit::stage::initialised);
+        const auto playback = find_dsp_filter(effect_name), conversion = find_dsp_filter(effect_name);
+        EXPECT_NEAR(gain_at_a_kilohertz(*playback), 0.875, 0.01);
+        EXPECT_NEAR(gain_at_a_kilohertz(*conversion), 0.875, 0.01);
+
+        const shown_page page(effect_name);
+        drag_to_the_top(page, kilohertz_of_61);
+        page.screenshot(L"equalizer2_61_bands");
+        EXPECT_NEAR(gain_at_a_kilohertz(*playback), 4.375, 0.01);
+        EXPECT_NEAR(gain_at_a_kilohertz(*conversion), 4.375, 0.01);
+
+        page.click(IDC_25_BANDS);
+        page.screenshot(L"equalizer2_25_bands");
+        EXPECT_NEAR(gain_at_a_kilohertz(*playback), 0.875, 0.01);
+        EXPECT_EQ(page->text(IDC_FIRST_LABEL + 14), L"1K");
+        EXPECT_FALSE(IsWindowVisible(page->item(IDC_FIRST_SLIDER + 26)));
+        page.click(IDC_61_BANDS);
+        EXPECT_EQ(page->slider_pos(kilohertz_of_61), 0);
+        page.page.apply();
+    }
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto filter = find_dsp_filter(effect_name);
+    EXPECT_NEAR(gain_at_a_kilohertz(*filter), 4.375, 0.01);
+
+    shown_page(effect_name).page.reset();
+    EXPECT_NEAR(gain_at_a_kilohertz(*filter), 0.875, 0.01);
+    EXPECT_EQ(shown_page(effect_name)->slider_pos(kilohertz_of_61), 20);
+}
+
+TEST(equalizer2_page, each_band_count_has_presets_of_its_own) {
+    band_values fractional(26);
+    fractional[14] = 2.5;
+    const preset_file file(kit::program_path(L"vumo_dsp_equalizer25.xml"), 26);
+    ASSERT_TRUE(file.add(L"Half", fractional));
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const shown_page page(effect_name);
+    const auto complaint_of = [&](int button) {
+        std::wstring text;
+        kit::meanwhile([&] { page.click(button); }, [&] { text = answer_message_box(); });
+        return text;
+    };
+    EXPECT_EQ(page->choice_count(IDC_PRESET), 0);
+    EXPECT_EQ(complaint_of(IDC_SAVE), L"프리셋 이름을 입력하세요");
+    EXPECT_EQ(complaint_of(IDC_DELETE), L"삭제할 프리셋 이름을 선택하세요");
+
+    page.click(IDC_25_BANDS);
+    ASSERT_TRUE(page->select_text(IDC_PRESET, L"Half"));
+    SendMessageW(page->hwnd, WM_COMMAND, MAKEWPARAM(IDC_PRESET, CBN_SELCHANGE), 0);
+    EXPECT_EQ(page->slider_pos(kilohertz_of_25), 17);
+    EXPECT_NEAR(gain_at_a_kilohertz(*find_dsp_filter(effect_name)), 3.5 * (0.25 + 0.08125), 0.005);
+
+    page->set_text(IDC_PRESET, L"HALF");
+    EXPECT_EQ(complaint_of(IDC_SAVE), L"프리셋 이름이 이미 존재합니다");
+    page.click(IDC_DELETE);
+    page->set_text(IDC_PRESET, L"사본");
+    page.click(IDC_SAVE);
+    EXPECT_EQ(file.names(), std::vector<std::wstring>{L"사본"});
+    EXPECT_EQ(file.load(L"사본"), fractional);
+    EXPECT_EQ(page->choice_count(IDC_PRESET), 1);
+}
+
+} // namespace
