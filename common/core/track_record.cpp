@@ -1,7 +1,9 @@
 #include "common/core/track_record.h"
 
+#include "common/core/core.h"
 #include "common/core/text.h"
 #include "contracts/list_info.h"
+#include "contracts/stream.h"
 #include "contracts/tag.h"
 
 #include <climits>
@@ -26,4 +28,15 @@ void fill_track_record(list_info& track, tag& source) {
     list_info::set_owned_string(track.genre, source.get_field(L"GENRE"));
     list_info::set_owned_string(track.title, source.get_field(L"TITLE"));
     list_info::set_owned_string(track.date, source.get_field(L"YEAR"));
+}
+
+bool copy_standard_fields(tag& source, const std::wstring& target_path) {
+    list_info record{.path = target_path};
+    auto file = core::create_stream(target_path.c_str(), false);
+    auto target = file ? core::create_tag(file.get(), &record) : nullptr;
+    if (!target)
+        return false;
+    for (const wchar_t* name : standard_tag_fields)
+        target->set_field(name, source.get_field(name));
+    return target->update();
 }

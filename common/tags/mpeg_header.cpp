@@ -115,7 +115,8 @@ bool mpeg_header::read_xing(std::string_view frame) {
 
     byte_reader in(frame);
     in.skip(mpeg_frame::header_size + side_info_size);
-    if (!in.skip_magic("Xing"))
+    // A file of constant bitrate calls it "Info", and that frame alone may have another bitrate.
+    if (!in.skip_magic("Xing") && !in.skip_magic("Info"))
         return false;
     const std::uint32_t flags = in.u32_be();
     const int frames = flags & has_frames ? saturated(in.u32_be()) : 0;

@@ -2,8 +2,8 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
-#include "contracts/input.h"
 #include "contracts/playback_settings.h"
+#include "shared/decoding/decoder.h"
 #include "shared/decoding/file_names.h"
 
 bool basic_tag::open(stream* source, const list_info* track) {
@@ -70,7 +70,9 @@ const wchar_t* standard_field_name(std::wstring_view name) {
     return nullptr;
 }
 
-int playback_resolution(const stream& source) {
+format_info format_when_played(const decoder& audio, const stream& source) {
     auto settings = source.main_player ? first_component<playback_settings>() : nullptr;
-    return settings ? settings->get_resolution() : resolution_int16;
+    int resolution = audio.resolution_for(settings ? settings->get_resolution() : resolution_int16);
+    const format_info& own = audio.format;
+    return {format_for_resolution(resolution, own.channels, own.samplerate), own.duration, own.bitrate};
 }

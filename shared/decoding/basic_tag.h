@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 
+class decoder;
+
 // By the names of standard_tag_fields. A field that is absent and one that is empty are the same.
 using tag_fields = std::map<std::wstring, std::wstring>;
 
@@ -54,5 +56,5 @@ private:
 // The spelling of standard_tag_fields for a name in any letter case; null for other names.
 const wchar_t* standard_field_name(std::wstring_view name);
 
-// The resolution in which the stream's player decodes.
-int playback_resolution(const stream& source);
+// The decoder's format, in the resolution that the stream's player asks of it.
+format_info format_when_played(const decoder& audio, const stream& source);

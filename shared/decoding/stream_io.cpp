@@ -72,6 +72,10 @@ std::int64_t skip_id3v2_tag(stream& source) {
     return size;
 }
 
+bool is_writable_file(stream& source) {
+    return source.set_mode(L"r+b") && source.set_mode(L"rb");
+}
+
 bool copy_range(stream& source, std::int64_t start, std::int64_t end, file_replacement& target) {
     source.seek(start, SEEK_SET);
     for (std::int64_t at = start; at < end && target.ok(); at += copy_block_size) {

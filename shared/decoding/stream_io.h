@@ -14,6 +14,7 @@ std::string peek_bytes(stream& source, int count);
 // Moves past an ID3v2 tag, if one comes next, and returns its size.
 std::int64_t skip_id3v2_tag(stream& source);
 
+bool is_writable_file(stream& source);
 // False when the stream has fewer bytes.
 bool copy_range(stream& source, std::int64_t start, std::int64_t end, file_replacement& target);
 // Commits the replacement of the file that `source` reads, and has `source` read the new file.

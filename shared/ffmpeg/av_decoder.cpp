@@ -1,6 +1,9 @@
 #include "shared/ffmpeg/av_decoder.h"
 
+#include "common/core/byte_reader.h"
+
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -11,6 +14,20 @@ constexpr double lead_in_seconds = 0.5;
 // For these counts the rest of the player knows the usual speakers without a mask.
 bool has_obvious_speakers(int channels) {
     return channels <= 2 || channels == 6;
+}
+
+// Where a FLAC frame begins, by the number in its header: of its first sample, or of the frame, coded like UTF-8.
+std::int64_t first_sample_of_flac(const AVPacket& packet, const AVCodecParameters& codec) {
+    byte_reader in(packet.data, packet.size);
+    const bool counts_samples = in.u16_be() & 1;
+    in.skip(2);
+    const std::uint8_t lead = in.u8();
+    const int length = std::min(std::countl_one(lead), 7);
+    std::int64_t number = lead & 0x7F >> length;
+    for (int index = 1; index < length; ++index)
+        number = number << 6 | (in.u8() & 0x3F);
+    const int block_size = byte_reader(codec.extradata, codec.extradata_size).u16_be();
+    return counts_samples ? number : number * block_size;
 }
 
 template <class Stored, class Sample, class Convert>
@@ -34,20 +51,12 @@ std::span<const Sample> interleaved(const AVFrame& frame, std::vector<Sample>& t
 } // namespace
 
 bool av_decoder::open(const decoder_request& request) {
-    if (!demuxer_.open(request.source, formats_) || !demuxer_.complete_description())
+    frame_.reset(av_frame_alloc());
+    if (!frame_ || !demuxer_.open(request.source, formats_) || !demuxer_.complete_description() || !restart_codec())
         return false;
     const AVCodecParameters* parameters = demuxer_.track().codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    codec_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
-    frame_.reset(av_frame_alloc());
-    if (!codec_ || !frame_ || avcodec_parameters_to_context(codec_.get(), parameters) < 0)
-        return false;
-    codec_->pkt_timebase = demuxer_.track().time_base;
-    if (avcodec_open2(codec_.get(), codec, nullptr) < 0)
-        return false;
-
     take_format(parameters->ch_layout, parameters->sample_rate);
-    format.bits = std::max({16, codec_->bits_per_raw_sample, av_get_exact_bits_per_sample(codec->id)});
+    format.bits = std::max({16, codec_->bits_per_raw_sample, av_get_exact_bits_per_sample(codec_->codec_id)});
     format.duration = request.source.can_seek() ? demuxer_.duration() : 0;
     format.bitrate = demuxer_.bitrate();
     return true;
@@ -65,13 +74,26 @@ std::optional<std::int64_t> av_decoder::seek(std::int64_t frame) {
     const AVRational frame_time{1, format.samplerate};
     const std::int64_t origin = track.start_time == AV_NOPTS_VALUE ? 0 : track.start_time;
     const std::int64_t early = std::max<std::int64_t>(frame - std::int64_t(lead_in_seconds * format.samplerate), 0);
-    if (!demuxer_.seek(origin + av_rescale_q(early, frame_time, track.time_base)))
+    if (!demuxer_.seek(origin + av_rescale_q(early, frame_time, track.time_base)) || !restart_codec())
         return std::nullopt;
-    avcodec_flush_buffers(codec_.get());
     holds_frame_ = receive_frame();
     if (!holds_frame_ || frame_->pts == AV_NOPTS_VALUE)
         return early;
     return av_rescale_q(av_sat_sub64(frame_->pts, origin), track.time_base, frame_time);
+}
+
+// Flushing would not do: the AC-3 decoder keeps the overlap of its last block.
+bool av_decoder::restart_codec() {
+    const AVStream& track = demuxer_.track();
+    const AVCodec* codec = avcodec_find_decoder(track.codecpar->codec_id);
+    av_ptr<AVCodecContext> fresh(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!fresh || avcodec_parameters_to_context(fresh.get(), track.codecpar) < 0)
+        return false;
+    fresh->pkt_timebase = track.time_base;
+    if (avcodec_open2(fresh.get(), codec, nullptr) < 0)
+        return false;
+    codec_ = std::move(fresh);
+    return true;
 }
 
 // A damaged packet is passed over.
@@ -84,6 +106,9 @@ bool av_decoder::receive_frame() {
             return false;
         AVPacket* packet = demuxer_.next_packet();
         drained = !packet;
+        // After a seek in Ogg, libavformat's own times for FLAC can be off by several frames.
+        if (packet && codec_->codec_id == AV_CODEC_ID_FLAC && demuxer_.container_name() == std::string_view("ogg"))
+            packet->pts = first_sample_of_flac(*packet, *demuxer_.track().codecpar);
         avcodec_send_packet(codec_.get(), packet);
     }
 }

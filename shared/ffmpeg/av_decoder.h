@@ -16,6 +16,7 @@ public:
     const av_demuxer& demuxer() const { return demuxer_; }
 
 private:
+    bool restart_codec();
     bool receive_frame();
     void take_format(const AVChannelLayout& layout, int samplerate);
     bool append_frame(pcm_queue& out);

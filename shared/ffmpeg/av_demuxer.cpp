@@ -2,6 +2,7 @@
 
 #include "common/core/text.h"
 #include "shared/decoding/basic_tag.h"
+#include "shared/decoding/file_names.h"
 #include "shared/decoding/stream_io.h"
 
 #include <algorithm>
@@ -25,6 +26,13 @@ std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
     if (origin & AVSEEK_SIZE)
         return source.get_size();
     return source.seek(offset, origin & ~AVSEEK_FORCE) == 0 ? source.tell() : -1;
+}
+
+// A raw stream's time is the sum of its packets' durations, which the default unit would round.
+void count_time_exactly(AVStream& track) {
+    constexpr int multiple_of_all_rates = 28'224'000;
+    track.time_base = {1, multiple_of_all_rates};
+    track.pts_wrap_bits = 64;
 }
 
 void copy_fields(const AVDictionary* fields, basic_tag& target) {
@@ -68,6 +76,8 @@ bool av_demuxer::open(stream& source, const char* formats) {
         else
             file->streams[index]->discard = AVDISCARD_ALL;
     }
+    if (index_ >= 0 && is_listed(L"ac3;eac3;dts", from_utf8(container_name())))
+        count_time_exactly(track());
     return index_ >= 0;
 }
 

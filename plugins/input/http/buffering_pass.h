@@ -7,7 +7,7 @@
 class buffering_pass {
 public:
     // `received_bytes` counts all the audio of the stream so far.
-    buffering_pass(std::int64_t received_bytes, bool live);
+    buffering_pass(std::int64_t received_bytes, bool was_on_air);
 
     // True ten times a second.
     bool is_report_due();

@@ -124,7 +124,7 @@ bool http_stream::advance_buffering() {
     if (is_live() && fifo_.size() < low_water_bytes)
         buffering = true;
     if (buffering && !pass_) {
-        pass_.emplace(received_bytes_, is_live());
+        pass_.emplace(received_bytes_, is_live() && received_bytes_ >= low_water_bytes);
         status_.report_buffering(buffering_state::started);
     }
     if (!pass_ || !pass_->is_report_due())

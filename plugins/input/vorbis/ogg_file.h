@@ -1,0 +1,38 @@
+// libvorbisfile over a `stream`. A chained file holds several complete streams, its links; each is a track of its own.
+#pragma once
+
+#include "contracts/audio_format.h"
+#include "plugins/input/vorbis/window_stream.h"
+
+#include <optional>
+#include <vector>
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+class list_info;
+
+class ogg_file {
+public:
+    ogg_file() = default;
+    ogg_file(const ogg_file&) = delete;
+    ogg_file& operator=(const ogg_file&) = delete;
+    ~ogg_file() { ov_clear(&file_); }
+
+    // Opens the link that the track names, or else the whole stream.
+    bool open(stream& source, const list_info* track = nullptr);
+    bool open(stream& source, byte_range link);
+
+    OggVorbis_File* get() { return &file_; }
+    format_info format();
+    // "NAME=value" texts in UTF-8, valid until the next link is decoded.
+    std::vector<std::string_view> comments();
+
+private:
+    window_stream window_;
+    OggVorbis_File file_{};
+};
+
+// Empty for a stream that is no Ogg Vorbis.
+std::vector<byte_range> find_ogg_links(stream& source);
+std::optional<byte_range> get_ogg_link_range(stream& source, int index);

@@ -1,0 +1,22 @@
+// The comments of an Ogg Vorbis file, or of one link of a chained file. Writing replaces the comments of the fields
+// that were changed, and keeps all others.
+#pragma once
+
+#include "plugins/input/vorbis/window_stream.h"
+#include "shared/decoding/basic_tag.h"
+
+class vorbis_tag final : public basic_tag {
+public:
+    // A caller that knows where the link lies saves the tag a scan of the whole file.
+    explicit vorbis_tag(std::optional<byte_range> known_link = {}) : basic_tag(L"ogg"), known_link_(known_link) {}
+
+    bool update() override;
+
+private:
+    bool read(stream& source, const list_info* track) override;
+    void edit(std::vector<std::string>& comments, const tag_fields& changed) const;
+
+    std::optional<byte_range> known_link_;
+    bool chained_ = false;
+    int link_ = 0;
+};

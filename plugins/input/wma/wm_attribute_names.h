@@ -1,0 +1,10 @@
+// The names under which Windows Media attributes are shown. Some of them are those of the standard fields.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The attribute's own name where it has no other.
+std::wstring display_name_of(std::wstring_view attribute);
+// Never empty; the first is the one to add to a file.
+std::vector<std::wstring> attributes_shown_as(std::wstring_view display_name);

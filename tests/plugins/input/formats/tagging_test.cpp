@@ -1,0 +1,122 @@
+#include "common/core/text.h"
+#include "tests/kit/files.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/plugins/input/formats/track_reader.h"
+
+#include <windows.h>
+#include <gmock/gmock.h>
+
+namespace {
+
+struct writable_format {
+    const wchar_t* extension;
+    const char* tagger;  // Python that gives `file` the title "old" and fields that are not ours
+    const char* reader;  // Python that opens the tag
+    kit::fields foreign; // as the reader shows them
+    const char* title_key;
+};
+
+void PrintTo(const writable_format& format, std::ostream* out) {
+    *out << to_utf8(format.extension);
+}
+
+const char* const id3_tagger =
+    "from mutagen.id3 import ID3, TIT2, TPE2, APIC; t = ID3(); t.add(TIT2(text='old')); t.add(TPE2(text='many'))\n"
+    "t.add(APIC(data=b'x' * 70000)); t.save(file, v2_version=3)";
+const char* const ape_tagger =
+    "from mutagen.apev2 import APEv2, APEValue, BINARY; t = APEv2(); t['Title'] = 'old'; t['Album Artist'] = 'many'\n"
+    "t['Cover Art (Front)'] = APEValue(b'x' * 70000, BINARY); t.save(file)";
+
+const writable_format writable_formats[] = {
+    {L"mp3", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2"},
+    {L"aac", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2"},
+    {L"mpc", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title"},
+    {L"tta", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title"},
+    {L"ogg",
+     "t = mutagen.File(file); t['TITLE'] = 'old'; t['ALBUMARTIST'] = 'many'; t['COVERART'] = 'x' * 70000; t.save()",
+     "mutagen.File(file)",
+     {{"ALBUMARTIST", "many"}},
+     "TITLE"},
+    {L"wma",
+     "t = mutagen.File(file); t['Title'] = 'old'; t['WM/AlbumArtist'] = 'many'; t['WM/Picture'] = [b'x' * 70000]; "
+     "t.save()",
+     "mutagen.File(file)",
+     {{"WM/AlbumArtist", "many"}},
+     "Title"},
+};
+
+class each_writable_format : public testing::TestWithParam<writable_format> {
+protected:
+    each_writable_format() { mutagen(GetParam().tagger); }
+
+    std::string mutagen(const std::string& script) const {
+        return kit::python("import mutagen, mutagen.id3, mutagen.apev2\nfile = sys.argv[1]\n" + script, {file});
+    }
+    std::string stored(const std::string& key) const {
+        return mutagen("value = " + std::string(GetParam().reader) + "['" + key + "']\nprint(value[0])");
+    }
+
+    kit::loaded_libraries libraries;
+    const std::wstring extension = GetParam().extension;
+    const std::wstring file = kit::fixtures::named(
+        L"노래." + extension, extension == L"mpc" ? kit::fixtures::mpc() : kit::fixtures::encoded(extension));
+};
+
+TEST_P(each_writable_format, editing_keeps_the_audio_and_foreign_fields) {
+    const kit::sound audio = track_reader(file).read();
+    const std::string packets = kit::ffmpeg::audio_checksum(file);
+    const std::map<std::wstring, std::wstring> values = {{L"TITLE", L"새 제목 🎵"},
+                                                         {L"ARTIST", L"Artist"},
+                                                         {L"YEAR", L"1999"},
+                                                         {L"TRACK", L"7"},
+                                                         {L"LYRICS", std::wstring(5000, L'a')},
+                                                         {L"replaygain_track_gain", L"-6.20 dB"}};
+    {
+        track_tag before(file);
+        EXPECT_EQ(before[L"title"], L"old");
+        EXPECT_EQ(before[L"ALBUM"], L"");
+        ASSERT_TRUE(before.write(values));
+    }
+
+    EXPECT_EQ(stored(GetParam().title_key), "새 제목 🎵");
+    for (const auto& [key, value] : GetParam().foreign)
+        EXPECT_EQ(stored(key), value);
+    EXPECT_GT(kit::read_file(file).size(), 70'000u) << "the cover is gone";
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), packets);
+    EXPECT_EQ(track_reader(file).read(), audio);
+
+    track_tag after(file);
+    for (const auto& [name, value] : values)
+        EXPECT_EQ(after[name.c_str()], value);
+    EXPECT_EQ(after.row(L"replaygain_track_gain"), L"-6.20 dB");
+    EXPECT_EQ(tracks_of(file).at(0).track_gain, -6.2);
+
+    ASSERT_TRUE(after.write({{L"YEAR", L""}}));
+    EXPECT_EQ(track_tag(file)[L"YEAR"], L"");
+}
+
+TEST_P(each_writable_format, a_failed_write_is_reported_and_leaves_the_file) {
+    const std::string bytes = kit::read_file(file);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+
+    EXPECT_FALSE(track_tag(file).write({{L"TITLE", L"new"}}));
+    EXPECT_TRUE(kit::read_file(file) == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(, each_writable_format, testing::ValuesIn(writable_formats),
+                         testing::PrintToStringParamName());
+
+TEST(read_only_tags, are_read_and_say_that_they_cannot_be_written) {
+    kit::loaded_libraries libraries;
+    for (const wchar_t* extension : {L"flac", L"oga", L"m4a", L"wav"}) {
+        track_tag read(kit::fixtures::encoded(extension, kit::fixtures::default_sound(),
+                                              {"-metadata", "title=제목", "-metadata", "date=1999", "-metadata",
+                                               "track=7", "-metadata", "album_artist=x"}));
+        ASSERT_TRUE(read.fields) << extension;
+        EXPECT_EQ(read[L"TITLE"] + read[L"YEAR"] + read[L"TRACK"] + read[L"ALBUM"], L"제목19997") << extension;
+        EXPECT_FALSE(read.write({{L"TITLE", L"new"}}));
+    }
+}
+
+} // namespace
