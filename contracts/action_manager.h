@@ -18,4 +18,6 @@ public:
     virtual void on_menu_key(int window_context, int virtual_key, const std::vector<list_info*>& selection) = 0;
     // Runs the action of that scope (see action_set.h).
     virtual void on_key(const GUID* scope, int virtual_key, const std::vector<list_info*>& selection) = 0;
+    // Whether `on_menu_key` would find an item for this key press.
+    virtual bool has_menu_key(int window_context, int virtual_key) = 0;
 };

@@ -1,11 +1,39 @@
 #include "contracts/module.h"
+#include "ui/main_window/main_window_component.h"
 #include "ui/main_window/playback_reports.h"
 #include "ui/main_window/snapper.h"
+#include "ui/main_window/standard_menus.h"
+#include "ui/main_window/system_tray.h"
+#include "ui/main_window/window_actions.h"
 #include "ui/mini_player/mini_player_components.h"
 #include "ui/playlist/list_view_source.h"
 #include "ui/playlist/queue_dialog.h"
 
 namespace {
+
+static_component_registrar<table_action_set> main_action_set(main_window_actions());
+static_component_registrar<table_action_set> playlist_action_set(playlist_window_actions());
+static_component_registrar<table_action_set> mini_action_set(mini_player_actions());
+
+static_component_registrar<main_player_listener> main_listener;
+static_component_registrar<reporting_play_callback> main_play_callback(main_player_id);
+static_component_registrar<reporting_stream_listener> main_stream_listener(main_player_id);
+
+static_component_registrar<table_menu_group> file_open_group(standard_file_open_menu());
+static_component_registrar<table_menu_group> file_tool_group(standard_file_tool_menu());
+static_component_registrar<table_menu_group> file_exit_group(standard_file_exit_menu());
+static_component_registrar<table_menu_group> playback_group(standard_playback_menu());
+static_component_registrar<table_menu_group> view_group(standard_view_menu());
+static_component_registrar<table_menu_group> option_group(standard_option_menu());
+static_component_registrar<table_menu_group> help_group(standard_help_menu());
+static_component_registrar<table_menu_group> playlist_tool_group(standard_playlist_tool_menu());
+static_component_registrar<table_menu_group> playlist_sort_group(standard_playlist_sort_menu());
+static_component_registrar<table_menu_group> playlist_edit_group(standard_playlist_edit_menu());
+static_component_registrar<table_menu_group> playlist_add_group(standard_playlist_add_menu());
+static_component_registrar<table_menu_group> playlist_del_group(standard_playlist_del_menu());
+static_component_registrar<table_menu_group> playlist_operation_group(standard_playlist_operation_menu());
+
+static_component_registrar<main_window_component> main_window_registrar;
 
 static_component_registrar<snapper> snapper_registrar;
 
@@ -24,5 +52,9 @@ static_component_registrar<table_menu_group> mini_delete_menu(L"Standard Minipla
 static_component_registrar<list_view_source> mini_view_source(mini_player_id);
 static_component_registrar<list_view_source> main_view_source(main_player_id);
 static_component_registrar<queue_dialog_actions> queue_actions;
+
+pointer_component_registrar<system_tray> tray_registrar(&main_tray());
+static_component_registrar<tray_play_callback> tray_callback;
+static_component_registrar<tray_lifecycle> tray_start_and_exit;
 
 } // namespace

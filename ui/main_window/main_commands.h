@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-// Null while the window does not exist. Safe on any thread, for posting.
+// Null while the window does not exist.
 HWND main_hwnd();
 
 // Playing and opening (transport_commands.cpp).
@@ -34,12 +34,19 @@ void open_url_command();
 // Windows (window_commands.cpp).
 
 void close_command();
+// For callers that must not see the window end under them.
+void request_close();
 void minimize_command();
 void toggle_small_mode();
 void toggle_time_display();
 void toggle_always_on_top();
 void toggle_playlist_window();
+// A `menu_index` of the main window opens that menu under its button.
+void show_main_menu(int menu);
+void show_main_popup();
 void show_library_menu();
+void show_options_command();
+void show_about_command();
 void open_cast_window();
 void open_record_window();
 void open_home_page();

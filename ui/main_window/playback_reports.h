@@ -18,7 +18,6 @@
 inline constexpr UINT msg_session_ended = WM_USER + 900;
 inline constexpr UINT msg_time_info = WM_USER + 901;
 inline constexpr UINT msg_visual_data = WM_USER + 902;
-inline constexpr UINT msg_visual_paint = WM_USER + 903;
 inline constexpr UINT msg_format_info = WM_USER + 904;
 // With the `buffering_state` and the percentage.
 inline constexpr UINT msg_buffering = WM_USER + 905;

@@ -10,6 +10,7 @@
 #include "common/ui/skin/skin.h"
 #include "common/ui/window.h"
 #include "contracts/action_manager.h"
+#include "contracts/action_set.h"
 #include "contracts/main_window.h"
 #include "contracts/menu_manager.h"
 #include "contracts/session_manager.h"

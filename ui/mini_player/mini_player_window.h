@@ -9,8 +9,6 @@
 #include "ui/mini_player/resource.h"
 #include "ui/playlist/list_window.h"
 
-inline constexpr GUID mini_player_scope = make_guid("{47C5863F-CD6B-448B-ADC0-4CE3C6CCC178}");
-
 // Opens the window, or closes the open one.
 void toggle_mini_player();
 

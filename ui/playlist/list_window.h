@@ -50,6 +50,9 @@ public:
     // Of the whole window; never below the skin's own size.
     void set_size(int width, int height);
 
+    // Tells the user so when a bulk add is running.
+    bool refuses_while_busy();
+
     bool pretranslate_message(MSG* message) override;
 
     playlist_view view;
@@ -75,8 +78,6 @@ protected:
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     play_manager& player() const { return view.player(); }
-    // Tells the user so when a bulk add is running.
-    bool refuses_while_busy();
     void show_message(const wchar_t* text) const;
 
     void load_skin(bool show_panel);

@@ -5,6 +5,7 @@
 #include "common/ui/skin/skin.h"
 #include "common/ui/window.h"
 #include "contracts/action_manager.h"
+#include "contracts/action_set.h"
 #include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
 #include "contracts/skin_ids.h"
@@ -50,7 +51,7 @@ playlist_window::playlist_window()
                    .add_menu = playlist_add_menu,
                    .delete_menu = playlist_del_menu,
                    .key_context = playlist_window_context,
-                   .key_scope = &playlist_scope}) {}
+                   .key_scope = &playlist_window_scope}) {}
 
 playlist_window::~playlist_window() {
     if (open_window == this)

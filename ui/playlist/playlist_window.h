@@ -5,8 +5,6 @@
 
 #include "ui/playlist/list_window.h"
 
-inline constexpr GUID playlist_scope = make_guid("{382FA423-1DBD-4860-ABAD-8556B2D023DA}");
-
 class playlist_window : public list_window {
 public:
     playlist_window();

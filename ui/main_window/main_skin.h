@@ -1,0 +1,56 @@
+// The main window's current skin, and the ways in which the window's state is put into it. Whatever the skin lacks is
+// skipped, so the same calls serve the full window, the small one and none at all. UI thread only.
+#pragma once
+
+#include "common/ui/skin/skin.h"
+#include "contracts/skin_ids.h"
+#include "contracts/skin_provider.h"
+
+#include <optional>
+
+class main_skin {
+public:
+    // False when there is no skin provider.
+    bool open(HWND window);
+    void close();
+    void build(bool small_mode, bool panel_shown, bool headphone_page);
+    void release();
+
+    HWND window() const { return window_; }
+    skin* get() const { return skin_; }
+    skin_provider& provider() const { return *provider_; }
+    bool is_full() const { return skin_ && !small_; }
+    bool is_small() const { return skin_ && small_; }
+    dib* element(int id) const;
+    RECT rect(int id) const;
+    const skin_static* area(unsigned id) const;
+    // In screen coordinates.
+    std::optional<RECT> control_rect(unsigned id) const;
+
+    // Of buttons that share a place, shows the chosen one only.
+    void show_one_of(unsigned first, unsigned last, unsigned chosen);
+    void set_check(unsigned id, bool checked);
+    void set_enable(unsigned id, bool enabled);
+
+    // A slider's value grows to the right or upwards, whereas the position of an upright one grows downwards.
+    void set_range(unsigned id, int minimum, int maximum);
+    void set_value(unsigned id, int value);
+    int value(unsigned id) const;
+    // The value that the latest scroll message stands for.
+    int reported_value(unsigned id) const;
+    bool is_dragged(unsigned id) const;
+
+    void erase(unsigned area_id);
+    void draw_element(unsigned area_id, int element_id);
+    // Right-aligned, in the small digits.
+    void draw_number(unsigned area_id, int number);
+    void draw(const dib& picture, POINT corner);
+
+private:
+    const skin_scroll* slider(unsigned id) const { return skin_ ? skin_->get_slider(id) : nullptr; }
+
+    HWND window_ = nullptr;
+    component_ptr<skin_provider> provider_;
+    skin* skin_ = nullptr;
+    bool small_ = false;
+};

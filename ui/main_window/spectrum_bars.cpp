@@ -1,0 +1,78 @@
+#include "ui/main_window/spectrum_bars.h"
+
+#include "common/ui/window.h"
+#include "ui/main_window/spectrum_levels.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned frame_ms = 55;
+constexpr int peak_hold_frames = 10;
+constexpr int default_rows = 10;
+
+} // namespace
+
+void spectrum_bars::bind(const look& style, dib background, presenter present) {
+    kill();
+    look_ = style;
+    if (look_.rows < 2)
+        look_.rows = default_rows;
+    background_ = std::move(background);
+    present_ = std::move(present);
+    bars_.assign(std::max(look_.bar_count, 0), {});
+}
+
+void spectrum_bars::unbind() {
+    kill();
+    bars_.clear();
+}
+
+void spectrum_bars::set_values(std::span<const int> levels) {
+    for (size_t index = 0; index < std::min(levels.size(), bars_.size()); ++index) {
+        bar& changed = bars_[index];
+        changed.level = levels[index];
+        if (changed.peak < changed.level) {
+            changed.peak = changed.level;
+            changed.hold = peak_hold_frames;
+        }
+    }
+    if (!is_running() && !bars_.empty())
+        set(frame_ms);
+}
+
+void spectrum_bars::on_timer() {
+    draw();
+    if (std::ranges::all_of(bars_, [](const bar& each) { return each.level == 0 && each.peak == 0; }))
+        kill();
+    const int fall = std::max(full_level / look_.rows, 2);
+    for (bar& each : bars_) {
+        each.level = std::max(each.level - fall, 0);
+        each.hold = std::max(each.hold - 1, 0);
+        if (each.hold == 0)
+            each.peak = std::max(each.peak - fall / 2, 0);
+    }
+}
+
+void spectrum_bars::draw() const {
+    if (bars_.empty())
+        return;
+    const dib frame = background_.copy();
+    const int width = frame.get_width() / bar_count();
+    const int gap = bar_count() > 1 ? 1 : 0;
+    for (int left = 0; const bar& each : bars_) {
+        draw_bar(frame.get_memdc(), each, {left + gap, 0, left + width - gap, frame.get_height()});
+        left += width;
+    }
+    present_(frame);
+}
+
+void spectrum_bars::draw_bar(HDC target, const bar& shown, const RECT& column) const {
+    const int cell_height = height_of(column) / look_.rows;
+    for (int row = 0; row < shown.level * look_.rows / full_level; ++row) {
+        const int bottom = column.bottom - row * cell_height;
+        dib::fill_solid_rect(target, {column.left, bottom - cell_height + 1, column.right, bottom}, look_.bar_colour);
+    }
+    const int peak_top = column.bottom - shown.peak * cell_height * look_.rows / full_level;
+    dib::fill_solid_rect(target, {column.left, peak_top, column.right, peak_top + 1}, look_.peak_colour);
+}

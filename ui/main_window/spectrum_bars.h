@@ -1,0 +1,47 @@
+// A row of bars made of lit cells. The bars sink by themselves, and a line above each holds its peak for a while.
+// UI thread only.
+#pragma once
+
+#include "common/core/timer.h"
+#include "common/ui/dib.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class spectrum_bars : private timer {
+public:
+    struct look {
+        int bar_count = 8;
+        // Fewer than two stands for ten.
+        int rows = 8;
+        COLORREF bar_colour = 0;
+        COLORREF peak_colour = 0;
+    };
+    using presenter = std::function<void(const dib& frame)>;
+
+    // All bars start at 0. Each frame is drawn on a copy of the background.
+    void bind(const look& style, dib background, presenter present);
+    void unbind();
+
+    int bar_count() const { return static_cast<int>(bars_.size()); }
+    // Starts the timer, which runs until every bar and peak has come to rest.
+    void set_values(std::span<const int> levels);
+    using timer::is_running;
+    void on_timer() override;
+
+private:
+    struct bar {
+        int level = 0;
+        int peak = 0;
+        int hold = 0;
+    };
+
+    void draw() const;
+    void draw_bar(HDC target, const bar& shown, const RECT& column) const;
+
+    look look_;
+    dib background_;
+    presenter present_;
+    std::vector<bar> bars_;
+};

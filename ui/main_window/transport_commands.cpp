@@ -1,0 +1,172 @@
+#include "common/core/core.h"
+#include "common/core/utility.h"
+#include "common/ui/file_dialog.h"
+#include "common/ui/folder_dialog.h"
+#include "contracts/session_manager.h"
+#include "ui/main_window/main_commands.h"
+#include "ui/main_window/main_dialog.h"
+#include "ui/playlist/text_dialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int volume_step = 50;
+constexpr double seek_step_seconds = 5;
+
+// Null while the main window does not exist.
+play_manager* player() {
+    return main_hwnd() ? core::get_player(true) : nullptr;
+}
+
+playlist* active_playlist() {
+    return player() ? player()->get_active_playlist() : nullptr;
+}
+
+void tell_player(auto operation, auto... arguments) {
+    if (player())
+        (player()->*operation)(arguments...);
+}
+
+void play_first_row() {
+    if (playlist* list = active_playlist(); list && list->count() > 0)
+        main_dialog::instance()->list.play_entries({list->entry_at(0)});
+}
+
+// Null when a bulk add is still filling the list.
+playlist* emptied_playlist() {
+    playlist* list = active_playlist();
+    if (!list || main_dialog::instance()->list.refuses_while_busy())
+        return nullptr;
+    list->clear();
+    return list;
+}
+
+void open_paths(std::vector<std::wstring> paths) {
+    if (!emptied_playlist())
+        return;
+    std::ranges::sort(paths);
+    // The messages in between may remove the playlist, or close the window.
+    const std::wstring id = active_playlist()->get_id();
+    for (const std::wstring& path : paths) {
+        if (playlist* list = player() ? player()->find_playlist(id.c_str()) : nullptr)
+            list->add(path.c_str());
+        utility::message_pump();
+    }
+    play_first_row();
+}
+
+void open_chosen_files(bool playlists) {
+    if (!main_hwnd())
+        return;
+    file_dialog chooser(true, nullptr, nullptr,
+                        OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        core::build_openfile_mask(playlists).c_str(), main_hwnd());
+    if (chooser.modal() == IDOK)
+        open_paths(chooser.get_paths());
+}
+
+} // namespace
+
+void play_command() {
+    playlist* list = active_playlist();
+    if (!list || list->count() == 0)
+        return;
+    player()->set_playing_playlist(list->get_id());
+    playlist_window& window = main_dialog::instance()->list;
+    list_info* selected = window.view.first_selected_entry();
+    if (selected ? player()->is_playing() : player()->is_paused())
+        player()->toggle_pause();
+    else
+        window.play_entries({selected ? selected : list->entry_at(0)});
+}
+
+void pause_command() {
+    tell_player(&play_manager::toggle_pause);
+}
+
+void stop_command() {
+    tell_player(&play_manager::stop, stop_reason::command);
+}
+
+void previous_command() {
+    tell_player(&play_manager::previous);
+}
+
+void next_command() {
+    tell_player(&play_manager::next);
+}
+
+void seek_forward_command() {
+    tell_player(&play_manager::seek_relative, seek_step_seconds);
+}
+
+void seek_back_command() {
+    tell_player(&play_manager::seek_relative, -seek_step_seconds);
+}
+
+void volume_up_command() {
+    set_main_volume(main_state().volume + volume_step);
+}
+
+void volume_down_command() {
+    set_main_volume(main_state().volume - volume_step);
+}
+
+void set_main_volume(int volume) {
+    main_dialog* main = main_dialog::instance();
+    if (!main)
+        return;
+    volume = main_state().volume = std::clamp(volume, 0, full_volume);
+    if (!main->look.is_dragged(main_control::volume))
+        main->look.set_value(main_control::volume, volume);
+    player()->set_volume(volume);
+    if (const auto sessions = first_component<session_manager>())
+        sessions->set_main_volume(volume);
+}
+
+void mute_command() {
+    if (!player())
+        return;
+    const bool muted = main_state().muted = !main_state().muted;
+    main_dialog::instance()->show_settings();
+    player()->set_mute(muted);
+    if (const auto sessions = first_component<session_manager>())
+        sessions->set_main_mute(muted);
+}
+
+void select_play_order(play_order order) {
+    if (!player())
+        return;
+    main_state().order = order;
+    main_dialog::instance()->show_settings();
+    player()->set_play_order(order);
+}
+
+void select_next_play_order() {
+    select_play_order(static_cast<play_order>((static_cast<int>(main_state().order) + 1) % play_order_count));
+}
+
+void open_file_command() {
+    open_chosen_files(false);
+}
+
+void open_list_command() {
+    open_chosen_files(true);
+}
+
+void open_folder_command() {
+    folder_dialog chooser;
+    chooser.show_subfolder_check = true;
+    if (!main_hwnd() || chooser.modal(main_hwnd()) != IDOK)
+        return;
+    if (playlist* list = emptied_playlist()) {
+        list->add_folder(chooser.get_path(), core::build_openfolder_mask(false).c_str(), chooser.get_subfolder());
+        play_first_row();
+    }
+}
+
+void open_url_command() {
+    if (const std::wstring address = main_hwnd() ? ask_for_url(main_hwnd()) : L""; !address.empty())
+        open_paths({address});
+}

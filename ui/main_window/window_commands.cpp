@@ -1,0 +1,117 @@
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
+#include "contracts/session_manager.h"
+#include "contracts/window_snapper.h"
+#include "ui/app_settings.h"
+#include "ui/main_window/main_commands.h"
+#include "ui/main_window/main_dialog.h"
+#include "ui/main_window/system_tray.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+namespace {
+
+void show_message(const wchar_t* text) {
+    MessageBoxW(main_hwnd(), text, program_name, MB_OK);
+}
+
+} // namespace
+
+void close_command() {
+    if (!main_hwnd())
+        return;
+    if (std::ranges::any_of(core::get_player(true)->get_playlists(), &playlist::is_busy))
+        show_message(L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+    else
+        DestroyWindow(main_hwnd());
+}
+
+void request_close() {
+    if (main_hwnd())
+        PostMessageW(main_hwnd(), WM_COMMAND, main_control::close, 0);
+}
+
+void minimize_command() {
+    if (main_tray().is_shown())
+        main_tray().hide_to_tray();
+    else if (main_hwnd())
+        ShowWindow(main_hwnd(), SW_MINIMIZE);
+}
+
+void toggle_small_mode() {
+    main_dialog* main = main_dialog::instance();
+    if (!main || !main->look.provider().has_window_type(skin_compact_window))
+        return;
+    main_settings& state = main_state();
+    if (state.small_mode)
+        state.small_width = width_of(screen_rect_of(main->hwnd));
+    state.small_mode = !state.small_mode;
+    main->apply_skin();
+}
+
+void toggle_time_display() {
+    if (main_dialog* main = main_dialog::instance()) {
+        main_state().time_remaining = !main_state().time_remaining;
+        main->show_settings();
+        main->display.draw_clock();
+    }
+}
+
+void toggle_always_on_top() {
+    if (main_hwnd())
+        first_component<window_snapper>()->set_topmost(main_state().always_on_top = !main_state().always_on_top);
+}
+
+void toggle_playlist_window() {
+    if (playlist_window* list = playlist_window::instance())
+        list->set_shown(!list->is_shown());
+}
+
+void show_main_menu(int menu) {
+    if (main_dialog* main = main_dialog::instance())
+        main->menus.open(main_control::first_menu + menu);
+}
+
+void show_main_popup() {
+    if (!main_hwnd())
+        return;
+    POINT place{};
+    GetCursorPos(&place);
+    if (const RECT frame = screen_rect_of(main_hwnd()); WindowFromPoint(place) != main_hwnd())
+        place = {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    track_main_popup(main_hwnd(), place);
+}
+
+void show_library_menu() {
+    if (const main_dialog* main = main_dialog::instance())
+        track_group_popup(main->look, {menu_position::view, L"Library", nullptr, main_control::library, false});
+}
+
+void open_cast_window() {
+    if (const auto sessions = main_hwnd() ? first_component<session_manager>() : nullptr)
+        sessions->open_cast_window();
+}
+
+void open_record_window() {
+    if (const auto sessions = main_hwnd() ? first_component<session_manager>() : nullptr)
+        sessions->open_record_window();
+}
+
+void open_home_page() {
+    if (!main_hwnd())
+        return;
+    const std::wstring address = read_app_setting(L"home_page");
+    if (starts_with_ignoring_case(address, L"http://") || starts_with_ignoring_case(address, L"https://"))
+        ShellExecuteW(main_hwnd(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    else
+        show_message(L"홈페이지 주소가 설정되어 있지 않습니다");
+}
+
+void show_options_command() {}
+
+void show_about_command() {}
+
+void show_selected_file_info() {}
