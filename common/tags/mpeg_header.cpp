@@ -115,8 +115,9 @@ bool mpeg_header::read_xing(std::string_view frame) {
 
     byte_reader in(frame);
     in.skip(mpeg_frame::header_size + side_info_size);
-    // A file of constant bitrate calls it "Info", and that frame alone may have another bitrate.
-    if (!in.skip_magic("Xing") && !in.skip_magic("Info"))
+    // A file of constant bitrate calls it "Info". Its count matters too, since that frame may have another bitrate.
+    const bool varies = in.skip_magic("Xing");
+    if (!varies && !in.skip_magic("Info"))
         return false;
     const std::uint32_t flags = in.u32_be();
     const int frames = flags & has_frames ? saturated(in.u32_be()) : 0;
@@ -126,7 +127,8 @@ bool mpeg_header::read_xing(std::string_view frame) {
     xing.vbr_scale = flags & has_vbr_scale ? saturated(in.u32_be()) : 0;
     if (!in.ok())
         return false;
-    xing_ = std::move(xing);
+    if (varies)
+        xing_ = std::move(xing);
     frames_ = frames;
     return true;
 }
@@ -172,7 +174,7 @@ int mpeg_header::get_bitrate() const {
 }
 
 double mpeg_header::get_length() const {
-    if (xing_ || vbri_)
+    if (xing_ || vbri_ || frames_ > 0)
         return frames_ * first_.seconds();
     // Not by the first frame's length: padding makes frames differ by a byte, which adds up to seconds in an hour.
     return first_.bitrate > 0 ? audio_bytes() * 8.0 / (first_.bitrate * 1000) : 0;
