@@ -1,0 +1,98 @@
+#include "common/core/config_section.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/process.h"
+#include "tests/kit/recorder.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class host : public testing::Test {
+protected:
+    host() { config_section(L"vumo_out_ds.dll").write_int(L"buffer", 500); }
+
+    static std::wstring tone_file(std::wstring_view name, double hertz) {
+        return kit::fixtures::named(name, kit::fixtures::wav(kit::tone(hertz, 30)));
+    }
+
+    static HWND main_window() { return kit::wait_for_window(L"VuMoMainWindow"); }
+
+    [[nodiscard]] bool hears(double hertz) const {
+        return kit::wait_until([&] { return kit::amplitude_at(speakers.next(0.2), hertz) > 0.1; });
+    }
+
+    static DWORD quit(const kit::process& player) {
+        PostMessageW(main_window(), WM_CLOSE, 0, 0);
+        return player.wait();
+    }
+
+    // The names of the files in the stored playlist, in order.
+    static std::string stored_names() {
+        return kit::python("import glob, re\n"
+                           "text = ''.join(open(name).read() for name in glob.glob(sys.argv[1] + '/*.vpl'))\n"
+                           "print(*re.findall(r'(\\w+)\\.wav', text))",
+                           {kit::program_path(L"playlist")});
+    }
+
+    kit::recorder speakers;
+};
+
+TEST_F(host, plays_a_folder_and_hands_later_starts_to_the_running_player) {
+    tone_file(L"음악 폴더\\안\\b.wav", 700);
+    tone_file(L"음악 폴더\\A.wav", 500);
+    auto player = kit::start_player({kit::temp_path(L"음악 폴더")});
+    ASSERT_TRUE(hears(500));
+
+    EXPECT_EQ(kit::start_player({tone_file(L"c.wav", 900)}).wait(), 0u);
+    ASSERT_TRUE(hears(900));
+
+    tone_file(L"d.wav", 1100);
+    SetCurrentDirectoryW(kit::temp_folder(L"음악 폴더").c_str());
+    EXPECT_EQ(kit::start_player({L"/ADD", L"..\\d.wav", L"안"}).wait(), 0u);
+    EXPECT_NEAR(kit::dominant_frequency(speakers.next(1)), 900, 2);
+
+    EXPECT_EQ(quit(player), 0u);
+    EXPECT_EQ(stored_names(), "c d b");
+}
+
+TEST_F(host, the_settings_make_it_append_and_start_playing) {
+    config_section(L"app").write_bool(L"shell", true);
+    auto first_run = kit::start_player({tone_file(L"a.wav", 500)});
+    main_window();
+    EXPECT_EQ(kit::peak(speakers.next(1)), 0);
+    EXPECT_EQ(quit(first_run), 0u);
+
+    config_section(L"app").write_bool(L"auto_start", true);
+    auto second_run = kit::start_player({tone_file(L"b.wav", 700)});
+    EXPECT_TRUE(hears(500));
+    EXPECT_EQ(quit(second_run), 0u);
+    EXPECT_EQ(stored_names(), "a b");
+}
+
+TEST_F(host, has_saved_everything_when_it_lets_the_session_end) {
+    auto player = kit::start_player({tone_file(L"a.wav", 500)});
+    ASSERT_TRUE(hears(500));
+
+    SendMessageW(FindWindowW(L"VuMo Player Host", nullptr), WM_ENDSESSION, true, ENDSESSION_LOGOFF);
+    player.kill();
+
+    EXPECT_EQ(stored_names(), "a");
+}
+
+TEST_F(host, names_an_essential_library_that_is_missing) {
+    ASSERT_TRUE(DeleteFileW(kit::program_path(L"vumo_playback.dll").c_str()));
+    auto player = kit::start_player();
+
+    HWND box = kit::wait_for_window(L"#32770");
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        text += kit::title_of(child);
+    EXPECT_THAT(text, testing::HasSubstr(L"vumo_playback.dll"));
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(player.wait(), 1u);
+}
+
+} // namespace
