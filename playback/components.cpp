@@ -1,7 +1,9 @@
 #include "common/services/table_menu_group.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/component_info.h"
+#include "playback/advanced_page.h"
 #include "playback/engine_core.h"
+#include "playback/general_page.h"
 #include "playback/replaygain.h"
 #include "playback/retired_threads.h"
 #include "playback/settings_store.h"
@@ -50,6 +52,8 @@ pointer_component_registrar<settings_store> settings_record(&settings_store::ins
 pointer_component_registrar<replaygain> replaygain_record(&replaygain::instance());
 static_component_registrar<table_menu_group> replaygain_menu_record(L"Replaygain", menu_position::play_effects,
                                                                     replaygain_items);
+static_component_registrar<advanced_page> advanced_page_record;
+static_component_registrar<general_page> general_page_record;
 static_component_registrar<replaygain_lifecycle> replaygain_lifecycle_record;
 static_component_registrar<settings_lifecycle> settings_lifecycle_record;
 static_component_registrar<engine_lifecycle> engine_lifecycle_record;

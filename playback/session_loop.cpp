@@ -115,11 +115,11 @@ session_loop::state session_loop::write_block() {
         const int taken = output_->write(&effects_.out_format(), unwritten_.data(), size_of(unwritten_));
         if (taken < 0)
             return fail(play_error::output);
-        if (taken == 0)
-            wait_for_room();
         tap_.add_written(effects_.out_format(), unwritten_.first(taken));
         timeline_.note_written();
         unwritten_ = unwritten_.subspan(taken);
+        if (!unwritten_.empty() && taken < bytes_in_ms(effects_.out_format(), 1))
+            wait_for_room();
     }
     if (unwritten_.empty() && update_position()) {
         report_status();
