@@ -84,8 +84,8 @@ def high_pass_filter(rate):
 
 
 def braced(values):
-    texts = [f"{np.float32(value):#.9g}f" for value in values]
-    return "{" + ",\n   ".join(", ".join(texts[i:i + 6]) for i in range(0, len(texts), 6)) + "}"
+    texts = [f"{value:.14g}" for value in values]
+    return "{" + ",\n   ".join(", ".join(texts[i:i + 4]) for i in range(0, len(texts), 4)) + "}"
 
 
 def table():

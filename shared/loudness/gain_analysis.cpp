@@ -10,10 +10,11 @@ namespace {
 // Left and right go through the filters side by side, in one vector register.
 using stereo = double __attribute__((vector_size(2 * sizeof(double)), aligned(alignof(double))));
 
+// Single precision would not do: at 192000 Hz its rounding bends the response by tenths of a dB.
 template <int Order>
 struct filter_design {
-    float b[Order + 1];
-    float a[Order + 1];
+    double b[Order + 1];
+    double a[Order + 1];
 };
 
 struct rate_filters {
