@@ -2,7 +2,7 @@
 """Writes loudness_filters.inc: the two ReplayGain weighting filters for each sample rate.
 
 The first is a 10th-order fit of the inverted equal-loudness curve by the modified Yule-Walker method (Friedlander and
-Porat, 1984). It cannot follow the curve's steep bass, so a 2nd-order Butterworth high-pass at 150 Hz comes after it.
+Porat, 1984). It cannot follow the curve's steep bass, so a 2nd-order Butterworth high-pass comes after it.
 """
 from pathlib import Path
 
@@ -24,6 +24,9 @@ ORDER = 10
 LAGS = 4 * ORDER
 GRID = 513
 HIGH_PASS_HZ = 150
+# At low rates the first filter follows more of the bass, and ReplayGain lowers the corner. These were found by
+# measuring ffmpeg's response to tones.
+LOWERED_HIGH_PASS_HZ = {24000: 135, 22050: 135, 16000: 130, 12000: 110, 11025: 105, 8000: 100}
 
 
 def wanted_magnitude(rate):
@@ -78,7 +81,7 @@ def equal_loudness_filter(rate):
 
 
 def high_pass_filter(rate):
-    k = np.tan(np.pi * HIGH_PASS_HZ / rate)
+    k = np.tan(np.pi * LOWERED_HIGH_PASS_HZ.get(rate, HIGH_PASS_HZ) / rate)
     a = np.array([1 + 2 ** 0.5 * k + k * k, 2 * (k * k - 1), 1 - 2 ** 0.5 * k + k * k])
     return np.array([1, -2, 1]) / a[0], a / a[0]
 
@@ -92,7 +95,8 @@ def table():
     lines = ["// Written by derive_filters.py."]
     for rate in RATES:
         lines.append(f"{{{rate},")
-        lines += [f" {{{braced(b)},\n  {braced(a)}}}," for b, a in (equal_loudness_filter(rate), high_pass_filter(rate))]
+        for b, a in equal_loudness_filter(rate), high_pass_filter(rate):
+            lines.append(f" {{{braced(b)},\n  {braced(a)}}},")
         lines.append("},")
     return "\n".join(lines) + "\n"
 
