@@ -29,7 +29,7 @@ double gain_by_ffmpeg(const kit::sound& audio) {
 // Plucked notes with overtones, of changing pitch and strength, over a little noise.
 kit::sound melody(int rate) {
     constexpr int semitones[] = {0, 7, 12, 16, -12, 19, 24, 4, -17, 31, 9, 2};
-    kit::sound audio = kit::noise(2.9, 1, rate);
+    kit::sound audio = kit::noise(2.89, 1, rate);
     for (size_t i = 0; i < audio.samples.size(); ++i) {
         const double time = double(i / 2) / rate, age = std::fmod(time, 0.25);
         const int note = time * 4;
@@ -53,14 +53,15 @@ class at_rate : public testing::TestWithParam<int> {};
 
 } // namespace
 
-// No signal is a multiple of 20 windows long: for those, ffmpeg rounds the 95 % point to the neighbouring window.
+// The lengths avoid two habits of ffmpeg: it counts a last window of a few frames, and with a multiple of 20 windows it
+// rounds the 95 % point the other way.
 TEST_P(at_rate, agrees_with_ffmpeg) {
     const int rate = GetParam();
     const double tolerance = rate == 44100 || rate == 48000 ? 0.05 : 0.3;
-    const std::pair<const char*, kit::sound> signals[] = {{"100 Hz", kit::tone(100, 0.9, 0.5, rate)},
-                                                          {"1 kHz", kit::tone(1000, 0.9, 0.5, rate)},
-                                                          {"3.5 kHz", kit::tone(3500, 0.9, 0.1, rate)},
-                                                          {"noise", kit::noise(0.9, 1, rate)},
+    const std::pair<const char*, kit::sound> signals[] = {{"100 Hz", kit::tone(100, 0.89, 0.5, rate)},
+                                                          {"1 kHz", kit::tone(1000, 0.89, 0.5, rate)},
+                                                          {"3.5 kHz", kit::tone(3500, 0.89, 0.1, rate)},
+                                                          {"noise", kit::noise(0.89, 1, rate)},
                                                           {"melody", melody(rate)}};
     for (const auto& [name, audio] : signals)
         EXPECT_NEAR(gain_of(audio), gain_by_ffmpeg(audio), tolerance) << name;
