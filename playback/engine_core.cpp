@@ -28,7 +28,15 @@ bool engine_core::play(const list_info& track, play_manager* owner) {
 
 bool engine_core::play_successor(playback_thread& predecessor, const list_info& track) {
     auto_sync guard(lock_);
-    return predecessor.control().is_playing() && play(track, predecessor.owner());
+    session_control& control = predecessor.control();
+    if (!control.is_playing() || !play(track, predecessor.owner()))
+        return false;
+    // A pause that came at the last moment moves on too, since nobody can resume a retired session.
+    if (control.is_paused()) {
+        control.toggle_pause();
+        toggle_pause();
+    }
+    return true;
 }
 
 void engine_core::retire_session() {

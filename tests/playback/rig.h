@@ -48,6 +48,7 @@ struct rig_state {
     std::string input_request;
 
     std::deque<list_info> upcoming;
+    std::function<void()> when_asked_for_next;
     // Such as "start a", "start b gapless", "next b", "next -", "seek 2", "pause 1", "error 0", "stop a 1".
     lines reports;
     // The frames that the newest device had played at each "start".

@@ -25,6 +25,8 @@ public:
 
     std::optional<list_info> get_next(bool) override {
         rig state;
+        if (auto hook = std::exchange(state->when_asked_for_next, nullptr))
+            hook();
         if (state->upcoming.empty())
             return std::nullopt;
         list_info next = state->upcoming.front();

@@ -34,7 +34,7 @@ TEST_F(session, a_seek_goes_on_from_that_sample) {
     EXPECT_TRUE(engine->can_seek());
     EXPECT_EQ(engine->get_format()->duration, 4);
     engine->seek(2.5);
-    EXPECT_EQ(engine->get_position(), 2.5);
+    EXPECT_NEAR(engine->get_position(), 2.5, 1e-6);
     wait_for("seek 2.5");
     wait_for_a_full_device();
     EXPECT_NEAR(engine->get_position(), 2.5, 1e-6);

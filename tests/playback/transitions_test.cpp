@@ -87,6 +87,21 @@ TEST_F(transitions, a_crossfade_overlaps_two_outputs) {
     EXPECT_THAT(reports(), testing::IsSupersetOf({"next b", "stop a 1", "next -", "stop b 1"}));
 }
 
+TEST_F(transitions, a_command_at_the_crossfade_point_holds_for_the_successor) {
+    settings->set_auto_cross(true, -1000);
+    const list_info a = track_of(L"a", kit::noise(2)), b = track_of(L"b", kit::noise(2));
+
+    rig()->when_asked_for_next = [&] { engine->stop(stop_reason::command); };
+    play_to_the_end({a, b});
+    EXPECT_THAT(reports(), ElementsAre("start a", "next b", "stop a 0"));
+
+    rig()->when_asked_for_next = [&] { engine->toggle_pause(); };
+    play({a, b});
+    wait_for("stop a 1");
+    wait_for("pause 1");
+    EXPECT_TRUE(engine->is_paused());
+}
+
 TEST_F(transitions, a_track_shorter_than_the_overlap_is_still_heard) {
     settings->set_auto_cross(true, -10000);
     play_to_the_end({track_of(L"a", kit::noise(2)), track_of(L"b", kit::noise(1))});
