@@ -1,0 +1,63 @@
+#include "tests/ui/main_window/main_window_support.h"
+
+#include "common/core/handles.h"
+#include "contracts/skin_ids.h"
+#include "contracts/window_snapper.h"
+
+namespace {
+
+unique_window registered_window(HWND owner, int x, int y) {
+    unique_window window(CreateWindowW(L"STATIC", L"", WS_POPUP, x, y, 80, 80, owner, nullptr, nullptr, nullptr));
+    first_component<window_snapper>()->register_window(window.get());
+    return window;
+}
+
+} // namespace
+
+TEST(window_group, docked_windows_move_with_the_main_window_and_others_stay) {
+    running_window window;
+    const RECT before = screen_rect_of(window.main);
+    const unique_window apart = registered_window(window.main, before.right + 1, before.top);
+    const unique_window snapped = registered_window(window.main, 900, 900);
+    place_window(snapped.get(), rect_at(before.right + 10, before.top + 100, 80, 80));
+
+    kit::drag(kit::point_in(window.main, 200, 8), kit::point_in(window.main, 150, 108));
+
+    ASSERT_TRUE(kit::wait_until([&] { return screen_rect_of(window.main).top > before.top + 50; }));
+    kit::pump_for(300);
+    const RECT after = screen_rect_of(window.main);
+    EXPECT_EQ(screen_rect_of(window.list_window).left, after.left);
+    EXPECT_EQ(screen_rect_of(window.list_window).top, after.bottom);
+    EXPECT_EQ(screen_rect_of(snapped.get()).left, after.right);
+    EXPECT_EQ(screen_rect_of(apart.get()).top, before.top);
+}
+
+TEST(window_group, minimising_hides_the_group_and_restoring_shows_what_was_shown) {
+    running_window window;
+    const RECT list_place = screen_rect_of(window.list_window);
+    const unique_window hidden = registered_window(window.main, 600, 600);
+
+    click_on(window.main, main_sheet::minimize);
+    ASSERT_TRUE(kit::wait_until([&] { return IsIconic(window.main) && !IsWindowVisible(window.list_window); }));
+    kit::pump_for(500);
+    ShowWindow(window.main, SW_RESTORE);
+
+    EXPECT_TRUE(kit::wait_until([&] { return IsWindowVisible(window.list_window); }));
+    EXPECT_FALSE(IsWindowVisible(hidden.get()));
+    kit::pump_for(500);
+    EXPECT_TRUE(wait_for_size(window.main, 347, 291));
+    EXPECT_EQ(screen_rect_of(window.list_window).top, list_place.top);
+    EXPECT_EQ(screen_rect_of(window.main).bottom, list_place.top);
+}
+
+TEST(window_group, windows_stored_off_the_screen_come_back) {
+    config_section(L"app").write(L"main_window", L"main,5000,-4000,0,0");
+    config_section(L"app").write(L"playlist", L"on,-9000,9000,-5,3");
+    running_window window;
+
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    EXPECT_EQ(screen_rect_of(window.main).right, screen.right);
+    EXPECT_EQ(screen_rect_of(window.main).top, 0);
+    EXPECT_EQ(screen_rect_of(window.list_window).left, 0);
+    EXPECT_EQ(screen_rect_of(window.list_window).bottom, screen.bottom);
+}

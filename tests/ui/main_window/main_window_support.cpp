@@ -1,0 +1,67 @@
+#include "tests/ui/main_window/main_window_support.h"
+
+#include "common/ui/dialog.h"
+#include "contracts/app_lifecycle.h"
+#include "contracts/main_window.h"
+
+#include <commctrl.h>
+
+void use_short_buffer() {
+    config_section(L"vumo_out_ds.dll").write_int(L"buffer", 500);
+}
+
+std::wstring tone_file(const std::wstring& name, double hertz, double seconds) {
+    return kit::fixtures::named(name + L".wav", kit::fixtures::wav(kit::tone(hertz, seconds)));
+}
+
+POINT middle_of(HWND window, const RECT& rect, const RECT& origin) {
+    return kit::point_in(window, origin.left + (rect.left + rect.right) / 2, origin.top + (rect.top + rect.bottom) / 2);
+}
+
+void click_on(HWND window, const skin_sprite& button, const RECT& origin) {
+    kit::click(middle_of(window, button.place, origin));
+}
+
+bool wait_for_title(HWND window, std::wstring_view part) {
+    return kit::wait_until([&] { return kit::title_of(window).find(part) != std::wstring::npos; });
+}
+
+bool wait_for_size(HWND window, int width, int height) {
+    return kit::wait_until([&] {
+        const RECT place = screen_rect_of(window);
+        return width_of(place) == width && height_of(place) == height;
+    });
+}
+
+running_window::running_window() {
+    use_short_buffer();
+    const auto windows = first_component<main_window>();
+    main = windows->create(nullptr);
+    list_window = windows->get_playlist_hwnd();
+    for (auto lifecycle : components<app_lifecycle>())
+        lifecycle->on_start();
+    kit::set_message_filter([](MSG& message) {
+        return std::ranges::any_of(std::vector(*core::get_dlglist()),
+                                   [&](dialog* open) { return open->pretranslate_message(&message); });
+    });
+    kit::activate(main);
+}
+
+running_window::~running_window() {
+    kit::set_message_filter({});
+    DestroyWindow(main);
+    player().stop(stop_reason::command);
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+void running_window::add_record(const std::wstring& path) const {
+    list_info record{.path = path};
+    list().add_entries({&record});
+}
+
+std::wstring running_window::row_text(int row) const {
+    wchar_t text[256]{};
+    ListView_GetItemText(FindWindowExW(list_window, nullptr, WC_LISTVIEWW, nullptr), row, 0, text, std::size(text));
+    return text;
+}

@@ -1,0 +1,159 @@
+// How the main window answers what the player reports.
+#include "tests/ui/main_window/main_window_support.h"
+
+#include "contracts/playback_settings.h"
+#include "contracts/player_listener.h"
+#include "contracts/skin_ids.h"
+#include "contracts/view_source.h"
+#include "tests/kit/recorder.h"
+#include "tests/kit/server.h"
+
+namespace {
+
+int tracks_started = 0;
+std::function<void()> when_track_added;
+
+class counting_listener : public static_component<player_listener> {
+    int get_player_id() override { return main_player_id; }
+    void on_play(const list_info&) override { ++tracks_started; }
+    void on_track_added(list_info*) override {
+        if (auto action = std::exchange(when_track_added, {}))
+            action();
+    }
+};
+
+static_component_registrar<counting_listener> listener;
+
+bool comes_to_a_stop(const running_window& window) {
+    return kit::wait_until([&] { return !window.player().get_current(); });
+}
+
+// A block of stream metadata, with its length byte.
+std::string icy_title(const std::string& title) {
+    std::string block = "StreamTitle='" + title + "';";
+    block.resize((block.size() + 15) / 16 * 16);
+    return static_cast<char>(block.size() / 16) + block;
+}
+
+} // namespace
+
+TEST(main_playback, a_missing_file_shows_its_message_and_the_next_track_plays) {
+    running_window window;
+    kit::recorder speakers;
+    window.add_record(kit::temp_path(L"gone.mp3"));
+    window.list().add(tone_file(L"there", 440, 1).c_str());
+
+    window.press(main_control::play);
+
+    EXPECT_TRUE(speakers.wait_for_sound());
+    EXPECT_EQ(window.row_text(0), L"파일을 열수 없거나 주소가 잘못 되었습니다");
+    EXPECT_TRUE(comes_to_a_stop(window));
+    EXPECT_EQ(kit::title_of(window.main), L"VuMo Player");
+}
+
+TEST(main_playback, a_repeating_list_with_nothing_playable_stops_after_one_pass) {
+    running_window window;
+    for (auto name : {L"1.mp3", L"2.mp3", L"3.mp3"})
+        window.add_record(kit::temp_path(name));
+
+    for (play_order order : {play_order::repeat_all, play_order::repeat_one}) {
+        window.player().set_play_order(order);
+        tracks_started = 0;
+        window.press(main_control::play);
+        ASSERT_TRUE(comes_to_a_stop(window));
+        EXPECT_EQ(tracks_started, 3);
+    }
+}
+
+TEST(main_playback, the_end_of_a_superseded_track_does_not_stop_its_successor) {
+    running_window window;
+    window.list().add(tone_file(L"short", 440, 0.2).c_str());
+    window.list().add(tone_file(L"long", 880, 30).c_str());
+    window.player().set_play_order(play_order::stop_after_current);
+
+    // No message is dispatched between the first track's end and the second's start.
+    window.press(main_control::play);
+    while (window.player().is_playing())
+        Sleep(10);
+    window.player().next();
+    kit::pump_for(1000);
+    EXPECT_TRUE(window.player().is_playing());
+
+    window.player().set_play_order(play_order::sequential);
+    window.list().insert_path(0, tone_file(L"fading", 440, 3).c_str());
+    window.list().remove(std::wstring(window.list().entry_at(1)->entry_id).c_str());
+    first_component<playback_settings>()->set_auto_cross(true, -1000);
+    window.player().stop(stop_reason::command);
+    window.player().play(*window.list().entry_at(0));
+    ASSERT_TRUE(wait_for_title(window.main, L"long"));
+    kit::pump_for(2500);
+    EXPECT_TRUE(window.player().is_playing()) << "after a crossfade";
+}
+
+TEST(main_playback, play_without_a_selected_row_stops_the_running_track_first) {
+    running_window window;
+    kit::recorder speakers;
+    window.list().add(tone_file(L"first", 440, 30).c_str());
+    window.list().add(tone_file(L"second", 1000, 30).c_str());
+    window.player().play(*window.list().entry_at(1));
+    ASSERT_TRUE(speakers.wait_for_sound());
+    find_component<view_source>([](view_source& view) { return view.is_main_list(); })->select(1, false);
+
+    window.press(main_control::play);
+
+    EXPECT_TRUE(kit::wait_until([&] {
+        const kit::sound heard = speakers.next(0.3);
+        return kit::amplitude_at(heard, 440) > 0.45 && kit::amplitude_at(heard, 1000) < 0.01;
+    }));
+}
+
+TEST(main_playback, seeks_in_a_track_longer_than_a_scroll_message_can_tell) {
+    const std::wstring file = kit::temp_path(L"long.flac");
+    kit::output_of({"ffmpeg", "-f", "lavfi", "-i", "anullsrc=r=1000:cl=mono:n=4096", "-t", 80000, file});
+    running_window window;
+    window.list().add(file.c_str());
+    window.press(main_control::play);
+    ASSERT_TRUE(kit::wait_until([&] { return window.player().get_position() > 0.5; }));
+
+    kit::click(kit::point_in(window.main, main_sheet::seek_track.right - 20, main_sheet::seek_track.top + 6));
+
+    EXPECT_TRUE(kit::wait_until([&] { return window.player().get_position() > 70000; }));
+}
+
+TEST(main_playback, a_stream_title_appears_when_its_audio_is_heard) {
+    constexpr size_t four_seconds = 64000;
+    const std::string audio = kit::read_file(kit::fixtures::mp3(kit::tone(440, 30)));
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\nicy-metaint:64000\r\n\r\n");
+        for (size_t sent = 0; sent + four_seconds <= audio.size(); sent += four_seconds)
+            client.send(audio.substr(sent, four_seconds) +
+                        (sent == four_seconds ? icy_title("Song") : '\0' + std::string()));
+        client.read_to_end();
+    });
+    running_window window;
+    window.add_record(station.url());
+
+    window.press(main_control::play);
+
+    ASSERT_TRUE(wait_for_title(window.main, L"Radio"));
+    ASSERT_TRUE(wait_for_title(window.main, L"Song ( Radio )"));
+    EXPECT_NEAR(window.player().get_position(), 8.5, 1);
+    EXPECT_EQ(window.row_text(0), L"Song ( Radio )");
+}
+
+TEST(main_playback, the_window_stays_open_while_a_folder_is_being_added) {
+    running_window window;
+    tone_file(L"music\\one", 440, 0.1);
+    when_track_added = [&] { SendMessageW(window.main, WM_CLOSE, 0, 0); };
+
+    kit::meanwhile([&] { window.list().add_folder(kit::temp_path(L"music").c_str(), L"wav;", false); },
+                   [&] {
+                       kit::activate(kit::wait_for_window([](HWND box) {
+                           return kit::class_of(box) == L"#32770" && kit::title_of(box) == L"VuMo Player";
+                       }));
+                       kit::press_key("Return");
+                   });
+
+    EXPECT_TRUE(IsWindow(window.main));
+}
