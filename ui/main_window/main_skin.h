@@ -19,7 +19,6 @@ public:
     HWND window() const { return window_; }
     skin* get() const { return skin_; }
     skin_provider& provider() const { return *provider_; }
-    bool is_full() const { return skin_ && !small_; }
     bool is_small() const { return skin_ && small_; }
     dib* element(int id) const;
     RECT rect(int id) const;

@@ -1,6 +1,7 @@
 #include "ui/main_window/track_display.h"
 
 #include "common/core/text.h"
+#include "common/ui/window.h"
 #include "ui/main_window/main_settings.h"
 #include "ui/main_window/spectrum_levels.h"
 #include "ui/main_window/track_time.h"
@@ -31,7 +32,6 @@ void track_display::redraw() {
 
 void track_display::leave_skin() {
     spectrum_.unbind();
-    title_.set_target(nullptr);
 }
 
 void track_display::show_track(const std::wstring& title) {
@@ -166,39 +166,39 @@ void track_display::draw_clock() {
 }
 
 void track_display::render_title() {
-    dib* surface = blank_title_surface();
-    title_.set_target(surface);
-    if (surface && !track_)
-        present_title(*surface);
+    const RECT place = title_place();
+    title_surface_ = title_background();
     if (!track_)
-        return;
+        return skin_.draw(title_surface_, {place.left, place.top});
+    title_.set_target(&title_surface_);
     title_.render({.colour = skin_.is_small() ? small_title_colour : full_title_colour, .points = title_points},
                   track_->title);
     step_title();
 }
 
 void track_display::step_title() {
-    if (const dib* surface = track_->buffering ? nullptr : blank_title_surface()) {
-        title_.step(1);
-        present_title(*surface);
-    }
+    if (track_->buffering && skin_.area(main_static::buffering))
+        return;
+    const RECT place = title_place();
+    title_surface_ = title_background();
+    title_.step(1);
+    skin_.draw(title_surface_, {place.left, place.top});
 }
 
-dib* track_display::blank_title_surface() {
-    dib* surface = skin_.element(main_element::title_surface);
-    if (!surface)
-        return nullptr;
+// In the small window the area grows with the window.
+RECT track_display::title_place() const {
     if (const skin_static* area = skin_.area(main_static::title))
-        area->background.draw(surface->get_memdc(), 0, 0);
-    else if (const dib* tile = skin_.element(main_element::compact_title_tile))
-        tile->draw_tile(surface->get_memdc(), 0, 0, surface->get_width(), surface->get_height());
-    return surface;
+        return area->rect;
+    RECT place = skin_.rect(main_rect::compact_title);
+    place.right += client_rect_of(skin_.window()).right - skin_.rect(main_rect::compact_design).right;
+    return place;
 }
 
-void track_display::present_title(const dib& surface) {
-    const skin_static* area = skin_.area(main_static::title);
-    const RECT place = area ? area->rect : skin_.rect(main_rect::compact_title);
-    skin_.draw(surface, {place.left, place.top});
+dib track_display::title_background() const {
+    if (const skin_static* area = skin_.area(main_static::title))
+        return area->background.copy();
+    const dib* tile = skin_.element(main_element::compact_title_tile);
+    return tile ? tile->tiled(width_of(title_place()), height_of(title_place())) : dib();
 }
 
 void track_display::bind_spectrum() {

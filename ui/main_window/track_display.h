@@ -49,13 +49,14 @@ private:
     void draw_format();
     void render_title();
     void step_title();
-    dib* blank_title_surface();
-    void present_title(const dib& surface);
+    RECT title_place() const;
+    dib title_background() const;
     void bind_spectrum();
 
     main_skin& skin_;
     // None while the player is stopped.
     std::optional<playing_track> track_;
+    dib title_surface_;
     title_renderer title_;
     spectrum_bars spectrum_;
     int reports_until_bitrate_ = 0;

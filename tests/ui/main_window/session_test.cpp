@@ -73,8 +73,12 @@ TEST(main_window, opens_plays_pauses_seeks_steps_and_stops) {
                kit::class_of(window) == L"#32770";
     });
     kit::activate(chooser);
-    kit::type_text(to_utf8(folder) + "\n");
-    kit::type_text("\"a.wav\" \"B.wav\"\n");
+    kit::type_text(to_utf8(folder));
+    kit::press_key("Return");
+    kit::press_key("Home");
+    kit::press_key("shift+End");
+    kit::type_text("\"a.wav\" \"B.wav\"");
+    kit::press_key("Return");
     ASSERT_TRUE(is_heard(speakers, 440, 0.5)) << "a capital letter sorts first";
     EXPECT_TRUE(wait_for_title(main, L"B"));
     EXPECT_TRUE(kit::wait_until([&] { return has_lit_bars(main); }));
