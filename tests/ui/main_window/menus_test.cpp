@@ -1,0 +1,87 @@
+#include "tests/ui/main_window/main_window_support.h"
+
+#include "contracts/action_set.h"
+#include "contracts/main_window.h"
+#include "contracts/menu_group.h"
+
+#include <map>
+
+namespace {
+
+struct item {
+    menu_group* group;
+    int index;
+
+    void run(const std::vector<list_info*>& selection = {}) const { group->execute(index, selection); }
+};
+
+// By command number.
+std::multimap<int, item> numbered_items() {
+    std::multimap<int, item> items;
+    for (auto group : components<menu_group>())
+        for (int index = 0; index < group->get_count(); ++index)
+            if (const int command = group->get_command_id(index); command > 0)
+                items.emplace(command, item{group.get(), index});
+    return items;
+}
+
+item item_named(std::wstring_view name) {
+    for (auto [command, candidate] : numbered_items()) {
+        const wchar_t* caption = nullptr;
+        candidate.group->get_caption(candidate.index, &caption);
+        if (const std::wstring_view text = caption; text.substr(0, text.find(L'\t')) == name)
+            return candidate;
+    }
+    throw std::runtime_error("no such menu item");
+}
+
+} // namespace
+
+TEST(standard_menus, each_command_has_one_number_and_does_nothing_without_the_window) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto items = numbered_items();
+    for (int command = 1; command <= 76; ++command) {
+        ASSERT_EQ(items.count(command), 1u) << command;
+        items.find(command)->second.run();
+    }
+    for (auto set : components<action_set>())
+        for (int index = 0; index < set->get_count(); ++index)
+            set->execute(index, {});
+
+    EXPECT_THAT(kit::visible_windows(GetCurrentProcessId()), testing::IsEmpty());
+    EXPECT_EQ(first_component<main_window>()->get_hwnd(), nullptr);
+}
+
+TEST(standard_menus, marks_follow_the_commands) {
+    running_window window;
+    for (auto name : {L"음소거", L"재생 목록", L"이퀄라이저", L"헤드폰", L"미니 플레이어", L"항상 위"}) {
+        const item toggle = item_named(name);
+        const bool before = toggle.group->is_checked(toggle.index);
+        toggle.run();
+        EXPECT_NE(toggle.group->is_checked(toggle.index), before) << name;
+    }
+    EXPECT_TRUE(window.player().get_mute());
+    EXPECT_FALSE(IsWindowVisible(window.list_window));
+    EXPECT_NE(first_component<main_window>()->get_mini_player_hwnd(), nullptr);
+    EXPECT_TRUE(GetWindowLongW(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    item_named(L"무작위 재생").run();
+    EXPECT_EQ(window.player().get_play_order(), play_order::random);
+    click_on(window.main, main_sheet::play_orders[0]);
+    const item first = item_named(L"전체");
+    EXPECT_TRUE(kit::wait_until([&] { return first.group->is_radio_checked(first.index); }));
+}
+
+TEST(standard_menus, list_items_act_on_the_selection_or_on_the_whole_list) {
+    running_window window;
+    for (auto name : {L"C:\\b.mp3", L"C:\\c.mp3", L"C:\\a.mp3"})
+        window.add_record(name);
+
+    item_named(L"정렬|파일명").run();
+    item_named(L"선택곡 삭제").run({window.list().entry_at(0)});
+    ASSERT_EQ(window.list().count(), 2);
+    EXPECT_EQ(window.list().entry_at(0)->path, L"C:\\b.mp3");
+
+    item_named(L"모두 삭제").run();
+    EXPECT_EQ(window.list().count(), 0);
+}
