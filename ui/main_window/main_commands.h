@@ -41,6 +41,7 @@ void toggle_small_mode();
 void toggle_time_display();
 void toggle_always_on_top();
 void toggle_playlist_window();
+void toggle_mini_player_window();
 // A `menu_index` of the main window opens that menu under its button.
 void show_main_menu(int menu);
 void show_main_popup();

@@ -30,7 +30,7 @@ constexpr struct {
     {main_control::close, close_command},
     {main_control::playlist, toggle_playlist_window},
     {main_control::library, show_library_menu},
-    {main_control::mini_player, toggle_mini_player},
+    {main_control::mini_player, toggle_mini_player_window},
     {main_control::broadcast, open_cast_window},
     {main_control::open, open_file_command},
     {main_control::play, play_command},

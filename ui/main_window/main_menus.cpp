@@ -59,7 +59,7 @@ constexpr menu_item view_items[] = {
     {L"재생 목록\tAlt+E", toggle_playlist_window, 21, is_playlist_shown},
     {L"이퀄라이저\tAlt+G", show_eq_page, 22, [] { return main_state().panel_shown && !main_state().headphone_page; }},
     {L"헤드폰\tAlt+H", show_headphone_page, 23, [] { return main_state().panel_shown && main_state().headphone_page; }},
-    {L"미니 플레이어\tAlt+M", toggle_mini_player, 24, [] { return mini_player_window::instance() != nullptr; }},
+    {L"미니 플레이어\tAlt+M", toggle_mini_player_window, 24, [] { return mini_player_window::instance() != nullptr; }},
 };
 
 constexpr menu_item option_items[] = {

@@ -1,5 +1,6 @@
 #include "ui/main_window/snapper.h"
 
+#include "common/core/handles.h"
 #include "common/ui/window.h"
 #include "ui/main_window/docking.h"
 #include "ui/main_window/work_area.h"
@@ -75,6 +76,9 @@ void snapper::raise_all() {
 void snapper::set_topmost(bool topmost) {
     topmost_ = topmost;
     const HWND band = topmost ? HWND_TOPMOST : HWND_NOTOPMOST;
+    // Wine files an owner behind its owned windows, where it stays topmost only if a topmost window follows.
+    const unique_window backstop(
+        CreateWindowExW(WS_EX_TOPMOST, L"STATIC", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
     set_z_order(main_hwnd, band);
     for (HWND window : secondary_windows())
         set_z_order(window, band);

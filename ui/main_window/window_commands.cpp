@@ -7,6 +7,7 @@
 #include "ui/main_window/main_commands.h"
 #include "ui/main_window/main_dialog.h"
 #include "ui/main_window/system_tray.h"
+#include "ui/mini_player/mini_player_window.h"
 
 #include <shellapi.h>
 
@@ -68,6 +69,11 @@ void toggle_always_on_top() {
 void toggle_playlist_window() {
     if (playlist_window* list = playlist_window::instance())
         list->set_shown(!list->is_shown());
+}
+
+void toggle_mini_player_window() {
+    if (main_hwnd())
+        toggle_mini_player();
 }
 
 void show_main_menu(int menu) {

@@ -63,7 +63,11 @@ TEST(standard_menus, marks_follow_the_commands) {
     EXPECT_TRUE(window.player().get_mute());
     EXPECT_FALSE(IsWindowVisible(window.list_window));
     EXPECT_NE(first_component<main_window>()->get_mini_player_hwnd(), nullptr);
-    EXPECT_TRUE(GetWindowLongW(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    auto is_on_top = [&] { return (GetWindowLongW(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    kit::activate(window.main);
+    EXPECT_TRUE(is_on_top());
+    item_named(L"항상 위").run();
+    EXPECT_FALSE(is_on_top());
 
     item_named(L"무작위 재생").run();
     EXPECT_EQ(window.player().get_play_order(), play_order::random);
