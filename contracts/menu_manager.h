@@ -5,6 +5,8 @@
 #include "contracts/list_info.h"
 #include "contracts/menu_group.h"
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -53,4 +55,6 @@ public:
     virtual void run_command(int command_number, const std::vector<list_info*>& selection) = 0;
     // Appends the items of all menus.
     virtual void collect_items(std::vector<menu_item_entry>& items) = 0;
+    // As `prepare_position`, with the items that have a command number.
+    virtual void prepare_position_all(menu_position position) = 0;
 };

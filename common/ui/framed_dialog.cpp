@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "common/core/core.h"
+#include "common/services/key_routing.h"
 #include "common/ui/window.h"
-#include "contracts/action_manager.h"
 #include "contracts/skin_provider.h"
 #include "contracts/window_snapper.h"
 
@@ -62,15 +62,9 @@ bool framed_dialog::pretranslate_message(MSG* message) {
         return false;
 
     // The action may close the dialog and so delete this object.
-    run_key_action(*message);
+    if (key_scope)
+        run_key_bindings(*message, {window, key_scope});
     return !IsWindow(window) || IsDialogMessageW(window, message);
-}
-
-void framed_dialog::run_key_action(const MSG& message) const {
-    if (!key_scope || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN))
-        return;
-    if (const auto actions = first_component<action_manager>())
-        actions->on_key(key_scope, static_cast<int>(message.wParam), {});
 }
 
 LRESULT framed_dialog::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {

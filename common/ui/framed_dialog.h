@@ -57,7 +57,6 @@ protected:
 private:
     void add_frame();
     void remove_frame();
-    void run_key_action(const MSG& message) const;
 
     unsigned template_id_;
     HINSTANCE library_;

@@ -1,6 +1,7 @@
 #include "ui/main_window/main_dialog.h"
 
 #include "common/core/core.h"
+#include "common/services/key_routing.h"
 #include "common/ui/window.h"
 #include "contracts/action_manager.h"
 #include "contracts/action_set.h"
@@ -75,24 +76,6 @@ class : public media_key_handler {
     void mute() override { mute_command(); }
 } media_keys;
 
-bool lies_in(const dialog* window, HWND control) {
-    return window && window->hwnd == GetAncestor(control, GA_ROOT);
-}
-
-// The main window's keys work in every window, but not at the cost of typing, moving in a list, or its commands.
-bool is_needed_where_pressed(const MSG& press, action_manager& actions) {
-    const int key = static_cast<int>(press.wParam);
-    const bool up_or_down = key == VK_UP || key == VK_DOWN;
-    if (lies_in(playlist_window::instance(), press.hwnd))
-        return up_or_down || actions.has_menu_key(playlist_window_context, key);
-    if (lies_in(mini_player_window::instance(), press.hwnd))
-        return up_or_down || actions.has_menu_key(mini_player_context, key);
-    if (lies_in(open_dialog, press.hwnd))
-        return false;
-    const LRESULT wanted = SendMessageW(press.hwnd, WM_GETDLGCODE, 0, 0);
-    return (wanted & DLGC_WANTCHARS) || up_or_down || key == VK_LEFT || key == VK_RIGHT;
-}
-
 POINT on_screen(HWND window, LPARAM mouse_place) {
     POINT point = point_of(mouse_place);
     ClientToScreen(window, &point);
@@ -135,13 +118,7 @@ void main_dialog::show_settings() {
 }
 
 bool main_dialog::pretranslate_message(MSG* message) {
-    const bool is_key = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
-    const auto actions = is_key ? first_component<action_manager>() : nullptr;
-    if (actions && !is_needed_where_pressed(*message, *actions)) {
-        const int key = static_cast<int>(message->wParam);
-        actions->on_menu_key(main_window_context, key, {});
-        actions->on_key(&main_window_scope, key, {});
-    }
+    run_key_bindings(*message, {hwnd, &main_window_scope, main_window_context});
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/core/core.h"
+#include "common/services/key_routing.h"
 #include "common/ui/messages.h"
 #include "common/ui/skin/skin.h"
 #include "common/ui/window.h"
@@ -104,15 +105,7 @@ void list_window::show_delete_menu() {
 }
 
 bool list_window::pretranslate_message(MSG* message) {
-    if (!hwnd || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
-        return false;
-    if (message->hwnd != hwnd && !IsChild(hwnd, message->hwnd))
-        return false;
-    if (const auto actions = first_component<action_manager>()) {
-        const int key = static_cast<int>(message->wParam);
-        actions->on_menu_key(traits_.key_context, key, view.selected_entries());
-        actions->on_key(traits_.key_scope, key, view.selected_entries());
-    }
+    run_key_bindings(*message, {hwnd, traits_.key_scope, traits_.key_context, [&] { return view.selected_entries(); }});
     return false;
 }
 

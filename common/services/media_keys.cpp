@@ -1,0 +1,85 @@
+#include "common/services/media_keys.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "contracts/main_window.h"
+
+namespace {
+
+constexpr unsigned poll_interval_ms = 83;
+constexpr DWORD buffer_entries = 8;
+constexpr DWORD pressed_bit = 0x80;
+constexpr DWORD previous_track_key = 0x90; // missing from the headers of MinGW
+constexpr const wchar_t* setting_key = L"multimeia_key";
+
+constexpr std::pair<DWORD, void (media_key_handler::*)()> key_operations[] = {
+    {previous_track_key, &media_key_handler::previous},
+    {DIK_NEXTTRACK, &media_key_handler::next},
+    {DIK_MUTE, &media_key_handler::mute},
+    {DIK_PLAYPAUSE, &media_key_handler::play_pause},
+    {DIK_MEDIASTOP, &media_key_handler::stop},
+    {DIK_VOLUMEDOWN, &media_key_handler::volume_down},
+    {DIK_VOLUMEUP, &media_key_handler::volume_up},
+};
+
+} // namespace
+
+media_keys& media_keys::instance() {
+    static media_keys poller;
+    return poller;
+}
+
+void media_keys::enable(bool on) {
+    wanted_ = on;
+    if (on == is_enabled())
+        return;
+    if (on && open_keyboard()) {
+        keyboard_->Acquire();
+        set(poll_interval_ms);
+        return;
+    }
+    kill();
+    if (keyboard_)
+        keyboard_->Unacquire();
+    keyboard_.reset();
+    input_.reset();
+}
+
+bool media_keys::open_keyboard() {
+    auto window = first_component<main_window>();
+    DIPROPDWORD buffer{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, buffer_entries};
+    return window &&
+           SUCCEEDED(DirectInput8Create(get_module_instance(), DIRECTINPUT_VERSION, IID_IDirectInput8W,
+                                        input_.put_void(), nullptr)) &&
+           SUCCEEDED(input_->CreateDevice(GUID_SysKeyboard, keyboard_.put(), nullptr)) &&
+           SUCCEEDED(keyboard_->SetDataFormat(&c_dfDIKeyboard)) &&
+           keyboard_->SetCooperativeLevel(window->get_hwnd(), DISCL_NONEXCLUSIVE | DISCL_BACKGROUND) !=
+               DIERR_UNSUPPORTED &&
+           SUCCEEDED(keyboard_->SetProperty(DIPROP_BUFFERSIZE, &buffer.diph));
+}
+
+void media_keys::on_timer() {
+    DIDEVICEOBJECTDATA changes[buffer_entries];
+    DWORD count = buffer_entries;
+    if (keyboard_->GetDeviceData(sizeof changes[0], changes, &count, 0) != DI_OK) {
+        keyboard_->Acquire(); // once: the next tick tries again
+        return;
+    }
+    for (DWORD index = 0; index < count; ++index)
+        for (auto [key, operation] : key_operations)
+            if (handler_ && changes[index].dwOfs == key && (changes[index].dwData & pressed_bit))
+                (handler_->*operation)();
+}
+
+void media_keys_lifecycle::on_start() {
+    started_ = true;
+    media_keys::instance().enable(config_section(L"app").read_bool(setting_key, true));
+}
+
+void media_keys_lifecycle::on_quit() {
+    if (std::exchange(started_, false))
+        config_section(L"app").write_bool(setting_key, media_keys::instance().is_wanted());
+    // The handler's library is about to go.
+    media_keys::instance().enable(false);
+    media_keys::instance().set_handler(nullptr);
+}
