@@ -89,3 +89,30 @@ TEST(standard_menus, list_items_act_on_the_selection_or_on_the_whole_list) {
     item_named(L"모두 삭제").run();
     EXPECT_EQ(window.list().count(), 0);
 }
+
+TEST(standard_menus, every_item_runs_and_whatever_it_asks_can_be_cancelled) {
+    constexpr int exit_command = 5, last_standard_command = 76;
+    running_window window;
+    const std::wstring track = tone_file(L"track", 440, 30);
+    static int questions = 0;
+    const UINT_PTR canceller = SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR, DWORD) {
+        const HWND front = GetActiveWindow(), owner = GetWindow(front, GW_OWNER);
+        if (owner && !IsWindowEnabled(owner) && IsWindowVisible(front))
+            questions += PostMessageW(front, WM_CLOSE, 0, 0);
+    });
+
+    for (auto [command, each] : numbered_items()) {
+        if (command == exit_command || command > last_standard_command || each.group->is_disabled(each.index))
+            continue;
+        if (window.list().count() == 0)
+            window.list().add(track.c_str());
+        each.run({window.list().entry_at(0)});
+        kit::pump_messages();
+        ASSERT_TRUE(IsWindowEnabled(window.main)) << command;
+    }
+    KillTimer(nullptr, canceller);
+    EXPECT_GE(questions, 13) << "open, add, custom sort, new, rename and save";
+
+    item_named(L"종료").run();
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window.main); }));
+}

@@ -1,0 +1,72 @@
+// Menus and keys, with the real mouse and keyboard.
+#include "tests/ui/main_window/main_window_support.h"
+
+namespace {
+
+// The left edge of the open popup.
+std::optional<int> popup_left() {
+    for (HWND window : kit::visible_windows())
+        if (kit::class_of(window) == L"#32768")
+            return screen_rect_of(window).left;
+    return std::nullopt;
+}
+
+bool popup_opens_under(HWND main, int menu) {
+    return kit::wait_until(
+        [&] { return popup_left() == screen_rect_of(main).left + main_sheet::menus[menu].place.left; });
+}
+
+bool is_on_top(HWND window) {
+    return GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
+}
+
+} // namespace
+
+TEST(menu_buttons, a_popup_follows_the_mouse_and_closes_at_a_second_click) {
+    running_window window;
+    kit::meanwhile([&] {
+        click_on(window.main, main_sheet::menus[0]);
+        EXPECT_TRUE(popup_opens_under(window.main, 0));
+        kit::move_mouse(middle_of(window.main, main_sheet::menus[1].place));
+        EXPECT_TRUE(popup_opens_under(window.main, 1));
+        kit::pump_for(500);
+        kit::screenshot(L"main_window_play_menu");
+
+        click_on(window.main, main_sheet::menus[1]);
+        kit::pump_for(500);
+        EXPECT_EQ(popup_left(), std::nullopt);
+
+        kit::press_key("alt+p");
+        EXPECT_TRUE(popup_opens_under(window.main, 1));
+        for (auto key : {"Down", "Down", "Return"})
+            kit::press_key(key);
+    });
+    EXPECT_TRUE(kit::wait_until([&] { return window.player().get_play_order() == play_order::repeat_all; }));
+}
+
+TEST(menu_buttons, a_panel_button_opens_its_group_above_itself) {
+    running_window window;
+    constexpr RECT panel = equalizer_sheet::place, button = equalizer_sheet::normalize.place;
+    kit::meanwhile([&] {
+        click_on(window.main, equalizer_sheet::normalize, panel);
+        const RECT popup = screen_rect_of(kit::wait_for_window(L"#32768"));
+        const POINT corner = kit::point_in(window.main, panel.left + button.left, panel.top + button.top);
+        EXPECT_EQ(popup.left, corner.x);
+        EXPECT_EQ(popup.bottom, corner.y);
+        kit::press_key("Escape");
+    });
+}
+
+TEST(main_keys, also_work_in_the_playlist_unless_it_has_a_use_for_them) {
+    running_window window;
+    kit::press_key("Down");
+    kit::turn_wheel(kit::point_in(window.main, 200, 8), -2);
+    ASSERT_TRUE(kit::wait_until([&] { return window.player().get_volume() == 850; }));
+
+    kit::activate(window.list_window);
+    for (auto key : {"Down", "ctrl+a", "m"})
+        kit::press_key(key);
+    ASSERT_TRUE(kit::wait_until([&] { return window.player().get_mute(); }));
+    EXPECT_EQ(window.player().get_volume(), 850u);
+    EXPECT_FALSE(is_on_top(window.main));
+}
