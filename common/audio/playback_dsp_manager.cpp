@@ -14,19 +14,7 @@ playback_dsp_manager& playback_dsp_manager::instance() {
 void* playback_dsp_manager::process(void* data, int bytes, int* out_bytes, const audio_format* in, audio_format* out,
                                     bool plain) {
     auto_sync locked(lock_);
-    return chain_.process(data, bytes, out_bytes, in, out, plain, result_of_this_thread());
-}
-
-// Every play has a thread of its own, so each newcomer clears away the buffers of those that have ended.
-std::vector<std::byte>& playback_dsp_manager::result_of_this_thread() {
-    const DWORD id = GetCurrentThreadId();
-    if (!callers_.contains(id)) {
-        std::erase_if(callers_, [](const auto& entry) {
-            return WaitForSingleObject(entry.second.thread.get(), 0) == WAIT_OBJECT_0;
-        });
-        callers_[id].thread.reset(OpenThread(SYNCHRONIZE, FALSE, id));
-    }
-    return callers_[id].result;
+    return chain_.process(data, bytes, out_bytes, in, out, plain, results_.mine());
 }
 
 void playback_dsp_manager::add(const wchar_t* name) {

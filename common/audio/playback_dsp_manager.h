@@ -2,11 +2,9 @@
 
 #include "common/audio/dsp_chain.h"
 #include "common/core/critsec.h"
-#include "common/core/handles.h"
+#include "common/core/per_thread.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/dsp_manager.h"
-
-#include <map>
 
 // The DSP manager: the chain of playback behind a lock, so that the UI thread can change it while up to two playback
 // threads run through it.
@@ -33,17 +31,9 @@ public:
     void clear();
 
 private:
-    struct caller {
-        // Tells when the thread has ended, and keeps its id from being reused until then.
-        unique_handle thread;
-        std::vector<std::byte> result;
-    };
-
-    std::vector<std::byte>& result_of_this_thread();
-
     critsec lock_;
     dsp_chain chain_;
-    std::map<DWORD, caller> callers_;
+    per_thread<std::vector<std::byte>> results_;
 };
 
 // The chain is not stored at exit: only its options page does that.
