@@ -18,16 +18,16 @@ constexpr struct {
 
 constexpr int longest_name = 1023;
 constexpr int faders_per_row = 31;
+constexpr int gap_below_notes = 8;
 constexpr SIZE slider_size{10, 80};
 constexpr SIZE label_size{40, 15};
 
-RECT slider_place(int number) {
-    return rect_at(15 + 26 * (number % faders_per_row), 130 + 130 * (number / faders_per_row), slider_size.cx,
+RECT slider_place(int number, int top) {
+    return rect_at(15 + 26 * (number % faders_per_row), top + 130 * (number / faders_per_row), slider_size.cx,
                    slider_size.cy);
 }
 
-RECT label_place(int number) {
-    const RECT slider = slider_place(number);
+RECT label_place(const RECT& slider) {
     return rect_at(slider.left + (slider_size.cx - label_size.cx) / 2, slider.bottom + 5, label_size.cx, label_size.cy);
 }
 
@@ -88,16 +88,18 @@ void equalizer2_page::on_reset() {
 }
 
 void equalizer2_page::create_fader(int number) {
+    // The notes are measured in dialog units, and so reach further down under a taller font.
+    const RECT place = slider_place(number, child_rect_of(item(IDC_NOTES_GROUP)).bottom + gap_below_notes);
     const resource_scope resources;
     bitmap_sliderx& slider = faders_[number].slider;
     slider.set_vertical(true);
-    slider.init(create_static(hwnd, IDC_FIRST_SLIDER + number, SS_NOTIFY, slider_place(number)));
+    slider.init(create_static(hwnd, IDC_FIRST_SLIDER + number, SS_NOTIFY, place));
     slider.set_channel(slider_size.cy, IDB_SLIDER_CHANNEL, IDB_SLIDER_FILL, back_color, nullptr);
     slider.set_thumb(IDB_SLIDER_THUMB);
     slider.set_range(0, 2 * reach_of(number));
 
     // Neighbouring labels overlap, so each leaves its background to the page.
-    faders_[number].label.init(create_static(hwnd, IDC_FIRST_LABEL + number, SS_CENTER, label_place(number)),
+    faders_[number].label.init(create_static(hwnd, IDC_FIRST_LABEL + number, SS_CENTER, label_place(place)),
                                L"Microsoft Sans Serif", 7, false, text_color, true, back_color);
 }
 
