@@ -8,6 +8,7 @@ import dialogs
 import icons
 import list_windows
 import main_window
+import multichannel
 import panels
 from sheet import header
 
@@ -47,6 +48,8 @@ def draw_all(output):
     output.sheets("skin/images", [dialogs.options_sheet(), dialogs.about_sheet(), dialogs.file_dialog_sheet(),
                                   dialogs.folder_dialog_sheet()],
                   "contracts/skin_sheets.h", "The sheets of the skin provider that other libraries cut up themselves.")
+    output.sheets("plugins/dsp/multichannel/images", [multichannel.main_sheet(), multichannel.details_sheet()],
+                  "plugins/dsp/multichannel/sheets.h", "Where things stand in the multichannel window.")
     output.bitmaps("common/ui/images", control_bitmaps.toolkit_bitmaps())
     output.bitmaps("ui/images", control_bitmaps.player_bitmaps())
     output.bitmaps("plugins/dsp/equalizer2/images", control_bitmaps.equalizer_bitmaps())

@@ -1,0 +1,5 @@
+#pragma once
+
+#define IDD_MULTICHANNEL 101
+#define IDR_DETAIL_PANEL 102
+#define IDR_MAIN_PANEL 103
