@@ -1,0 +1,14 @@
+#pragma once
+
+#define IDD_DSHOW 102
+#define IDC_AVAILABLE_LABEL 1000
+#define IDC_NOTES_GROUP 1001
+#define IDC_USED_LABEL 1002
+#define IDC_USED 1003
+#define IDC_AVAILABLE 1004
+#define IDC_ADD 1005
+#define IDC_REMOVE 1006
+#define IDC_UP 1007
+#define IDC_DOWN 1008
+#define IDC_NOTES 1009
+#define IDC_CONFIGURE 1011
