@@ -55,6 +55,7 @@ private:
             else if (id == IDOK || id == IDCANCEL || id == apply_button)
                 move_down(child);
         }
+        RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 
     std::wstring filter_name_;

@@ -2,7 +2,6 @@
 #include "common/audio/dsp_chain.h"
 #include "common/core/config_section.h"
 #include "common/core/text.h"
-#include "contracts/play_callback.h"
 #include "plugins/dsp/dshow/resource.h"
 #include "tests/kit/allocations.h"
 #include "tests/kit/desktop.h"
@@ -135,11 +134,11 @@ TEST_F(dshow_container, two_users_keep_their_audio_apart_and_a_seek_empties_only
     const kit::sound other = kit::noise(0.05, 2);
     EXPECT_EQ(process_sound(*playback, block).frames(), 0u);
     EXPECT_EQ(process_sound(*conversion, other).frames(), 0u);
-    first_component<play_callback>()->on_track_start(nullptr, {}, true);
+    report_track_start(true);
     playback->reset();
     EXPECT_EQ(process_sound(*playback, block), block);
 
-    first_component<play_callback>()->on_seek(nullptr, 10);
+    report_seek();
     std::thread([&] { EXPECT_EQ(process_sound(*conversion, other), other); }).join();
     EXPECT_EQ(process_sound(*playback, block).frames(), 0u);
 }

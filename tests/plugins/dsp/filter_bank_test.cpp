@@ -3,7 +3,6 @@
 #include "common/core/config_section.h"
 #include "common/core/text.h"
 #include "contracts/equalizer.h"
-#include "contracts/play_callback.h"
 #include "shared/equalizer/band_values.h"
 #include "tests/kit/allocations.h"
 #include "tests/kit/libraries.h"
@@ -50,7 +49,7 @@ public:
     }
     void start_anew() {
         if (ten_)
-            first_component<play_callback>()->on_track_start(nullptr, {}, false);
+            report_track_start(false);
         else
             effect_->reset();
     }
@@ -162,7 +161,7 @@ TEST(filter_bank, history_runs_across_blocks_until_a_new_start_or_a_new_format) 
         const kit::sound whole = process_sound(run, in);
         run.start_anew();
         const kit::sound head = process_sound(run, in.slice(0, 1001));
-        first_component<play_callback>()->on_track_start(nullptr, {}, true);
+        report_track_start(true);
         EXPECT_EQ(head + process_sound(run, in.slice(1001)), whole);
         EXPECT_EQ(kit::peak(process_sound(run, kit::silence(0.1, 48000))), 0);
     }

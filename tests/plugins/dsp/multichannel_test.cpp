@@ -1,7 +1,6 @@
 // The processor, set up through the settings file and measured on samples.
 #include "common/core/config_section.h"
 #include "contracts/multichannel.h"
-#include "contracts/play_callback.h"
 #include "tests/kit/allocations.h"
 #include "tests/kit/libraries.h"
 #include "tests/plugins/dsp/support.h"
@@ -61,9 +60,9 @@ TEST_F(multichannel_processor, answers_whole_blocks_256_frames_late) {
     EXPECT_EQ(kit::peak(out.slice(0, latency)), 0);
     EXPECT_GT(kit::snr(in, out.slice(latency)), 45);
 
-    first_component<play_callback>()->on_track_start(nullptr, {}, true);
+    report_track_start(true);
     EXPECT_GT(kit::peak(process_sound(processor, in).slice(0, latency)), 0);
-    first_component<play_callback>()->on_track_start(nullptr, {}, false);
+    report_track_start(false);
     EXPECT_EQ(process_sound(processor, in), out);
 }
 

@@ -2,11 +2,22 @@
 
 #include "common/audio/dsp_chain.h"
 #include "common/ui/window.h"
+#include "contracts/play_callback.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 
 #include <stdexcept>
+
+void report_track_start(bool gapless) {
+    for (auto callback : components<play_callback>())
+        callback->on_track_start(nullptr, {}, gapless);
+}
+
+void report_seek() {
+    for (auto callback : components<play_callback>())
+        callback->on_seek(nullptr, 10);
+}
 
 menu_entry::menu_entry(std::wstring_view caption) {
     for (auto candidate : components<menu_group>()) {

@@ -24,6 +24,10 @@ kit::sound process_sound(Effect& effect, const kit::sound& sound, int bits = 16)
     return kit::from_pcm(result, format.bits, format.samplerate, format.channels);
 }
 
+// Tell every `play_callback` what a session on the calling thread would.
+void report_track_start(bool gapless);
+void report_seek();
+
 // A menu item of any group, found by its whole caption.
 struct menu_entry {
     explicit menu_entry(std::wstring_view caption);
