@@ -3,13 +3,11 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "contracts/default_title_format.h"
 #include "playlist/player.h"
 #include "playlist/player_playlist.h"
 
 namespace {
-
-constexpr const wchar_t* default_title_format =
-    L"$if2(%artist%,join(%artist%,\" - \"))$if(%title%,%title%,fname(%file%))";
 
 constexpr const wchar_t* title_format_key = L"title_format";
 constexpr const wchar_t* active_playlist_key = L"active_playlist";

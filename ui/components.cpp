@@ -1,4 +1,5 @@
 #include "contracts/module.h"
+#include "ui/dialogs/find_dialog.h"
 #include "ui/main_window/main_window_component.h"
 #include "ui/main_window/playback_reports.h"
 #include "ui/main_window/snapper.h"
@@ -6,6 +7,13 @@
 #include "ui/main_window/system_tray.h"
 #include "ui/main_window/window_actions.h"
 #include "ui/mini_player/mini_player_components.h"
+#include "ui/options/display_page.h"
+#include "ui/options/file_types_page.h"
+#include "ui/options/general_page.h"
+#include "ui/options/options_dialog.h"
+#include "ui/options/plugin_list_page.h"
+#include "ui/options/update_page.h"
+#include "ui/options/update_prompt.h"
 #include "ui/playlist/list_view_source.h"
 #include "ui/playlist/queue_dialog.h"
 
@@ -34,6 +42,22 @@ static_component_registrar<table_menu_group> playlist_del_group(standard_playlis
 static_component_registrar<table_menu_group> playlist_operation_group(standard_playlist_operation_menu());
 
 static_component_registrar<main_window_component> main_window_registrar;
+
+static_component_registrar<display_page> display_page_registrar;
+static_component_registrar<options_action_set> options_actions;
+static_component_registrar<plugin_list_page> plugin_overview(plugin_list_page::overview);
+static_component_registrar<plugin_list_page> stream_plugins(L"Stream");
+static_component_registrar<plugin_list_page> input_plugins(L"Input");
+static_component_registrar<plugin_list_page> output_plugins(L"Output");
+static_component_registrar<plugin_list_page> effect_plugins(L"Effect");
+static_component_registrar<plugin_list_page> filter_plugins(L"Filter");
+static_component_registrar<plugin_list_page> fft_plugins(L"FFT");
+static_component_registrar<plugin_list_page> other_plugins(L"Others");
+static_component_registrar<file_types_page> file_types_page_registrar;
+static_component_registrar<general_page> general_page_registrar;
+static_component_registrar<update_page> update_page_registrar;
+static_component_registrar<start_up_version_check> version_check_at_start;
+static_component_registrar<find_dialog_actions> find_actions;
 
 static_component_registrar<snapper> snapper_registrar;
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-class ini_text {
+#include "common/export.h"
+
+class VUMO_API ini_text {
 public:
     explicit ini_text(std::string bytes);
 

@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "ui/dialogs/file_info_dialog.h"
 #include "ui/main_window/main_dialog.h"
 #include "ui/main_window/system_tray.h"
 
@@ -54,7 +55,8 @@ void main_playback::show_stopped() {
 }
 
 void main_playback::show_stream_info() {
-    reports_of(main_player_id).take(&pending_reports::stream_info);
+    if (const auto info = reports_of(main_player_id).take(&pending_reports::stream_info); info && follower.track())
+        update_file_info(*follower.track(), *info);
 }
 
 bool main_playback::is_seekable() const {

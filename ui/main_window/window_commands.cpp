@@ -4,10 +4,13 @@
 #include "contracts/session_manager.h"
 #include "contracts/window_snapper.h"
 #include "ui/app_settings.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/file_info_dialog.h"
 #include "ui/main_window/main_commands.h"
 #include "ui/main_window/main_dialog.h"
 #include "ui/main_window/system_tray.h"
 #include "ui/mini_player/mini_player_window.h"
+#include "ui/options/options_dialog.h"
 
 #include <shellapi.h>
 
@@ -116,8 +119,18 @@ void open_home_page() {
         show_message(L"홈페이지 주소가 설정되어 있지 않습니다");
 }
 
-void show_options_command() {}
+void show_options_command() {
+    if (main_hwnd())
+        show_options_dialog(main_hwnd());
+}
 
-void show_about_command() {}
+void show_about_command() {
+    if (main_hwnd())
+        show_about_dialog(main_hwnd());
+}
 
-void show_selected_file_info() {}
+void show_selected_file_info() {
+    playlist_window* list = playlist_window::instance();
+    if (const list_info* entry = list ? list->view.first_selected_entry() : nullptr)
+        show_file_info(main_hwnd(), *entry);
+}

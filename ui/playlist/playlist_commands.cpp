@@ -6,6 +6,8 @@
 #include "common/core/text.h"
 #include "common/ui/clipboard.h"
 #include "contracts/play_manager.h"
+#include "ui/dialogs/find_dialog.h"
+#include "ui/main_window/main_commands.h"
 #include "ui/playlist/list_edits.h"
 #include "ui/playlist/list_texts.h"
 #include "ui/playlist/playlist_window.h"
@@ -28,9 +30,13 @@ void playlist_window::explore_command(const selection& entries) {
         ShellExecuteW(nullptr, L"explore", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void playlist_window::find_command() {}
+void playlist_window::find_command() {
+    open_find_dialog(hwnd);
+}
 
-void playlist_window::file_info_command() {}
+void playlist_window::file_info_command() {
+    show_selected_file_info();
+}
 
 // The queue points to entries of a playlist, so tracks from anywhere else stay out of it.
 void playlist_window::enqueue_command(const selection& entries) {

@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "common/core/core.h"
-#include "common/core/text.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
 #include "contracts/play_manager.h"
-#include "ui/app_settings.h"
-#include "ui/main_window/work_area.h"
 #include "ui/playlist/list_texts.h"
 #include "ui/playlist/resource.h"
+#include "ui/stored_place.h"
 
 namespace {
 
@@ -71,25 +69,13 @@ private:
         list_ctrl& control = attach_list(IDC_ROWS, IDC_ROW_SCROLL);
         control.insert_column(0, L"Display", LVCFMT_LEFT, client_rect_of(control.hwnd).right - time_column_width);
         control.insert_column(1, L"Time", LVCFMT_LEFT, time_column_width);
-        restore_place();
+        restore_place(hwnd, place_key);
         ids_.clear();
         refresh();
         SetTimer(hwnd, 0, poll_ms, nullptr);
     }
 
-    void restore_place() {
-        const std::wstring stored = app_section().read(place_key);
-        const auto parts = split(stored, L',');
-        if (parts.size() != 2 || !parse_int(parts[0]) || !parse_int(parts[1]))
-            return;
-        SetWindowPos(hwnd, HWND_TOP, *parse_int(parts[0]), *parse_int(parts[1]), 0, 0, SWP_NOSIZE);
-        keep_on_work_area(hwnd);
-    }
-
-    void on_destroy() override {
-        if (const RECT place = screen_rect_of(hwnd); !IsIconic(hwnd))
-            app_section().write(place_key, format_wide(L"%d,%d", place.left, place.top));
-    }
+    void on_destroy() override { store_place(hwnd, place_key); }
 
     void on_command(int id, int) override {
         if (id == IDC_QUEUE_UP || id == IDC_QUEUE_DOWN)

@@ -1,0 +1,92 @@
+#include "ui/options/update_prompt.h"
+
+#include <shellapi.h>
+#include <wininet.h>
+
+#include <future>
+#include <utility>
+
+#include "common/core/file_version_info.h"
+#include "common/core/text.h"
+#include "ui/app_settings.h"
+#include "ui/main_window/main_commands.h"
+#include "ui/options/version_check.h"
+
+namespace {
+
+constexpr const wchar_t* at_start_key = L"version_check";
+constexpr const wchar_t* caption = L"VuMo Player";
+constexpr UINT poll_ms = 200;
+
+std::future<version_report> background_check;
+UINT_PTR poll_timer = 0;
+
+std::wstring update_site() {
+    return read_app_setting(L"update_site");
+}
+
+version_report check_this_program(const std::wstring& site) {
+    file_version_info resource;
+    return resource.create(program_file().c_str()) ? check_version(site, version_in(resource)) : version_report();
+}
+
+void tell(HWND owner, const wchar_t* text) {
+    MessageBoxW(owner, text, caption, MB_OK);
+}
+
+void offer_download(HWND owner, const version_report& report) {
+    const std::wstring question = format_wide(L"뷰모플레이어가 버전 %s로 업데이트 되었습니다.\n다운로드 하시겠습니까?",
+                                              report.version.number_text() + (report.version.beta ? L" Beta" : L""));
+    if (MessageBoxW(owner, question.c_str(), caption, MB_YESNO) == IDYES && count_download(update_site()))
+        ShellExecuteW(owner, L"open", report.download_page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void stop_polling() {
+    if (poll_timer)
+        KillTimer(nullptr, std::exchange(poll_timer, 0));
+}
+
+void CALLBACK poll_background_check(HWND, UINT, UINT_PTR, DWORD) {
+    if (!poll_timer || background_check.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    stop_polling();
+    if (const version_report report = background_check.get(); report.outcome == version_report::newer && main_hwnd())
+        offer_download(main_hwnd(), report);
+}
+
+} // namespace
+
+bool checks_version_at_start() {
+    return equal_ignoring_case(read_app_setting(at_start_key), L"yes");
+}
+
+void set_checks_version_at_start(bool checks) {
+    app_section().write(at_start_key, checks ? L"yes" : L"no");
+}
+
+void check_version_now(HWND owner) {
+    if (update_site().empty())
+        return tell(owner, L"업데이트 사이트 주소가 설정되어 있지 않습니다");
+    if (DWORD connection = 0; !InternetGetConnectedState(&connection, 0))
+        return tell(owner, L"인터넷이 연결되었는지 확인하십시오");
+    const version_report report = check_this_program(update_site());
+    if (report.outcome == version_report::newer)
+        offer_download(owner, report);
+    else if (report.outcome == version_report::up_to_date)
+        tell(owner, L"현재 버전이 최신 버전입니다");
+    else
+        tell(owner, L"버전 체크에 실패했습니다");
+}
+
+void start_up_version_check::on_start() {
+    if (!checks_version_at_start() || update_site().empty())
+        return;
+    background_check = std::async(std::launch::async, check_this_program, update_site());
+    poll_timer = SetTimer(nullptr, 0, poll_ms, poll_background_check);
+}
+
+// The check's thread runs this library's code, so it must end before the library is unloaded.
+void start_up_version_check::on_quit() {
+    stop_polling();
+    background_check = {};
+}
