@@ -112,6 +112,10 @@ session_loop::state session_loop::play_block(audio_block block) {
 
 session_loop::state session_loop::write_block() {
     if (!unwritten_.empty()) {
+        // A new format reopens the device, which would cut off the end of the track before.
+        if (effects_.out_format() != written_format_.value_or(effects_.out_format()) && !output_->is_drained())
+            return wait_for_old_format();
+        written_format_ = effects_.out_format();
         const int taken = output_->write(&effects_.out_format(), unwritten_.data(), size_of(unwritten_));
         if (taken < 0)
             return fail(play_error::output);
@@ -128,6 +132,15 @@ session_loop::state session_loop::write_block() {
     return state::playing;
 }
 
+session_loop::state session_loop::wait_for_old_format() {
+    if (update_position() && tap_.is_audio_due()) {
+        report_status();
+        report_played_audio();
+    }
+    control_.sleep(poll_ms);
+    return state::playing;
+}
+
 // Sleeps until the rest of the block should fit, but never through more than a quarter of what the output holds.
 void session_loop::wait_for_room() {
     constexpr int longest_wait_ms = 100;
@@ -140,8 +153,8 @@ void session_loop::wait_for_room() {
 bool session_loop::update_position() {
     const int latency = output_->get_latency();
     tap_.set_latency(latency);
-    timeline_.set_unheard(seconds_in(effects_.out_format(), latency + size_of(unwritten_)) +
-                          effects_.latency_seconds());
+    timeline_.set_unheard(seconds_in(written_format_.value_or(effects_.out_format()), latency) +
+                          seconds_in(effects_.out_format(), size_of(unwritten_)) + effects_.latency_seconds());
     if (control_.is_playing())
         announce_tracks();
     return control_.publish_position(timeline_.position());

@@ -31,6 +31,7 @@ private:
     state decode_block();
     state play_block(audio_block block);
     state write_block();
+    state wait_for_old_format();
     void wait_for_room();
     bool update_position();
     void announce_tracks();
@@ -68,6 +69,7 @@ private:
     fade_in_ramp track_fade_;
     fade_in_ramp seek_fade_;
     audio_block unwritten_;
+    std::optional<audio_format> written_format_;
 
     // Exists from the end of a track's data until a seek or the next track.
     struct ending {

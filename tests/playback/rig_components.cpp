@@ -90,7 +90,8 @@ private:
         rig state;
         if (state->writes_fail)
             return -1;
-        own().format = *format;
+        if (std::exchange(own().format, *format) != *format)
+            own().queued.clear(); // as a real device does, which is opened anew
         const int capacity = format->samplerate / 2 * format->frame_size();
         if (get_latency() >= capacity)
             wait_for_clock();

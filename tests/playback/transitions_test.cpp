@@ -189,3 +189,11 @@ TEST_F(transitions, the_played_samples_fade_out_with_the_output) {
     EXPECT_EQ(kit::peak(tapped.slice(4410)), 0);
     EXPECT_GT(tapped.seconds(), 0.25);
 }
+
+TEST_F(transitions, a_track_is_heard_to_its_end_before_one_of_another_format) {
+    const kit::sound first = kit::noise(1.3), second = kit::noise(0.7, 2, 48000, 1);
+    play_to_the_end({track_of(L"a", first), track_of(L"b", second)});
+
+    EXPECT_TRUE(device_at(0).played == kit::to_pcm(first) + kit::to_pcm(second));
+    EXPECT_THAT(reports(), Contains("start b gapless"));
+}
