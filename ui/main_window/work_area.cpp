@@ -12,6 +12,12 @@ LONG reachable_start(LONG start, LONG end, LONG area_start, LONG area_end) {
     return start > area_end - least_visible ? area_end - (end - start) : start;
 }
 
+// Of the monitor that shows most of the window, or else lies nearest to it.
+RECT work_area_around(const RECT& window) {
+    MONITORINFO monitor{.cbSize = sizeof monitor};
+    return GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor) ? monitor.rcWork : work_area();
+}
+
 } // namespace
 
 RECT work_area() {
@@ -27,7 +33,7 @@ POINT reachable_corner(const RECT& window, const RECT& area) {
 
 bool keep_on_work_area(HWND window) {
     const RECT place = screen_rect_of(window);
-    const POINT corner = reachable_corner(place, work_area());
+    const POINT corner = reachable_corner(place, work_area_around(place));
     if (IsIconic(window) || (corner.x == place.left && corner.y == place.top))
         return false;
     move_window_to(window, corner);

@@ -3,6 +3,7 @@
 #include "common/core/handles.h"
 #include "contracts/skin_ids.h"
 #include "contracts/window_snapper.h"
+#include "tests/kit/imports.h"
 
 namespace {
 
@@ -10,6 +11,13 @@ unique_window registered_window(HWND owner, int x, int y) {
     unique_window window(CreateWindowW(L"STATIC", L"", WS_POPUP, x, y, 80, 80, owner, nullptr, nullptr, nullptr));
     first_component<window_snapper>()->register_window(window.get());
     return window;
+}
+
+constexpr RECT second_work_area{1280, 0, 2560, 1000};
+
+BOOL WINAPI describe_second_monitor(HMONITOR, MONITORINFO* monitor) {
+    monitor->rcMonitor = monitor->rcWork = second_work_area;
+    return TRUE;
 }
 
 } // namespace
@@ -60,4 +68,18 @@ TEST(window_group, windows_stored_off_the_screen_come_back) {
     EXPECT_EQ(screen_rect_of(window.main).top, 0);
     EXPECT_EQ(screen_rect_of(window.list_window).left, 0);
     EXPECT_EQ(screen_rect_of(window.list_window).bottom, screen.bottom);
+}
+
+TEST(window_group, a_window_on_a_second_monitor_stays_there_when_it_is_shown) {
+    running_window window;
+    kit::replace_import(L"vumo_ui.dll", L"user32.dll", "GetMonitorInfoW",
+                        reinterpret_cast<void*>(describe_second_monitor));
+    const unique_window there = registered_window(window.main, second_work_area.left + 200, 100);
+    const unique_window beyond = registered_window(window.main, second_work_area.right + 200, 100);
+
+    for (HWND shown : {there.get(), beyond.get()})
+        SendMessageW(shown, WM_SHOWWINDOW, TRUE, 0);
+
+    EXPECT_EQ(screen_rect_of(there.get()).left, second_work_area.left + 200);
+    EXPECT_EQ(screen_rect_of(beyond.get()).right, second_work_area.right);
 }
