@@ -19,9 +19,13 @@ void move_to(HWND window, int x, int y) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The window keeps its centre.
 void resize_client_area(HWND window, int width, int height) {
     const RECT outer = screen_rect_of(window), inner = client_rect_of(window);
-    resize_window(window, width + width_of(outer) - inner.right, height + height_of(outer) - inner.bottom);
+    const int wider = width - inner.right, taller = height - inner.bottom;
+    place_window(window, rect_at(outer.left - wider / 2, outer.top - taller / 2, width_of(outer) + wider,
+                                 height_of(outer) + taller));
+    keep_on_screen(window);
 }
 
 } // namespace

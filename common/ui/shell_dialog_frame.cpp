@@ -18,16 +18,6 @@ std::unique_ptr<dib> load_sheet(DWORD id) {
     return skin::load_png_resource(L"PNG", id);
 }
 
-// The system placed the dialog for the size that it had before.
-void keep_on_screen(HWND window) {
-    MONITORINFO monitor{.cbSize = sizeof monitor};
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT rect = screen_rect_of(window), &room = monitor.rcWork;
-    SetWindowPos(window, nullptr, std::max(room.left, std::min(rect.left, room.right - width_of(rect))),
-                 std::max(room.top, std::min(rect.top, room.bottom - height_of(rect))), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 } // namespace
 
 shell_dialog_frame::shell_dialog_frame(const shell_dialog_design& design)

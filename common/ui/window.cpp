@@ -1,5 +1,6 @@
 #include "common/ui/window.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -77,4 +78,13 @@ void remove_border(HWND window) {
 void release_capture_of(HWND window) {
     if (window && GetCapture() == window)
         ReleaseCapture();
+}
+
+void keep_on_screen(HWND window) {
+    MONITORINFO monitor{.cbSize = sizeof monitor};
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT rect = screen_rect_of(window), &room = monitor.rcWork;
+    SetWindowPos(window, nullptr, std::max(room.left, std::min(rect.left, room.right - width_of(rect))),
+                 std::max(room.top, std::min(rect.top, room.bottom - height_of(rect))), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -34,6 +34,9 @@ VUMO_API RECT child_rect_of(HWND child);
 VUMO_API void place_window(HWND window, const RECT& rect);
 VUMO_API void resize_window(HWND window, int width, int height);
 
+// Moves a window wholly onto its monitor: for a dialog that grows after the system has placed it.
+VUMO_API void keep_on_screen(HWND window);
+
 VUMO_API std::wstring window_text(HWND window);
 VUMO_API bool has_window_class(HWND window, const wchar_t* class_name);
 
