@@ -42,7 +42,7 @@ std::wstring version_text() {
         return {};
     const std::wstring home_page = read_app_setting(L"home_page");
     return format_wide(L"\n     Product : %s\n\n     Company : %s\n\n     Version : %s %s\n\n"
-                       L"     Homepage : %s\n\n     Help : %s\n\n",
+                       L"     Homepage : %s\n\n     Help : %s",
                        resource.get_product_name(), resource.get_company_name(), version_in(resource).number_text(),
                        resource.get_private_build(), home_page, home_page);
 }

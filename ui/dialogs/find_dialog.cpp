@@ -119,7 +119,8 @@ private:
     }
 
     void on_command(int id, int) override {
-        if (id == IDC_FIND)
+        // Keys run no actions in a text box, where Enter arrives as IDOK.
+        if (id == IDC_FIND || (id == IDOK && GetFocus() == item(IDC_KEYWORD)))
             find();
         for (auto [button, command] : hit_buttons)
             if (id == button)
