@@ -1,0 +1,66 @@
+#include "tests/ui/dialogs/dialog_support.h"
+
+#include "contracts/menu_manager.h"
+
+void run(menu_command command) {
+    first_component<menu_manager>()->run_command(static_cast<int>(command), {});
+}
+
+HWND open_dialog(menu_command command, const wchar_t* title) {
+    run(command);
+    const HWND dialog = kit::wait_for_window([&](HWND window) { return kit::title_of(window) == title; });
+    kit::activate(dialog);
+    return dialog;
+}
+
+bool wait_until_closed(HWND window) {
+    return kit::wait_until([&] { return !IsWindow(window); });
+}
+
+std::wstring text_of(HWND dialog, int id) {
+    return window_text(GetDlgItem(dialog, id));
+}
+
+void set_text(HWND dialog, int id, const std::wstring& text) {
+    SetDlgItemTextW(dialog, id, text.c_str());
+}
+
+bool is_ticked(HWND dialog, int id) {
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+void press(HWND dialog, int id) {
+    const HWND control = GetDlgItem(dialog, id);
+    const DWORD type = window_style(control) & BS_TYPEMASK;
+    if (control && (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON))
+        SendMessageW(control, BM_CLICK, 0, 0);
+    else
+        SendMessageW(dialog, WM_COMMAND, id, reinterpret_cast<LPARAM>(control));
+}
+
+texts column_of(HWND list, int column) {
+    texts cells;
+    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+        wchar_t cell[256] = {};
+        ListView_GetItemText(list, row, column, cell, static_cast<int>(std::size(cell)));
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+void select_row(HWND list, int row) {
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+std::wstring message_shown_by(const std::function<void()>& cause, int answer, const wchar_t* caption) {
+    constexpr int text_id = 0xFFFF;
+    std::wstring text;
+    kit::meanwhile(cause, [&] {
+        const HWND box = kit::wait_for_window(
+            [&](HWND window) { return kit::title_of(window) == caption && GetDlgItem(window, text_id); });
+        text = text_of(box, text_id);
+        PostMessageW(box, WM_COMMAND, answer, 0);
+    });
+    return text;
+}

@@ -1,0 +1,31 @@
+// Working the player's dialogs, which run in the test's own process.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "tests/ui/main_window/main_window_support.h"
+
+using texts = std::vector<std::wstring>;
+
+// By the command numbers of the menus.
+enum class menu_command { options = 26, about = 27, file_info = 31, find = 36 };
+
+void run(menu_command command);
+// Runs the command, and waits until its modeless dialog has the keyboard.
+HWND open_dialog(menu_command command, const wchar_t* title);
+[[nodiscard]] bool wait_until_closed(HWND window);
+
+std::wstring text_of(HWND dialog, int id);
+void set_text(HWND dialog, int id, const std::wstring& text);
+bool is_ticked(HWND dialog, int id);
+// As a click would, but done when it returns.
+void press(HWND dialog, int id);
+
+texts column_of(HWND list, int column);
+void select_row(HWND list, int row);
+
+// Runs `cause`, answers the message box that it must show, and returns the box's text.
+std::wstring message_shown_by(const std::function<void()>& cause, int answer = IDOK,
+                              const wchar_t* caption = L"VuMo Player");

@@ -1,0 +1,138 @@
+#include "common/core/text.h"
+#include "contracts/stream_listener.h"
+#include "contracts/view_source.h"
+#include "tests/kit/judges.h"
+#include "tests/ui/dialogs/dialog_support.h"
+#include "ui/dialogs/info_texts.h"
+#include "ui/dialogs/resource.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+std::wstring tagged_mp3(const std::wstring& name) {
+    return kit::fixtures::named(name, kit::fixtures::encoded(L"mp3", kit::fixtures::default_sound(),
+                                                             {"-id3v2_version", 3, "-metadata", "title=옛 제목",
+                                                              "-metadata", "artist=가수", "-metadata", "track=3"}));
+}
+
+HWND show_info_of(int row) {
+    const auto view = find_component<view_source>([](view_source& candidate) { return candidate.is_main_list(); });
+    for (int each = 0; each < view->get_count(); ++each)
+        view->select(each, each == row);
+    return open_dialog(menu_command::file_info, L"파일 정보");
+}
+
+} // namespace
+
+TEST(file_info, describes_rows_and_format) {
+    info_list info;
+    info.add(L"Path", L"C:\\a.mp3");
+    info.add(L"Size", L"1234567");
+    info.add(L"Mode", L"12a");
+    format_info format;
+    format.duration = 183.9;
+    format.bitrate = 1411.2;
+    EXPECT_EQ(describe_file(info, format), L" Size = 1,234,567\r\n --------------------------------\r\n Mode = 12a\r\n"
+                                           L" --------------------------------\r\n Samplerate = 44,100 Hz\r\n"
+                                           L" Resolution = 16 Bits\r\n Channel = 2\r\n Bitrate = 1,411 kbps\r\n"
+                                           L" Seconds = 183");
+    EXPECT_EQ(describe_stream(info), L" Path = C:\\a.mp3\r\n Size = 1,234,567\r\n Mode = 12a\r\n ");
+}
+
+TEST(file_info, edits_reach_the_file_and_the_playlist) {
+    const running_window program;
+    const std::wstring file = kit::fixtures::ogg(
+        {{"TITLE", "옛 제목"}, {"ARTIST", "가수"}, {"COMMENT", "two\nlines"}, {"COMPOSER", "작곡가"}});
+    const std::string audio = kit::ffmpeg::audio_checksum(file);
+    program.list().add(file.c_str());
+    const HWND dialog = show_info_of(0);
+    EXPECT_THAT(text_of(dialog, IDC_INFO_TEXT), HasSubstr(L"Samplerate = 44,100 Hz"));
+    kit::screenshot(L"file_info", dialog);
+
+    const std::wstring lyrics = join(texts(1000, L"아리랑 아리랑 아라리요 아리랑 고개로 넘어간다"), L"\r\n");
+    press(dialog, IDC_LYRICS_TAB);
+    set_text(dialog, IDC_LYRICS, lyrics);
+    kit::screenshot(L"file_info_lyrics", dialog);
+    kit::click(kit::point_in(GetDlgItem(dialog, IDC_TAG_TAB), 6, 8));
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(dialog, IDC_TITLE)); }));
+    EXPECT_EQ(text_of(dialog, IDC_TITLE), L"옛 제목");
+    set_text(dialog, IDC_TITLE, L"새 제목");
+    set_text(dialog, IDC_GENRE, L"판소리");
+    kit::click(kit::centre_of(GetDlgItem(dialog, IDC_ALBUM)));
+    kit::type_text("Live");
+    kit::screenshot(L"file_info_tag", dialog);
+    kit::press_key("Return");
+    ASSERT_TRUE(wait_until_closed(dialog));
+
+    EXPECT_THAT(kit::mutagen::fields(file), testing::UnorderedElementsAreArray(kit::fields{{"TITLE", "새 제목"},
+                                                                                           {"ARTIST", "가수"},
+                                                                                           {"ALBUM", "Live"},
+                                                                                           {"GENRE", "판소리"},
+                                                                                           {"LYRICS", to_utf8(lyrics)},
+                                                                                           {"COMMENT", "two\nlines"},
+                                                                                           {"COMPOSER", "작곡가"}}));
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), audio);
+    EXPECT_EQ(program.list().entry_at(0)->genre, L"판소리");
+    EXPECT_THAT(program.row_text(0), HasSubstr(L"가수 - 새 제목"));
+    EXPECT_TRUE(text_of(show_info_of(0), IDC_LYRICS) == lyrics);
+}
+
+TEST(file_info, an_unreadable_track_never_gets_the_previous_fields) {
+    const running_window program;
+    const std::wstring late = kit::temp_path(L"late.mp3");
+    program.list().add(tagged_mp3(L"first.mp3").c_str());
+    program.add_record(late);
+    program.add_record(L"http://127.0.0.1:1/radio");
+    for (int row : {2, 1}) {
+        show_info_of(0);
+        const HWND dialog = show_info_of(row);
+        EXPECT_EQ(text_of(dialog, IDC_INFO_PATH), program.list().entry_at(row)->path);
+        EXPECT_EQ(text_of(dialog, IDC_TITLE), L"");
+    }
+
+    const HWND dialog = kit::wait_for_window(L"파일 정보");
+    const std::string bytes = kit::read_file(tagged_mp3(L"late.mp3"));
+    press(dialog, IDOK);
+    kit::pump_messages();
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(kit::read_file(late) == bytes);
+}
+
+TEST(file_info, a_failed_write_is_reported_and_changes_no_entry) {
+    const running_window program;
+    const std::wstring file = tagged_mp3(L"locked.mp3");
+    program.list().add(file.c_str());
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    const HWND dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"새 제목");
+    EXPECT_EQ(message_shown_by([&] { press(dialog, IDC_INFO_SAVE); }), L"태그를 저장하지 못했습니다");
+    EXPECT_EQ(program.list().entry_at(0)->title, L"옛 제목");
+    EXPECT_EQ(text_of(dialog, IDC_TITLE), L"새 제목");
+
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    set_text(dialog, IDC_TITLE, L"Second try");
+    press(dialog, IDC_INFO_SAVE);
+    EXPECT_THAT(kit::mutagen::fields(file),
+                testing::IsSupersetOf(kit::fields{{"TIT2", "Second try"}, {"TPE1", "가수"}}));
+}
+
+TEST(file_info, follows_the_playing_stream_only_while_it_shows_it) {
+    const running_window program;
+    const std::wstring file = tone_file(L"long", 440, 60);
+    program.list().add(file.c_str());
+    program.list().add(file.c_str());
+    program.player().play(*program.list().entry_at(0));
+    ASSERT_TRUE(wait_for_title(program.main, L"long"));
+
+    info_list news;
+    news.add(L"Listeners", L"1200");
+    for (int row : {1, 0}) {
+        const HWND dialog = show_info_of(row);
+        for (auto listener : components<stream_listener>())
+            if (listener->is_main_player())
+                listener->on_stream_info(news);
+        kit::pump_messages();
+        EXPECT_EQ(text_of(dialog, IDC_INFO_TEXT) == L" Listeners = 1,200\r\n ", row == 0);
+    }
+}

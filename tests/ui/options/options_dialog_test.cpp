@@ -1,0 +1,59 @@
+#include "contracts/skin_sheets.h"
+#include "tests/ui/options/options_support.h"
+
+using testing::Contains;
+using testing::HasSubstr;
+
+TEST(options_dialog, each_kind_of_page_gets_its_room_and_buttons) {
+    const open_options options;
+    EXPECT_TRUE(wait_for_size(options.dialog, 645, 449));
+    EXPECT_FALSE(window_style(GetDlgItem(options.dialog, IDC_OPTIONS_TREE)) & WS_VSCROLL);
+    const struct {
+        const wchar_t* label;
+        int height;
+        bool buttons;
+    } cases[] = {{L"스트림", 350, false}, {L"일반 설정", 325, true}, {L"플러그인", 325, false}};
+    for (auto [label, height, buttons] : cases) {
+        const HWND before = options.page();
+        const RECT place = child_rect_of(options.show(label)), expected = rect_at(200, 60, 410, height);
+        EXPECT_TRUE(EqualRect(&place, &expected)) << label;
+        EXPECT_EQ(IsWindowVisible(GetDlgItem(options.dialog, IDC_OPTIONS_SAVE)) != 0, buttons) << label;
+        EXPECT_FALSE(IsWindow(before)) << label;
+    }
+}
+
+TEST(options_dialog, is_worked_by_mouse_and_keys_and_reopens_in_its_place) {
+    const open_options options;
+    const HWND general = options.page();
+    kit::click(kit::point_in(GetDlgItem(general, IDC_AUTO_START), 6, 8));
+    ASSERT_TRUE(kit::wait_until([&] { return is_ticked(general, IDC_AUTO_START); }));
+    EXPECT_FALSE(app_section().read_bool(L"auto_start"));
+    kit::press_key("ctrl+s");
+    EXPECT_TRUE(kit::wait_until([] { return app_section().read_bool(L"auto_start"); }));
+    kit::click(kit::centre_of(GetDlgItem(options.dialog, IDC_OPTIONS_RESET)));
+    EXPECT_TRUE(kit::wait_until([] { return app_section().read(L"auto_start") == L"0"; }));
+
+    run(menu_command::options);
+    EXPECT_EQ(options.page(), general);
+    place_window(options.dialog, rect_at(120, 80, 645, 449));
+    kit::press_key("Escape");
+    ASSERT_TRUE(wait_until_closed(options.dialog));
+    EXPECT_EQ(app_section().read(L"config"), L"120,80");
+
+    const HWND again = open_dialog(menu_command::options, L"환경 설정");
+    EXPECT_EQ(screen_rect_of(again).left, 120);
+    EXPECT_EQ(screen_rect_of(again).top, 80);
+    click_on(again, options_sheet::close, {.left = 645 - options_sheet::design.right});
+    EXPECT_TRUE(wait_until_closed(again));
+}
+
+TEST(options_dialog, the_lists_name_plug_ins_and_their_files) {
+    const open_options options;
+    HWND list = GetDlgItem(options.show(L"플러그인"), IDC_PAGE_LIST);
+    EXPECT_THAT(column_of(list, 0), testing::Each(HasSubstr(L"( ver ")));
+    EXPECT_THAT(column_of(list, 1), Contains(L"vumo_playback.dll"));
+
+    list = GetDlgItem(options.show(L"출력"), IDC_PAGE_LIST);
+    EXPECT_THAT(column_of(list, 1), Contains(L"vumo_out_ds.dll"));
+    EXPECT_THAT(column_of(list, 1), testing::Not(Contains(L"vumo_stream_http.dll")));
+}
