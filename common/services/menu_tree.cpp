@@ -26,10 +26,7 @@ void menu_tree::fill() {
     entries_.clear();
     for (int index = 0; index < menu_count; ++index) {
         const menu_node& menu = menu_arrangement::instance().top_nodes[index];
-        HTREEITEM top = add(TVI_ROOT, menu.name, {role::menu, index});
-        add_children(top, menu, index);
-        if (!get_child_item(top))
-            delete_item(top);
+        add_children(add(TVI_ROOT, menu.name, {role::menu, index}), menu, index);
     }
     select_set_first_visible(get_root_item());
 }
@@ -102,7 +99,11 @@ void menu_tree::add_children(HTREEITEM parent, const menu_node& node, int menu_i
         else
             add_children(add(parent, child.name, {role::submenu, menu_index}), child, menu_index);
     }
-    expand(parent, TVE_EXPAND);
+    // Without children it would pass for an item.
+    if (get_child_item(parent))
+        expand(parent, TVE_EXPAND);
+    else
+        delete_item(parent);
 }
 
 void menu_tree::drag_to(POINT point) {

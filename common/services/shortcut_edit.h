@@ -21,6 +21,7 @@ private:
     void choose(const std::wstring& key);
 
     key_receiver on_key_;
+    std::wstring key_;
     bool only_modifiers_ = false; // since they went down
 };
 

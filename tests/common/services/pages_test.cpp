@@ -99,6 +99,29 @@ TEST_F(services, the_menu_page_renames_hides_moves_and_binds_for_good) {
     EXPECT_THAT(menu_text(file_menu), testing::StartsWith(L"Open\tL"));
 }
 
+TEST_F(services, the_menu_page_leaves_out_a_submenu_of_separators) {
+    kit::write_file(kit::program_path(L"vumo_menu.xml"),
+                    "<Menu><file><node type='2' alias='Empty|-'>Exit</node></file></Menu>");
+    restart();
+    shown_page page(L"Menu");
+    EXPECT_FALSE(page.item_named(L"Empty"));
+    page->apply();
+    EXPECT_THAT(menu_text(file_menu), testing::EndsWith(L"Exit"));
+}
+
+TEST_F(services, leaving_the_key_box_with_a_modifier_held_keeps_the_key) {
+    shown_page page(L"Menu");
+    page.tree().select_item(page.item_named(L"Open"));
+    HWND box = page->item(IDC_KEY);
+    SetFocus(box);
+    SendMessageW(box, WM_SYSKEYDOWN, VK_MENU, 0);
+    SetFocus(page->item(IDC_NAME));
+    SetFocus(box);
+    SendMessageW(box, WM_KEYUP, VK_MENU, 0);
+
+    EXPECT_EQ(page->text(IDC_KEY), L"L");
+}
+
 TEST_F(services, the_hotkey_page_puts_its_rows_in_force) {
     {
         shown_page page(L"Hotkey");
