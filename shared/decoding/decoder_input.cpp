@@ -17,6 +17,9 @@ bool decoder_input::open(stream* source, const list_info* track, int resolution,
     close();
     if (!source)
         return false;
+    // A tag, or an input that gave the data up, may have read from the stream before.
+    if (source->can_seek())
+        source->seek(0, SEEK_SET);
     std::unique_ptr<decoder> opened = make_decoder(*source);
     if (!opened->open({*source, track, resolution, dither}) || !opened->has_sane_format())
         return false;

@@ -46,5 +46,8 @@ bool mp4_tag::read(stream& source, const list_info*) {
     add_named_row(*this, L"Object Type", object_type_names, reader.configuration().objectTypeIndex);
     add_row(L"SBR Present", reader.configuration().sbr_present_flag == 1 ? L"Yes" : L"No");
     reader.demuxer().copy_fields_to(*this);
+    // libavformat appends the number of tracks.
+    const std::wstring track = get_field(L"TRACK");
+    set_field(L"TRACK", track.substr(0, track.find(L'/')).c_str());
     return true;
 }

@@ -35,16 +35,15 @@ bool cue_expander::expand(const wchar_t* path, std::vector<list_info>& tracks) {
     if (!source)
         return false;
 
-    std::vector<list_info> found;
+    const std::size_t earlier = tracks.size();
     std::optional<audio_file> audio;
     for (cue_track& track : tracks_named_by(path, cue_sheet::parse(*source))) {
         cue_entry entry{std::wstring(container_file_of(path)), std::move(track)};
         if (!audio || audio->source->path != entry.audio_path())
             audio = audio_file::open(entry.audio_path(), false);
         if (!audio)
-            return false;
-        found.push_back(record_of(entry, audio->format));
+            break;
+        tracks.push_back(record_of(entry, audio->format));
     }
-    tracks.insert(tracks.end(), found.begin(), found.end());
-    return !found.empty();
+    return tracks.size() > earlier;
 }

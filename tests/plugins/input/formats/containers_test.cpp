@@ -75,6 +75,15 @@ TEST_F(containers, the_tracks_of_a_cue_sheet_joined_are_the_source) {
     EXPECT_EQ(tracks_of(sheet), expected);
 }
 
+TEST_F(containers, a_cue_sheet_is_listed_up_to_its_first_missing_file) {
+    const std::wstring track = L"\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+    const std::wstring there = L"FILE \"" + kit::fixtures::wav(kit::noise(0.1)) + track,
+                       gone = L"FILE \"gone.wav" + track;
+
+    EXPECT_EQ(tracks_of(kit::temp_file(L"a.cue", to_ansi(there + gone + there))).size(), 1u);
+    EXPECT_EQ(tracks_of(kit::temp_file(L"b.cue", to_ansi(gone + there))).size(), 0u);
+}
+
 TEST_F(containers, a_member_of_an_archive_is_the_loose_file) {
     const std::wstring song = kit::fixtures::ogg({{"TITLE", "제목"}}, kit::noise(2));
     const archive_members members = {

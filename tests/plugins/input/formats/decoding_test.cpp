@@ -1,3 +1,4 @@
+#include "common/core/core.h"
 #include "common/core/text.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
@@ -100,6 +101,17 @@ TEST_P(each_format, decodes_as_ffmpeg_does_also_after_a_seek) {
     EXPECT_EQ(track.read().frames(), 0u);
 }
 
+TEST_P(each_format, plays_from_a_stream_that_was_read_before) {
+    const list_info record{.path = encode(music(0.5))};
+    track_reader track(record);
+    const kit::sound first = track.read();
+
+    track.decoder = core::create_input(track.source.get(), &record, resolution_int16, 0);
+
+    ASSERT_TRUE(track.decoder);
+    EXPECT_GT(kit::snr(first, track.read()), 60);
+}
+
 TEST_P(each_format, survives_truncated_and_damaged_files) {
     const std::string intact = kit::read_file(encode(music(1.2)));
     const std::wstring file = kit::temp_path(std::wstring(L"damaged.") + GetParam().extension);
@@ -180,6 +192,36 @@ TEST(decoding, keeps_all_of_a_24_bit_file_and_dithers_only_what_it_narrows) {
         EXPECT_LE(kit::peak(error), limits[dither] + 0.01) << dither;
         EXPECT_GT(kit::peak(error), dither > 0 ? limits[dither - 1] : 0) << dither;
     }
+}
+
+TEST(decoding, an_adif_file_sounds_like_its_frames_in_adts) {
+    kit::loaded_libraries libraries;
+    const std::wstring adts = kit::fixtures::encoded(L"aac", music(3), {"-aac_pns", 0}),
+                       adif = kit::temp_path(L"a.aac");
+    kit::python(R"(
+rest, frames = open(sys.argv[1], 'rb').read(), b''
+while rest:
+    size = int.from_bytes(rest[3:6], 'big') >> 5 & 0x1FFF
+    rest, frames = rest[size:], frames + rest[7:size]
+# A constant bit rate, and one program: low complexity, 44100 Hz, a front pair.
+bits = f'0000{len(frames) * 8 // 3:023b}' + '0' * 24 + '0000' '01' '0100' '0001' + '0' * 20 + '10000'
+bits += '0' * (-len(bits) % 8 + 8)
+open(sys.argv[2], 'wb').write(b'ADIF' + int(bits, 2).to_bytes(len(bits) // 8, 'big') + frames)
+)",
+                {adts, adif});
+    const kit::sound expected = track_reader(adts).read();
+    track_reader track(adif);
+
+    EXPECT_EQ(track.read(), expected);
+    EXPECT_NEAR(track.format().duration, 3.5, 0.01);
+    track.decoder->seek(2);
+    EXPECT_EQ(track.read(), expected.slice(2 * 44100));
+    EXPECT_EQ(track_tag(adif).row(L"AAC Header Type"), L"ADIF");
+}
+
+TEST(decoding, an_mp4_track_number_comes_without_the_total) {
+    kit::loaded_libraries libraries;
+    EXPECT_EQ(track_tag(kit::fixtures::encoded(L"m4a", music(0.2), {"-metadata", "track=3/12"}))[L"Track"], L"3");
 }
 
 } // namespace

@@ -60,6 +60,59 @@ TEST_F(tta, reads_8_and_24_bit_files) {
     }
 }
 
+// ffmpeg neither writes nor reads these, so a plain encoder of one frame makes the file.
+TEST_F(tta, reads_float_files_bit_for_bit) {
+    std::vector<float> samples = {0.0f, -0.0f, 0.5f, -1.5f, 1e-20f, -3e-9f};
+    for (double sample : kit::noise(0.02).samples)
+        samples.push_back(float(sample * 0.7));
+    const std::string pcm(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float));
+    const std::wstring file = kit::temp_path(L"float.tta");
+    kit::python(R"(
+import struct, zlib
+def wrapped(n): return (n + 2**31) % 2**32 - 2**31
+def checked(data): return data + struct.pack('<I', zlib.crc32(data))
+def low_bits(n, count): return ''.join(str(n >> i & 1) for i in range(count))
+def adapt(rice, n):
+    rice[1] += n - (rice[1] >> 4)
+    rice[0] += -1 if rice[0] and rice[1] < 16 << rice[0] else rice[1] > 32 << rice[0]
+def coder():
+    qm, dx, dl, error, last, small, large, bits = [0] * 8, [0] * 8, [0] * 8, 0, 0, [10, 2**14], [10, 2**14], ''
+    while True:
+        sample = yield bits
+        value, last = sample - last, sample
+        qm = [q + x * ((error > 0) - (error < 0)) for q, x in zip(qm, dx)]
+        error = value - (wrapped(2048 + sum(q * l for q, l in zip(qm, dl))) >> 12)
+        dx = dx[1:5] + [-step if l < 0 else step for step, l in zip((1, 2, 2, 4), dl[4:])]
+        dl = dl[1:] + [value]
+        code = 2 * error - 1 if error > 0 else -2 * error
+        rest = code - (1 << small[0])
+        if rest < 0:
+            bits = '0' + low_bits(code, small[0])
+        else:
+            bits = '1' * (1 + (rest >> large[0])) + '0' + low_bits(rest, large[0])
+            adapt(large, rest)
+        adapt(small, code)
+coders = [coder() for _ in range(4)]
+bits = ''.join(map(next, coders))
+words = [word for word, in struct.iter_unpack('<I', open(sys.argv[1], 'rb').read())]
+for index, word in enumerate(words):
+    upper = (word >> 16 & 0x7FFF) - 0x3F80 if word & 0x7FFFFFFF else 0
+    lower = (int(low_bits(word, 16), 2) + 1) * (-1 if word >> 31 else 1)
+    bits += coders[index % 2 * 2].send(upper) + coders[index % 2 * 2 + 1].send(lower)
+frame = checked(int(bits[::-1], 2).to_bytes((len(bits) + 7) // 8, 'little'))
+head = checked(b'TTA1' + struct.pack('<HHHII', 3, 2, 32, 44100, len(words) // 2))
+open(sys.argv[2], 'wb').write(head + checked(struct.pack('<I', len(frame))) + frame)
+)",
+                {kit::temp_file(L"floats", pcm), file});
+
+    track_reader track(file);
+    std::string decoded(2 * pcm.size(), '\0');
+    decoded.resize(std::max(track.decoder->read(decoded.data(), int(decoded.size())), 0));
+
+    EXPECT_EQ(track.format().type, audio_format::ieee_float);
+    EXPECT_TRUE(decoded == pcm);
+}
+
 TEST_F(tta, damage_costs_one_frame_and_a_damaged_table_only_seeking) {
     constexpr std::size_t frame_length = 46080, table_start = 22;
     const kit::sound source = kit::noise(3);
