@@ -58,14 +58,17 @@ private:
         return !open_playlists_.empty() && std::ranges::count(open_playlists_, identity_of(path)) > 0;
     }
 
-    void find_listed(const std::wstring& playlist_path, const std::vector<list_info>& entries) {
+    void find_listed(const std::wstring& playlist_path, std::vector<list_info>& entries) {
         bool fetched = is_network_address(playlist_path);
         fetched_playlists_ += fetched;
         open_playlists_.push_back(identity_of(playlist_path));
-        for (const list_info& entry : entries) {
+        for (list_info& entry : entries) {
             // A server has no say over which local files are opened.
             if (fetched && !is_network_address(entry.path))
                 continue;
+            // Nor by way of "|", behind which a path names the file that contains it.
+            if (fetched)
+                entry.path = replace_all(entry.path, L"|", L"%7C");
             bool station = is_network_address(entry.path) && !entry.title.empty();
             if (station && titles_ == station_titles::keep)
                 receive_({.path = entry.path, .title = entry.title});

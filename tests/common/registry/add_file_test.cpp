@@ -64,10 +64,12 @@ TEST(add_file, takes_only_addresses_from_a_fetched_playlist) {
     auto song = kit::temp_file(L"a.toy", "");
     write_list(kit::program_path(L"nested.list"), {L"mms://127.0.0.1/one"});
     write_list(kit::program_path(L"station.list"),
-               {song, song + L">titled", L"http://127.0.0.1/nested.list", L"http://127.0.0.1/nested.list>titled"});
+               {song, song + L">titled", L"http://127.0.0.1/nested.list", L"http://127.0.0.1/nested.list>titled",
+                L"http://127.0.0.1/a|C:\\private.zip"});
 
-    EXPECT_THAT(paths_added_for(L"http://127.0.0.1/station.list"),
-                ElementsAre(L"mms://127.0.0.1/one", L"http://127.0.0.1/nested.list"));
+    EXPECT_THAT(
+        paths_added_for(L"http://127.0.0.1/station.list"),
+        ElementsAre(L"mms://127.0.0.1/one", L"http://127.0.0.1/nested.list", L"http://127.0.0.1/a%7CC:\\private.zip"));
 }
 
 } // namespace
