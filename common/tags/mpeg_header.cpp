@@ -102,6 +102,8 @@ bool mpeg_header::read_header(std::string_view bytes, std::int64_t position) {
         data_offset_ = position;
         if (!read_xing(bytes))
             read_vbri(bytes);
+        else if (!xing_)
+            first_.bitrate = next->bitrate;
         return true;
     }
     return false;
@@ -170,7 +172,7 @@ int mpeg_header::get_frame_length() const {
 }
 
 int mpeg_header::get_bitrate() const {
-    return has_average() ? saturated(audio_bytes() * 8.0 / get_length() / 1000) : first_.bitrate;
+    return (xing_ || vbri_) && has_average() ? saturated(audio_bytes() * 8.0 / get_length() / 1000) : first_.bitrate;
 }
 
 double mpeg_header::get_length() const {

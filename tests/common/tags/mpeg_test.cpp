@@ -170,4 +170,15 @@ TEST_F(mpeg, seeking_counts_the_bytes_between_frames) {
     EXPECT_EQ(table.seek(file.get(), 1.0), 3 + 378 + 417 * 39);
 }
 
+TEST_F(mpeg, an_info_frame_and_a_trailing_tag_do_not_count_towards_a_constant_bitrate) {
+    std::string info_at_64k = frame("Info\0\0\0\x01\0\0\0\x0a"s).substr(0, 208);
+    info_at_64k[2] = '\x50';
+
+    const auto header = examine(kit::temp_file(L"a.mp3", info_at_64k + frames(10) + std::string(5000, 't')));
+
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->get_bitrate(), 128);
+    EXPECT_DOUBLE_EQ(header->get_length(), 10 * 1152 / 44100.0);
+}
+
 } // namespace
