@@ -67,3 +67,19 @@ std::string render_id3v1_tag(const tag_items& items) {
     block[genre_offset] = static_cast<char>(genre_index(items.text_of("Genre")));
     return block;
 }
+
+std::string with_unchanged_fields_of(std::string_view former, std::string block) {
+    if (!is_id3v1_tag(former))
+        return block;
+    tag_items former_items;
+    read_id3v1_tag(former, former_items);
+    const std::string former_rendered = render_id3v1_tag(former_items);
+    const auto keep_if_unchanged = [&](std::size_t offset, std::size_t width) {
+        if (block.compare(offset, width, former_rendered, offset, width) == 0)
+            former.copy(&block[offset], width, offset);
+    };
+    for (const text_field& field : text_fields)
+        keep_if_unchanged(field.offset, field.width);
+    keep_if_unchanged(genre_offset, 1);
+    return block;
+}

@@ -10,3 +10,6 @@ bool is_id3v1_tag(std::string_view block);
 void read_id3v1_tag(std::string_view block, tag_items& items);
 // Texts are cut to fit, between characters.
 std::string render_id3v1_tag(const tag_items& items);
+// `block`, with the bytes of `former` in each field that says the same in both. Reading and rendering would otherwise
+// lose text in a foreign code page, and a genre that has no name here.
+std::string with_unchanged_fields_of(std::string_view former, std::string block);

@@ -18,6 +18,7 @@ namespace {
 struct tagged_file {
     id3v2_tag id3v2;
     tag_items id3v1;
+    std::string stored_id3v1;
     std::int64_t kept_start = 0;
     std::int64_t kept_end = 0;
     // What reading the file yields, so that a field that was never shown can be told from one that was emptied.
@@ -33,6 +34,7 @@ bool take_id3v1_tag(stream& source, tagged_file& file) {
     const std::string tail = read_bytes_at(source, file.kept_end - id3v1_size, id3v1_size);
     if (is_id3v1_tag(tail) && !parse_ape_footer(tail)) {
         read_id3v1_tag(tail, file.id3v1);
+        file.stored_id3v1 = tail;
         file.kept_end -= id3v1_size;
     }
     return tail.size() == id3v1_size;
@@ -105,6 +107,8 @@ bool rewrite(stream& source, const tag_edit& edit) {
     std::string id3v1 = render_id3v1_tag(file->id3v1);
     if (id3v1 == render_id3v1_tag({}))
         id3v1.clear();
+    else
+        id3v1 = with_unchanged_fields_of(file->stored_id3v1, id3v1);
     const bool was_untagged = file->kept_end - file->kept_start == source.get_size();
     if (was_untagged && id3v2->empty() && id3v1.empty())
         return true;

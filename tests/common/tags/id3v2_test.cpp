@@ -236,4 +236,15 @@ TEST_F(id3v2, random_damage_to_a_tag_never_costs_audio) {
     }
 }
 
+TEST_F(id3v2, editing_keeps_the_bytes_of_the_other_id3v1_fields) {
+    std::string id3v1 = "TAGCaf\xe9 del Mar, ol\xe9"; // Latin-1, which the Korean code page cannot read
+    id3v1.resize(128);
+    id3v1.back() = '\xbd'; // beyond the list of genres
+    const auto file = kit::temp_file(L"a.mp3", audio + id3v1);
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Year", "2020"}}));
+
+    EXPECT_THAT(kit::read_file(file), testing::EndsWith(audio + id3v1.replace(93, 4, "2020")));
+}
+
 } // namespace
