@@ -102,7 +102,9 @@ audio_block effect_chain::run_dsp_chain(audio_format& format, audio_block block)
         return block;
     const audio_format in = format;
     int bytes = 0;
-    void* data = dsp_manager_->process(block.data(), size_of(block), &bytes, &in, &format, true);
+    std::byte nothing{}; // null would end the chain before its first filter
+    void* data =
+        dsp_manager_->process(block.empty() ? &nothing : block.data(), size_of(block), &bytes, &in, &format, true);
     if (is_playable(format))
         latency_seconds_ += seconds_in(format, dsp_manager_->get_latency());
     return block_at(data, bytes);

@@ -1,5 +1,7 @@
 #include "contracts/chain_hook_1.h"
 #include "contracts/chain_hook_2.h"
+#include "contracts/dsp_filter.h"
+#include "contracts/dsp_manager.h"
 #include "contracts/equalizer.h"
 #include "contracts/headphone.h"
 #include "contracts/menu_group.h"
@@ -66,6 +68,20 @@ class doubling_multichannel : public static_component<multichannel> {
     std::vector<int16_t> doubled_;
 };
 
+// Answers each block only when the next one comes, be that empty.
+class delaying_filter : public static_component<dsp_filter> {
+    const wchar_t* get_name() override { return L"Delay"; }
+    config_page* get_config_page() override { return nullptr; }
+    void reset() override {}
+    void* process(void* data, int bytes, int* out_bytes, const audio_format*, audio_format*) override {
+        answer_ = std::exchange(held_, std::string(static_cast<char*>(data), bytes));
+        *out_bytes = answer_.size();
+        return answer_.data();
+    }
+    std::string held_, answer_;
+};
+
+static_component_registrar<delaying_filter> filter_record;
 static_component_registrar<stamping_equalizer> equalizer_record;
 static_component_registrar<stamping_headphone> headphone_record;
 static_component_registrar<stamping<chain_hook_1, 3>> hook_1_record;
@@ -112,6 +128,16 @@ TEST_F(effects, run_in_their_order_and_may_change_the_format) {
     ASSERT_TRUE(engine->play(track, scripted_player(false)));
     run_to_the_end();
     EXPECT_EQ(rig()->devices.back().heard(), ones) << "the mini player has no effects";
+}
+
+TEST_F(effects, a_filter_can_hand_out_what_it_holds_while_a_crossfade_is_awaited) {
+    first_component<dsp_manager>()->add(L"Delay");
+    settings->set_auto_cross(true, -100);
+    const kit::sound audio = kit::tone(1000, 1, 0.25);
+
+    play_to_the_end({track_of(L"a", audio)});
+
+    EXPECT_EQ(device_at(0).heard().samples.size(), audio.samples.size());
 }
 
 TEST_F(effects, replaygain_follows_the_mode_and_each_track) {
