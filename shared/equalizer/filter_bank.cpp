@@ -44,7 +44,7 @@ void filter_bank::set_values(std::span<const double> values) {
 void filter_bank::clear_history() {
     for (channel_state& channel : channels_) {
         channel.input = {};
-        std::ranges::fill(channel.outputs, history<lanes>{});
+        std::ranges::fill(channel.outputs, group_history{});
     }
 }
 
@@ -85,7 +85,7 @@ inline float filter_bank::filter(float sample, channel_state& channel) const {
     channel.input = {input, channel.input[0]};
 
     lanes sum{};
-    history<lanes>* past = channel.outputs.data();
+    group_history* past = channel.outputs.data();
     for (const band_group& group : groups_) {
         const lanes output = group.alpha * difference + group.gamma * (*past)[0] - group.beta * (*past)[1];
         *past = {output, (*past)[0]};

@@ -2,6 +2,7 @@
 // A flat setting scales the sound by 0.875. There is no lock.
 #pragma once
 
+#include "common/core/heap_alignment.h"
 #include "contracts/audio_format.h"
 
 #include <array>
@@ -32,15 +33,16 @@ private:
     static constexpr size_t lane_count = 4;
     using lanes = float __attribute__((vector_size(lane_count * sizeof(float))));
 
-    struct band_group {
+    struct alignas(sse_heap_alignment) band_group {
         lanes beta, alpha, gamma, weight;
     };
     // The last two values, the newest first.
     template <class Value>
     using history = std::array<Value, 2>;
+    struct alignas(sse_heap_alignment) group_history : history<lanes> {};
     struct channel_state {
         history<float> input;
-        std::vector<history<lanes>> outputs;
+        std::vector<group_history> outputs;
     };
 
     void follow_format(const audio_format& format);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/heap_alignment.h"
 #include "common/export.h"
 
 #include <vector>
@@ -27,7 +28,7 @@ public:
         __m128 re, im;
     };
     // The first three powers of a root of unity.
-    struct twiddle {
+    struct alignas(sse_heap_alignment) twiddle {
         complex_lanes first, second, third;
     };
 

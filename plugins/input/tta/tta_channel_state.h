@@ -2,6 +2,8 @@
 // All arithmetic wraps round, as the format demands.
 #pragma once
 
+#include "common/core/heap_alignment.h"
+
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -72,7 +74,7 @@ struct rice_parameter {
     std::uint32_t sum = 16 << 10;
 };
 
-struct tta_channel_state {
+struct alignas(sse_heap_alignment) tta_channel_state {
     explicit tta_channel_state(int byte_size)
         : filter(byte_size), weight(byte_size == 1  ? 30
                                     : byte_size < 4 ? 31
