@@ -7,6 +7,7 @@
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
+#include "common/core/xml_reader.h"
 #include "common/ui/skin/skin.h"
 #include "common/ui/window.h"
 #include "contracts/action_manager.h"
@@ -252,14 +253,20 @@ void mini_player_window::store_settings() {
 void mini_player_window::load_list() {
     list_loaded_ = false;
     const HWND loading = hwnd;
-    if (const std::wstring file = list_file(); file_exists(file))
-        view.active_playlist()->add(file.c_str());
+    // `add` fails for a well-formed list without tracks too.
+    const std::wstring file = list_file();
+    list_file_unread_ = file_exists(file) && !view.active_playlist()->add(file.c_str()) &&
+                        read_xml_file(file, [](const xml_element&) {}) == xml_read_result::broken;
     // Reading dispatches messages, and one of them may have closed the window.
     if (hwnd == loading)
         list_loaded_ = true;
 }
 
 void mini_player_window::store_list() {
-    if (std::exchange(list_loaded_, false) && !view.active_playlist()->save(list_file().c_str()))
+    playlist& list = *view.active_playlist();
+    if (!std::exchange(list_loaded_, false) || (list_file_unread_ && list.count() == 0))
+        return;
+    const std::wstring file = list_file();
+    if ((list_file_unread_ && !set_file_aside(file)) || !list.save(file.c_str()))
         MessageBoxW(nullptr, save_failed_text, L"VuMo Player", MB_OK);
 }

@@ -65,4 +65,6 @@ private:
     bool options_shown_ = false;
     // While it is false, the list's file holds entries that the playlist does not have yet.
     bool list_loaded_ = false;
+    // The file is damaged, or was locked. It stays until there are entries to store, and is set aside then.
+    bool list_file_unread_ = false;
 };
