@@ -111,12 +111,12 @@ bool playback_follower::skip_failed_track(const list_info& failed) {
 void playback_follower::on_stream_title(stream_title title) {
     if (!track_ || !starts_with_ignoring_case(track_->path, L"http://"))
         return;
-    if (title.kind == stream_title_kind::station)
-        rename_track(&list_info::artist, std::move(title.text));
-    else if (title.offset == 0)
-        rename_track(&list_info::title, std::move(title.text));
-    else
-        coming_titles_.push_back(std::move(title));
+    const bool is_station = title.kind == stream_title_kind::station;
+    if (!is_station && title.offset != 0)
+        return coming_titles_.push_back(std::move(title));
+    if (player_id_ == mini_player_id)
+        coming_titles_.clear();
+    rename_track(is_station ? &list_info::artist : &list_info::title, std::move(title.text));
 }
 
 void playback_follower::rename_track(std::wstring list_info::*field, std::wstring text) {

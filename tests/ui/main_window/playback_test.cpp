@@ -1,9 +1,11 @@
 // How the main window answers what the player reports.
 #include "tests/ui/main_window/main_window_support.h"
 
+#include "contracts/main_window.h"
 #include "contracts/playback_settings.h"
 #include "contracts/player_listener.h"
 #include "contracts/skin_ids.h"
+#include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
 #include "tests/kit/recorder.h"
 #include "tests/kit/server.h"
@@ -140,6 +142,50 @@ TEST(main_playback, a_stream_title_appears_when_its_audio_is_heard) {
     ASSERT_TRUE(wait_for_title(window.main, L"Song ( Radio )"));
     EXPECT_NEAR(window.player().get_position(), 8.5, 1);
     EXPECT_EQ(window.row_text(0), L"Song ( Radio )");
+}
+
+TEST(mini_playback, a_title_for_now_drops_those_that_still_wait) {
+    const std::string audio = kit::read_file(kit::fixtures::mp3(kit::tone(440, 30)));
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n" + audio);
+        client.read_to_end();
+    });
+    running_window window;
+    window.press(main_control::mini_player);
+    const HWND mini = first_component<main_window>()->get_mini_player_hwnd();
+    play_manager& player = *core::get_player(false);
+    list_info address{.path = station.url()};
+    player.get_active_playlist()->add_entries({&address});
+    SendMessageW(mini, WM_COMMAND, mini_control::play, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.5; }));
+
+    const auto titles = find_component<stream_listener>([](stream_listener& each) { return !each.is_main_player(); });
+    titles->on_stream_title(stream_title_kind::song, L"Stale", 1);
+    titles->on_stream_title(stream_title_kind::song, L"Song", 0);
+    kit::pump_for(1000);
+
+    EXPECT_EQ(kit::title_of(mini), L"Song ( Radio )");
+}
+
+TEST(mini_playback, a_list_file_that_cannot_be_read_is_never_lost) {
+    const std::wstring file = kit::program_path(L"playlist\\mini_player.vpl");
+    const std::string damaged = "<playlist><file path='C:\\kept.mp3'/><fi";
+    running_window window;
+    CreateDirectoryW(kit::program_path(L"playlist").c_str(), nullptr);
+    kit::write_file(file, damaged);
+    const auto open_and_close = [&](std::wstring added) {
+        window.press(main_control::mini_player);
+        core::get_player(false)->get_active_playlist()->add(added.c_str());
+        window.press(main_control::mini_player);
+    };
+
+    open_and_close({});
+    EXPECT_EQ(kit::read_file(file), damaged);
+
+    open_and_close(tone_file(L"new", 440, 0.1));
+    EXPECT_EQ(kit::read_file(file + L".broken"), damaged);
+    EXPECT_THAT(kit::read_file(file), testing::HasSubstr("new.wav"));
 }
 
 TEST(main_playback, the_window_stays_open_while_a_folder_is_being_added) {
