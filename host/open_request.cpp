@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/files.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "contracts/play_manager.h"
@@ -16,6 +17,10 @@ constexpr std::wstring_view append_switch = L"/add";
 bool is_folder(const std::wstring& path) {
     DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool names_something(const std::wstring& path) {
+    return path.find(L"://") != path.npos || file_exists(std::wstring(container_file_of(path)));
 }
 
 void add_paths(playlist& list, std::vector<std::wstring> paths) {
@@ -62,7 +67,8 @@ open_request open_request::unpack(std::wstring_view packed) {
 
 void carry_out(const open_request& request) {
     playlist* list = core::get_player(true)->get_active_playlist();
-    if (!list || request.paths.empty())
+    // A mistyped name or an unknown switch must not cost the user the playlist.
+    if (!list || std::ranges::none_of(request.paths, names_something))
         return;
     bool append = request.append || config_section(L"app").read_bool(L"shell");
     if (!append)

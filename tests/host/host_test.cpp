@@ -49,6 +49,7 @@ TEST_F(host, plays_a_folder_and_hands_later_starts_to_the_running_player) {
     EXPECT_EQ(kit::start_player({tone_file(L"c.wav", 900)}).wait(), 0u);
     ASSERT_TRUE(hears(900));
 
+    EXPECT_EQ(kit::start_player({L"/help", L"missing.wav"}).wait(), 0u);
     tone_file(L"d.wav", 1100);
     SetCurrentDirectoryW(kit::temp_folder(L"음악 폴더").c_str());
     EXPECT_EQ(kit::start_player({L"/ADD", L"..\\d.wav", L"안"}).wait(), 0u);
