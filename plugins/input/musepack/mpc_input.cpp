@@ -1,5 +1,6 @@
 #include "plugins/input/musepack/mpc_input.h"
 
+#include "common/core/byte_reader.h"
 #include "shared/decoding/stream_io.h"
 
 #include <algorithm>
@@ -9,16 +10,38 @@ namespace {
 constexpr int stereo = 2; // the most that the library decodes
 
 stream& stream_of(mpc_reader* reader) {
-    return *static_cast<stream*>(reader->data);
+    return *static_cast<mpc_source*>(reader->data)->rest;
 }
 
-mpc_reader mpc_reader_callbacks(stream& source) {
+mpc_int32_t read_source(mpc_reader* reader, void* buffer, mpc_int32_t size) {
+    mpc_source& source = *static_cast<mpc_source*>(reader->data);
+    const std::size_t wanted = std::max(size, 0);
+    std::string bytes = source.start.substr(0, wanted);
+    source.start.erase(0, bytes.size());
+    bytes += read_bytes(*source.rest, wanted - bytes.size());
+    return mpc_int32_t(bytes.copy(static_cast<char*>(buffer), wanted));
+}
+
+// The library gives up when it cannot seek to the table that the packet "SO" points at, but passes unknown packets.
+std::string start_without_seek_table(stream& source) {
+    constexpr std::size_t headers_size = 1024;
+    skip_id3v2_tag(source);
+    std::string start = read_bytes(source, headers_size);
+    byte_reader in(start);
+    for (bool more = in.skip_magic("MPCK"); more && !in.at_end();) {
+        const std::size_t at = start.size() - in.remaining();
+        if (in.text(2) == "SO")
+            return start.replace(at, 2, "XX");
+        // The size counts the whole packet. Those before "SO" are short enough for it to be one byte.
+        const std::size_t size = in.u8();
+        more = size >= 3 && size < 0x80 && in.skip(size - 3);
+    }
+    return start;
+}
+
+mpc_reader mpc_reader_callbacks(mpc_source& source) {
     return {
-        .read =
-            [](mpc_reader* reader, void* buffer, mpc_int32_t size) {
-                return mpc_int32_t(
-                    read_bytes(stream_of(reader), std::max(size, 0)).copy(static_cast<char*>(buffer), size));
-            },
+        .read = read_source,
         .seek = [](mpc_reader* reader, mpc_int32_t offset) -> mpc_bool_t {
             return stream_of(reader).can_seek() && stream_of(reader).seek(offset, SEEK_SET) == 0;
         },
@@ -32,7 +55,8 @@ mpc_reader mpc_reader_callbacks(stream& source) {
 } // namespace
 
 bool musepack_decoder::open(const decoder_request& request) {
-    callbacks_ = mpc_reader_callbacks(request.source);
+    source_ = {&request.source, request.source.can_seek() ? "" : start_without_seek_table(request.source)};
+    callbacks_ = mpc_reader_callbacks(source_);
     demux_.reset(mpc_demux_init(&callbacks_));
     if (!demux_)
         return false;

@@ -7,6 +7,12 @@
 
 inline constexpr const wchar_t* musepack_extensions = L"mpc;mpp;mp+";
 
+// What the library reads: the bytes that were taken from the stream beforehand, then the stream.
+struct mpc_source {
+    stream* rest = nullptr;
+    std::string start;
+};
+
 class musepack_decoder final : public decoder {
 public:
     bool open(const decoder_request& request) override;
@@ -16,6 +22,7 @@ public:
     const mpc_streaminfo& stream_info() const { return stream_info_; }
 
 private:
+    mpc_source source_;
     mpc_reader callbacks_{};
     std::unique_ptr<mpc_demux, decltype(&mpc_demux_exit)> demux_{nullptr, mpc_demux_exit};
     mpc_streaminfo stream_info_{};

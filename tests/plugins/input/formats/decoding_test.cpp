@@ -40,7 +40,7 @@ const std::vector<audio_file_format> formats = {
     {"ac3", L"ac3", surround | streams | any_resolution},
     {"dts", L"dts", surround | streams | any_resolution, {"-strict", -2}},
     {"wma", L"wma", 0},
-    {"mpc", L"mpc", exact_length | any_resolution},
+    {"mpc", L"mpc", exact_length | streams | any_resolution},
 };
 
 auto formats_with(int traits) {
