@@ -7,6 +7,7 @@ import signal
 import sys
 
 PR_SET_CHILD_SUBREAPER = 36
+ADDR_NO_RANDOMIZE = 0x40000
 STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 
 
@@ -26,6 +27,12 @@ def kill_descendants():
             os.kill(pid, signal.SIGKILL)
         for pid in generation:
             os.waitpid(pid, 0)
+
+
+def fix_address_layout():
+    """For all that is started from now on. Debian's Wine has no preloader to reserve the addresses that Windows needs;
+    when the kernel happens to put the heap on one of them, the program ends with code 1 before it has begun."""
+    ctypes.CDLL(None).personality(ADDR_NO_RANDOMIZE)
 
 
 @contextlib.contextmanager

@@ -40,10 +40,12 @@ TEST_F(buttons, work_from_the_keyboard) {
 
 TEST_F(buttons, that_are_disabled_ignore_clicks_while_check_boxes_keep_their_own) {
     window.enable(IDC_BUTTON, false);
-    kit::click(kit::centre_of(window.item(IDC_BUTTON)));
     kit::click(kit::centre_of(window.item(IDC_CHECK)));
-
     ASSERT_TRUE(kit::wait_until([&] { return window.checked(IDC_CHECK); }));
+
+    // This click comes last: it reaches the dialog and starts a move, which can swallow the next one.
+    kit::click(kit::centre_of(window.item(IDC_BUTTON)));
+    kit::pump_for(200);
     EXPECT_THAT(window.clicks, IsEmpty());
 }
 
