@@ -60,8 +60,7 @@ void work_page_dialog(const std::wstring& name, const std::function<void()>& ope
     kit::meanwhile(open, [&] {
         const HWND dialog = kit::wait_for_window([&](HWND window) { return kit::title_of(window) == name + L" 설정"; });
         kit::activate(dialog);
-        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        kit::pump_for(300);
+        kit::pump_for(300); // a page of many controls is still being painted
         kit::screenshot(L"plugin_page_" + replace_all(name, L"/", L""), dialog);
         EXPECT_TRUE(page_in(dialog)) << name;
         expect_nothing_clipped(page_in(dialog), name);
