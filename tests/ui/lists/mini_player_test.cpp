@@ -1,0 +1,141 @@
+#include "common/core/config_section.h"
+#include "common/ui/window.h"
+#include "contracts/skin_ids.h"
+#include "tests/kit/files.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/process.h"
+#include "tests/kit/recorder.h"
+#include "tests/kit/screenshot.h"
+#include "tests/ui/lists/support.h"
+#include "ui/mini_player/resource.h"
+
+namespace {
+
+constexpr POINT play_button{36, 143}, stop_button{68, 143}, next_button{125, 143}, options_button{178, 156};
+
+void open_mini_player() {
+    main_list.run(command::mini_player);
+    kit::activate(mini_list.window());
+}
+
+void press(POINT button, HWND window = mini_list.window()) {
+    kit::click(kit::point_in(window, button.x, button.y));
+}
+
+bool hears(const kit::recorder& recorder, double hertz) {
+    return kit::amplitude_at(recorder.next(0.3), hertz) > 0.2;
+}
+
+TEST(mini_player, sounds_beside_the_main_player_and_plays_its_list_after_a_restart) {
+    {
+        running_program program;
+        open_mini_player();
+        mini_list.list().add(tone_file(L"미니", 1000, 60).c_str());
+    }
+    const std::wstring stored = kit::program_path(L"playlist\\mini_player.vpl");
+    EXPECT_EQ(kit::xmllint::xpath(stored, "count(//file)"), "1");
+
+    kit::recorder recorder;
+    const kit::process program = kit::start_player({tone_file(L"main", 440, 60)});
+    const HWND main_window = kit::wait_for_window(L"VuMoMainWindow");
+    kit::activate(main_window);
+    kit::press_key("alt+m");
+    const HWND mini = kit::wait_for_window(L"미니 플레이어");
+    kit::activate(mini);
+    press(play_button, mini);
+    EXPECT_SOON(hears(recorder, 1000), true);
+    EXPECT_TRUE(hears(recorder, 440));
+    EXPECT_EQ(kit::title_of(mini), L"미니");
+
+    press(stop_button, mini);
+    EXPECT_SOON(hears(recorder, 1000), false);
+    EXPECT_TRUE(hears(recorder, 440));
+    PostMessageW(main_window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.wait(), 0u);
+    EXPECT_EQ(kit::xmllint::xpath(stored, "count(//file)"), "1");
+}
+
+TEST(mini_player, its_controls_steer_the_sound) {
+    running_program program;
+    open_mini_player();
+    mini_list.list().add(tone_file(L"first", 500, 60).c_str());
+    mini_list.list().add(tone_file(L"second", 800, 60).c_str());
+    kit::recorder recorder;
+    press(play_button);
+    EXPECT_SOON(hears(recorder, 500), true);
+    press(next_button);
+    EXPECT_SOON(hears(recorder, 800), true);
+
+    mini_list.select({});
+    press(play_button);
+    EXPECT_SOON(mini_list.player().is_paused(), true);
+    const HWND seek = GetDlgItem(mini_list.window(), IDC_MINI_SEEK);
+    press(play_button);
+    EXPECT_SOON(IsWindowEnabled(seek) && hears(recorder, 800), true);
+    kit::click(kit::centre_of(seek));
+    EXPECT_SOON(mini_list.player().get_position() >= 29, true);
+    kit::screenshot(L"mini_player", mini_list.window());
+
+    kit::click(kit::centre_of(GetDlgItem(mini_list.window(), IDC_MINI_VOLUME)));
+    EXPECT_SOON(hears(recorder, 800), false);
+    EXPECT_NEAR(mini_list.player().get_volume(), 500, 20);
+
+    mini_list.select({0});
+    mini_list.run(command::mini_delete_rows);
+    EXPECT_TRUE(mini_list.player().is_playing());
+    mini_list.select({0});
+    mini_list.run(command::mini_delete_rows);
+    EXPECT_FALSE(mini_list.player().is_playing());
+}
+
+TEST(mini_player, play_without_a_selected_row_replaces_the_running_track) {
+    running_program program;
+    open_mini_player();
+    mini_list.list().add(tone_file(L"first", 500, 60).c_str());
+    mini_list.list().add(tone_file(L"second", 800, 60).c_str());
+    kit::recorder recorder;
+    kit::double_click(mini_list.point_on(1));
+    EXPECT_SOON(hears(recorder, 800), true);
+    mini_list.select({});
+    SendMessageW(mini_list.window(), WM_COMMAND, mini_control::play, 0);
+    EXPECT_SOON(hears(recorder, 500), true);
+    EXPECT_SOON(hears(recorder, 800), false);
+}
+
+TEST(mini_player, a_repeating_list_of_missing_files_stops_after_one_pass) {
+    running_program program;
+    open_mini_player();
+    mini_list.add(L"ab");
+    mini_list.player().set_play_order(play_order::repeat_all);
+    press(play_button);
+    EXPECT_SOON(mini_list.cell(1), L"파일을 열수 없거나 주소가 잘못 되었습니다");
+    EXPECT_SOON(mini_list.player().get_current(), std::nullopt);
+}
+
+TEST(mini_player, comes_back_as_it_was_and_does_nothing_while_closed) {
+    const config_section settings(L"app");
+    settings.write(L"mini_player", L"off,main,none,9000,200,400,230");
+    settings.write(L"mini_volume", L"300");
+    running_program program;
+    open_mini_player();
+    const RECT place = screen_rect_of(mini_list.window());
+    EXPECT_EQ(place.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(mini_list.player().get_volume(), 300u);
+    mini_list.add(L"abc");
+    mini_list.run(command::mini_reverse);
+    press({options_button.x + (400 - 327) / 2, options_button.y + 230 - 169});
+    EXPECT_SOON(height_of(screen_rect_of(mini_list.window())), 248);
+    kit::screenshot(L"mini_player_options", mini_list.window());
+
+    main_list.run(command::mini_player);
+    EXPECT_EQ(mini_list.window(), nullptr);
+    EXPECT_EQ(mini_list.player().playlist_count(), 0);
+    mini_list.run(command::mini_reverse);
+    EXPECT_EQ(settings.read(L"mini_player"), L"off,main,none,880,200,400,230");
+
+    open_mini_player();
+    EXPECT_EQ(mini_list.all_rows(), L"cba");
+    EXPECT_EQ(main_list.all_rows(), L"");
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// The playlist window's commands and dialogs.
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/handles.h"
+#include "common/ui/clipboard.h"
+#include "common/ui/window.h"
+#include "tests/kit/files.h"
+#include "tests/kit/recorder.h"
+#include "tests/kit/screenshot.h"
+#include "tests/ui/lists/support.h"
+#include "ui/playlist/resource.h"
+
+#include <commctrl.h>
+
+namespace {
+
+// Runs a command that opens a modal dialog, and types into that.
+void answer(command number, const wchar_t* caption, const std::string& text, const wchar_t* picture = nullptr) {
+    kit::meanwhile([&] { main_list.run(number); },
+                   [&] {
+                       const HWND question = kit::wait_for_window(caption);
+                       kit::activate(question);
+                       kit::type_text(text);
+                       if (picture)
+                           kit::screenshot(picture, question);
+                       kit::press_key("Return");
+                   });
+}
+
+std::wstring clipboard_text() {
+    OpenClipboard(nullptr);
+    const HANDLE block = GetClipboardData(CF_UNICODETEXT);
+    const std::wstring text = block ? static_cast<const wchar_t*>(GlobalLock(block)) : L"";
+    GlobalUnlock(block);
+    CloseClipboard();
+    return text;
+}
+
+std::wstring queued_titles() {
+    std::vector<list_info*> entries;
+    std::vector<playlist*> owners;
+    main_list.player().get_queue(entries, owners);
+    std::wstring titles;
+    for (const list_info* entry : entries)
+        titles += entry->title;
+    return titles;
+}
+
+TEST(playlist_window, a_missing_file_says_so_in_its_row_and_the_next_track_plays) {
+    running_program program;
+    main_list.add(L"a");
+    main_list.list().add(tone_file(L"둘째 노래 & a title that is far too long for its row", 700, 20).c_str());
+    main_list.add(L"cdefghij", 3659.6);
+    kit::recorder recorder;
+    kit::double_click(main_list.point_on(0));
+    ASSERT_TRUE(recorder.wait_for_sound());
+    EXPECT_NEAR(kit::dominant_frequency(recorder.next(1)), 700, 2);
+    EXPECT_EQ(main_list.cell(0), L"파일을 열수 없거나 주소가 잘못 되었습니다");
+    EXPECT_EQ(main_list.cell(2, 1), L"61:00");
+    EXPECT_EQ(main_list.selection(), rows({1}));
+    EXPECT_GT(kit::screenshot(L"playlist_playing", main_list.window()).distinct_colours(), 20u);
+}
+
+TEST(playlist_window, cut_and_paste_move_files_and_addresses) {
+    running_program program;
+    for (const std::wstring& path : {tone_file(L"a"), std::wstring(L"http://127.0.0.1:1/"), tone_file(L"c")})
+        main_list.list().add(path.c_str());
+    main_list.select({1, 2});
+
+    const unique_window other(CreateWindowW(L"Static", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(OpenClipboard(other.get()));
+    main_list.run(command::cut);
+    CloseClipboard();
+    EXPECT_EQ(main_list.list().count(), 3) << "the clipboard was in other hands";
+
+    main_list.run(command::cut);
+    EXPECT_EQ(main_list.all_rows(), L"a");
+    main_list.run(command::paste);
+    EXPECT_EQ(main_list.all_rows(), L"ahttp://127.0.0.1:1/c");
+    main_list.select({0});
+    main_list.run(command::paste);
+    EXPECT_EQ(main_list.all_rows(), L"http://127.0.0.1:1/cahttp://127.0.0.1:1/c");
+}
+
+TEST(playlist_window, keys_and_menus_reach_the_commands) {
+    running_program program;
+    main_list.add(L"abcde");
+    kit::click(main_list.point_on(1));
+    kit::press_key("Delete");
+    EXPECT_SOON(main_list.all_rows(), L"acde");
+
+    constexpr POINT sort_button{132, 148};
+    kit::meanwhile([&] {
+        kit::click(kit::point_in(main_list.window(), sort_button.x, sort_button.y));
+        kit::screenshot(L"playlist_sort_menu", kit::wait_for_window(L"#32768"));
+        kit::press_key("Up");
+        kit::press_key("Return");
+    });
+    EXPECT_SOON(main_list.all_rows(), L"edca");
+
+    kit::meanwhile([&] {
+        kit::click(main_list.point_on(2), kit::button::right);
+        kit::screenshot(L"playlist_row_menu", kit::wait_for_window(L"#32768"));
+        for (const char* key : {"Down", "Down", "Return"})
+            kit::press_key(key);
+    });
+    EXPECT_SOON(main_list.all_rows(), L"eda");
+}
+
+TEST(playlist_window, sorts_crops_and_copies_titles) {
+    config_section(L"app").write(L"playlist_display", L"1");
+    running_program program;
+    main_list.add(L"dbeac");
+    main_list.select({0, 1, 4});
+    main_list.run(command::reverse_selection);
+    EXPECT_EQ(main_list.all_rows(), L"cbead");
+    answer(command::sort_by_format, L"사용자 정의", "%title%", L"custom_sort");
+    EXPECT_EQ(main_list.all_rows(), L"abcde");
+    EXPECT_EQ(config_section(L"sort").read(L"recent01"), L"%title%");
+
+    main_list.select({2, 4});
+    main_list.run(command::copy_titles);
+    EXPECT_EQ(clipboard_text(), L"3. c [03:10]\r\n5. e [03:10]");
+    main_list.run(command::crop);
+    EXPECT_EQ(main_list.all_rows(), L"ce");
+    EXPECT_EQ(main_list.selection(), rows({0, 1}));
+}
+
+TEST(playlist_window, takes_only_stream_addresses_and_remembers_them) {
+    const config_section history(L"url");
+    history.write(L"recent01", L"mms://old");
+    history.write(L"recent05", L"HTTP://127.0.0.1:1/A");
+    running_program program;
+    answer(command::add_url, L"URL 열기", "ftp://127.0.0.1:1/a");
+    EXPECT_EQ(main_list.all_rows(), L"");
+    answer(command::add_url, L"URL 열기", "http://127.0.0.1:1/a ", L"url_dialog");
+    EXPECT_EQ(main_list.all_rows(), L"http://127.0.0.1:1/a");
+    EXPECT_EQ(history.read(L"recent01"), L"http://127.0.0.1:1/a");
+    EXPECT_EQ(history.read(L"recent02"), L"mms://old");
+    EXPECT_EQ(history.read(L"recent03"), L"");
+}
+
+TEST(playlist_window, switches_between_playlists_and_finds_the_playing_track) {
+    running_program program;
+    main_list.add(L"abcdefghijklmnop");
+    main_list.list().add(tone_file(L"q", 440, 60).c_str());
+    main_list.select({16});
+    main_list.run(command::play_rows);
+    ASSERT_TRUE(kit::wait_until([] { return main_list.player().get_position() > 0.2; }));
+    main_list.select({2, 3});
+    main_list.view().set_top_index(2);
+
+    answer(command::new_playlist, L"플레이리스트 추가", "", L"playlist_name");
+    EXPECT_STREQ(main_list.list().get_name(), L"기본 재생 목록 (2)");
+    EXPECT_EQ(main_list.all_rows(), L"");
+    answer(command::rename_playlist, L"플레이리스트 수정", "second");
+    EXPECT_STREQ(main_list.list().get_name(), L"second");
+
+    main_list.run(command::next_playlist);
+    EXPECT_EQ(main_list.selection(), rows({2, 3}));
+    EXPECT_EQ(main_list.view().get_top_index(), 2);
+    main_list.run(command::next_playlist);
+    main_list.run(command::go_to_playing);
+    EXPECT_EQ(main_list.selection(), rows({16}));
+    EXPECT_EQ(main_list.view().get_top_index(), 17 - main_list.view().get_count_per_page());
+}
+
+TEST(playlist_window, saves_the_list_in_the_format_of_the_name) {
+    running_program program;
+    main_list.add(L"ab");
+    const std::wstring file = kit::temp_path(L"saved.m3u8");
+    kit::meanwhile([&] { main_list.run(command::save_playlist); },
+                   [&] {
+                       kit::activate(kit::wait_for_window([](HWND window) {
+                           return GetWindow(window, GW_OWNER) == main_list.window() &&
+                                  kit::class_of(window) == L"#32770";
+                       }));
+                       kit::type_text({file.begin(), file.end()});
+                       kit::press_key("Return");
+                   });
+    EXPECT_THAT(kit::read_file(file), testing::ContainsRegex("a.mp3\\s+.*\\s*.*b.mp3"));
+}
+
+TEST(playlist_window, keeps_the_size_that_the_user_gave_it) {
+    RECT resized;
+    {
+        running_program program;
+        main_list.add(L"abcdefghijklmnopqrstuvwxyz");
+        const POINT grip = kit::point_in(main_list.window(), 343, 155);
+        kit::drag(grip, {grip.x + 120, grip.y + 100});
+        ASSERT_TRUE(kit::wait_until([] { return width_of(client_rect_of(main_list.control())) > 400; }));
+        resized = screen_rect_of(main_list.control());
+        kit::screenshot(L"playlist_resized", main_list.window());
+    }
+    running_program program;
+    const RECT restored = screen_rect_of(main_list.control());
+    EXPECT_TRUE(EqualRect(&restored, &resized));
+    EXPECT_EQ(main_list.view().get_count(), 26);
+}
+
+TEST(queue_dialog, reorders_and_shortens_the_queue) {
+    running_program program;
+    main_list.add(L"abcd");
+    main_list.select({0, 1, 3});
+    main_list.run(command::enqueue);
+    main_list.run(command::edit_queue);
+    const HWND queue = kit::wait_for_window(L"재생 큐");
+    const HWND queue_rows = GetDlgItem(queue, IDC_ROWS);
+    kit::activate(queue);
+
+    kit::click(kit::point_in(queue_rows, 50, 5));
+    kit::click(kit::centre_of(GetDlgItem(queue, IDC_QUEUE_UP)));
+    kit::click(kit::centre_of(GetDlgItem(queue, IDC_QUEUE_DOWN)));
+    EXPECT_SOON(queued_titles(), L"bad");
+    kit::screenshot(L"queue_dialog", queue);
+    kit::click(kit::centre_of(GetDlgItem(queue, IDC_QUEUE_DELETE)));
+    EXPECT_SOON(queued_titles(), L"bd");
+    EXPECT_EQ(ListView_GetNextItem(queue_rows, -1, LVNI_SELECTED), 1);
+
+    main_list.list().clear();
+    EXPECT_SOON(ListView_GetItemCount(queue_rows), 0);
+    kit::press_key("Escape");
+    EXPECT_SOON(IsWindow(queue), FALSE);
+    EXPECT_THAT(config_section(L"app").read(L"queue_dialog"), testing::Not(testing::IsEmpty()));
+}
+
+} // namespace
