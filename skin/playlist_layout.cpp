@@ -41,6 +41,8 @@ std::unique_ptr<skin_text> make_total_time() {
     auto text = std::make_unique<skin_text>();
     text->id = playlist_static::total_time;
     text->rect = sheet::total_time;
+    // A line of this font is taller than the digits' place on the sheet.
+    InflateRect(&text->rect, 0, 2);
     text->text_align = align_right;
     text->text_colour = RGB(255, 255, 255);
     text->font_size = 8;

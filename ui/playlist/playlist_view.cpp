@@ -21,6 +21,19 @@ constexpr UINT selected_and_focused = LVIS_SELECTED | LVIS_FOCUSED;
 // How long the rows may lag behind a playlist that keeps changing.
 constexpr UINT catch_up_ms = 30;
 
+// Saves the control from working out, row by row, what to repaint.
+class one_repaint {
+public:
+    explicit one_repaint(HWND list) : list_(list) { SendMessageW(list_, WM_SETREDRAW, FALSE, 0); }
+    ~one_repaint() {
+        SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, FALSE);
+    }
+
+private:
+    HWND list_;
+};
+
 } // namespace
 
 void playlist_view::setup(bitmap_slider* slider) {
@@ -117,7 +130,29 @@ void playlist_view::set_row_text(const std::wstring& entry_id, std::wstring text
 
 std::vector<int> playlist_view::selected_rows() {
     catch_up();
-    return get_selected_items();
+    return marked_rows();
+}
+
+std::vector<int> playlist_view::marked_rows() const {
+    std::vector<int> rows(get_selected_count());
+    const bool all = std::ssize(rows) == get_item_count();
+    for (int previous = -1; int& row : rows)
+        previous = row = all ? previous + 1 : static_cast<int>(pass_on(LVM_GETNEXTITEM, previous, LVNI_SELECTED));
+    return rows;
+}
+
+void playlist_view::mark_rows(std::span<const int> rows) {
+    if (std::ssize(rows) == get_item_count())
+        return mark_all_rows(true);
+    const one_repaint repaint(hwnd);
+    const LVITEMW mark{.state = LVIS_SELECTED, .stateMask = LVIS_SELECTED};
+    for (int row : rows)
+        pass_on(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&mark));
+}
+
+void playlist_view::mark_all_rows(bool selected) {
+    const one_repaint repaint(hwnd);
+    set_item_state(every_row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
 std::vector<list_info*> playlist_view::selected_entries() {
@@ -147,16 +182,17 @@ void playlist_view::select(int row, bool on) {
     set_item_state(row, on ? selected_and_focused : 0, selected_and_focused);
     if (on)
         anchor_row_ = row;
+    invalidate();
 }
 
 void playlist_view::select_all() {
     catch_up();
-    set_item_state(every_row, LVIS_SELECTED, LVIS_SELECTED);
+    mark_all_rows(true);
 }
 
 void playlist_view::clear_selection() {
     catch_up();
-    set_item_state(every_row, 0, LVIS_SELECTED);
+    mark_all_rows(false);
 }
 
 void playlist_view::go_to_row(int row) {
@@ -166,16 +202,17 @@ void playlist_view::go_to_row(int row) {
 }
 
 void playlist_view::move_selection(int delta) {
-    const std::vector<int> rows = selected_rows();
+    std::vector<int> rows = selected_rows();
     if (rows.empty())
         return;
     delta = move_entries(*active_playlist(), rows, delta);
     if (delta == 0)
         return;
     clear_selection();
-    for (int row : rows)
-        set_item_state(row + delta, LVIS_SELECTED, LVIS_SELECTED);
-    set_item_state(rows.back() + delta, LVIS_FOCUSED, LVIS_FOCUSED);
+    for (int& row : rows)
+        row += delta;
+    mark_rows(rows);
+    set_item_state(rows.back(), LVIS_FOCUSED, LVIS_FOCUSED);
     rows_moved_ = true;
     invalidate();
 }
@@ -270,7 +307,7 @@ void playlist_view::hold_selection(int inserted_row) {
     if (held_selection_)
         return;
     held_selection_.emplace();
-    for (int row : get_selected_count() > 0 ? get_selected_items() : std::vector<int>())
+    for (int row : marked_rows())
         if (const list_info* entry = entry_at(row < inserted_row ? row : row + 1))
             held_selection_->push_back(entry->entry_id);
 }
@@ -285,7 +322,7 @@ void playlist_view::catch_up() {
     if (get_top_index() > last_top)
         set_top_index(last_top);
     if (held_selection_)
-        set_item_state(every_row, 0, LVIS_SELECTED);
+        mark_all_rows(false);
     send(LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
     restore_selection();
     anchor_row_ = std::min(anchor_row_, count - 1);
@@ -299,14 +336,15 @@ void playlist_view::restore_selection() {
     const auto held = std::exchange(held_selection_, std::nullopt);
     if (!held)
         return;
-    int last = -1;
-    for (const std::wstring& id : *held) {
-        if (const int row = row_of(id); row >= 0) {
-            set_item_state(row, LVIS_SELECTED, LVIS_SELECTED);
-            last = std::max(last, row);
-        }
-    }
-    select(last, true);
+    std::vector<int> rows;
+    for (const std::wstring& id : *held)
+        if (const int row = row_of(id); row >= 0)
+            rows.push_back(row);
+    if (rows.empty())
+        return;
+    std::ranges::sort(rows);
+    mark_rows(rows);
+    select(rows.back(), true);
 }
 
 void playlist_view::stop_if_track_removed() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +103,10 @@ private:
     bool on_timer(UINT_PTR id);
 
     list_info* entry_at(int row) const;
+    // These two serve long runs of rows, and so go straight to the control's own procedure.
+    std::vector<int> marked_rows() const;
+    void mark_rows(std::span<const int> rows);
+    void mark_all_rows(bool selected);
     void fall_behind();
     void hold_selection(int inserted_row);
     void restore_selection();

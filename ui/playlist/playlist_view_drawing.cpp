@@ -13,6 +13,7 @@ namespace {
 
 constexpr int time_column_width = 40;
 constexpr int gap_before_time = 4;
+constexpr int gap_after_time = 2;
 constexpr UINT cell_format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 unique_font make_font(const text_style& style) {
@@ -96,6 +97,7 @@ void playlist_view::draw_row(HDC dc, int row) {
 
     // A long time, or a large font, takes room from the text before it.
     const std::wstring time = row_time(row);
+    bounds.right -= gap_after_time;
     DrawTextW(dc, time.c_str(), -1, &bounds, cell_format | DT_RIGHT);
     bounds.right -= std::max(time_column_width, text_width(dc, time) + gap_before_time);
 

@@ -1,5 +1,6 @@
 // Selecting and reordering rows with the mouse and the keys.
 #include <algorithm>
+#include <numeric>
 
 #include "common/ui/window.h"
 #include "ui/playlist/playlist_view.h"
@@ -32,16 +33,20 @@ LRESULT playlist_view::on_input(UINT message, WPARAM wparam, LPARAM lparam) {
         break;
     }
     const LRESULT result = list_ctrl::window_proc(message, wparam, lparam);
-    if (message == WM_KEYDOWN && row_after_key(wparam))
+    if (message == WM_KEYDOWN && row_after_key(wparam)) {
         anchor_row_ = get_next_item(-1, LVNI_FOCUSED);
+        // The control's idea of a row leaves out the margin, which is coloured here too.
+        invalidate();
+    }
     sync_scroll_slider();
     return result;
 }
 
 // In either order. Other rows stay as they are.
 void playlist_view::select_range(int from, int to) {
-    for (int row = std::min(from, to); row <= std::max(from, to); ++row)
-        set_item_state(row, LVIS_SELECTED, LVIS_SELECTED);
+    std::vector<int> rows(std::abs(to - from) + 1);
+    std::iota(rows.begin(), rows.end(), std::min(from, to));
+    mark_rows(rows);
     set_item_state(to, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 

@@ -4,10 +4,11 @@
 #include "common/core/config_section.h"
 #include "tests/kit/process.h"
 #include "tests/ui/lists/support.h"
-#include "ui/playlist/list_edits.h"
 #include "ui/playlist/resource.h"
 
 #include <commctrl.h>
+
+#include <cmath>
 
 namespace {
 
@@ -29,21 +30,37 @@ void fill(int size) {
     main_list.view().get_count();
 }
 
-rows every_other_row() {
-    rows chosen;
-    for (int row = 0; row < main_list.list().count(); row += 2)
-        chosen.push_back(row);
-    return chosen;
+void click_row(int row, WPARAM keys) {
+    main_list.view().ensure_visible(row);
+    POINT point = main_list.point_on(row);
+    ScreenToClient(main_list.control(), &point);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP})
+        SendMessageW(main_list.control(), message, keys, MAKELPARAM(point.x, point.y));
+}
+
+void select_first_half() {
+    click_row(main_list.list().count() / 2, 0);
+    click_row(0, MK_SHIFT);
+}
+
+void drag_one_row_down() {
+    const list_info* first = main_list.list().entry_at(0);
+    kit::mouse_down(main_list.point_on(0));
+    kit::move_mouse(main_list.point_on(1));
+    static_cast<void>(kit::wait_until([&] { return main_list.list().entry_at(1) == first; }));
+    kit::mouse_up();
 }
 
 void report_growth(const char* what, const std::function<void()>& work, const std::function<void()>& prepare) {
+    // Filling the list takes longer than the work, so that is not repeated as `measure` would.
     const auto cost_for = [&](int size) {
-        return bench::measure(work,
-                              [&] {
-                                  fill(size);
-                                  prepare();
-                              })
-            .wall;
+        double least = HUGE_VAL;
+        for (int round = 0; round < 3; ++round) {
+            fill(size);
+            prepare();
+            least = std::min(least, bench::measure_once(work).wall);
+        }
+        return least;
     };
     bench::report(std::string(what) + ", 100,000 against 10,000", cost_for(large_size), cost_for(small_size),
                   growth_limit);
@@ -84,8 +101,7 @@ BENCHMARK(working_on_a_long_list) {
         },
         [] {});
     report_growth(
-        "crop to every other row", [] { main_list.run(command::crop); }, [] { main_list.select(every_other_row()); });
-    report_growth(
-        "moving every other row", [] { move_entries(main_list.list(), every_other_row(), 1); }, [] {});
+        "crop to half the rows", [] { main_list.run(command::crop); }, select_first_half);
+    report_growth("moving half the rows", drag_one_row_down, select_first_half);
     main_list.list().clear();
 }
