@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -30,25 +31,27 @@ void fill(int size) {
     main_list.view().get_count();
 }
 
-void click_row(int row, WPARAM keys) {
-    main_list.view().ensure_visible(row);
+// Real input would take longer than what is measured.
+void send_mouse(UINT message, int row, WPARAM keys = 0) {
     POINT point = main_list.point_on(row);
+    SetCursorPos(point.x, point.y);
     ScreenToClient(main_list.control(), &point);
-    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP})
-        SendMessageW(main_list.control(), message, keys, MAKELPARAM(point.x, point.y));
+    SendMessageW(main_list.control(), message, keys, MAKELPARAM(point.x, point.y));
 }
 
 void select_first_half() {
-    click_row(main_list.list().count() / 2, 0);
-    click_row(0, MK_SHIFT);
+    main_list.select({main_list.list().count() / 2});
+    send_mouse(WM_LBUTTONDOWN, 0, MK_SHIFT);
+    send_mouse(WM_LBUTTONUP, 0, MK_SHIFT);
 }
 
 void drag_one_row_down() {
     const list_info* first = main_list.list().entry_at(0);
-    kit::mouse_down(main_list.point_on(0));
-    kit::move_mouse(main_list.point_on(1));
-    static_cast<void>(kit::wait_until([&] { return main_list.list().entry_at(1) == first; }));
-    kit::mouse_up();
+    send_mouse(WM_LBUTTONDOWN, 0);
+    send_mouse(WM_MOUSEMOVE, 1);
+    if (!kit::wait_until([&] { return main_list.list().entry_at(1) == first; }))
+        throw std::runtime_error("the rows did not move");
+    send_mouse(WM_LBUTTONUP, 1);
 }
 
 void report_growth(const char* what, const std::function<void()>& work, const std::function<void()>& prepare) {
