@@ -175,8 +175,9 @@ std::vector<sample_converter> asio_device::choose_converters() {
 
 // The preferred size is asked for only now, since it may depend on the sample rate.
 bool asio_device::create_buffers(const std::vector<sample_converter>& converters) {
-    int32_t unused = 0;
-    if (driver_->get_buffer_size(&unused, &unused, &preferred_size_, &unused) != asio_ok || preferred_size_ <= 0 ||
+    // Each answer has a place of its own, because a driver may read back what it has written.
+    int32_t least = 0, most = 0, granularity = 0;
+    if (driver_->get_buffer_size(&least, &most, &preferred_size_, &granularity) != asio_ok || preferred_size_ <= 0 ||
         preferred_size_ > largest_half_buffer)
         return false;
 
@@ -186,8 +187,8 @@ bool asio_device::create_buffers(const std::vector<sample_converter>& converters
     listening_ = this;
     if (driver_->create_buffers(buffers.data(), format_.channels, preferred_size_, &callbacks_) != asio_ok)
         return false;
-    int32_t output_latency = 0;
-    driver_->get_latencies(&unused, &output_latency);
+    int32_t input_latency = 0, output_latency = 0;
+    driver_->get_latencies(&input_latency, &output_latency);
     latency_frames_ = 2 * output_latency;
 
     auto_sync guard(lock_);

@@ -13,6 +13,16 @@ constexpr DWORD quit_timeout_ms = 5000;
 // releases it while that session's worker still runs.
 const unique_handle worker_slot(CreateSemaphoreW(nullptr, 1, 1, nullptr));
 
+// Drivers make hidden windows on the thread that loads them. Unless those are served, whoever sends them a message
+// hangs, and that includes any program that broadcasts one.
+bool wait_serving_windows(HANDLE event) {
+    DWORD result;
+    while ((result = MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_ALLINPUT)) == WAIT_OBJECT_0 + 1)
+        for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);)
+            DispatchMessageW(&message);
+    return result == WAIT_OBJECT_0;
+}
+
 } // namespace
 
 std::unique_ptr<asio_worker> asio_worker::start(int priority) {
@@ -49,7 +59,7 @@ void asio_worker::send(const std::function<void(asio_device&)>& command) {
 
 int asio_worker::run() {
     const HRESULT com = CoInitialize(nullptr);
-    while (WaitForSingleObject(command_ready_.get(), INFINITE) == WAIT_OBJECT_0 && command_) {
+    while (wait_serving_windows(command_ready_.get()) && command_) {
         (*command_)(*device_);
         SetEvent(command_done_.get());
     }

@@ -233,6 +233,12 @@ TEST_F(asio, a_stalled_driver_blocks_neither_draining_nor_writing) {
     EXPECT_EQ(driver.alive, 0);
 }
 
+TEST_F(asio, the_drivers_window_answers_messages) {
+    start();
+    ASSERT_TRUE(out->open());
+    EXPECT_TRUE(SendMessageTimeoutW(driver.window, WM_NULL, 0, 0, SMTO_NORMAL, 10'000, nullptr));
+}
+
 TEST_F(asio, a_reset_request_loads_the_driver_anew_and_playing_goes_on) {
     start();
     driver.clock_runs = false;

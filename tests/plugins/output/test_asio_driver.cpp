@@ -19,6 +19,7 @@ public:
         ++state.loads;
         if (++state.alive > 1)
             state.overlapped = true;
+        state.window = CreateWindowW(L"Static", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     }
     HRESULT WINAPI QueryInterface(REFIID id, void** object) override {
         *object = id == test_asio_driver_id ? this : nullptr;
@@ -29,6 +30,7 @@ public:
         const ULONG left = --references_;
         if (left == 0) {
             outcome_of("release");
+            DestroyWindow(state.window);
             delete this;
             --state.alive;
         }
@@ -61,8 +63,10 @@ public:
         *input = *output = state.half_frames;
         return asio_ok;
     }
-    asio_result get_buffer_size(int32_t*, int32_t*, int32_t* preferred, int32_t*) override {
-        *preferred = state.half_frames;
+    asio_result get_buffer_size(int32_t* least, int32_t* most, int32_t* preferred, int32_t* granularity) override {
+        *least = *most = state.half_frames;
+        *granularity = 0;
+        *preferred = *least;
         return outcome_of("get_buffer_size");
     }
     asio_result can_sample_rate(double) override { return outcome_of("can_sample_rate"); }

@@ -30,6 +30,7 @@ struct test_asio_state {
     std::atomic<double> rate = 0;
     std::atomic<int> priority = 0;
     asio_callbacks* callbacks = nullptr;
+    HWND window = nullptr; // hidden, on the thread that loaded the driver
     std::set<DWORD> calling_threads;
 
     // By channel, less the half buffers that are silent throughout.
