@@ -25,6 +25,11 @@ bool read_playlist(const std::wstring& path, std::vector<list_info>& entries) {
     return false;
 }
 
+// A playlist may also come by FTP, which no track is played from.
+bool is_fetched(const std::wstring& playlist_path) {
+    return is_network_address(playlist_path) || starts_with_ignoring_case(playlist_path, L"ftp://");
+}
+
 bool read_tag(list_info& track) {
     auto source = core::create_stream(track.path.c_str(), false);
     auto fields = source ? core::create_tag(source.get(), &track) : nullptr;
@@ -59,7 +64,7 @@ private:
     }
 
     void find_listed(const std::wstring& playlist_path, std::vector<list_info>& entries) {
-        bool fetched = is_network_address(playlist_path);
+        bool fetched = is_fetched(playlist_path);
         fetched_playlists_ += fetched;
         open_playlists_.push_back(identity_of(playlist_path));
         for (list_info& entry : entries) {

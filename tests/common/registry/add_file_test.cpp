@@ -67,9 +67,9 @@ TEST(add_file, takes_only_addresses_from_a_fetched_playlist) {
                {song, song + L">titled", L"http://127.0.0.1/nested.list", L"http://127.0.0.1/nested.list>titled",
                 L"http://127.0.0.1/a|C:\\private.zip"});
 
-    EXPECT_THAT(
-        paths_added_for(L"http://127.0.0.1/station.list"),
-        ElementsAre(L"mms://127.0.0.1/one", L"http://127.0.0.1/nested.list", L"http://127.0.0.1/a%7CC:\\private.zip"));
+    for (const wchar_t* address : {L"http://127.0.0.1/station.list", L"ftp://127.0.0.1/station.list"})
+        EXPECT_THAT(paths_added_for(address), ElementsAre(L"mms://127.0.0.1/one", L"http://127.0.0.1/nested.list",
+                                                          L"http://127.0.0.1/a%7CC:\\private.zip"));
 }
 
 } // namespace

@@ -63,7 +63,7 @@ struct toy_tag : created_component<tag> {
 
 struct toy_reader : static_component<playlist_reader> {
     bool read(const wchar_t* path, std::vector<list_info>& entries) override {
-        auto bytes = read_file(is_network_address(path) ? join_path(program_folder(), file_name_of(path)) : path);
+        auto bytes = read_file(std::wcsstr(path, L"://") ? join_path(program_folder(), file_name_of(path)) : path);
         if (!bytes || !has_extension(path, {L"list"}))
             return false;
         for (std::string_view line : split(*bytes, '\n')) {
