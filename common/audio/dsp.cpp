@@ -40,6 +40,17 @@ void clip(const Real* src, Sample* dst, unsigned count) {
     });
 }
 
+// The same for the commonest case, eight samples at a time.
+void clip(const float* src, int16_t* dst, unsigned count) {
+    const auto four_from = [](const float* first) {
+        const __m128 raised = _mm_max_ps(_mm_loadu_ps(first), _mm_set1_ps(range_of_sample<int16_t>.lowest));
+        return _mm_cvtps_epi32(_mm_min_ps(raised, _mm_set1_ps(range_of_sample<int16_t>.highest)));
+    };
+    for (; count >= 8; count -= 8, src += 8, dst += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packs_epi32(four_from(src), four_from(src + 4)));
+    clip<float, int16_t>(src, dst, count);
+}
+
 unsigned samples_in(int bytes, size_t size) {
     return unsigned(std::max(bytes, 0) / size);
 }

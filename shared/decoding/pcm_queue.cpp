@@ -64,8 +64,8 @@ void pcm_queue::append_integers(std::span<const Integer> samples, int bits) {
 
 template <class Source>
 void pcm_queue::append_scaled(std::span<const Source> samples, float factor) {
-    scaled_.assign(samples.begin(), samples.end());
-    dsp::scale32(scaled_.data(), factor, unsigned(scaled_.size()));
+    scaled_.resize(samples.size());
+    std::ranges::transform(samples, scaled_.begin(), [=](Source sample) { return float(sample) * factor; });
     if (resolution_ != sample_float)
         shaper_.dither(scaled_, dither_);
     dsp::write_audio_chunk(resolution_, scaled_.data(), extend(samples.size()),

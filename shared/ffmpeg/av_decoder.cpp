@@ -40,6 +40,17 @@ std::span<const Sample> interleaved(const AVFrame& frame, std::vector<Sample>& t
             return {reinterpret_cast<const Sample*>(frame.data[0]), count};
 
     target.resize(count);
+    if (planes == 2) {
+        // In this form the compiler moves several samples at once.
+        auto* left = reinterpret_cast<const Stored*>(frame.data[0]);
+        auto* right = reinterpret_cast<const Stored*>(frame.data[1]);
+        Sample* pairs = target.data();
+        for (std::size_t index = 0; index < count / 2; ++index) {
+            pairs[2 * index] = Sample(convert(left[index]));
+            pairs[2 * index + 1] = Sample(convert(right[index]));
+        }
+        return target;
+    }
     for (std::size_t plane = 0; plane < planes; ++plane) {
         auto* stored = reinterpret_cast<const Stored*>(frame.extended_data[plane]);
         for (std::size_t index = plane; index < count; index += planes)
