@@ -10,6 +10,8 @@
 
 #include <optional>
 
+inline constexpr const wchar_t* preset_write_failure = L"프리셋 파일을 저장하지 못했습니다";
+
 class preset_file {
 public:
     // `value_count` includes the preamplifier. Values that a stored preset lacks are 0.

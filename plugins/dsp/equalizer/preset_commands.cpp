@@ -55,6 +55,6 @@ void open_preset_file() {
 }
 
 void save_preset_file() {
-    if (const auto file = choose_file(false))
-        file->save_single(equalizer10::instance().values());
+    if (const auto file = choose_file(false); file && !file->save_single(equalizer10::instance().values()))
+        MessageBoxW(owner_window(), preset_write_failure, L"VuMo Player", MB_OK);
 }

@@ -56,7 +56,7 @@ bool preset_dialog::act() {
     if (name.empty())
         return refuse(L"프리셋의 이름이 잘못되었습니다");
     if (mode_ == mode::remove)
-        return store_.remove(name);
+        return store_.remove(name) || refuse(preset_write_failure);
 
     const std::optional<band_values> loaded = store_.load(name);
     if (loaded)
@@ -70,7 +70,7 @@ bool preset_dialog::save() {
         return refuse(L"저장할 프리셋의 이름을 입력하세요");
     if (store_.contains(name))
         return refuse(L"프리셋의 이름이 중복 되었습니다");
-    return store_.add(name, values_);
+    return store_.add(name, values_) || refuse(preset_write_failure);
 }
 
 bool preset_dialog::refuse(const wchar_t* reason) {

@@ -167,13 +167,17 @@ void equalizer2_page::save_preset() {
         complain(L"프리셋 이름이 이미 존재합니다");
     else if (presets().add(name, values_))
         add_choice(IDC_PRESET, name);
+    else
+        complain(preset_write_failure);
 }
 
 void equalizer2_page::delete_preset() {
     const std::wstring name = text(IDC_PRESET);
     if (name.empty())
         complain(L"삭제할 프리셋 이름을 선택하세요");
-    else if (presets().remove(name) && select_text(IDC_PRESET, name))
+    else if (!presets().remove(name))
+        complain(preset_write_failure);
+    else if (select_text(IDC_PRESET, name))
         remove_choice(IDC_PRESET, selection(IDC_PRESET));
 }
 

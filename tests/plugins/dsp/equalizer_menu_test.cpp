@@ -99,6 +99,16 @@ TEST_F(equalizer_menu, presets_are_saved_loaded_and_deleted_by_name) {
     EXPECT_EQ(store.names(), std::vector<std::wstring>{L"rock"});
 }
 
+TEST_F(equalizer_menu, a_preset_that_cannot_be_written_is_reported) {
+    ASSERT_TRUE(CreateDirectoryW(kit::program_path(L"vumo_equalizer.xml").c_str(), nullptr));
+    in_dialog(L"저장", L"이퀄라이저 저장", [](HWND dialog) {
+        SetDlgItemTextW(dialog, IDC_NAME, L"Mine");
+        kit::click(kit::centre_of(GetDlgItem(dialog, IDC_ACCEPT)));
+        EXPECT_EQ(answer_message_box(), preset_write_failure);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    });
+}
+
 TEST_F(equalizer_menu, a_preset_travels_through_a_file) {
     const auto enter = [](std::wstring path) {
         return [path](HWND) {
