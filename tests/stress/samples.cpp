@@ -1,0 +1,155 @@
+#include "tests/stress/samples.h"
+
+#include "common/core/text.h"
+#include "tests/kit/files.h"
+#include "tests/plugins/input/archive/archive_fixtures.h"
+#include "tests/plugins/input/http/icy_block.h"
+#include "tests/stress/readers.h"
+
+namespace {
+
+const std::string id3_frames = R"(
+from mutagen.id3 import *
+tag = ID3()
+for frame in [TIT2(1, '제목'), TPE1(0, 'artist'), TCON(0, '(17)Rock'), TRCK(0, '7/9'), TDRC(0, '1999'),
+              COMM(1, 'kor', '', '말'), USLT(1, 'kor', 'd', '가사'), TXXX(0, 'replaygain_track_gain', '-6.2 dB'),
+              APIC(0, 'image/png', 3, '', b'\xff\xe0' * 20)]:
+    tag.add(frame)
+)";
+const std::string id3v23 = id3_frames + "tag.save(file, v1=2, v2_version=3, padding=lambda _: 20)";
+const std::string id3v24 = id3_frames + "tag.save(file, v2_version=4, padding=lambda _: 0)";
+const std::string ape = R"(
+from mutagen.apev2 import *
+tag = APEv2()
+tag.update({'Title': '제목', 'Track': '7', 'replaygain_track_gain': '-6.2 dB', 'Cover': APEValue(b'x' * 40, BINARY)})
+tag.save(file)
+)";
+
+kit::sound short_sound() {
+    return kit::tones({440, 3000}, 0.25);
+}
+
+std::string tagged(const std::wstring& file, const std::string& tagger) {
+    if (!tagger.empty())
+        kit::python("file = sys.argv[1]\n" + tagger, {file});
+    return kit::read_file(file);
+}
+
+sample encoded(const char* name, const wchar_t* extension, kit::command options = {}, std::string tagger = "") {
+    if (tagger.empty())
+        options = options + kit::command{"-metadata", "title=제목", "-metadata", "track=7"};
+    return {name, extension, use_tracks,
+            [=] { return tagged(kit::fixtures::encoded(extension, short_sound(), options), tagger); }};
+}
+
+std::wstring small_ogg() {
+    return kit::fixtures::ogg({{"TITLE", "제목"}, {"replaygain_track_gain", "-6.2 dB"}}, short_sound());
+}
+
+archive_members small_members() {
+    return {{L"노래.wav", kit::fixtures::wav(kit::tone(441, 0.01))}, {L"b.mp3", kit::fixtures::mp3(short_sound())}};
+}
+
+// The text may refer to "a.wav".
+sample text(const char* name, const wchar_t* extension, decltype(sample::use) use, std::string bytes) {
+    return {name, extension, use, [=] {
+                kit::fixtures::named(L"a.wav", kit::fixtures::wav(short_sound()));
+                return bytes;
+            }};
+}
+
+constexpr const wchar_t* cue_sheet = LR"(REM GENRE Rock
+REM DATE 1999
+REM REPLAYGAIN_ALBUM_GAIN -6.2 dB
+PERFORMER "가수"
+TITLE "앨범"
+FILE "a.wav" WAVE
+  TRACK 01 AUDIO
+    TITLE "하나"
+    INDEX 01 00:00:00
+  TRACK 02 AUDIO
+    PERFORMER guest
+    INDEX 00 00:00:05
+    INDEX 01 00:00:09
+FILE a.wav WAVE
+  TRACK 03 AUDIO
+    INDEX 01 00:00:00
+)";
+
+std::string short_mp3() {
+    return kit::read_file(kit::fixtures::mp3(short_sound()));
+}
+
+std::string station_reply() {
+    constexpr std::size_t interval = 200;
+    const std::string audio = short_mp3();
+    std::string reply = "ICY 200 OK\r\nicy-name:radio\r\nicy-br:128\r\nicy-metaint:200\r\n"
+                        "Content-Type: audio/mpeg\r\n\r\n";
+    for (std::size_t at = 0; at < audio.size(); at += interval)
+        reply += audio.substr(at, interval) + icy_block("StreamTitle='" + std::to_string(at) + "';StreamUrl='';");
+    return reply;
+}
+
+std::string chunked_reply(const char* type, const std::string& audio) {
+    constexpr std::size_t chunk_size = 500;
+    std::string reply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Type: " + std::string(type) + "\r\n";
+    for (std::size_t at = 0; at < audio.size(); at += chunk_size) {
+        const std::string chunk = audio.substr(at, chunk_size);
+        reply += to_utf8(format_wide(L"\r\n%x;a=b\r\n", unsigned(chunk.size()))) + chunk;
+    }
+    return reply + "\r\n0\r\n\r\n";
+}
+
+sample reply(const char* name, std::function<std::string()> make_bytes) {
+    return {name, L"http", use_reply, std::move(make_bytes), 1000};
+}
+
+} // namespace
+
+const std::vector<sample>& samples() {
+    static const std::vector<sample> all = {
+        {"musepack", L"mpc", use_tracks, [] { return tagged(kit::fixtures::mpc(short_sound()), ape); }, 8000},
+        encoded("aac", L"aac", {}, id3v23),
+        encoded("m4a", L"m4a"),
+        encoded("mp3_id3v23", L"mp3", {}, id3v23),
+        encoded("mp3_id3v24", L"mp3", {"-q:a", 5}, id3v24),
+        encoded("mp2_ape", L"mp2", {}, ape),
+        encoded("tta", L"tta", {}, ape),
+        encoded("wma", L"wma"),
+        encoded("wav", L"wav"),
+        encoded("adpcm", L"wav", {"-c:a", "adpcm_ms"}),
+        encoded("flac", L"flac", {"-metadata_header_padding", 0}),
+        encoded("ogg_flac", L"oga"),
+        encoded("ac3", L"ac3"),
+        encoded("dts", L"dts", {"-strict", -2}),
+        {"vorbis", L"ogg", use_tracks, [] { return kit::read_file(small_ogg()); }},
+        {"vorbis_chain", L"ogg", use_tracks, [] { return kit::read_file(small_ogg()) + kit::read_file(small_ogg()); }},
+        {"zip", L"zip", use_tracks, [] { return kit::read_file(zip_of(small_members())); }},
+        {"rar", L"rar", use_tracks, [] { return kit::read_file(rar_of(small_members())); }},
+        text("cue_ansi", L"cue", use_tracks, to_ansi(cue_sheet)),
+        text("cue_utf8", L"cue", use_tracks, "\xEF\xBB\xBF" + to_utf8(cue_sheet)),
+        text("m3u", L"m3u", use_playlist, to_ansi(L"#EXTM3U\r\n#EXTINF:12,가수 - 제목\r\na.wav\r\n..\\없음.mp3\r\n")),
+        text("m3u8", L"m3u8", use_playlist, "\xEF\xBB\xBF#EXTINF:-1,라디오\nhttp://127.0.0.1:1/\n./a.wav\ninput.m3u8\n"),
+        text("pls", L"pls", use_playlist,
+             "[playlist]\nFile1=a.wav\nTitle1=one\nLength1=12\nFile2=input.pls\nNumberOfEntries=2\nVersion=2\n"),
+        text("asx", L"asx", use_playlist,
+             "<ASX version=\"3.0\">\n<Entry>\n<Title>a &amp; b</Title>\n<Ref href=\"a.wav\"/>\n</Entry>\n</ASX>\n"),
+        text("wpl", L"wpl", use_playlist,
+             "<?wpl version=\"1.0\"?>\n<smil><body><seq>\n<media src=\"&#97;.wav\"/>\n</seq></body></smil>\n"),
+        text("vpl", L"vpl", use_playlist,
+             "<?xml version='1.0' encoding='UTF-8'?><playlist><file path='a.wav' time='1.5' channel='2' bitrate='128' "
+             "samplerate='44100' title='제목' track='7' track_gain='-6.2'/><file path='1|a.wav|b.cue' subtrack='1'/>"
+             "</playlist>"),
+        text("settings", L"ini", use_settings, "; note\r\n[other]\r\nx=1\r\n[app]\r\nvolume=800\r\nname=이름\r\ngain=0.5"),
+        text("presets", L"xml", use_presets,
+             "<?xml version='1.0'?><equalizer><name>Rock<preamp>-25</preamp><eq1>30</eq1><eq2>5</eq2></name>"
+             "<name>재즈<eq1>7</eq1></name></equalizer>"),
+        reply("http_station", station_reply),
+        reply("http_chunked_ogg", [] { return chunked_reply("application/ogg", kit::read_file(small_ogg())); }),
+        reply("http_chunked_aac",
+              [] { return chunked_reply("audio/aac", kit::read_file(kit::fixtures::encoded(L"aac", short_sound()))); }),
+        reply("http_redirect",
+              [] { return "HTTP/1.0 302 Found\r\nLocation: /a/../b?c=1\r\nContent-Length: 5\r\n\r\nmoved"; }),
+    };
+    return all;
+}
