@@ -10,6 +10,8 @@ namespace {
 
 // With this much received, decoding a block seldom has to wait, and so the session stays quick to stop.
 constexpr int least_network_bytes = 6 * 1024;
+// The times of a damaged file can be anything; within this many frames, counts of bytes cannot overflow.
+constexpr std::int64_t most_frames = 1LL << 48;
 
 } // namespace
 
@@ -44,11 +46,11 @@ void decoder_input::seek(double seconds) {
     const format_info& format = decoder_->format;
     const bool past_the_end = format.duration > 0 && seconds >= format.duration;
     if (!past_the_end) {
-        std::int64_t frame = std::llround(seconds * format.samplerate);
+        std::int64_t frame = std::llround(std::min<double>(seconds * format.samplerate, most_frames));
         std::optional<std::int64_t> resumed = decoder_->seek(frame);
         if (!resumed)
             return;
-        frames_to_skip_ = std::max<std::int64_t>(frame - *resumed, 0);
+        frames_to_skip_ = frame - std::clamp(*resumed, -most_frames, frame);
     }
     pending_.drop(pending_.size());
     position_ = past_the_end ? format.duration : seconds;
