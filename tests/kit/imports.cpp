@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <span>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -16,16 +15,19 @@ void replace_import(const wchar_t* importer, const wchar_t* exporter, const char
     const auto* headers =
         reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IAT];
-    const std::span entries(reinterpret_cast<void**>(base + imports.VirtualAddress), imports.Size / sizeof(void*));
     const auto original = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(exporter), name));
-    const auto entry = std::ranges::find(entries, original);
-    if (!original || entry == entries.end())
-        throw std::runtime_error(std::string("the library does not import ") + name);
-
-    DWORD protection;
-    VirtualProtect(&*entry, sizeof(void*), PAGE_READWRITE, &protection);
-    *entry = replacement;
-    VirtualProtect(&*entry, sizeof(void*), protection, &protection);
+    // The linker aligns the table to four bytes only.
+    BYTE* const table = base + imports.VirtualAddress;
+    for (BYTE* entry = table; original && entry < table + imports.Size; entry += sizeof(void*)) {
+        if (std::memcmp(entry, &original, sizeof original) != 0)
+            continue;
+        DWORD protection;
+        VirtualProtect(entry, sizeof(void*), PAGE_READWRITE, &protection);
+        std::memcpy(entry, &replacement, sizeof replacement);
+        VirtualProtect(entry, sizeof(void*), protection, &protection);
+        return;
+    }
+    throw std::runtime_error(std::string("the library does not import ") + name);
 }
 
 } // namespace kit
