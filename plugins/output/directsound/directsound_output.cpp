@@ -9,6 +9,10 @@
 
 namespace {
 
+// All outputs on one device share it. Wine hands out a device whose last release is under way on another thread, and
+// then frees the new buffer with it, so opening and releasing take turns.
+critsec device_lock;
+
 // Lets `action` change a stretch of the ring. False when the buffer cannot be locked.
 template <class Action>
 bool change_ring(IDirectSoundBuffer& buffer, int offset, int bytes, Action action) {
@@ -109,6 +113,7 @@ void directsound_output::close() {
     auto_sync guard(output_lock);
     if (dsbuffer_)
         forget_audio();
+    auto_sync device_guard(device_lock);
     dsbuffer_.reset();
     dsound_.reset();
 }
@@ -145,6 +150,7 @@ void directsound_output::level_changed() {
 
 bool directsound_output::create_buffer() {
     const directsound_values settings = directsound_settings.get();
+    auto_sync device_guard(device_lock);
     if (FAILED(DirectSoundCreate8(settings.device == GUID{} ? nullptr : &settings.device, dsound_.put(), nullptr)) ||
         FAILED(dsound_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_PRIORITY)))
         return false;
