@@ -8,12 +8,13 @@
 
 namespace {
 
-constexpr std::uint64_t extreme_numbers[] = {
-    0,      1,      2,       0x7F,       0x80,       0xFF,       0x7FFF,     0x8000,    0xFFFF,
-    0x10000, 0xFFFFFF, 0x7F7F7F7F, 0x7FFFFFFF, 0x80000000, 0xFFFFFFF8, 0xFFFFFFFF, INT64_MAX, UINT64_MAX};
-constexpr std::string_view awkward_texts[] = {
-    "-1",   "0",  "2147483647", "-2147483648", "99999999999999999999", "1e308", "nan", "\"", "\n",  "\r\n\r\n", "|",
-    "..\\", "%s", "&#0;",       "&amp",        "<![CDATA[",            "<",     "=",   ":",  "\xFF\xFE", "\xED\xA0\x80"};
+constexpr std::uint64_t extreme_numbers[] = {0,          1,          2,          0x7F,       0x80,      0xFF,
+                                             0x7FFF,     0x8000,     0xFFFF,     0x10000,    0xFFFFFF,  0x7F7F7F7F,
+                                             0x7FFFFFFF, 0x80000000, 0xFFFFFFF8, 0xFFFFFFFF, INT64_MAX, UINT64_MAX};
+constexpr std::string_view awkward_numbers[] = {
+    "-1", "0", "65536", "2147483647", "-2147483648", "99999999999999999999", "1e308", "nan"};
+constexpr std::string_view awkward_texts[] = {"\"",   "\n",        "\r\n\r\n", "|", "..\\", "%s",       "&#0;",
+                                              "&amp", "<![CDATA[", "<",        "=", ":",    "\xFF\xFE", "\xED\xA0\x80"};
 
 template <class Value, std::size_t Count>
 Value one_of(const Value (&values)[Count], std::mt19937& random) {
@@ -58,7 +59,7 @@ void mutate_once(std::string& bytes, std::mt19937& random) {
     else if (chance < 76)
         overwrite(bytes, at, other_part);
     else if (chance < 82)
-        replace_next_number(bytes, at, one_of(awkward_texts, random));
+        replace_next_number(bytes, at, one_of(awkward_numbers, random));
     else if (chance < 86)
         bytes.insert(at, one_of(awkward_texts, random));
     else if (chance < 91)
@@ -114,4 +115,9 @@ std::string mutated(std::string bytes, std::mt19937& random) {
     if (random() % 8)
         seal(bytes);
     return bytes;
+}
+
+std::string with_awkward_number(std::string text, std::mt19937& random) {
+    replace_next_number(text, random() % text.size(), one_of(awkward_numbers, random));
+    return text;
 }

@@ -64,7 +64,7 @@ void use_tracks(const std::wstring& file) {
 }
 
 void use_playlist(const std::wstring& file) {
-    playlist& list = *core::get_player(true)->get_active_playlist();
+    playlist& list = *core::get_player(true)->playlist_at(0);
     list.add(file.c_str());
     EXPECT_TRUE(list.save(kit::temp_path(L"saved.vpl").c_str()));
     list.clear();

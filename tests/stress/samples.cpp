@@ -9,7 +9,7 @@
 namespace {
 
 const std::string id3_frames = R"(
-from mutagen.id3 import *
+from mutagen.id3 import ID3, APIC, COMM, TCON, TDRC, TIT2, TPE1, TRCK, TXXX, USLT
 tag = ID3()
 for frame in [TIT2(1, '제목'), TPE1(0, 'artist'), TCON(0, '(17)Rock'), TRCK(0, '7/9'), TDRC(0, '1999'),
               COMM(1, 'kor', '', '말'), USLT(1, 'kor', 'd', '가사'), TXXX(0, 'replaygain_track_gain', '-6.2 dB'),
@@ -19,7 +19,7 @@ for frame in [TIT2(1, '제목'), TPE1(0, 'artist'), TCON(0, '(17)Rock'), TRCK(0,
 const std::string id3v23 = id3_frames + "tag.save(file, v1=2, v2_version=3, padding=lambda _: 20)";
 const std::string id3v24 = id3_frames + "tag.save(file, v2_version=4, padding=lambda _: 0)";
 const std::string ape = R"(
-from mutagen.apev2 import *
+from mutagen.apev2 import APEv2, APEValue, BINARY
 tag = APEv2()
 tag.update({'Title': '제목', 'Track': '7', 'replaygain_track_gain': '-6.2 dB', 'Cover': APEValue(b'x' * 40, BINARY)})
 tag.save(file)
@@ -100,6 +100,11 @@ std::string chunked_reply(const char* type, const std::string& audio) {
     return reply + "\r\n0\r\n\r\n";
 }
 
+// No encoder writes stream version 7 any more: a header for 100 frames, and noise.
+std::string old_musepack() {
+    return std::string("MP+\x07\x64\0\0\0\0\0\xA0\x5F", 12) + std::string(16, '\0') + kit::to_pcm(kit::noise(0.02));
+}
+
 sample reply(const char* name, std::function<std::string()> make_bytes) {
     return {name, L"http", use_reply, std::move(make_bytes), 1000};
 }
@@ -109,6 +114,7 @@ sample reply(const char* name, std::function<std::string()> make_bytes) {
 const std::vector<sample>& samples() {
     static const std::vector<sample> all = {
         {"musepack", L"mpc", use_tracks, [] { return tagged(kit::fixtures::mpc(short_sound()), ape); }, 8000},
+        {"musepack_7", L"mpc", use_tracks, old_musepack},
         encoded("aac", L"aac", {}, id3v23),
         encoded("m4a", L"m4a"),
         encoded("mp3_id3v23", L"mp3", {}, id3v23),
@@ -129,7 +135,8 @@ const std::vector<sample>& samples() {
         text("cue_ansi", L"cue", use_tracks, to_ansi(cue_sheet)),
         text("cue_utf8", L"cue", use_tracks, "\xEF\xBB\xBF" + to_utf8(cue_sheet)),
         text("m3u", L"m3u", use_playlist, to_ansi(L"#EXTM3U\r\n#EXTINF:12,가수 - 제목\r\na.wav\r\n..\\없음.mp3\r\n")),
-        text("m3u8", L"m3u8", use_playlist, "\xEF\xBB\xBF#EXTINF:-1,라디오\nhttp://127.0.0.1:1/\n./a.wav\ninput.m3u8\n"),
+        text("m3u8", L"m3u8", use_playlist,
+             "\xEF\xBB\xBF#EXTINF:-1,라디오\nhttp://127.0.0.1:1/\n./a.wav\ninput.m3u8\n"),
         text("pls", L"pls", use_playlist,
              "[playlist]\nFile1=a.wav\nTitle1=one\nLength1=12\nFile2=input.pls\nNumberOfEntries=2\nVersion=2\n"),
         text("asx", L"asx", use_playlist,
@@ -140,7 +147,8 @@ const std::vector<sample>& samples() {
              "<?xml version='1.0' encoding='UTF-8'?><playlist><file path='a.wav' time='1.5' channel='2' bitrate='128' "
              "samplerate='44100' title='제목' track='7' track_gain='-6.2'/><file path='1|a.wav|b.cue' subtrack='1'/>"
              "</playlist>"),
-        text("settings", L"ini", use_settings, "; note\r\n[other]\r\nx=1\r\n[app]\r\nvolume=800\r\nname=이름\r\ngain=0.5"),
+        text("settings", L"ini", use_settings,
+             "; note\r\n[other]\r\nx=1\r\n[app]\r\nvolume=800\r\nname=이름\r\ngain=0.5"),
         text("presets", L"xml", use_presets,
              "<?xml version='1.0'?><equalizer><name>Rock<preamp>-25</preamp><eq1>30</eq1><eq2>5</eq2></name>"
              "<name>재즈<eq1>7</eq1></name></equalizer>"),

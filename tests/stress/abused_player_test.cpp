@@ -1,0 +1,195 @@
+#include "common/core/config_section.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/process.h"
+#include "tests/kit/wait.h"
+#include "tests/stress/command_report.h"
+#include "tests/stress/mutation.h"
+#include "tests/stress/run_length.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class abused_player : public testing::Test {
+protected:
+    static HWND main_window() { return kit::wait_for_window(L"VuMoMainWindow"); }
+
+    // Once it answers, the player has carried out its command line.
+    static void wait_until_idle() {
+        ASSERT_TRUE(SendMessageTimeoutW(main_window(), WM_NULL, 0, 0, 0, kit::patience_ms, nullptr));
+    }
+
+    static void close() { PostMessageW(main_window(), WM_CLOSE, 0, 0); }
+
+    static std::wstring text_in(HWND box) {
+        std::wstring text;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            text += kit::title_of(child);
+        return text;
+    }
+
+    static std::wstring mixed_music() {
+        int hertz = 200;
+        for (const std::wstring extension : {L"mp3", L"ogg", L"flac", L"m4a", L"tta", L"wma", L"wav"}) {
+            hertz += 100;
+            const kit::sound tone = kit::tone(hertz, 2.5, 0.3, hertz % 200 ? 44100 : 48000, hertz % 300 ? 2 : 1);
+            kit::fixtures::named(L"music\\song." + extension, kit::fixtures::encoded(extension, tone));
+        }
+        kit::temp_file(L"music\\sheet.cue", "FILE song.flac WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                            "TRACK 02 AUDIO\nINDEX 01 00:01:00\n");
+        kit::fixtures::named(L"music\\packed.zip", kit::fixtures::zip({{L"a.mp3", kit::fixtures::mp3()}}));
+        return kit::temp_folder(L"music");
+    }
+
+    std::mt19937 random{stress_seed()};
+};
+
+// The medians of a quarter of the samples.
+resource_use typical_use(const command_report& report, int quarter) {
+    const int count = report.sample_count / 4;
+    std::vector<resource_use> samples(report.samples + quarter * count, report.samples + (quarter + 1) * count);
+    resource_use typical{};
+    for (auto figure : {&resource_use::handles, &resource_use::threads, &resource_use::windows,
+                        &resource_use::drawing_objects, &resource_use::memory_kb}) {
+        std::ranges::sort(samples, {}, figure);
+        typical.*figure = samples.at(count / 2).*figure;
+    }
+    std::printf("measured: quarter %d has %d handles, %d threads, %d windows, %d drawing objects, %d KiB\n",
+                quarter + 1, typical.handles, typical.threads, typical.windows, typical.drawing_objects,
+                typical.memory_kb);
+    return typical;
+}
+
+void expect_flat_use(const command_report& report) {
+    const resource_use quarters[] = {typical_use(report, 0), typical_use(report, 1), typical_use(report, 2),
+                                     typical_use(report, 3)};
+    // In the first quarter, windows and libraries are still being used for the first time.
+    const resource_use &early = quarters[1], &late = quarters[3];
+    EXPECT_LE(late.handles, early.handles + 30);
+    EXPECT_LE(late.threads, early.threads + 5);
+    EXPECT_LE(late.windows, early.windows + 10);
+    EXPECT_LE(late.drawing_objects, early.drawing_objects * 1.2);
+    EXPECT_LE(late.memory_kb, early.memory_kb * 1.2);
+}
+
+TEST_F(abused_player, takes_random_commands_with_crossfade_and_the_mini_player) {
+    const config_section playback(L"vumo_playback.dll");
+    for (const std::wstring fade : {L"auto_cross", L"force_cross", L"fade", L"seek_fade"}) {
+        playback.write_bool((fade + L"_enable").c_str(), true);
+        playback.write_int((fade + L"_length").c_str(), 500);
+    }
+    config_section(L"random_commands").write(L"music", mixed_music());
+    command_report& report = shared_report();
+    report.wanted = true;
+    const auto player = kit::start_player();
+
+    const DWORD start = GetTickCount(),
+                duration_ms = 1000 * number_from_environment(L"VUMO_STRESS_SECONDS", short_or_long(10, 600));
+    while (GetTickCount() - start < duration_ms) {
+        const int before = report.commands;
+        ASSERT_TRUE(kit::wait_until([&] { return report.commands > before || player.exit_code(); }) &&
+                    !player.exit_code())
+            << (player.exit_code() ? "crashed at " : "stuck at ") << to_utf8(report.last_command);
+    }
+    report.wanted = false;
+    kit::pump_for(500);
+
+    const DWORD closed = GetTickCount();
+    PostMessageW(FindWindowW(L"VuMoMainWindow", nullptr), WM_CLOSE, 0, 0);
+    EXPECT_EQ(player.wait(), 0u);
+    std::printf("measured: %d commands, %d with both players playing; the exit took %lu ms\n", report.commands.load(),
+                report.both_playing.load(), GetTickCount() - closed);
+    EXPECT_GT(report.both_playing, 0);
+    if (short_or_long(false, true))
+        expect_flat_use(report);
+}
+
+TEST_F(abused_player, starts_without_any_one_library_or_names_it) {
+    const std::wstring song = kit::fixtures::mp3();
+    std::vector<std::wstring> libraries = kit::names_in(kit::program_path(L""));
+    // The player cannot even be loaded without the base library; Windows names that one itself.
+    std::erase_if(libraries, [](const std::wstring& name) {
+        return !name.ends_with(L".dll") || name.starts_with(L"lib") || name == L"vumo_common.dll";
+    });
+    std::ranges::shuffle(libraries, random);
+    libraries.resize(short_or_long(3, int(libraries.size())));
+
+    for (const std::wstring& name : libraries) {
+        SCOPED_TRACE(to_utf8(name));
+        const std::wstring library = kit::program_path(name), aside = library + L".aside";
+        ASSERT_TRUE(MoveFileW(library.c_str(), aside.c_str()));
+        const auto player = kit::start_player({song});
+        HWND window = kit::wait_for_window([](HWND shown) {
+            return kit::class_of(shown) == L"VuMoMainWindow" ||
+                   (kit::class_of(shown) == L"#32770" && !GetWindow(shown, GW_OWNER));
+        });
+        const bool refused = kit::class_of(window) == L"#32770";
+        if (refused) {
+            EXPECT_THAT(text_in(window), testing::HasSubstr(name));
+        }
+        kit::pump_for(500);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(player.wait(), DWORD(refused));
+        std::printf("measured: without %s it %s\n", to_utf8(name).c_str(), refused ? "names it" : "starts");
+        MoveFileW(aside.c_str(), library.c_str());
+    }
+}
+
+TEST_F(abused_player, keeps_its_lists_and_settings_when_killed_during_the_exit) {
+    const std::wstring song = kit::fixtures::named(L"song.wav", kit::fixtures::wav());
+    const config_section lists(L"playlist"), foreign(L"foreign");
+    foreign.write(L"key", L"kept");
+    auto stored_entries = [&] {
+        const std::wstring file = kit::program_path(L"playlist\\" + lists.read(L"playlist0") + L".vpl");
+        return std::stoi(kit::output_of({"xmllint", "--xpath", "count(//file)", file}));
+    };
+    auto start_and_close = [&] {
+        auto player = kit::start_player({L"/ADD", song});
+        wait_until_idle();
+        kit::pump_for(200);
+        close();
+        return player;
+    };
+    const auto first_run = start_and_close();
+    const DWORD closed = GetTickCount();
+    first_run.wait();
+    const DWORD exit_ms = GetTickCount() - closed + 1;
+
+    int entries = stored_entries(), kills = 0, early_kills = 0;
+    for (int round = 0; kills < short_or_long(2, 50) && round < 200; ++round) {
+        auto player = start_and_close();
+        kills += WaitForSingleObject(player.handle(), random() % exit_ms) == WAIT_TIMEOUT;
+        player.kill();
+
+        const int before = std::exchange(entries, stored_entries());
+        ASSERT_THAT(entries, testing::AnyOf(before, before + 1));
+        ASSERT_EQ(foreign.read(L"key"), L"kept");
+        early_kills += entries == before;
+    }
+    std::printf("measured: %d kills in an exit of %lu ms, %d before the list was saved\n", kills, exit_ms, early_kills);
+}
+
+TEST_F(abused_player, plays_and_exits_with_damaged_settings) {
+    const std::wstring song = kit::fixtures::mp3(), settings = kit::program_path(L"vumo_player.ini");
+    std::string intact;
+    const int rounds = short_or_long(2, 100);
+    for (int round = 0; round <= rounds; ++round) {
+        const auto player = kit::start_player({song});
+        HWND window = nullptr;
+        ASSERT_TRUE(kit::wait_until([&] { return window = FindWindowW(L"VuMoMainWindow", nullptr); })) << round;
+        kit::pump_for(600);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_EQ(player.wait(), 0u) << round;
+
+        std::string bytes = intact = round == 0 ? kit::read_file(settings) : intact;
+        for (int count = 0; count < 8; ++count)
+            bytes = with_awkward_number(bytes, random);
+        kit::write_file(settings, round % 2 ? bytes : mutated(bytes, random));
+        kit::temp_file(L"last settings.ini", kit::read_file(settings));
+    }
+    std::printf("measured: %d starts with damaged settings\n", rounds);
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+// What the library that gives random commands inside the player shares with the test outside.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+
+struct resource_use {
+    int handles, threads, windows, drawing_objects, memory_kb;
+};
+
+struct command_report {
+    static constexpr int commands_per_sample = 50;
+
+    std::atomic<bool> wanted;
+    std::atomic<int> commands, both_playing, sample_count;
+    wchar_t last_command[100];
+    resource_use samples[2000];
+};
+
+inline command_report& shared_report() {
+    static const HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(command_report), L"command report");
+    static void* const view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+    return *static_cast<command_report*>(view);
+}

@@ -1,0 +1,183 @@
+// A restless user inside the player: any menu item or action of any library, and much playing, skipping and seeking.
+// A menu or dialog that a command waits in is cancelled.
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/handles.h"
+#include "contracts/action_set.h"
+#include "contracts/app_lifecycle.h"
+#include "contracts/menu_group.h"
+#include "contracts/module.h"
+#include "contracts/play_manager.h"
+#include "tests/kit/crash_report.h"
+#include "tests/stress/command_report.h"
+#include "tests/stress/run_length.h"
+
+#include <algorithm>
+#include <functional>
+#include <psapi.h>
+#include <random>
+#include <tlhelp32.h>
+
+namespace {
+
+constexpr UINT command_interval_ms = 25;
+constexpr int hang_ms = 8000;
+constexpr int longest_list = 60, most_lists = 5;
+constexpr int mini_player_command = 24;
+// These end the player or start another program.
+constexpr std::wstring_view spared_captions[] = {L"종료", L"홈페이지", L"탐색기 열기"};
+
+std::mt19937 random;
+
+int count_handles(const std::function<bool(HANDLE)>& is_open, int step) {
+    int count = 0;
+    for (std::intptr_t value = step; value < 0x4000; value += step)
+        count += is_open(reinterpret_cast<HANDLE>(value));
+    return count;
+}
+
+// Wine does not keep the figures of GetProcessHandleCount and GetGuiResources.
+resource_use measure() {
+    DWORD flags;
+    resource_use use{.handles = count_handles([&](HANDLE value) { return GetHandleInformation(value, &flags); }, 4),
+                     .drawing_objects = count_handles(GetObjectType, 1)};
+    const unique_handle threads(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 thread{.dwSize = sizeof thread};
+    for (bool more = Thread32First(threads.get(), &thread); more; more = Thread32Next(threads.get(), &thread))
+        use.threads += thread.th32OwnerProcessID == GetCurrentProcessId();
+    EnumThreadWindows(
+        GetCurrentThreadId(), [](HWND, LPARAM count) -> BOOL { return ++*reinterpret_cast<int*>(count); },
+        reinterpret_cast<LPARAM>(&use.windows));
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    use.memory_kb = int(memory.PagefileUsage >> 10);
+    return use;
+}
+
+bool announce(const wchar_t* caption) {
+    const std::wstring_view text = or_empty(caption), name = text.substr(0, text.find(L'\t'));
+    lstrcpynW(shared_report().last_command, or_empty(caption), std::size(shared_report().last_command));
+    return !name.empty() && !name.ends_with(L'-') && std::ranges::count(spared_captions, name) == 0;
+}
+
+std::vector<list_info*> some_entries(bool of_main_player) {
+    playlist* list = core::get_player(of_main_player)->get_active_playlist();
+    std::vector<list_info*> chosen;
+    if (list)
+        std::ranges::sample(list->get_entries(), std::back_inserter(chosen), random() % 4, random);
+    return chosen;
+}
+
+template <class Kind>
+component_ptr<Kind> any_component() {
+    int index = random() % core::enum_count_component(Kind::kind);
+    return find_component<Kind>([&](Kind&) { return index-- == 0; });
+}
+
+void run_menu_item() {
+    const auto group = any_component<menu_group>();
+    if (group->get_count() == 0)
+        return;
+    const int index = random() % group->get_count();
+    const wchar_t* caption = nullptr;
+    group->get_caption(index, &caption);
+    if (announce(caption) && !group->is_disabled(index))
+        group->execute(index, some_entries(group->get_menu_position() < menu_position::miniplayer));
+}
+
+void run_action() {
+    const auto set = any_component<action_set>();
+    const int index = random() % set->get_count();
+    const wchar_t* caption = nullptr;
+    set->get_caption(index, &caption);
+    if (announce(caption))
+        set->execute(index, {});
+}
+
+void open_mini_player() {
+    for (auto group : components<menu_group>())
+        for (int index = 0; index < group->get_count(); ++index)
+            if (group->get_command_id(index) == mini_player_command && !group->is_checked(index))
+                group->execute(index, {});
+}
+
+// Keeps the lists from running dry and from growing, which would look like a leak.
+void restock(play_manager& player) {
+    if (player.playlist_count() > most_lists)
+        player.remove_playlist(player.get_active_playlist()->get_id());
+    playlist& list = *player.get_active_playlist();
+    if (list.count() > longest_list)
+        list.clear();
+    if (list.count() < 3)
+        list.add_folder(config_section(L"random_commands").read(L"music").c_str(),
+                        L"mp3;ogg;flac;m4a;tta;wma;wav;cue;zip", false);
+}
+
+void operate(play_manager& player) {
+    announce(L"transport");
+    restock(player);
+    playlist& list = *player.get_active_playlist();
+    if (!player.is_playing()) {
+        player.set_playing_playlist(list.get_id());
+        return player.play(list_info(*list.entry_at(random() % list.count())));
+    }
+    const std::function<void()> commands[] = {
+        [&] { player.next(); },
+        [&] { player.previous(); },
+        [&] { player.seek(random() % 400 / 100.0); },
+        [&] { player.seek_relative(1); },
+        [&] { player.is_paused() || random() % 4 == 0 ? player.toggle_pause() : void(); },
+        [&] { player.set_volume(random() % play_manager::full_volume); },
+    };
+    commands[random() % std::size(commands)]();
+}
+
+void run_any_command() {
+    const unsigned chance = random() % 10;
+    if (chance < 2)
+        return run_menu_item();
+    if (chance < 3)
+        return run_action();
+    open_mini_player();
+    operate(*core::get_player(chance < 7));
+}
+
+void cancel_what_waits() {
+    EndMenu();
+    if (HWND front = GetActiveWindow();
+        front && GetWindow(front, GW_OWNER) && !IsWindowEnabled(GetWindow(front, GW_OWNER)))
+        PostMessageW(front, WM_CLOSE, 0, 0);
+}
+
+void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) {
+    static bool command_is_running = false;
+    command_report& report = shared_report();
+    if (command_is_running)
+        return cancel_what_waits();
+    // The pauses let tracks end by themselves.
+    if (!report.wanted || GetTickCount() / 1000 % 10 >= 8)
+        return;
+    command_is_running = true;
+    run_any_command();
+    command_is_running = false;
+    report.both_playing += core::get_player(true)->is_playing() && core::get_player(false)->is_playing();
+    if (++report.commands % report.commands_per_sample == 0 && report.sample_count < std::ssize(report.samples))
+        report.samples[report.sample_count] = measure(), ++report.sample_count;
+}
+
+class restless_user : public static_component<app_lifecycle> {
+    void on_init() override { kit::report_crashes(); }
+    void on_start() override {
+        if (shared_report().wanted)
+            kit::report_hang(shared_report().commands, hang_ms);
+        random.seed(stress_seed());
+        timer_ = SetTimer(nullptr, 0, command_interval_ms, on_tick);
+    }
+    void on_main_window_destroy() override { KillTimer(nullptr, timer_); }
+
+    UINT_PTR timer_ = 0;
+};
+
+static_component_registrar<restless_user> user;
+
+} // namespace
