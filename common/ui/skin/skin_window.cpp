@@ -42,8 +42,10 @@ void skin::subclass(HWND window) {
     change_extended_style(window, WS_EX_DLGMODALFRAME, 0);
     SetPropW(window, skin_property, this);
     InitCommonControls();
-    tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, window, nullptr, core::get_instance(), nullptr);
+    // Under Wine a tip may be handed to the window manager, which would give it the keyboard.
+    tooltip_ =
+        CreateWindowExW(WS_EX_NOACTIVATE, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, core::get_instance(), nullptr);
     old_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wndproc)));
 }
 
