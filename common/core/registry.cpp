@@ -28,18 +28,12 @@ component_registrar* registrars_of(HMODULE library, const std::wstring& path) {
     return module ? module->get_registrar_list() : nullptr;
 }
 
-void load_components(const std::wstring& path) {
-    HMODULE library = LoadLibraryW(path.c_str());
-    if (!library)
-        return;
+// Returns whether the library has any.
+bool register_components(HMODULE library, const std::wstring& path) {
     component_registrar* first = registrars_of(library, path);
-    if (!first) {
-        FreeLibrary(library);
-        return;
-    }
     for (component_registrar* record = first; record; record = record->next)
         registry[record->kind].push_back(record);
-    loaded_libraries.push_back(library);
+    return first != nullptr;
 }
 
 } // namespace
@@ -51,8 +45,13 @@ void core::load_library() {
     UINT error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | GetErrorMode());
     std::vector<std::wstring> paths;
     utility::find_files(program_folder().c_str(), L"dll", paths, false);
+    // Other libraries stay until the end, since most are what a later plug-in would load again.
+    std::vector<HMODULE> others;
     for (const std::wstring& path : paths)
-        load_components(path);
+        if (HMODULE library = LoadLibraryW(path.c_str()))
+            (register_components(library, path) ? loaded_libraries : others).push_back(library);
+    for (HMODULE library : others)
+        FreeLibrary(library);
     SetErrorMode(error_mode);
 }
 

@@ -159,6 +159,13 @@ std::wstring folder_holding(const std::wstring& path) {
     return folder.ends_with(L':') ? folder + L'\\' : folder;
 }
 
+// Loaded at first use: the library brings the printing system along, which would slow every start.
+template <class Function>
+Function* common_dialog_function(const char* name) {
+    static const HMODULE library = LoadLibraryW(L"comdlg32.dll");
+    return library ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+}
+
 } // namespace
 
 file_dialog::file_dialog(bool open, const wchar_t* default_extension, const wchar_t* file_name, DWORD flags,
@@ -204,8 +211,13 @@ int file_dialog::modal() {
 }
 
 bool file_dialog::ask_user(OPENFILENAMEW& request) const {
-    while (!(open_dialog_ ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request))) {
-        const DWORD error = CommDlgExtendedError();
+    const auto show =
+        common_dialog_function<decltype(GetOpenFileNameW)>(open_dialog_ ? "GetOpenFileNameW" : "GetSaveFileNameW");
+    const auto last_error = common_dialog_function<decltype(CommDlgExtendedError)>("CommDlgExtendedError");
+    if (!show || !last_error)
+        return false;
+    while (!show(&request)) {
+        const DWORD error = last_error();
         if (error == FNERR_BUFFERTOOSMALL)
             MessageBoxW(parent_, L"선택한 파일이 너무 많습니다\n나누어서 선택하십시오", L"VuMo Player", MB_ICONWARNING);
         else if (error != FNERR_INVALIDFILENAME || !*request.lpstrFile)
