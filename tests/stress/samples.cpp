@@ -113,7 +113,7 @@ sample reply(const char* name, std::function<std::string()> make_bytes) {
 
 const std::vector<sample>& samples() {
     static const std::vector<sample> all = {
-        {"musepack", L"mpc", use_tracks, [] { return tagged(kit::fixtures::mpc(short_sound()), ape); }, 8000},
+        {"musepack", L"mpc", use_tracks, [] { return tagged(kit::fixtures::mpc(short_sound()), ape); }, 12000},
         {"musepack_7", L"mpc", use_tracks, old_musepack},
         encoded("aac", L"aac", {}, id3v23),
         encoded("m4a", L"m4a"),
