@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int every_row = -1;
-constexpr UINT selected_and_focused = LVIS_SELECTED | LVIS_FOCUSED;
 // How long the rows may lag behind a playlist that keeps changing.
 constexpr UINT catch_up_ms = 30;
 
@@ -179,10 +178,18 @@ int playlist_view::selected_count() {
 void playlist_view::select(int row, bool on) {
     if (row < 0 || row >= row_count())
         return;
-    set_item_state(row, on ? selected_and_focused : 0, selected_and_focused);
+    set_item_state(row, on ? LVIS_SELECTED : 0, on ? LVIS_SELECTED : LVIS_SELECTED | LVIS_FOCUSED);
     if (on)
-        anchor_row_ = row;
+        focus_row(anchor_row_ = row);
     invalidate();
+}
+
+// Some versions of the control scroll to the focus, which would pull the rows from under a drag.
+void playlist_view::focus_row(int row) {
+    const int top = get_top_index();
+    set_item_state(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (get_top_index() != top)
+        set_top_index(top);
 }
 
 void playlist_view::select_all() {
@@ -212,7 +219,7 @@ void playlist_view::move_selection(int delta) {
     for (int& row : rows)
         row += delta;
     mark_rows(rows);
-    set_item_state(rows.back(), LVIS_FOCUSED, LVIS_FOCUSED);
+    focus_row(rows.back());
     rows_moved_ = true;
     invalidate();
 }

@@ -107,6 +107,7 @@ private:
     std::vector<int> marked_rows() const;
     void mark_rows(std::span<const int> rows);
     void mark_all_rows(bool selected);
+    void focus_row(int row);
     void fall_behind();
     void hold_selection(int inserted_row);
     void restore_selection();

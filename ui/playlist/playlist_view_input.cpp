@@ -47,7 +47,7 @@ void playlist_view::select_range(int from, int to) {
     std::vector<int> rows(std::abs(to - from) + 1);
     std::iota(rows.begin(), rows.end(), std::min(from, to));
     mark_rows(rows);
-    set_item_state(to, LVIS_FOCUSED, LVIS_FOCUSED);
+    focus_row(to);
 }
 
 void playlist_view::select_nothing_but(int from, int to) {

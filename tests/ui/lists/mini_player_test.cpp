@@ -74,6 +74,7 @@ TEST(mini_player, its_controls_steer_the_sound) {
     EXPECT_SOON(IsWindowEnabled(seek) && hears(recorder, 800), true);
     kit::click(kit::centre_of(seek));
     EXPECT_SOON(mini_list.player().get_position() >= 29, true);
+    EXPECT_EQ(mini_list.selection(), rows());
     kit::screenshot(L"mini_player", mini_list.window());
 
     kit::click(kit::centre_of(GetDlgItem(mini_list.window(), IDC_MINI_VOLUME)));

@@ -80,6 +80,15 @@ TEST_F(playlist_rows, dragging_moves_the_selection_and_scrolls_past_the_edge) {
     EXPECT_EQ(main_list.selection(), rows({13, 15}));
 }
 
+TEST_F(playlist_rows, a_block_longer_than_the_window_stays_under_the_pointer) {
+    main_list.add(L"abcdefghijklmnop");
+    main_list.select({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    EXPECT_EQ(main_list.view().get_top_index(), 0);
+    kit::drag(main_list.point_on(0), main_list.point_on(1));
+    EXPECT_SOON(main_list.all_rows(), L"labcdefghijkmnop");
+    EXPECT_EQ(main_list.view().get_top_index(), 0);
+}
+
 TEST_F(playlist_rows, the_wheel_and_the_slider_scroll) {
     main_list.add(std::wstring(70'000, L'x'));
     const int last_top = main_list.view().get_count() - main_list.view().get_count_per_page();
