@@ -89,7 +89,8 @@ void playlist_view::draw_row(HDC dc, int row) {
     if (!entry || !send(LVM_GETITEMRECT, row, &bounds))
         return;
     const bool playing = !playing_track.entry_id.empty() && entry->entry_id == playing_track.entry_id;
-    const bool selected = get_item_state(row, LVIS_SELECTED | LVIS_DROPHILITED) != 0;
+    // A virtual list keeps no state but selection and focus; what it answers about any other is arbitrary.
+    const bool selected = get_item_state(row, LVIS_SELECTED) != 0;
     dib::fill_solid_rect(dc, bounds, selected ? selection_colour : back_colour);
     const gdi_selection font(dc, (playing ? bold_font_ : normal_font_).get());
     SetBkMode(dc, TRANSPARENT);

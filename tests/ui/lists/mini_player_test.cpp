@@ -74,8 +74,8 @@ TEST(mini_player, its_controls_steer_the_sound) {
     EXPECT_SOON(IsWindowEnabled(seek) && hears(recorder, 800), true);
     kit::click(kit::centre_of(seek));
     EXPECT_SOON(mini_list.player().get_position() >= 29, true);
-    EXPECT_EQ(mini_list.selection(), rows());
-    kit::screenshot(L"mini_player", mini_list.window());
+    constexpr COLORREF selection_colour = RGB(132, 255, 0);
+    EXPECT_EQ(kit::screenshot(L"mini_player", mini_list.window()).count_of(selection_colour), 0u);
 
     kit::click(kit::centre_of(GetDlgItem(mini_list.window(), IDC_MINI_VOLUME)));
     EXPECT_SOON(hears(recorder, 800), false);
