@@ -4,6 +4,8 @@
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -24,6 +26,12 @@ void xdotool(const command& words) {
 
 command moving_to(POINT to) {
     return {"mousemove", static_cast<int>(to.x), static_cast<int>(to.y), "sleep", 0.02};
+}
+
+// The tip of the last button may lie over the next, and a script is there sooner than it can go.
+void dismiss_tip_at(POINT at) {
+    if (const HWND window = WindowFromPoint(at); window && class_of(window) == TOOLTIPS_CLASSW)
+        SendMessageTimeoutW(window, TTM_POP, 0, 0, SMTO_NORMAL, 1000, nullptr);
 }
 
 int number_of(button which) {
@@ -115,6 +123,7 @@ void move_mouse(POINT to) {
 }
 
 void click(POINT at, button pressed) {
+    dismiss_tip_at(at);
     xdotool(moving_to(at) + command{"mousedown", number_of(pressed), "sleep", 0.02, "mouseup", number_of(pressed)});
 }
 
@@ -123,6 +132,7 @@ void double_click(POINT at) {
 }
 
 void mouse_down(POINT at, button pressed) {
+    dismiss_tip_at(at);
     xdotool(moving_to(at) + command{"mousedown", number_of(pressed)});
 }
 
@@ -132,6 +142,7 @@ void mouse_up(button released) {
 
 void drag(POINT from, POINT to, button pressed) {
     constexpr int steps = 10;
+    dismiss_tip_at(from);
     command words = moving_to(from) + command{"mousedown", number_of(pressed), "sleep", 0.1};
     for (int step = 1; step <= steps; ++step)
         words = words + moving_to({from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});

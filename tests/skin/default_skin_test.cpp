@@ -69,7 +69,10 @@ TEST_F(default_skin, every_visible_button_answers_a_click_in_its_middle) {
             if (control->type != control_button || !control->visible || seen_before)
                 continue;
             const RECT& hit = control->hit;
-            kit::click(window.at((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2));
+            const POINT middle = window.at((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2);
+            // Leaving the last button first keeps its tip from coming up at the moment of the click.
+            kit::move_mouse(middle);
+            kit::click(middle);
             ASSERT_TRUE(kit::wait_until([&] { return !window.messages.empty() && !GetCapture(); })) << control->id;
             kit::pump_messages();
             EXPECT_THAT(window.take(1), testing::Each(command(control->id)));
