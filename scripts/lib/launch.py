@@ -112,6 +112,11 @@ def run(command, folder, environment, seconds):
     return trouble
 
 
+def release_input(environment):
+    """What a test held down at its end would stay down for the next one on this desk."""
+    subprocess.run("xdotool mouseup 1 mouseup 3 keyup shift ctrl alt".split(), env=environment)
+
+
 def run_name(program, arguments):
     selected = [argument.partition("=")[2] for argument in arguments if argument.startswith("--gtest_filter=")]
     return re.sub(r"[^\w.]", "_", ".".join([program.stem, *selected]))[:200]
@@ -135,6 +140,7 @@ def main():
         environment |= {"VUMO_RUN_DIR": windows_path(private), "VUMO_BUILD_DIR": windows_path(build)}
         seconds = int(os.environ.get("VUMO_TIMEOUT", manifest["timeout"]))
         trouble = run([folder / program.name, *arguments], folder, environment, seconds)
+        release_input(environment)
         if trouble:
             kept.parent.mkdir(exist_ok=True)
             os.rename(private, kept)
