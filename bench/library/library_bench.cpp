@@ -1,0 +1,121 @@
+// How the work of the library store grows from 10,000 to 100,000 tracks, and what loading the larger one costs.
+#include "bench/support/benchmark.h"
+#include "common/core/core.h"
+#include "library/library_store.h"
+#include "library/search_order.h"
+#include "tests/kit/files.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/tools.h"
+
+#include <psapi.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int small_size = 10'000;
+constexpr int large_size = 100'000;
+constexpr int renames = 10'000;
+constexpr double growth_limit = 13;
+
+// A library file as a long run of the player would leave it.
+std::wstring store_library(int size) {
+    std::wstring file = kit::temp_path(L"library\\library.xml");
+    kit::python(R"(
+import random
+random.seed(1)
+with open(sys.argv[1], 'w', encoding='utf-8') as out:
+    out.write('<?xml version="1.0" encoding="UTF-8"?>\n<library>\n  <folder>\n    <path>D:\\Music</path>\n  </folder>\n  <file>\n')
+    for n in range(int(sys.argv[2])):
+        artist, album, title = f'가수 Artist {random.randrange(3000)}', f'Album {n // 12}', f'노래 Song {random.random():.8f}'
+        out.write(f'    <path artist="{artist}" album="{album}" title="{title}" track="{n % 12 + 1}" genre="Rock"'
+                  f' year="1999" samplerate="44100" channel="2" bitrate="320" length="215.360000"'
+                  f' replaygain_track_gain="-6.500000" replaygain_track_peak="0.980000"'
+                  f' replaygain_album_gain="-7.100000" replaygain_album_peak="1.000000"'
+                  f' subtrack="0">D:\\Music\\{artist}\\{album}\\{title}.mp3</path>\n')
+    out.write('  </file>\n</library>\n'))",
+                {file, size});
+    return file;
+}
+
+class quiet_listener : public library_listener {
+    void on_entry_updated(const list_info& entry) override { bench::keep(entry); }
+    void on_entry_renamed(const list_info&, const list_info& renamed) override { bench::keep(renamed); }
+    void on_entry_copied(const list_info&, const list_info&) override {}
+    void on_entry_removed(const list_info&) override {}
+    void on_cleared() override {}
+};
+
+std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size) {
+    std::wstring file = store_library(size);
+    auto store = std::make_unique<library_store>();
+    auto fresh_store = [&] { store = std::make_unique<library_store>(); };
+    double load = bench::measure([&] { store->load(file); }, fresh_store).wall;
+
+    quiet_listener listener;
+    store->load(file);
+    store->add_listener(&listener);
+    std::vector<list_info> entries;
+    store->get_entries(entries);
+    // Spread over the whole library, so that no lookup finds its entry near the start.
+    std::vector<std::wstring> old_paths, new_paths;
+    for (int n = 0; n < renames; ++n) {
+        old_paths.push_back(entries[static_cast<std::size_t>(n) * size / renames].path);
+        new_paths.push_back(old_paths.back() + L".renamed");
+    }
+    auto rename_all = [&](const std::vector<std::wstring>& from, const std::vector<std::wstring>& to) {
+        for (int n = 0; n < renames; ++n)
+            store->rename_entry(from[n].c_str(), to[n].c_str());
+    };
+
+    std::vector<list_info*> results;
+    for (list_info& entry : entries)
+        results.push_back(&entry);
+    search_sort_format = L"%artist% %album% %title%";
+
+    auto seconds = [](auto... work) { return bench::measure(work...).wall; };
+    return {
+        {"load", load},
+        {"save", seconds([&] { store->set_modified(), store->save(); })},
+        {"refresh", seconds([&] { store->refresh_all(); })},
+        {"10,000 renames",
+         seconds([&] { rename_all(old_paths, new_paths); }, [&] { rename_all(new_paths, old_paths); })},
+        {"copying the entries", seconds([&] {
+             std::vector<list_info> copies;
+             store->get_entries(copies);
+             bench::keep(copies);
+         })},
+        {"sorted search", seconds([&] { sort_search_results(results.data(), results.data() + results.size()); },
+                                  [&] { std::reverse(results.begin(), results.end()); })},
+    };
+}
+
+double peak_memory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.PeakWorkingSetSize);
+}
+
+} // namespace
+
+// First, while the process has not yet seen a higher peak.
+BENCHMARK(loading_a_large_library) {
+    kit::loaded_libraries libraries;
+    std::wstring file = store_library(large_size);
+    {
+        library_store store;
+        double before = peak_memory();
+        store.load(file);
+        bench::report("peak memory per track, against 2 KiB", (peak_memory() - before) / large_size, 2048, 1, "B");
+    }
+    bench::report("load, against xmllint", bench::measure([&] { library_store().load(file); }).wall,
+                  bench::measure_tool({"xmllint", "--noout", file}).wall, 2);
+}
+
+BENCHMARK(ten_times_the_tracks) {
+    kit::loaded_libraries libraries;
+    auto small = seconds_for_each_operation(small_size);
+    auto large = seconds_for_each_operation(large_size);
+    for (std::size_t index = 0; index < small.size(); ++index)
+        bench::report(small[index].first, large[index].second, small[index].second, growth_limit);
+}
