@@ -26,7 +26,7 @@ favorite_radio_window* the_window = nullptr;
 
 class favorite_radio_window : public library_window {
 public:
-    favorite_radio_window() : library_window(IDD_FAVORITE_RADIO, favorite_radio_scope) {}
+    favorite_radio_window() : library_window(IDD_FAVORITE_RADIO, favorite_radio_scope) { has_minimize_button = false; }
 
     ~favorite_radio_window() override {
         if (the_window == this)

@@ -1,10 +1,10 @@
 #include "library/windows/search_matching.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "library/search_order.h"
 
 namespace {
 
@@ -41,18 +41,12 @@ std::optional<std::vector<std::size_t>> find_hits(const std::vector<list_info>& 
 
 void sort_by_format(std::vector<std::size_t>& hits, const std::vector<list_info>& candidates,
                     const std::wstring& format) {
-    // Each text is made once, not at every comparison.
-    std::vector<std::wstring> keys;
-    keys.reserve(hits.size());
+    std::vector<list_info*> records;
+    records.reserve(hits.size());
     for (std::size_t hit : hits)
-        keys.push_back(core::title_format(format.c_str(), &candidates[hit]));
-    std::vector<std::size_t> order(hits.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order,
-                             [&](std::size_t a, std::size_t b) { return compare_ignoring_case(keys[a], keys[b]) < 0; });
-    std::vector<std::size_t> sorted;
-    sorted.reserve(hits.size());
-    for (std::size_t place : order)
-        sorted.push_back(hits[place]);
-    hits = std::move(sorted);
+        records.push_back(const_cast<list_info*>(&candidates[hit]));
+    search_sort_format = format;
+    sort_search_results(records.data(), records.data() + records.size());
+    for (std::size_t place = 0; place < records.size(); ++place)
+        hits[place] = static_cast<std::size_t>(records[place] - candidates.data());
 }

@@ -25,6 +25,7 @@ struct search_query {
 // keyword leaves the list as it is.
 std::optional<std::vector<std::size_t>> find_hits(const std::vector<list_info>& candidates, const search_query& query);
 
-// Orders tracks by the texts of a title format, in any letter case; ties keep their order.
+// Orders tracks by the texts of a title format, in any letter case; ties end in no particular order. Only one
+// thread at a time may sort.
 void sort_by_format(std::vector<std::size_t>& hits, const std::vector<list_info>& candidates,
                     const std::wstring& format);
