@@ -169,6 +169,11 @@ private:
         if (notification.idFrom != IDC_ALBUM_TREE)
             return 0;
         switch (notification.code) {
+        case TVN_ITEMEXPANDINGW:
+            if (const auto& change = reinterpret_cast<const NMTREEVIEWW&>(notification); change.action & TVE_EXPAND)
+                album_tree::insert_children(tree_window(), change.itemNew.hItem,
+                                            *reinterpret_cast<album_node*>(change.itemNew.lParam));
+            break;
         case TVN_SELCHANGEDW:
             selected_ =
                 reinterpret_cast<album_node*>(reinterpret_cast<const NMTREEVIEWW&>(notification).itemNew.lParam);

@@ -26,6 +26,18 @@ std::size_t fingerprint_of(const list_info& track) {
 
 } // namespace
 
+std::size_t name_hash::operator()(std::wstring_view name) const {
+    std::size_t hash = 14'695'981'039'346'656'037u;
+    for (wchar_t letter : name)
+        hash = (hash ^ std::size_t(letter >= L'A' && letter <= L'Z' ? letter + (L'a' - L'A') : letter)) *
+               1'099'511'628'211u;
+    return hash;
+}
+
+bool name_equal::operator()(std::wstring_view a, std::wstring_view b) const {
+    return equal_ignoring_case(a, b);
+}
+
 bool contains_nocase(std::wstring_view text, std::wstring_view needle) {
     return !text.empty() && contains_ignoring_case(text, needle);
 }
@@ -35,6 +47,10 @@ album_tree::album_tree() = default;
 void album_tree::set_tracks(std::vector<list_info> tracks) {
     reset();
     tracks_ = std::move(tracks);
+    ++generation_;
+    fingerprints_.clear();
+    for (const list_info& track : tracks_)
+        fingerprints_.push_back(fingerprint_of(track));
     repeats_path_.assign(tracks_.size(), false);
     std::unordered_set<std::wstring> paths;
     paths.reserve(tracks_.size());
@@ -69,8 +85,12 @@ void album_tree::build_by_path(const path_finder& relative_path) {
 }
 
 void album_tree::build_by_format() {
+    text_cache& cache = cache_[lower_case(format_)];
+    const bool resolved = cache.generation == generation_;
+    if (!resolved)
+        cache.of_track.assign(tracks_.size(), nullptr);
     for (std::uint32_t index = 0; index < tracks_.size(); ++index) {
-        const std::wstring& text = formatted_text(index);
+        const std::wstring& text = resolved ? *cache.of_track[index] : formatted_text(cache, index);
         if (!passes_filter(text))
             continue;
         std::vector<std::wstring_view> levels = split(text, L'|');
@@ -81,26 +101,25 @@ void album_tree::build_by_format() {
                 level = unknown_level;
         insert(index, levels);
     }
+    cache.generation = generation_;
 }
 
-const std::wstring& album_tree::formatted_text(std::uint32_t index) {
+const std::wstring& album_tree::formatted_text(text_cache& cache, std::uint32_t index) {
     const list_info& track = tracks_[index];
-    text_cache& texts = cache_[lower_case(format_)];
-    const std::size_t fingerprint = fingerprint_of(track);
-    auto [place, added] = texts.try_emplace(track.path);
-    if (added || place->second.fingerprint != fingerprint)
-        place->second = {fingerprint, core::title_format(format_.c_str(), &track)};
-    return place->second.text;
+    auto [place, added] = cache.texts.try_emplace(track.path);
+    if (added || place->second.fingerprint != fingerprints_[index])
+        place->second = {fingerprints_[index], core::title_format(format_.c_str(), &track)};
+    return *(cache.of_track[index] = &place->second.text);
 }
 
 void album_tree::insert(std::uint32_t index, const std::vector<std::wstring_view>& levels) {
     const list_info& track = tracks_[index];
     album_node* node = &root_;
     for (std::wstring_view level : levels) {
-        auto [place, added] = node->by_name_.try_emplace(lower_case(level));
-        if (added) {
+        auto place = node->by_name_.find(level);
+        if (place == node->by_name_.end()) {
             auto& child = node->children.emplace_back(std::make_unique<album_node>(node, std::wstring(level)));
-            place->second = child.get();
+            place = node->by_name_.emplace(child->name, child.get()).first;
             child->tracks.push_back(index);
         } else {
             album_node& child = *place->second;
@@ -139,13 +158,23 @@ std::vector<list_info*> album_tree::tracks_of(const album_node& node) {
 }
 
 void album_tree::insert_items(HWND tree, HTREEITEM parent, album_node& node, int depth) {
+    const bool expanded = depth < 1;
     TVINSERTSTRUCTW insertion{.hParent = parent, .hInsertAfter = TVI_LAST};
-    insertion.item = {.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM,
-                      .state = depth < 1 ? UINT(TVIS_EXPANDED) : 0u,
+    insertion.item = {.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM | TVIF_CHILDREN,
+                      .state = expanded ? UINT(TVIS_EXPANDED) : 0u,
                       .stateMask = TVIS_EXPANDED,
                       .pszText = const_cast<wchar_t*>(node.name.c_str()),
+                      .cChildren = node.children.empty() ? 0 : 1,
                       .lParam = reinterpret_cast<LPARAM>(&node)};
     const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, LPARAM(&insertion)));
+    if (expanded)
+        for (auto& child : node.children)
+            insert_items(tree, item, *child, depth + 1);
+}
+
+void album_tree::insert_children(HWND tree, HTREEITEM item, album_node& node) {
+    if (TreeView_GetChild(tree, item))
+        return;
     for (auto& child : node.children)
-        insert_items(tree, item, *child, depth + 1);
+        insert_items(tree, item, *child, 1);
 }

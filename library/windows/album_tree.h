@@ -21,6 +21,16 @@ class library;
 
 // A node of the tree. Its tracks are those at or below it, each path once, in library order; they are numbers into the
 // tree's tracks, which do not change while nodes exist.
+// Names that differ in the case of their letters are one name.
+struct name_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const;
+};
+struct name_equal {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
+};
+
 class album_node {
 public:
     album_node(album_node* parent, std::wstring name) : parent(parent), name(std::move(name)) {}
@@ -32,8 +42,7 @@ public:
 
 private:
     friend class album_tree;
-    // Children by their name in lower case, while the tree is being built.
-    std::unordered_map<std::wstring, album_node*> by_name_;
+    std::unordered_map<std::wstring, album_node*, name_hash, name_equal> by_name_;
 };
 
 class album_tree {
@@ -67,23 +76,35 @@ public:
     // The tracks of a node, as records of this tree.
     std::vector<list_info*> tracks_of(const album_node& node);
 
-    // Puts the node and everything below it into a tree control; only the top level starts expanded.
+    // Puts the node into a tree control, with the levels below it down to the first that starts collapsed. The
+    // control takes a long time over each of many items, so the others wait until their parent is expanded.
     static void insert_items(HWND tree, HTREEITEM parent, album_node& node, int depth);
+    // For an item that is being expanded: puts its node's children in, unless they are there already.
+    static void insert_children(HWND tree, HTREEITEM item, album_node& node);
 
 private:
     struct cached_text {
         std::size_t fingerprint;
         std::wstring text;
     };
-    using text_cache = std::unordered_map<std::wstring, cached_text>;
+    struct text_cache {
+        // By path.
+        std::unordered_map<std::wstring, cached_text> texts;
+        // The text of each of the present tracks, once they have all been looked up.
+        std::vector<const std::wstring*> of_track;
+        unsigned generation = 0;
+    };
 
     bool passes_filter(const std::wstring& subject) const;
-    const std::wstring& formatted_text(std::uint32_t track);
+    const std::wstring& formatted_text(text_cache& cache, std::uint32_t track);
     void insert(std::uint32_t track, const std::vector<std::wstring_view>& levels);
 
     std::vector<list_info> tracks_;
     // For each track, whether an earlier one has the same path in another case or the same.
     std::vector<bool> repeats_path_;
+    std::vector<std::size_t> fingerprints_;
+    // Counts the sets of tracks, from 1.
+    unsigned generation_ = 0;
     album_node root_{nullptr, root_name};
     std::wstring format_;
     std::wstring filter_;
