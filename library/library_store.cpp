@@ -165,10 +165,10 @@ bool folder_holds(std::wstring_view folder, std::wstring_view path) {
 }
 
 std::size_t library_store::path_hash::operator()(std::wstring_view path) const {
-    std::size_t hash = 14695981039346656037ull;
+    std::uint64_t hash = 14695981039346656037ull;
     for (wchar_t c : path)
-        hash = (hash ^ static_cast<std::size_t>(folded(c))) * 1099511628211ull;
-    return hash;
+        hash = (hash ^ static_cast<std::uint64_t>(folded(c))) * 1099511628211ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 bool library_store::path_equal::operator()(const auto& a, const auto& b) const {

@@ -1,6 +1,10 @@
 // How the work of the library store grows from 10,000 to 100,000 tracks, and what loading the larger one costs.
 #include "bench/support/benchmark.h"
 #include "common/core/core.h"
+#include "common/core/paths.h"
+#include "contracts/file_type_record.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
 #include "library/library_store.h"
 #include "library/search_order.h"
 #include "tests/kit/files.h"
@@ -38,6 +42,44 @@ with open(sys.argv[1], 'w', encoding='utf-8') as out:
     return file;
 }
 
+// A file of the kind "*.toy" is a track whose title is its name, so that a scan costs the store and little else.
+class toy_tag : public created_component<tag> {
+    bool accepts_file(stream* source, const wchar_t*) override { return has_extension(source->path, {L"toy"}); }
+    bool open(stream* source, const list_info*) override {
+        title_ = file_name_of(source->path);
+        format_.duration = 90;
+        return true;
+    }
+    const wchar_t* get_field(const wchar_t* name) override {
+        return std::wstring_view(name) == L"TITLE" ? title_.c_str() : L"";
+    }
+    const format_info* get_format() override { return &format_; }
+    const wchar_t* get_path() override { return L""; }
+    void set_field(const wchar_t*, const wchar_t*) override {}
+    bool update() override { return false; }
+    void remove() override {}
+    const info_list* get_info() override { return nullptr; }
+
+    std::wstring title_;
+    format_info format_;
+};
+
+factory_component_registrar<toy_tag> toy_tags;
+file_type_registrar toy_type(file_type::audio, L"Toy", L"*.toy");
+
+// Folders of albums of twelve toy tracks. Returns the top folder.
+std::wstring store_folders(int size) {
+    std::wstring top = kit::temp_folder(L"Music" + std::to_wstring(size));
+    kit::python(R"(
+import os
+for n in range(int(sys.argv[2])):
+    folder = os.path.join(sys.argv[1], f'가수 {n // 120}', f'Album {n // 12}')
+    os.makedirs(folder, exist_ok=True)
+    open(os.path.join(folder, f'{n % 12 + 1:02} 노래 {n}.toy'), 'w').close())",
+                {top, size});
+    return top;
+}
+
 class quiet_listener : public library_listener {
     void on_entry_updated(const list_info& entry) override { bench::keep(entry); }
     void on_entry_renamed(const list_info&, const list_info& renamed) override { bench::keep(renamed); }
@@ -73,8 +115,14 @@ std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size)
         results.push_back(&entry);
     search_sort_format = L"%artist% %album% %title%";
 
+    std::wstring folder = store_folders(size);
+    library_store scanned;
+    scanned.load(kit::temp_path(L"scanned.xml"));
+    double rebuild = bench::measure_once([&] { scanned.rebuild({folder}); }).wall;
+
     auto seconds = [](auto... work) { return bench::measure(work...).wall; };
     return {
+        {"rebuilding from the folder", rebuild},
         {"load", load},
         {"save", seconds([&] { store->set_modified(), store->save(); })},
         {"refresh", seconds([&] { store->refresh_all(); })},

@@ -1,6 +1,7 @@
 // The store: its file, its changes by path and the paths it gives relative to the watched folders.
 #include "tests/library/library_support.h"
 
+#include "tests/kit/desktop.h"
 #include "tests/kit/judges.h"
 
 #include <optional>
@@ -194,6 +195,27 @@ TEST(library_store, is_the_library_of_the_program_and_keeps_its_file_from_run_to
     }
     kit::loaded_libraries program(kit::stage::initialised);
     EXPECT_EQ(paths_of(*core::get_library()), texts{L"C:\\b.mp3"});
+}
+
+TEST(library_store, says_at_exit_that_it_could_not_write_and_leaves_the_old_file) {
+    std::string stored = library_xml({}, {{L"C:\\a.mp3", "title='a'"}});
+    kit::write_file(library_file(), stored);
+    std::optional<kit::loaded_libraries> program(std::in_place, kit::stage::initialised);
+    core::get_library()->remove(L"C:\\a.mp3");
+    SetFileAttributesW(library_file().c_str(), FILE_ATTRIBUTE_READONLY);
+
+    std::wstring said;
+    kit::meanwhile([&] { program.reset(); },
+                   [&] {
+                       HWND box = kit::wait_for_window(L"VuMo Player");
+                       wchar_t text[200] = {};
+                       GetDlgItemTextW(box, 0xFFFF, text, std::size(text)); // the message box's text
+                       said = text;
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(said, L"라이브러리를 저장하지 못했습니다");
+    EXPECT_EQ(kit::read_file(library_file()), stored);
+    SetFileAttributesW(library_file().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace

@@ -117,9 +117,16 @@ TEST(library_page, updates_the_library_from_its_list_while_a_window_waits) {
     ShowWindow(page, SW_SHOW);
     HWND list = GetDlgItem(page, IDC_FOLDER_LIST);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(disk.music.c_str()));
+    for (const std::wstring& folder : {disk.music, disk.rock})
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     kit::activate(host);
     kit::screenshot(L"library_page", host);
+    kit::click(kit::centre_of(GetDlgItem(page, IDC_DELETE_FOLDER)));
+    kit::pump_for(100);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3) << "nothing is selected";
+    SendMessageW(list, LB_SETCURSEL, SendMessageW(list, LB_FINDSTRINGEXACT, -1, LPARAM(disk.rock.c_str())), 0);
+    kit::click(kit::centre_of(GetDlgItem(page, IDC_DELETE_FOLDER)));
+    ASSERT_TRUE(kit::wait_until([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 2; }));
 
     slow_track_may_open = false;
     slow_track_opening = false;
