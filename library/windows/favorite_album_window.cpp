@@ -375,26 +375,15 @@ private:
     bool building_tree_ = false;
 };
 
-template <void (favorite_album_window::*command)()>
-void on_open_window() {
-    if (the_window)
-        (the_window->*command)();
-}
-
-void close_window() {
-    if (the_window)
-        the_window->close();
-}
-
 constexpr action_item favorite_album_action_items[] = {
-    {L"앨범 즐겨찾기 추가", on_open_window<&favorite_album_window::show_add_menu>},
-    {L"앨범 즐겨찾기 삭제", on_open_window<&favorite_album_window::remove_selected_rows>},
-    {L"앨범 즐겨찾기 새로고침", on_open_window<&favorite_album_window::refresh>},
-    {L"앨범 즐겨찾기 앨범 저장", on_open_window<&favorite_album_window::save_album>},
-    {L"앨범 즐겨찾기 재생", on_open_window<&favorite_album_window::play_selected>},
-    {L"앨범 즐겨찾기 재생 목록 추가", on_open_window<&favorite_album_window::add_selected>},
-    {L"앨범 즐겨찾기 앨범 삭제", on_open_window<&favorite_album_window::delete_album>},
-    {L"앨범 즐겨찾기 닫기", close_window},
+    {L"앨범 즐겨찾기 추가", run_on_open_window<the_window, &favorite_album_window::show_add_menu>},
+    {L"앨범 즐겨찾기 삭제", run_on_open_window<the_window, &favorite_album_window::remove_selected_rows>},
+    {L"앨범 즐겨찾기 새로고침", run_on_open_window<the_window, &favorite_album_window::refresh>},
+    {L"앨범 즐겨찾기 앨범 저장", run_on_open_window<the_window, &favorite_album_window::save_album>},
+    {L"앨범 즐겨찾기 재생", run_on_open_window<the_window, &favorite_album_window::play_selected>},
+    {L"앨범 즐겨찾기 재생 목록 추가", run_on_open_window<the_window, &favorite_album_window::add_selected>},
+    {L"앨범 즐겨찾기 앨범 삭제", run_on_open_window<the_window, &favorite_album_window::delete_album>},
+    {L"앨범 즐겨찾기 닫기", close_open_window<the_window>},
 };
 
 } // namespace
@@ -405,9 +394,7 @@ void open_favorite_album_window_with(const std::vector<list_info*>& tracks) {
     std::vector<list_info> copies;
     for (const list_info* track : tracks)
         copies.push_back(*track);
-    auto* window = new favorite_album_window(std::move(copies));
-    if (window->open_window())
-        the_window = window;
+    open_single_window(the_window, std::move(copies));
 }
 
 void open_favorite_album_window() {
