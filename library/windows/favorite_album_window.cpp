@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "common/core/core.h"
@@ -219,15 +220,12 @@ private:
         for (int id : {IDC_FAVORITE_ARTIST, IDC_FAVORITE_TITLE, IDC_FAVORITE_GENRE})
             set_text(id, L"");
         show(IDC_FAVORITE_DELETE_ALBUM, false);
-        std::wstring name;
-        name.resize(longest_field + 1);
+        // An artist: the next album is filed under it.
+        std::array<wchar_t, longest_field + 1> name{};
         TVITEMW text_item{
-            .mask = TVIF_TEXT, .hItem = chosen.hItem, .pszText = name.data(), .cchTextMax = longest_field};
-        if (chosen.hItem && TreeView_GetItem(tree(), &text_item)) {
-            name.resize(wcslen(name.c_str()));
-            if (!equal_ignoring_case(name, new_album_text))
-                set_text(IDC_FAVORITE_ARTIST, name);
-        }
+            .mask = TVIF_TEXT, .hItem = chosen.hItem, .pszText = name.data(), .cchTextMax = int(name.size())};
+        if (chosen.hItem && TreeView_GetItem(tree(), &text_item) && !equal_ignoring_case(name.data(), new_album_text))
+            set_text(IDC_FAVORITE_ARTIST, name.data());
     }
 
     void append_row(int row) {
