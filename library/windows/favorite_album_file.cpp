@@ -11,8 +11,8 @@
 #include "common/core/text.h"
 #include "common/core/xml_reader.h"
 #include "common/core/xml_writer.h"
-#include "library/windows/library_window.h"
 #include "library/track_attributes.h"
+#include "library/windows/library_window.h"
 
 namespace {
 
@@ -138,6 +138,6 @@ void mark_favorite_album_menus() {
     menu_marks.fill(true);
 }
 
-bool take_favorite_album_mark(favorite_album_menu_mode mode) {
+bool take_favorite_album_mark(favorites_menu_mode mode) {
     return std::exchange(menu_marks[static_cast<int>(mode)], false);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contracts/list_info.h"
+#include "library/windows/favorites_menu.h"
 
 struct favorite_album {
     // A GUID in braces, made when the album is first saved; compared exactly.
@@ -40,7 +41,6 @@ std::vector<artist_group> group_albums_by_artist(const std::vector<favorite_albu
 bool album_title_less(const favorite_album* a, const favorite_album* b);
 
 // The two menus of favourite albums read the file again after the window has changed it.
-enum class favorite_album_menu_mode : int { open = 0, append = 1 };
 void mark_favorite_album_menus();
 // Whether the menu must read the file again; the mark is cleared.
-bool take_favorite_album_mark(favorite_album_menu_mode mode);
+bool take_favorite_album_mark(favorites_menu_mode mode);

@@ -8,22 +8,20 @@
 #include "contracts/component.h"
 #include "contracts/menu_group.h"
 #include "library/windows/favorite_album_file.h"
+#include "library/windows/favorites_menu.h"
 
-class favorite_album_menu : public static_component<menu_group> {
+// Under "즐겨찾기 앨범 열기" or "즐겨찾기 앨범 추가", a submenu for each artist and an item for each album.
+class favorite_album_menu : public favorites_menu {
 public:
-    explicit favorite_album_menu(favorite_album_menu_mode mode) : mode_(mode) {}
+    explicit favorite_album_menu(favorites_menu_mode mode) : favorites_menu(mode) {}
 
     const wchar_t* get_name() override { return L"Favorates Open"; }
-    menu_position get_menu_position() override;
-    int get_count() override;
-    void get_caption(int index, const wchar_t** caption) override;
-    void execute(int index, const std::vector<list_info*>& selection) override;
-    bool is_dynamic() override { return true; }
 
 private:
-    favorite_album_menu_mode mode_;
-    std::vector<favorite_album> albums_;
-    std::vector<std::wstring> captions_;
+    bool needs_reading() override;
+    std::vector<std::wstring> read_items() override;
+    std::vector<list_info> tracks_of(int index) override;
+
     std::vector<std::wstring> keys_;
 };
 

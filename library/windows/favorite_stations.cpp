@@ -31,9 +31,14 @@ station_file read_station_file() {
     return file;
 }
 
-void run_station(const favorite_station& station, bool play) {
+std::vector<list_info> tracks_of_station(const favorite_station& station) {
     std::vector<list_info> tracks;
     core::add_file(station.path.c_str(), tracks);
+    return tracks;
+}
+
+void run_station(const favorite_station& station, bool play) {
+    std::vector<list_info> tracks = tracks_of_station(station);
     track_pointers pointers;
     for (list_info& track : tracks)
         pointers.push_back(&track);
@@ -96,29 +101,21 @@ bool add_favorite_station(const std::wstring& name, const std::wstring& address)
     return save_favorite_stations(stations);
 }
 
-menu_position favorite_radio_menu::get_menu_position() {
-    return mode_ == station_menu_mode::open ? menu_position::file_open : menu_position::playlist_add;
+bool favorite_radio_menu::needs_reading() {
+    return std::exchange(menu_reloads[static_cast<int>(mode)], false);
 }
 
-int favorite_radio_menu::get_count() {
-    if (std::exchange(menu_reloads[static_cast<int>(mode_)], false)) {
-        stations_ = load_favorite_stations();
-        if (stations_.empty())
-            stations_ = built_in_stations();
-        captions_.clear();
-        const wchar_t* submenu = mode_ == station_menu_mode::open ? L"즐겨찾기 방송 열기|" : L"즐겨찾기 방송 추가|";
-        for (const favorite_station& station : stations_)
-            captions_.push_back(submenu + station.name);
-    }
-    return static_cast<int>(captions_.size());
+std::vector<std::wstring> favorite_radio_menu::read_items() {
+    stations_ = load_favorite_stations();
+    if (stations_.empty())
+        stations_ = built_in_stations();
+    const wchar_t* submenu = mode == favorites_menu_mode::open ? L"즐겨찾기 방송 열기|" : L"즐겨찾기 방송 추가|";
+    std::vector<std::wstring> captions;
+    for (const favorite_station& station : stations_)
+        captions.push_back(submenu + station.name);
+    return captions;
 }
 
-void favorite_radio_menu::get_caption(int index, const wchar_t** caption) {
-    *caption = index >= 0 && index < std::ssize(captions_) ? captions_[index].c_str() : nullptr;
-}
-
-void favorite_radio_menu::execute(int index, const std::vector<list_info*>&) {
-    if (index < 0 || index >= std::ssize(stations_))
-        return;
-    run_station(stations_[index], mode_ == station_menu_mode::open);
+std::vector<list_info> favorite_radio_menu::tracks_of(int index) {
+    return tracks_of_station(stations_[index]);
 }

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "common/services/table_action_set.h"
-#include "contracts/component.h"
-#include "contracts/menu_group.h"
 #include "library/library_windows.h"
+#include "library/windows/favorites_menu.h"
 
 struct favorite_station {
     std::wstring name;
@@ -34,23 +33,19 @@ bool add_station_to_open_window(const favorite_station& station);
 void play_station(const favorite_station& station);
 void add_station_to_playlist(const favorite_station& station);
 
-enum class station_menu_mode : int { open = 0, append = 1 };
-
-class favorite_radio_menu : public static_component<menu_group> {
+// Under "즐겨찾기 방송 열기" or "즐겨찾기 방송 추가", an item for each station; the built-in ones while none is kept.
+class favorite_radio_menu : public favorites_menu {
 public:
-    explicit favorite_radio_menu(station_menu_mode mode) : mode_(mode) {}
+    explicit favorite_radio_menu(favorites_menu_mode mode) : favorites_menu(mode) {}
 
     const wchar_t* get_name() override { return L"Favorates Cast Open"; }
-    menu_position get_menu_position() override;
-    int get_count() override;
-    void get_caption(int index, const wchar_t** caption) override;
-    void execute(int index, const std::vector<list_info*>& selection) override;
-    bool is_dynamic() override { return true; }
 
 private:
-    station_menu_mode mode_;
+    bool needs_reading() override;
+    std::vector<std::wstring> read_items() override;
+    std::vector<list_info> tracks_of(int index) override;
+
     std::vector<favorite_station> stations_;
-    std::vector<std::wstring> captions_;
 };
 
 class favorite_radio_actions : public table_action_set {
