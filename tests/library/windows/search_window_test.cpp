@@ -1,0 +1,94 @@
+#include "common/core/text.h"
+#include "contracts/library.h"
+#include "library/windows/resource.h"
+#include "tests/kit/judges.h"
+#include "tests/library/windows/window_support.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr const wchar_t* window_title = L"라이브러리 검색";
+
+class search_window : public testing::Test {
+protected:
+    HWND results() const { return GetDlgItem(window, IDC_SEARCH_RESULTS); }
+
+    texts find(const std::wstring& condition, const std::wstring& keyword, int mode = 0,
+               const std::wstring& sort = {}) const {
+        set_text(window, IDC_SEARCH_CONDITION, condition);
+        set_text(window, IDC_SEARCH_KEYWORD, keyword);
+        set_text(window, IDC_SEARCH_SORT, sort);
+        choose(window, IDC_SEARCH_MODE, mode);
+        press(window, IDC_SEARCH_FIND);
+        return column_of(results(), 3);
+    }
+
+    void reopen() {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+        window = open_library_window(L"파일/라이브러리 검색", window_title);
+    }
+
+    library_files files;
+    running_window program;
+    HWND window = open_library_window(L"파일/라이브러리 검색", window_title);
+};
+
+} // namespace
+
+TEST_F(search_window, finds_library_tracks_by_keywords_or_truth_and_sorts_them) {
+    EXPECT_EQ(find(L"%title%", L"ONE|more"), (texts{L"One", L"Three & more"}));
+    EXPECT_EQ(find(L"%title%", L"x|"), (texts{L"One", L"Two", L"Three & more"}));
+    EXPECT_EQ(find(L"%title%", L"t|o", 1), (texts{L"Two", L"Three & more"}));
+    EXPECT_EQ(find(L"%title%", L"t|o", 1, L"$if(%artist%,%artist%,\"zz\")"), (texts{L"Three & more", L"Two"}));
+    EXPECT_EQ(column_of(results(), 1), (texts{L"three.wav", L"two.wav"}));
+    EXPECT_EQ(find(L"$if(%artist%,1,0)", L"", 2), (texts{L"One", L"Three & more"}));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDC_SEARCH_KEYWORD)));
+    kit::screenshot(L"library_search", window);
+
+    select_rows(results(), {1});
+    NMHDR click{results(), IDC_SEARCH_RESULTS, static_cast<UINT>(NM_DBLCLK)};
+    SendMessageW(window, WM_NOTIFY, IDC_SEARCH_RESULTS, LPARAM(&click));
+    EXPECT_EQ(paths_in(program.list()), texts{files.tracks[2].path});
+}
+
+TEST_F(search_window, searches_a_folder_anew_each_time_and_comes_back_as_it_was_left) {
+    kit::write_file(kit::temp_path(L"폴더\\a.wav"), kit::read_file(files.tracks[0].path));
+    const std::wstring folder = kit::temp_folder(L"폴더");
+    SendDlgItemMessageW(window, IDC_SEARCH_IN_FOLDER, BM_CLICK, 0, 0);
+    set_text(window, IDC_SEARCH_FOLDER, folder);
+    EXPECT_EQ(find(L"%file%", L".wav").size(), 1u);
+    kit::write_file(kit::temp_path(L"폴더\\b.wav"), kit::read_file(files.tracks[0].path));
+    set_text(window, IDC_SEARCH_FOLDER, lower_case(folder));
+    EXPECT_EQ(find(L"%file%", L".wav").size(), 2u);
+
+    reopen();
+    EXPECT_TRUE(kit::xmllint::accepts(kit::program_path(L"library\\search.xml")));
+    EXPECT_EQ(column_of(results(), 1), (texts{L"a.wav", L"b.wav"}));
+    EXPECT_EQ(IsDlgButtonChecked(window, IDC_SEARCH_IN_FOLDER), BST_CHECKED);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IDC_SEARCH_FOLDER)));
+    EXPECT_EQ(window_text(GetDlgItem(window, IDC_SEARCH_KEYWORD)), L".wav");
+    EXPECT_EQ(choices_of(GetDlgItem(window, IDC_SEARCH_CONDITION)), texts{L"%file%"});
+}
+
+TEST_F(search_window, shows_its_progress_and_may_be_closed_while_a_search_waits_for_the_library) {
+    std::atomic<bool> held = false;
+    kit::meanwhile(
+        [&] {
+            while (!held)
+                kit::pump_messages();
+            find(L"%title%", L"o");
+        },
+        [&] {
+            library& store = *core::get_library();
+            store.lock();
+            held = true;
+            const HWND progress = kit::wait_for_window([](HWND w) { return kit::title_of(w) == L"라이브러리"; });
+            kit::screenshot(L"library_search_progress", progress);
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            store.unlock();
+        });
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_TRUE(kit::xmllint::accepts(kit::program_path(L"library\\search.xml")));
+}
