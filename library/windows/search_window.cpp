@@ -29,18 +29,24 @@ constexpr UINT msg_search_done = WM_APP + 0x102;
 
 constexpr const wchar_t* mode_names[] = {L"논리합(OR)", L"논리곱(AND)", L"참/거짓(BOOL)"};
 
-constexpr const wchar_t* help_text =
-    L"파일 찾기에서는 %file% 변수만 값을 가집니다. 라이브러리에서는 모든 변수를 쓸 수 있습니다.\n\n"
-    L"예 1) 파일 이름에 사랑, 이별, 눈물 가운데 하나가 든 곡\n"
-    L"    조건: $fname(%file%)    키워드: 사랑|이별|눈물    논리합(OR)\n\n"
-    L"예 2) 파일 이름에 live와 2004가 모두 든 곡\n"
-    L"    조건: $fname(%file%)    키워드: live|2004    논리곱(AND)\n\n"
-    L"예 3) 경로에 live나 remix가 들고 mp3나 ogg로 끝나는 파일 (키워드 없음)\n"
-    L"    조건: $and2(or2(geql(find(%file%,\"live\"),1),geql(find(%file%,\"remix\"),1)),"
-    L"or2(eql(right(%file%,3),\"mp3\"),eql(right(%file%,3),\"ogg\")))    참/거짓(BOOL)\n\n"
-    L"예 4) 파일 이름, 아티스트, 제목, 앨범에 봄, 여름, 가을 가운데 하나가 든 곡\n"
-    L"    조건: $fname(%file%) %artist% %title% %album%    키워드: 봄|여름|가을    논리합(OR)\n"
-    L"    정렬: %artist%%album%$num(%track%,2)";
+constexpr const wchar_t* help_text = L"파일 찾기에서는 %file% 변수만 값을 가집니다.\n"
+                                     L"라이브러리에서는 모든 변수를 쓸 수 있습니다.\n\n"
+                                     L"예 1) 파일 이름에 사랑, 이별, 눈물 가운데 하나가 든 곡\n"
+                                     L"    조건: $fname(%file%)\n"
+                                     L"    키워드: 사랑|이별|눈물, 논리합(OR)\n\n"
+                                     L"예 2) 파일 이름에 live와 2004가 모두 든 곡\n"
+                                     L"    조건: $fname(%file%)\n"
+                                     L"    키워드: live|2004, 논리곱(AND)\n\n"
+                                     L"예 3) 경로에 live나 remix가 들고, mp3나 ogg로 끝나는 파일\n"
+                                     L"    조건: $and2(or2(geql(find(%file%,\"live\"),1),\n"
+                                     L"                geql(find(%file%,\"remix\"),1)),\n"
+                                     L"            or2(eql(right(%file%,3),\"mp3\"),\n"
+                                     L"                eql(right(%file%,3),\"ogg\")))\n"
+                                     L"    키워드 없이 참/거짓(BOOL)\n\n"
+                                     L"예 4) 이름, 아티스트, 제목, 앨범에 봄, 여름, 가을 중 하나가 든 곡\n"
+                                     L"    조건: $fname(%file%) %artist% %title% %album%\n"
+                                     L"    키워드: 봄|여름|가을, 논리합(OR)\n"
+                                     L"    정렬: %artist%%album%$num(%track%,2)";
 
 // What one search asks for, read from the window before it starts.
 struct search_job {

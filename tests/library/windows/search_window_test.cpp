@@ -46,6 +46,12 @@ TEST_F(search_window, finds_library_tracks_by_keywords_or_truth_and_sorts_them) 
     EXPECT_EQ(find(L"$if(%artist%,1,0)", L"", 2), (texts{L"One", L"Three & more"}));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDC_SEARCH_KEYWORD)));
     kit::screenshot(L"library_search", window);
+    kit::meanwhile([&] { press(window, IDC_SEARCH_HELP); },
+                   [] {
+                       const HWND help = kit::wait_for_window([](HWND w) { return kit::title_of(w) == L"라이브러리"; });
+                       kit::screenshot(L"library_search_help", help);
+                       PostMessageW(help, WM_COMMAND, IDOK, 0);
+                   });
 
     select_rows(results(), {1});
     NMHDR click{results(), IDC_SEARCH_RESULTS, static_cast<UINT>(NM_DBLCLK)};
