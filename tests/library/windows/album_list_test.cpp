@@ -153,3 +153,14 @@ TEST(album_list_of_a_busy_library, answers_while_the_library_is_held_and_fills_t
     holder.join();
     EXPECT_TRUE(kit::wait_until([&] { return tree_lines(tree) == texts{L"모든 음악", L"  ???", L"  A", L"  Z"}; }));
 }
+
+TEST_F(album_list, a_node_dragged_onto_the_playlist_adds_its_tracks) {
+    choose(window, IDC_ALBUM_VIEW, 1);
+    ASSERT_TRUE(tree_shows({L"모든 음악", L"  ???", L"  A", L"  Z"}));
+    RECT label{};
+    TreeView_GetItemRect(tree(), tree_item(tree(), {L"모든 음악", L"Z"}), &label, TRUE);
+    const HWND rows = FindWindowExW(program.list_window, nullptr, WC_LISTVIEWW, nullptr);
+    kit::drag(kit::point_in(tree(), (label.left + label.right) / 2, (label.top + label.bottom) / 2),
+              kit::centre_of(rows));
+    EXPECT_TRUE(kit::wait_until([&] { return paths_in(program.list()) == texts{files.tracks[2].path}; }));
+}
