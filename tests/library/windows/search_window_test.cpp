@@ -98,3 +98,8 @@ TEST_F(search_window, shows_its_progress_and_may_be_closed_while_a_search_waits_
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     EXPECT_TRUE(kit::xmllint::accepts(kit::program_path(L"library\\search.xml")));
 }
+
+TEST_F(search_window, says_so_when_its_search_cannot_be_kept) {
+    CreateDirectoryW(kit::program_path(L"library\\search.xml").c_str(), nullptr);
+    EXPECT_EQ(message_shown_by([&] { DestroyWindow(window); }), L"검색 결과를 저장하지 못했습니다");
+}
