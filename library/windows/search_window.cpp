@@ -127,17 +127,9 @@ private:
     std::unique_ptr<search_thread> worker_;
 };
 
-class search_window;
-search_window* the_window = nullptr;
-
-class search_window : public library_window {
+class search_window : public single_library_window<search_window> {
 public:
-    search_window() : library_window(IDD_LIBRARY_SEARCH, search_scope) {}
-
-    ~search_window() override {
-        if (the_window == this)
-            the_window = nullptr;
-    }
+    search_window() : single_library_window(IDD_LIBRARY_SEARCH, search_scope) {}
 
     void browse_folder() {
         if (!checked(IDC_SEARCH_IN_FOLDER))
@@ -340,16 +332,16 @@ private:
 };
 
 constexpr action_item search_action_items[] = {
-    {L"라이브러리 검색 폴더 열기", run_on_open_window<the_window, &search_window::browse_folder>},
-    {L"라이브러리 검색 찾기", run_on_open_window<the_window, &search_window::find>},
-    {L"라이브러리 검색 도움말", run_on_open_window<the_window, &search_window::show_help>},
-    {L"라이브러리 검색 닫기", close_open_window<the_window>},
+    {L"라이브러리 검색 폴더 열기", search_window::run_if_open<&search_window::browse_folder>},
+    {L"라이브러리 검색 찾기", search_window::run_if_open<&search_window::find>},
+    {L"라이브러리 검색 도움말", search_window::run_if_open<&search_window::show_help>},
+    {L"라이브러리 검색 닫기", search_window::close_if_open},
 };
 
 } // namespace
 
 void open_search_window() {
-    open_single_window(the_window);
+    search_window::open_one();
 }
 
 search_window_actions::search_window_actions() : table_action_set(search_set_id, search_scope, search_action_items) {}
