@@ -164,3 +164,14 @@ TEST_F(album_list, a_node_dragged_onto_the_playlist_adds_its_tracks) {
               kit::centre_of(rows));
     EXPECT_TRUE(kit::wait_until([&] { return paths_in(program.list()) == texts{files.tracks[2].path}; }));
 }
+
+TEST_F(album_list, a_change_that_arrives_during_a_rebuild_is_shown_once_that_is_done) {
+    ASSERT_TRUE(tree_shows({L"모든 음악", L"  가수A", L"  가수B"}));
+    SendDlgItemMessageW(window, IDC_ALBUM_VIEW, CB_SETCURSEL, 1, 0);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_ALBUM_VIEW, CBN_SELCHANGE), 0);
+    // The filter's rebuild dispatches the waiting change of view between its steps.
+    SetDlgItemTextW(window, IDC_ALBUM_FILTER, L"z");
+    EXPECT_EQ(tree_lines(tree()), (texts{L"모든 음악", L"  Z"}));
+    kit::pump_messages();
+    EXPECT_EQ(tree_lines(tree()), (texts{L"모든 음악", L"  Z"}));
+}
