@@ -3,6 +3,10 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "contracts/play_manager.h"
+#include "library/library_store.h"
+#include "library/radio/icecast_directory.h"
+#include "library/radio/ranking_directory.h"
+#include "library/radio/shoutcast_directory.h"
 #include "shared/equalizer/preset_file.h"
 #include "tests/kit/files.h"
 #include "tests/kit/server.h"
@@ -97,4 +101,23 @@ void use_presets(const std::wstring& file) {
     if (presets.add(L"새 것", flat)) {
         EXPECT_TRUE(presets.contains(L"새 것"));
     }
+}
+
+void use_library(const std::wstring& file) {
+    library_store store;
+    store.load(file);
+    std::vector<list_info> entries;
+    store.get_entries(entries);
+    if (!entries.empty())
+        store.rename_entry(entries[0].path.c_str(), L"C:\\새 이름.mp3");
+    store.save();
+}
+
+void use_directory_answer(const std::wstring& file) {
+    const std::string bytes = kit::read_file(file);
+    read_icecast_directory(bytes);
+    read_shoutcast_genres(bytes);
+    read_shoutcast_stations(bytes, L"http://127.0.0.1");
+    read_ranking_page(bytes, false);
+    read_ranking_page(bytes, true);
 }

@@ -11,3 +11,7 @@ void use_playlist(const std::wstring& file);
 void use_reply(const std::wstring& file);
 void use_settings(const std::wstring& file);
 void use_presets(const std::wstring& file);
+// Loads it as the media library's file, changes an entry and saves it.
+void use_library(const std::wstring& file);
+// Reads it as the answer of each internet-radio directory.
+void use_directory_answer(const std::wstring& file);

@@ -152,6 +152,22 @@ const std::vector<sample>& samples() {
         text("presets", L"xml", use_presets,
              "<?xml version='1.0'?><equalizer><name>Rock<preamp>-25</preamp><eq1>30</eq1><eq2>5</eq2></name>"
              "<name>재즈<eq1>7</eq1></name></equalizer>"),
+        text("library", L"xml", use_library,
+             "<?xml version='1.0' encoding='UTF-8'?><library><folder><path>C:\\음악</path></folder><file>"
+             "<path artist='가수' title='a &amp; b' track='3' length='215.500000' replaygain_track_gain='-6.120000' "
+             "subtrack='1'>C:\\음악\\a.mp3</path><path/></file><note kind='x'>kept</note></library>"),
+        text("icecast_directory", L"xml", use_directory_answer,
+             "<?xml version='1.0' encoding='UTF-8'?><directory><entry><server_name>방송</server_name>"
+             "<listen_url>http://a.example/live</listen_url><genre>Rock</genre><bitrate>128</bitrate></entry>"
+             "</directory>"),
+        text("shoutcast_directory", L"xml", use_directory_answer,
+             "<stationlist><tunein base='/sbin/tunein-station.pls'/><station name='방송' mt='audio/mpeg' id='7' "
+             "br='128' genre='Pop' ct='곡' lc='10'/></stationlist>"),
+        text("ranking_directory", L"html", use_directory_answer,
+             to_ansi(L"<html><table><tr><th>순위</th><th>방송국명</th><th>평균청취수</th><th>최대청취수</th></tr>"
+                     L"</table><table><tr><td>1</td><td>-</td><td>방송</td><td>1,234명</td><td>-</td><td>-</td>"
+                     L"<td>-</td><td>-</td><td>-</td><td><a href='http://r.example/a.pls'>듣기</a></td></tr>"
+                     L"<tr><td>[1] [2]</td></tr></table></html>")),
         reply("http_station", station_reply),
         reply("http_chunked_ogg", [] { return chunked_reply("application/ogg", kit::read_file(small_ogg())); }),
         reply("http_chunked_aac",
