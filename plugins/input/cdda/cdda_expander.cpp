@@ -59,9 +59,8 @@ std::optional<cda_file> parse_cda(const std::uint8_t* bytes) {
 
 bool expand_cda_file(const wchar_t* path, std::vector<list_info>& tracks) {
     auto file = core::create_stream(path, false);
-    if (!file || file->path.empty())
+    if (!file)
         return false;
-    const wchar_t letter = wchar_t(std::towupper(file->path[0]));
     std::uint8_t header[cda_file_bytes];
     file->seek(0, SEEK_SET);
     if (file->read(header, cda_file_bytes) < cda_file_bytes)
@@ -81,7 +80,10 @@ bool expand_cda_file(const wchar_t* path, std::vector<list_info>& tracks) {
     held_disc disc(find_disc_by_serial(cda->serial), previous);
     if (!disc)
         return false;
-    drive_slot& slot = slot_of(drive_of(disc.get()));
+    // The drive that holds the disc, wherever the file was copied to.
+    const int holder = drive_of(disc.get());
+    const wchar_t letter = letter_of_drive(holder);
+    drive_slot& slot = slot_of(holder);
     fill_cache_once(slot, *disc.get());
     for (const track_record& record : slot.cached_tracks) {
         if (record.info.track_number != cda->track)

@@ -144,6 +144,16 @@ int find_drive_by_letter(wchar_t letter) {
     return found;
 }
 
+wchar_t letter_of_drive(int drive) {
+    auto_sync hold(reader_lock());
+    cd_reader& reader = cd_reader::instance();
+    const int previous = reader.get_active_drive();
+    reader.set_active_drive(drive);
+    const wchar_t letter = wchar_t(L'A' + reader.get_drive_params().letter_index);
+    reader.set_active_drive(previous);
+    return letter;
+}
+
 int find_slot_by_serial(std::uint32_t serial) {
     auto_sync hold(reader_lock());
     for (int i = 0; i < disc_count(); ++i) {

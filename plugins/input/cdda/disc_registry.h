@@ -48,6 +48,7 @@ drive_slot& slot_of(int drive);
 int drive_of(const cd_disc* disc);
 
 int find_drive_by_letter(wchar_t letter);
+wchar_t letter_of_drive(int drive);
 int find_slot_by_serial(std::uint32_t serial);
 cd_disc* find_disc_by_serial(std::uint32_t serial);
 cd_disc* find_disc_by_serial_and_letter(std::uint32_t serial, wchar_t letter);
