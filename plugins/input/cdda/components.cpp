@@ -9,6 +9,7 @@
 #include "plugins/input/cdda/cdda_stream.h"
 #include "plugins/input/cdda/cdda_tag.h"
 #include "plugins/input/cdda/disc_registry.h"
+#include "plugins/input/cdda/freedb_tagger.h"
 
 namespace {
 
@@ -33,5 +34,7 @@ static_component_registrar<cdda_lifecycle> lifecycle_record;
 component_info_registrar info_record(L"CDDA Decoder", L"2.1", L"CDDA Decoder / Ripper");
 file_type_registrar type_record(file_type::audio, L"Audio CD", L"*.cda");
 static_component_registrar<cdda_page> page_record;
+static_component_registrar<freedb_menu> freedb_menu_record;
+component_info_registrar freedb_info_record(L"FreeDB Tagger", L"1.1", L"VuMo FreeDB Tagger");
 
 } // namespace
