@@ -75,7 +75,8 @@ void cd_disc::compute_disc_serial() {
         serial += packed_time(tracks_[i].start);
     }
     if (track_count_ < 2) {
-        auto first_data = std::ranges::find_if(tracks_, [](auto& entry) { return entry.is_data() || entry.is_lead_out(); });
+        auto first_data =
+            std::ranges::find_if(tracks_, [](auto& entry) { return entry.is_data() || entry.is_lead_out(); });
         if (first_data != tracks_.end())
             serial += std::uint32_t(first_data->start);
     }

@@ -82,8 +82,8 @@ int cd_reader::read_toc() {
         toc_entry entry;
         entry.control = descriptor[1];
         entry.track = descriptor[2];
-        entry.start = std::int32_t(std::uint32_t(descriptor[4]) << 24 | descriptor[5] << 16 | descriptor[6] << 8 |
-                                   descriptor[7]);
+        entry.start =
+            std::int32_t(std::uint32_t(descriptor[4]) << 24 | descriptor[5] << 16 | descriptor[6] << 8 | descriptor[7]);
         toc_.push_back(entry);
         if (entry.track == lead_out_track)
             break;

@@ -61,7 +61,7 @@ private:
         int drive = 0;
         std::int32_t first = 0;
         std::int32_t last = -1;
-        std::int64_t produced = 0; // bytes from the first sector on
+        std::int64_t produced = 0;      // bytes from the first sector on
         std::vector<std::uint8_t> tail; // the last bytes handed out, which the next read must line up with
         std::vector<std::uint8_t> scratch;
     };

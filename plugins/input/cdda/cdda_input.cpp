@@ -28,8 +28,8 @@ constexpr int track_range_spare = 4096;
 
 HANDLE reader_token = nullptr;
 
-constexpr std::array<int, 16> dts_sample_rates = {0,     8000,  16000, 32000, 0,     0,     11025, 22050,
-                                                  44100, 0,     0,     12000, 24000, 48000, 96000, 192000};
+constexpr std::array<int, 16> dts_sample_rates = {0,     8000, 16000, 32000, 0,     0,     11025, 22050,
+                                                  44100, 0,    0,     12000, 24000, 48000, 96000, 192000};
 
 bool is_dts_sync(const std::uint8_t* p) {
     return (p[0] == 0xFF && p[1] == 0x1F && p[2] == 0x00 && p[3] == 0xE8 && (p[4] & 0xF0) == 0xF0 && p[5] == 0x07) ||

@@ -64,5 +64,4 @@ private:
     std::vector<std::uint8_t> decoded_;
     bool holds_reader_ = false;
     bool holds_token_ = false;
-    bool waited_token_ = false;
 };

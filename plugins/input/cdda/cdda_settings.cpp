@@ -13,7 +13,7 @@ struct flag_key {
 };
 
 constexpr flag_key flag_keys[] = {
-    {L"jitter", &cdda_settings::jitter}, {L"cddb", &cdda_settings::cddb},    {L"cddb_iso", &cdda_settings::cddb_iso},
+    {L"jitter", &cdda_settings::jitter}, {L"cddb", &cdda_settings::cddb}, {L"cddb_iso", &cdda_settings::cddb_iso},
     {L"cdtext", &cdda_settings::cdtext}, {L"dts", &cdda_settings::dts},
 };
 

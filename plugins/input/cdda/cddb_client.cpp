@@ -207,18 +207,17 @@ std::optional<std::string> cddb_client::request(const std::wstring& host, int po
 
 bool cddb_client::get_sites(const std::wstring& host, const std::wstring& path, int port,
                             std::vector<cddb_site>& sites) {
-    const auto body = request(host, port,
-                              format_narrow("GET %s?cmd=sites&%s HTTP/1.0\r\n\r\n", to_ansi(path).c_str(),
-                                            hello_text().c_str()),
-                              mode::whole);
+    const auto body = request(
+        host, port, format_narrow("GET %s?cmd=sites&%s HTTP/1.0\r\n\r\n", to_ansi(path).c_str(), hello_text().c_str()),
+        mode::whole);
     return body && parse_sites(*body, sites);
 }
 
 bool cddb_client::get_stat(const cddb_site& site) {
-    const auto body = request(site.host, site.port,
-                              format_narrow("GET %s?cmd=stat&%s HTTP/1.0\r\n\r\n", to_ansi(site.path).c_str(),
-                                            hello_text().c_str()),
-                              mode::whole);
+    const auto body =
+        request(site.host, site.port,
+                format_narrow("GET %s?cmd=stat&%s HTTP/1.0\r\n\r\n", to_ansi(site.path).c_str(), hello_text().c_str()),
+                mode::whole);
     return body && is_listing(status_of(*body));
 }
 
@@ -230,18 +229,17 @@ bool cddb_client::query(const cddb_site& site, std::uint32_t disc_id, const std:
     for (std::size_t i = 0; i + 1 < times.size(); ++i)
         offsets += (i ? "+" : "") + std::to_string(times[i].frames + times[i].minutes * 4500 + times[i].seconds * 75);
     const msf_time& lead_out = times.back();
-    const std::string line =
-        format_narrow("GET %s?cmd=cddb+query+%08x+%d+%s+%d&%s HTTP/1.0\r\n\r\n", to_ansi(site.path).c_str(),
-                      unsigned(disc_id), int(times.size() - 1), offsets.c_str(),
-                      lead_out.minutes * 60 + lead_out.seconds, hello_text().c_str());
+    const std::string line = format_narrow(
+        "GET %s?cmd=cddb+query+%08x+%d+%s+%d&%s HTTP/1.0\r\n\r\n", to_ansi(site.path).c_str(), unsigned(disc_id),
+        int(times.size() - 1), offsets.c_str(), lead_out.minutes * 60 + lead_out.seconds, hello_text().c_str());
     const auto body = request(site.host, site.port, line, mode::query);
     return body && parse_query(*body, matches, utf8_texts_) > 0;
 }
 
 bool cddb_client::read_entry(const cddb_site& site, const cddb_match& match, cddb_disc_record& record) {
-    const std::string line = format_narrow("GET %s?cmd=cddb+read+%s+%08x&%s HTTP/1.0\r\n\r\n",
-                                           to_ansi(site.path).c_str(), url_encoded(to_ansi(match.category)).c_str(),
-                                           unsigned(match.disc_id), hello_text().c_str());
+    const std::string line =
+        format_narrow("GET %s?cmd=cddb+read+%s+%08x&%s HTTP/1.0\r\n\r\n", to_ansi(site.path).c_str(),
+                      url_encoded(to_ansi(match.category)).c_str(), unsigned(match.disc_id), hello_text().c_str());
     const auto body = request(site.host, site.port, line, mode::whole);
     if (!body || !parse_entry(*body, record, utf8_texts_))
         return false;
@@ -344,10 +342,9 @@ bool parse_entry(std::string_view body, cddb_disc_record& record, bool utf8_text
                 in_offsets = true;
             } else if (comment.starts_with("Disc length:")) {
                 in_offsets = false;
-                record.disc_length = int(number_of(fields_of(comment.substr(12), 2).empty()
-                                                       ? ""
-                                                       : fields_of(comment.substr(12), 2)[0])
-                                             .value_or(0));
+                record.disc_length =
+                    int(number_of(fields_of(comment.substr(12), 2).empty() ? "" : fields_of(comment.substr(12), 2)[0])
+                            .value_or(0));
                 has_length = true;
             } else if (comment.starts_with("Revision:")) {
                 record.revision = int(number_of(comment.substr(9)).value_or(0));
@@ -360,7 +357,8 @@ bool parse_entry(std::string_view body, cddb_disc_record& record, bool utf8_text
                 record.client_comment = parts.size() > 2 ? text_of(parts[2]) : L"";
                 submitter = true;
             } else if (in_offsets && !comment.empty()) {
-                if (const auto offset = number_of(comment); offset && record.frame_offsets.size() < cddb_client::max_tracks)
+                if (const auto offset = number_of(comment);
+                    offset && record.frame_offsets.size() < cddb_client::max_tracks)
                     record.frame_offsets.push_back(int(*offset));
             }
             continue;

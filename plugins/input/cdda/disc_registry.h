@@ -10,7 +10,7 @@
 #include "plugins/input/cdda/cd_disc.h"
 
 struct drive_slot {
-    cd_disc* disc = nullptr; // while held
+    cd_disc* disc = nullptr;                 // while held
     std::vector<track_record> cached_tracks; // audio tracks, in TOC order
     std::uint32_t cached_serial = 0;
     int use_count = 0;

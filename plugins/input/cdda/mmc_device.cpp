@@ -1,6 +1,7 @@
 #include "plugins/input/cdda/mmc_device.h"
 
 #include <winioctl.h>
+
 #include <ntddscsi.h>
 
 #include <algorithm>
@@ -38,8 +39,8 @@ bool mmc_device::open() {
     if (device_)
         return true;
     const std::wstring name = std::wstring(L"\\\\.\\") + letter_ + L":";
-    device_.reset(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr));
+    device_.reset(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
     return bool(device_);
 }
 
@@ -64,8 +65,9 @@ bool mmc_device::send(std::span<const std::uint8_t> command, std::span<std::uint
 
 int mmc_device::read_toc(int format, std::span<std::uint8_t> reply) {
     const auto length = std::uint16_t(std::min<std::size_t>(reply.size(), 0xFFFF));
-    const std::uint8_t command[10] = {read_toc_command,      0, std::uint8_t(format), 0, 0, 0, std::uint8_t(format == 0),
-                                      std::uint8_t(length >> 8), std::uint8_t(length), 0};
+    const std::uint8_t command[10] = {
+        read_toc_command,     0, std::uint8_t(format), 0, 0, 0, std::uint8_t(format == 0), std::uint8_t(length >> 8),
+        std::uint8_t(length), 0};
     std::fill(reply.begin(), reply.end(), 0);
     if (reply.size() < 4 || !send(command, reply.first(length)))
         return -1;

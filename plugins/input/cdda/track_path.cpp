@@ -11,7 +11,9 @@ std::optional<std::uint32_t> parse_number(std::wstring_view text, int base) {
         return std::nullopt;
     std::uint32_t value = 0;
     for (wchar_t c : text) {
-        const int digit = std::iswdigit(c) ? c - L'0' : base == 16 && std::iswxdigit(c) ? (std::towupper(c) - L'A' + 10) : -1;
+        const int digit = std::iswdigit(c)                  ? c - L'0'
+                          : base == 16 && std::iswxdigit(c) ? (std::towupper(c) - L'A' + 10)
+                                                            : -1;
         if (digit < 0)
             return std::nullopt;
         value = value * std::uint32_t(base) + std::uint32_t(digit);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 std::vector<list_info> list_with(cddb_server& cddb) {

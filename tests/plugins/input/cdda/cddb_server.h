@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-inline const std::string entry_lines = "# xmcd\r\n#\r\n# Track frame offsets:\r\n#\t150\r\n#\t900\r\n#\t1650\r\n#\r\n"
-                                "# Disc length: 32 seconds\r\n#\r\n# Revision: 2\r\n# Submitted via: tool 1.0\r\n#\r\n"
-                                "DISCID=09001e03\r\nDTITLE=Artist / Al\r\nDTITLE=bum\r\nDYEAR=2001\r\nDGENRE=Pop\r\n"
-                                "TTITLE0=First\r\nTTITLE1=Second\r\nEXTD=\r\nEXTT0=\r\nEXTT1=\r\nPLAYORDER=\r\n";
+inline const std::string entry_lines =
+    "# xmcd\r\n#\r\n# Track frame offsets:\r\n#\t150\r\n#\t900\r\n#\t1650\r\n#\r\n"
+    "# Disc length: 32 seconds\r\n#\r\n# Revision: 2\r\n# Submitted via: tool 1.0\r\n#\r\n"
+    "DISCID=09001e03\r\nDTITLE=Artist / Al\r\nDTITLE=bum\r\nDYEAR=2001\r\nDGENRE=Pop\r\n"
+    "TTITLE0=First\r\nTTITLE1=Second\r\nEXTD=\r\nEXTT0=\r\nEXTT1=\r\nPLAYORDER=\r\n";
 
 // Answers as a CDDB server does over HTTP; each command's body is the row's, and an empty body is never sent.
 struct cddb_server {
@@ -54,4 +55,3 @@ struct cddb_server {
         return {};
     }
 };
-

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <winioctl.h>
+
 #include <ntddscsi.h>
 
 #include <algorithm>

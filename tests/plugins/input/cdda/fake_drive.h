@@ -42,8 +42,8 @@ void install(std::vector<drive> drives);
 std::vector<drive>& drives();
 
 // `seconds` of noise per audio track, one after another from sector 0; a data track takes `data_sectors`.
-disc make_disc(const std::vector<double>& seconds_per_track, const std::vector<bool>& data = {},
-               int first_track = 1, int gap_sectors = 0);
+disc make_disc(const std::vector<double>& seconds_per_track, const std::vector<bool>& data = {}, int first_track = 1,
+               int gap_sectors = 0);
 // The image's bytes of the sectors from `first` to `last`.
 std::string sectors_of(const disc& image, std::int32_t first, std::int32_t last);
 

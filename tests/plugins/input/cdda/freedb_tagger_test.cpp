@@ -29,7 +29,8 @@ struct tagger_desk {
             paths.push_back(kit::fixtures::named(format(i), kit::fixtures::mp3(kit::noise(1.0 + i, unsigned(i + 1)))));
             list->add(paths.back().c_str());
         }
-        auto menu = find_component<menu_group>([](menu_group& group) { return group.get_name() == std::wstring(L"FreeDB"); });
+        auto menu =
+            find_component<menu_group>([](menu_group& group) { return group.get_name() == std::wstring(L"FreeDB"); });
         const wchar_t* caption = nullptr;
         menu->get_caption(0, &caption);
         EXPECT_STREQ(caption, L"태그 관리|freedb");
@@ -58,8 +59,9 @@ std::string field(const std::wstring& file, const std::string& name) {
 }
 
 void press_return_on_box(HWND owner, const wchar_t* picture = nullptr) {
-    HWND box = kit::wait_for_window(
-        [&](HWND candidate) { return GetWindow(candidate, GW_OWNER) == owner && kit::class_of(candidate) == L"#32770"; });
+    HWND box = kit::wait_for_window([&](HWND candidate) {
+        return GetWindow(candidate, GW_OWNER) == owner && kit::class_of(candidate) == L"#32770";
+    });
     kit::activate(box);
     if (picture)
         kit::screenshot(picture, box);
@@ -101,8 +103,9 @@ TEST(freedb_tagger, applies_nothing_when_the_selected_album_could_not_be_read) {
     cddb_server cddb;
     cddb.query = "211 close matches\r\nrock 09001e03 A / One\r\njazz 09001e03 B / Two\r\n.\r\n";
     cddb.read_for = [](const std::string& request) {
-        return request.find("+read+jazz") != std::string::npos ? std::string("401 jazz 09001e03 No such entry.\r\n.\r\n")
-                                                               : "210 rock 09001e03\r\n" + entry_lines + ".\r\n";
+        return request.find("+read+jazz") != std::string::npos
+                   ? std::string("401 jazz 09001e03 No such entry.\r\n.\r\n")
+                   : "210 rock 09001e03\r\n" + entry_lines + ".\r\n";
     };
     tagger_desk desk(cddb, 2);
     desk.command(IDC_FREEDB_FETCH);
@@ -110,8 +113,9 @@ TEST(freedb_tagger, applies_nothing_when_the_selected_album_could_not_be_read) {
 
     HWND albums = GetDlgItem(desk.window, IDC_ALBUMS);
     SendMessageW(albums, CB_SETCURSEL, 1, 0);
-    kit::meanwhile([&] { SendMessageW(desk.window, WM_COMMAND, MAKEWPARAM(IDC_ALBUMS, CBN_SELCHANGE), LPARAM(albums)); },
-                   [&] { press_return_on_box(desk.window); });
+    kit::meanwhile(
+        [&] { SendMessageW(desk.window, WM_COMMAND, MAKEWPARAM(IDC_ALBUMS, CBN_SELCHANGE), LPARAM(albums)); },
+        [&] { press_return_on_box(desk.window); });
     EXPECT_EQ(ListView_GetItemCount(desk.tracks()), 0);
     desk.command(IDC_FREEDB_APPLY);
     for (const auto& path : desk.paths)
