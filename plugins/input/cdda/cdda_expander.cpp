@@ -1,5 +1,6 @@
 #include "plugins/input/cdda/cdda_expander.h"
 
+#include "common/core/byte_reader.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "contracts/main_window.h"
@@ -10,17 +11,12 @@
 #include "plugins/input/cdda/track_path.h"
 
 #include <cmath>
-#include <cstring>
 #include <cwctype>
 
 namespace {
 
 constexpr int cda_file_bytes = 44;
 constexpr int cd_bitrate = 1411;
-
-std::uint32_t u32_le(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 list_info track_entry(const track_record& record, std::uint32_t serial, wchar_t letter, double seconds) {
     list_info entry;
@@ -49,10 +45,16 @@ struct cda_file {
 };
 
 // Nothing for a header that is not a track file's.
-std::optional<cda_file> parse_cda(const std::uint8_t* bytes) {
-    const cda_file file{bytes[22] | bytes[23] << 8, u32_le(bytes + 24), u32_le(bytes + 32)};
-    if (std::memcmp(bytes, "RIFF", 4) != 0 || u32_le(bytes + 4) != 36 || std::memcmp(bytes + 8, "CDDA", 4) != 0 ||
-        (bytes[20] | bytes[21] << 8) != 1 || file.serial == 0 || file.track >= 100)
+std::optional<cda_file> parse_cda(std::string_view bytes) {
+    byte_reader in(bytes);
+    if (!in.skip_magic("RIFF") || in.u32_le() != 36 || !in.skip_magic("CDDA") || !in.seek(20) || in.u16_le() != 1)
+        return std::nullopt;
+    cda_file file;
+    file.track = in.u16_le();
+    file.serial = in.u32_le();
+    in.skip(4);
+    file.sectors = in.u32_le();
+    if (!in.ok() || file.serial == 0 || file.track >= 100)
         return std::nullopt;
     return file;
 }
@@ -61,9 +63,9 @@ bool expand_cda_file(const wchar_t* path, std::vector<list_info>& tracks) {
     auto file = core::create_stream(path, false);
     if (!file)
         return false;
-    std::uint8_t header[cda_file_bytes];
+    std::string header(cda_file_bytes, '\0');
     file->seek(0, SEEK_SET);
-    if (file->read(header, cda_file_bytes) < cda_file_bytes)
+    if (file->read(header.data(), cda_file_bytes) < cda_file_bytes)
         return false;
     const auto cda = parse_cda(header);
     if (!cda)

@@ -1,5 +1,6 @@
 #include "plugins/input/cdda/cdda_input.h"
 
+#include "common/core/byte_reader.h"
 #include "common/core/core.h"
 #include "contracts/list_info.h"
 #include "plugins/input/cdda/cd_reader.h"
@@ -36,10 +37,6 @@ bool is_dts_sync(const std::uint8_t* p) {
            (p[0] == 0x1F && p[1] == 0xFF && p[2] == 0xE8 && p[3] == 0x00 && p[4] == 0x07 && (p[5] & 0xF0) == 0xF0) ||
            (p[0] == 0x7F && p[1] == 0xFE && p[2] == 0x80 && p[3] == 0x01) ||
            (p[0] == 0xFE && p[1] == 0x7F && p[2] == 0x01 && p[3] == 0x80);
-}
-
-std::uint32_t u32_le(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 void give_token_back() {
@@ -179,25 +176,32 @@ cdda_input::chunk cdda_input::fill_stream(int bytes) {
     return chunk::read;
 }
 
+namespace {
+
+// Where the audio of a wave file begins within the first bytes, or -1 when it lies beyond them. 0 for other data.
+int wave_data_start(std::string_view head) {
+    byte_reader in(head);
+    if (!in.skip_magic("RIFF") || !in.skip(4) || !in.skip_magic("WAVE") || !in.skip_magic("fmt "))
+        return 0;
+    for (std::uint64_t chunk = 20 + std::uint64_t(in.u32_le()); chunk < dts_last_chunk && in.seek(chunk);) {
+        if (in.skip_magic("data"))
+            return int(chunk) + 8;
+        in.skip(4);
+        chunk += std::uint64_t(in.u32_le()) + 8;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool cdda_input::detect_dts() {
-    std::vector<std::uint8_t> head(dts_probe_bytes);
+    std::string head(dts_probe_bytes, '\0');
     if (stream_->peek(head.data(), dts_probe_bytes) < dts_probe_bytes)
         return false;
-    const std::uint8_t* p = head.data();
-    int start = 0;
-    if (std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0 && std::memcmp(p + 12, "fmt ", 4) == 0) {
-        std::int64_t chunk_at = 20 + std::int64_t(u32_le(p + 16));
-        start = -1;
-        while (chunk_at >= 0 && chunk_at < dts_last_chunk) {
-            if (std::memcmp(p + chunk_at, "data", 4) == 0) {
-                start = int(chunk_at) + 8;
-                break;
-            }
-            chunk_at += std::int64_t(u32_le(p + chunk_at + 4)) + 8;
-        }
-        if (start < 0)
-            return false;
-    }
+    const int start = wave_data_start(head);
+    if (start < 0)
+        return false;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(head.data());
     for (int at = start; at <= dts_last_sync; ++at) {
         if (!is_dts_sync(p + at))
             continue;
