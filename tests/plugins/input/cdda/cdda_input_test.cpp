@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using fake_cd::sectors_of;
 
@@ -121,4 +122,32 @@ TEST(cdda_input, hands_a_dts_track_to_the_dts_input_and_keeps_its_tail) {
     const kit::sound expected = kit::ffmpeg::decode(file);
     EXPECT_NEAR(double(decoded.frames()), double(expected.frames()), 512);
     EXPECT_GT(kit::aligned_snr(expected, decoded), 40);
+}
+
+TEST(cdda_input, seeking_after_the_end_reads_on_from_the_new_place) {
+    write_cdda_settings({});
+    started_plugin plugin({drive_with(fake_cd::make_disc({2.0}))});
+    const std::string expected = audio_of(fake_cd::drives()[0].inserted, 0);
+    open_track track(list_disc().at(0).path);
+    ASSERT_TRUE(track.decoder);
+    EXPECT_TRUE(track.read_all() == expected);
+
+    track.decoder->seek(1.0);
+    EXPECT_DOUBLE_EQ(track.decoder->get_position(), 1.0);
+    EXPECT_TRUE(track.read_all() == expected.substr(176400));
+}
+
+TEST(cdda_input, one_track_is_open_at_a_time_and_a_failed_open_holds_nothing) {
+    write_cdda_settings({});
+    started_plugin plugin({drive_with(fake_cd::make_disc({1.0, 1.0}))});
+    const auto tracks = list_disc();
+    ASSERT_EQ(tracks.size(), 2u);
+
+    auto first = std::make_unique<open_track>(tracks[0].path);
+    ASSERT_TRUE(first->decoder);
+    EXPECT_FALSE(open_track(tracks[1].path).decoder); // after ten seconds
+    first.reset();
+    EXPECT_FALSE(open_track(L"cdda://01|E.cda").decoder);
+    EXPECT_FALSE(open_track(L"cdda://09|" + tracks[1].path.substr(10)).decoder);
+    EXPECT_TRUE(open_track(tracks[1].path).decoder);
 }

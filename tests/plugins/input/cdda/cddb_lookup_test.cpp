@@ -4,19 +4,28 @@
 #include "tests/kit/screenshot.h"
 #include "tests/plugins/input/cdda/cddb_server.h"
 
+#include "common/core/text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<list_info> list_with(cddb_server& cddb) {
+std::vector<list_info> list_with(cddb_server& cddb, const wchar_t* iso = L"1") {
     write_cdda_settings({{L"cddb", L"1"},
                          {L"cdtext", L"0"},
+                         {L"cddb_iso", iso},
                          {L"cddb_server", L"127.0.0.1"},
                          {L"cddb_port", std::to_wstring(cddb.server.port())}});
     fake_cd::drive drive;
     drive.inserted = fake_cd::make_disc({10.0, 10.0, 10.0});
     started_plugin plugin({drive});
     return list_disc();
+}
+
+std::string replace_all_bytes(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 
 std::vector<std::wstring> titles_of(const std::vector<list_info>& tracks) {
@@ -87,5 +96,24 @@ TEST(cddb_lookup, falls_back_to_default_names_when_the_server_fails_in_any_way) 
             cddb.read = answer.read;
         EXPECT_EQ(titles_of(list_with(cddb)), default_titles);
         EXPECT_NE(cddb.request_with("cmd=cddb+query"), "");
+    }
+}
+
+TEST(cddb_lookup, reads_texts_as_utf8_or_in_the_system_code_page_as_set) {
+    const std::string korean_entry =
+        "210 rock 09001e03\r\n" + replace_all_bytes(entry_lines, "DTITLE=bum", "DTITLE=\xEB\xB2\x94") + ".\r\n";
+    for (const wchar_t* iso : {L"0", L"1"}) {
+        SCOPED_TRACE(iso);
+        cddb_server cddb;
+        cddb.query = "200 rock 09001e03 Artist / Album\r\n";
+        cddb.read = korean_entry;
+        const auto tracks = list_with(cddb, iso);
+        ASSERT_EQ(tracks.size(), 3u);
+        EXPECT_EQ(cddb.request_with("&proto=")[cddb.request_with("&proto=").find("&proto=") + 7],
+                  iso[0] == L'0' ? '6' : '5');
+        if (iso[0] == L'0')
+            EXPECT_EQ(tracks[0].album, L"Al범");
+        else
+            EXPECT_EQ(tracks[0].album, from_ansi("Al\xEB\xB2\x94"));
     }
 }

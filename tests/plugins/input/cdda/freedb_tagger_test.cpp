@@ -77,7 +77,15 @@ TEST(freedb_tagger, writes_the_album_into_the_selected_files_and_reports_those_i
     SetFileAttributesW(desk.paths[2].c_str(), FILE_ATTRIBUTE_READONLY);
 
     desk.command(IDC_FREEDB_FETCH);
-    EXPECT_NE(cddb.request_with("+3+150+"), "");
+    // The files as the tracks of a disc: each starts where the one before ends, two seconds in.
+    std::string toc = "+" + std::to_string(desk.paths.size());
+    int frames = 0;
+    for (int i = 0; i < desk.list->count(); ++i) {
+        toc += "+" + std::to_string(frames + 150);
+        frames = int(frames + desk.list->entry_at(i)->length * 75);
+    }
+    toc += "+" + std::to_string((frames + 150) / 75) + "&hello=";
+    EXPECT_NE(cddb.request_with(toc), "") << toc;
     ASSERT_EQ(ListView_GetItemCount(desk.tracks()), 3);
     ASSERT_EQ(ListView_GetItemCount(desk.files()), 3);
     kit::activate(desk.window);
