@@ -115,9 +115,16 @@ bool cdda_input::open_track(const list_info* track, int resolution, int dither) 
     if (fill_stream(dts_probe_bytes) != chunk::read)
         return false;
     if (settings().dts) {
+        // Without a decoder for them the frames are played as they are, from the first byte.
+        std::string held(std::size_t(stream_->get_buffered()), '\0');
+        stream_->peek(held.data(), int(held.size()));
         stream_->seek(0, SEEK_SET);
         if (detect_dts())
             find_delegate(resolution, dither);
+        if (!delegate_) {
+            stream_->clear();
+            stream_->write(held.data(), int(held.size()));
+        }
     }
     format_ = format_info{audio_format()};
     format_.duration = double(track_bytes_) / cd_disc::bytes_per_second;

@@ -102,6 +102,18 @@ TEST(cdda_player, a_drive_without_a_disc_is_not_offered) {
     EXPECT_TRUE(list_disc().empty());
 }
 
+TEST(cdda_player, a_dts_track_without_a_dts_input_is_read_as_it_is) {
+    write_cdda_settings({});
+    fake_cd::drive drive;
+    drive.inserted = fake_cd::make_disc({1.0});
+    // A frame of 14-bit words at 44100 Hz, two bytes into a stereo frame.
+    drive.inserted.audio.replace(102, 9, std::string("\xFF\x1F\x00\xE8\xF0\x07\x00\x00\x08", 9));
+    started_plugin plugin({drive});
+    open_track track(list_disc().at(0).path);
+    ASSERT_TRUE(track.decoder);
+    EXPECT_TRUE(track.read_all() == fake_cd::drives()[0].inserted.audio);
+}
+
 TEST(cdda_page, stores_the_five_settings_and_resets_them_all_on) {
     write_cdda_settings({{L"jitter", L"0"}, {L"cddb_iso", L"0"}, {L"dts", L""}});
     started_plugin plugin({});
