@@ -145,14 +145,12 @@ std::optional<int> coordinate(std::string_view text, char positive, char negativ
     return int(*degrees * 60 + *minutes);
 }
 
-thread_local bool texts_in_utf8 = false;
-
-std::wstring text_of(std::string_view bytes) {
-    return texts_in_utf8 ? from_utf8(bytes) : from_ansi(bytes);
+std::wstring text_of(std::string_view bytes, bool utf8) {
+    return utf8 ? from_utf8(bytes) : from_ansi(bytes);
 }
 
-std::wstring unescaped(std::string_view value) {
-    std::wstring text = text_of(value);
+std::wstring unescaped(std::string_view value, bool utf8) {
+    std::wstring text = text_of(value, utf8);
     text = replace_all(text, L"\\n", L"\n");
     text = replace_all(text, L"\\t", L"\t");
     return replace_all(text, L"\\\\", L"\\");
@@ -275,16 +273,16 @@ bool parse_sites(std::string_view body, std::vector<cddb_site>& sites) {
 
 namespace {
 
-bool parse_match(std::string_view line, cddb_match& match) {
+bool parse_match(std::string_view line, cddb_match& match, bool utf8) {
     const auto fields = fields_of(line, 3);
     if (fields.size() < 3)
         return false;
     const auto id = number_of(fields[1], 16);
     if (!id || *id > 0xFFFFFFFFLL)
         return false;
-    match.category = text_of(fields[0]);
+    match.category = text_of(fields[0], utf8);
     match.disc_id = std::uint32_t(*id);
-    const std::wstring disc_title = text_of(fields[2]);
+    const std::wstring disc_title = text_of(fields[2], utf8);
     if (const std::size_t slash = disc_title.find(L'/'); slash != std::wstring::npos) {
         match.artist = std::wstring(trimmed(std::wstring_view(disc_title).substr(0, slash)));
         match.title = std::wstring(trimmed(std::wstring_view(disc_title).substr(slash + 1)));
@@ -298,17 +296,16 @@ bool parse_match(std::string_view line, cddb_match& match) {
 } // namespace
 
 int parse_query(std::string_view body, std::vector<cddb_match>& matches, bool utf8_texts) {
-    texts_in_utf8 = utf8_texts;
     const int status = status_of(body);
     const auto lines = lines_of(body);
     std::vector<cddb_match> found;
     if (status == 200) {
         cddb_match match;
-        if (lines[0].size() > 4 && parse_match(lines[0].substr(4), match))
+        if (lines[0].size() > 4 && parse_match(lines[0].substr(4), match, utf8_texts))
             found.push_back(match);
     } else if (is_listing(status)) {
         for (std::size_t i = 1; i < lines.size(); ++i)
-            if (cddb_match match; parse_match(lines[i], match))
+            if (cddb_match match; parse_match(lines[i], match, utf8_texts))
                 found.push_back(match);
     } else {
         return status == 202 ? 0 : -1;
@@ -318,7 +315,6 @@ int parse_query(std::string_view body, std::vector<cddb_match>& matches, bool ut
 }
 
 bool parse_entry(std::string_view body, cddb_disc_record& record, bool utf8_texts) {
-    texts_in_utf8 = utf8_texts;
     if (!is_listing(status_of(body)))
         return false;
     record = {};
@@ -352,9 +348,9 @@ bool parse_entry(std::string_view body, cddb_disc_record& record, bool utf8_text
                 const auto parts = fields_of(comment.substr(14), 3);
                 if (parts.size() < 2)
                     return false;
-                record.client_name = text_of(parts[0]);
-                record.client_version = text_of(parts[1]);
-                record.client_comment = parts.size() > 2 ? text_of(parts[2]) : L"";
+                record.client_name = text_of(parts[0], utf8_texts);
+                record.client_version = text_of(parts[1], utf8_texts);
+                record.client_comment = parts.size() > 2 ? text_of(parts[2], utf8_texts) : L"";
                 submitter = true;
             } else if (in_offsets && !comment.empty()) {
                 if (const auto offset = number_of(comment);
@@ -371,20 +367,20 @@ bool parse_entry(std::string_view body, cddb_disc_record& record, bool utf8_text
         if (key == "DISCID") {
             has_id = has_id || raw.size() >= 8;
         } else if (key == "DTITLE") {
-            disc_title += unescaped(raw);
+            disc_title += unescaped(raw, utf8_texts);
             titled = true;
         } else if (key == "DYEAR") {
             record.year = int(number_of(raw).value_or(0));
         } else if (key == "DGENRE") {
-            record.genre += unescaped(raw);
+            record.genre += unescaped(raw, utf8_texts);
         } else if (key.starts_with("TTITLE")) {
-            append_indexed(record.track_titles, key.substr(6), unescaped(raw));
+            append_indexed(record.track_titles, key.substr(6), unescaped(raw, utf8_texts));
         } else if (key == "EXTD") {
-            record.extended_data += unescaped(raw);
+            record.extended_data += unescaped(raw, utf8_texts);
         } else if (key.starts_with("EXTT")) {
-            append_indexed(record.extended_tracks, key.substr(4), unescaped(raw));
+            append_indexed(record.extended_tracks, key.substr(4), unescaped(raw, utf8_texts));
         } else if (key == "PLAYORDER") {
-            play_order += unescaped(raw);
+            play_order += unescaped(raw, utf8_texts);
         }
     }
     if (!signature || record.frame_offsets.empty() || !has_length || !submitter || !has_id || !titled ||
