@@ -1,5 +1,6 @@
 #include "tests/plugins/input/cdda/cd_fixture.h"
 
+#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +40,8 @@ struct tagger_desk {
         menu->execute(0, list->get_entries());
         window = kit::wait_for_window(L"freedb");
         menu->execute(0, list->get_entries());
+        EXPECT_EQ(
+            std::ranges::count(kit::visible_windows(GetCurrentProcessId()), std::wstring(L"freedb"), kit::title_of), 1);
     }
 
     static std::wstring format(int i) { return L"곡 " + std::to_wstring(i + 1) + L".mp3"; }
@@ -128,6 +133,8 @@ TEST(freedb_tagger, applies_nothing_when_the_selected_album_could_not_be_read) {
     desk.command(IDC_FREEDB_APPLY);
     for (const auto& path : desk.paths)
         EXPECT_TRUE(kit::mutagen::fields(path).empty());
+    desk.command(IDC_FREEDB_UTF8);
+    EXPECT_EQ(config_section(L"vumo_in_cdda.dll").read(L"cddb_iso"), L"0");
     desk.command(IDC_FREEDB_CANCEL);
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(desk.window); }));
 }
