@@ -135,8 +135,9 @@ bool cdda_input::open_track(const list_info* track, int resolution, int dither) 
         delegate_->get_format(&delegate_format_);
         format_ = delegate_format_;
         format_.duration = duration;
+        // The delegate's position counts what it has decoded.
+        position_ = 0;
     }
-    position_ = 0;
     return true;
 }
 

@@ -124,13 +124,17 @@ TEST(cdda_input, hands_a_dts_track_to_the_dts_input_and_keeps_its_tail) {
     EXPECT_GT(kit::aligned_snr(expected, decoded), 40);
 }
 
-TEST(cdda_input, seeking_after_the_end_reads_on_from_the_new_place) {
+TEST(cdda_input, tells_its_position_and_after_the_end_seeks_and_reads_on) {
     write_cdda_settings({});
     started_plugin plugin({drive_with(fake_cd::make_disc({2.0}))});
     const std::string expected = audio_of(fake_cd::drives()[0].inserted, 0);
     open_track track(list_disc().at(0).path);
     ASSERT_TRUE(track.decoder);
-    EXPECT_TRUE(track.read_all() == expected);
+    EXPECT_EQ(track.decoder->get_position(), 0.0);
+    std::string half(88200, '\0');
+    ASSERT_EQ(track.decoder->read(half.data(), int(half.size())), int(half.size()));
+    EXPECT_DOUBLE_EQ(track.decoder->get_position(), 0.5);
+    EXPECT_TRUE(half + track.read_all() == expected);
 
     track.decoder->seek(1.0);
     EXPECT_DOUBLE_EQ(track.decoder->get_position(), 1.0);
