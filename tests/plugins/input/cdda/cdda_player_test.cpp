@@ -44,11 +44,12 @@ std::wstring caption(menu_group& group, int index) {
 
 } // namespace
 
-TEST(cdda_player, the_open_menu_plays_every_track_of_the_disc) {
+TEST(cdda_player, the_open_menu_plays_every_track_of_a_jittering_disc) {
     write_cdda_settings({});
     fake_cd::drive drive;
     drive.inserted = fake_cd::make_disc({1.2, 1.0});
     drive.inserted.label = L"앨범";
+    drive.jitter_frames = 400;
     // The sink misses the first and the last moments of a sound.
     std::fill_n(drive.inserted.audio.begin(), 176400 / 5, '\0');
     std::fill_n(drive.inserted.audio.end() - 176400 / 5, 176400 / 5, '\0');
