@@ -7,6 +7,7 @@
 #include "library/radio/icecast_directory.h"
 #include "library/radio/ranking_directory.h"
 #include "library/radio/shoutcast_directory.h"
+#include "plugins/input/cdda/cddb_client.h"
 #include "shared/equalizer/preset_file.h"
 #include "tests/kit/files.h"
 #include "tests/kit/server.h"
@@ -80,6 +81,21 @@ void use_reply(const std::wstring& file) {
         client.send(reply);
     });
     play({.path = server.url(L"/live")});
+}
+
+void use_cddb_reply(const std::wstring& file) {
+    const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
+        client.read_request();
+        client.send(reply);
+    });
+    cddb_client client;
+    std::vector<cddb_site> sites;
+    client.get_sites(L"127.0.0.1", L"/~cddb/cddb.cgi", server.port(), sites);
+    const cddb_site site{.host = L"127.0.0.1", .port = server.port()};
+    std::vector<cddb_match> matches;
+    client.query(site, 0x09001e03, {msf_of_sector(0), msf_of_sector(750)}, matches);
+    cddb_disc_record record;
+    client.read_entry(site, {.category = L"rock", .disc_id = 0x09001e03}, record);
 }
 
 void use_settings(const std::wstring& file) {

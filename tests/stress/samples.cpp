@@ -172,6 +172,13 @@ const std::vector<sample>& samples() {
         reply("http_chunked_ogg", [] { return chunked_reply("application/ogg", kit::read_file(small_ogg())); }),
         reply("http_chunked_aac",
               [] { return chunked_reply("audio/aac", kit::read_file(kit::fixtures::encoded(L"aac", short_sound()))); }),
+        {"cddb_entry", L"http", use_cddb_reply,
+         [] {
+             return "HTTP/1.0 200 OK\r\n\r\n210 rock 09001e03\r\n# xmcd\r\n# Track frame offsets:\r\n#\t150\r\n"
+                    "# Disc length: 12 seconds\r\n# Submitted via: tool 1.0\r\nDISCID=09001e03\r\n"
+                    "DTITLE=A / B\r\nTTITLE0=x\\ny\r\nEXTT0=\r\n127.0.0.1 http 80 /c N000.00 W000.00 d\r\n.\r\n";
+         },
+         1000},
         reply("http_redirect",
               [] { return "HTTP/1.0 302 Found\r\nLocation: /a/../b?c=1\r\nContent-Length: 5\r\n\r\nmoved"; }),
     };
