@@ -36,6 +36,8 @@ std::unique_ptr<av_frame_encoder> av_frame_encoder::open(const audio_format& for
     context->bit_rate = settings.bit_rate;
     context->profile = settings.profile;
     context->cutoff = settings.cutoff;
+    if (settings.experimental)
+        context->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
     if (settings.global_quality) {
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = settings.global_quality;

@@ -16,6 +16,8 @@ struct av_encoder_settings {
     // Set for a quality in place of a bit rate, in the encoder's own scale.
     int global_quality = 0;
     int cutoff = 0; // Hz; 0 leaves the encoder's choice
+    // For what libavcodec marks as experimental, such as AAC's long-term prediction.
+    bool experimental = false;
     // Private options of the encoder, such as {"aac_ms", "0"}.
     std::vector<std::pair<const char*, const char*>> options;
 };
