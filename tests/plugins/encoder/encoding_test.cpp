@@ -54,6 +54,8 @@ const format_case formats[] = {
      "aac",
      384,
      false},
+    {L"MP3 Encoder (Based LAME)", L"lame file encoder", {{L"bitrate", 8}}, 44100, 2, "mp3", 128},
+    {L"MP3 Encoder (Based LAME)", L"lame file encoder", {{L"bitrate", 9}}, 22050, 1, "mp3", 160},
 };
 
 // A sweep to find the encoder's delay by; a tone, which a lossy codec keeps well above its own noise; and a different
@@ -93,6 +95,9 @@ TEST_F(encoders, files_have_the_chosen_format_and_decode_to_the_source) {
         }
         const kit::sound decoded = kit::ffmpeg::decode(file);
         const decoded_alignment found = align(source, decoded);
+        if (row.codec == "mp3") {
+            EXPECT_EQ(decoded.frames(), source.frames()) << "the information frame tells the delay and padding";
+        }
         EXPECT_GE(found.aligned.frames(), source.frames()) << "the end was dropped";
         EXPECT_LT(found.aligned.frames(), source.frames() + std::size_t(row.rate) / 5) << found.delay;
         EXPECT_GT(kit::snr(source.between(0.2, 0.8), found.aligned.between(0.2, 0.8)), 20.0);
@@ -129,15 +134,19 @@ TEST_F(encoders, each_channel_keeps_its_speaker) {
 
 TEST_F(encoders, a_broadcast_takes_the_same_stream_and_no_file_is_written) {
     const kit::sound source = test_sound(44100, 2);
-    for (const wchar_t* name :
-         {L"MP2 Encoder (Based ffmpeg)", L"AC3 Encoder (Based ffmpeg)", L"AAC Encoder (Based ffmpeg)"}) {
+    for (const wchar_t* name : {L"MP2 Encoder (Based ffmpeg)", L"AC3 Encoder (Based ffmpeg)",
+                                L"AAC Encoder (Based ffmpeg)", L"MP3 Encoder (Based LAME)"}) {
         auto encoder = core::create_writer(name);
         ASSERT_TRUE(encoder->supports_cast());
         const std::string cast = cast_bytes(*encoder, source);
         EXPECT_TRUE(kit::names_in(kit::temp_path(L"")).empty()) << to_utf8(name);
 
         ASSERT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"file"), source).closed, 0);
-        EXPECT_TRUE(cast == kit::read_file(encoder->get_file_path())) << to_utf8(name);
+        // A file of MP3 begins with a frame that tells the delay; a broadcast cannot go back to write it.
+        const std::string file = kit::read_file(encoder->get_file_path());
+        const std::size_t information = encoder->get_extension() == std::wstring(L"mp3") ? 417 : 0;
+        EXPECT_EQ(file.size(), cast.size() + information) << to_utf8(name);
+        EXPECT_TRUE(file.ends_with(cast)) << to_utf8(name);
         DeleteFileW(encoder->get_file_path());
     }
 }
@@ -209,7 +218,8 @@ BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD
 TEST_F(encoders, a_full_disk_fails_the_file) {
     for (auto [library, name] : {std::pair(L"vumo_enc_mp2.dll", L"MP2 Encoder (Based ffmpeg)"),
                                  std::pair(L"vumo_enc_ac3.dll", L"AC3 Encoder (Based ffmpeg)"),
-                                 std::pair(L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)")}) {
+                                 std::pair(L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)"),
+                                 std::pair(L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)")}) {
         kit::replace_import(library, L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&write_to_small_disk));
         for (std::int64_t room : {0, 3000}) {
             free_bytes = room;
@@ -228,7 +238,8 @@ TEST_F(encoders, copy_the_source_fields_into_their_files) {
     source_fields fields(
         {{L"TITLE", L"Title"}, {L"ARTIST", L"Artist"}, {L"TRACK", L"3"}, {L"replaygain_track_gain", L"-6.5 dB"}});
     for (auto [name, codec] :
-         {std::pair(L"MP2 Encoder (Based ffmpeg)", "mp2"), std::pair(L"AAC Encoder (Based ffmpeg)", "aac")}) {
+         {std::pair(L"MP2 Encoder (Based ffmpeg)", "mp2"), std::pair(L"AAC Encoder (Based ffmpeg)", "aac"),
+          std::pair(L"MP3 Encoder (Based LAME)", "mp3")}) {
         auto encoder = core::create_writer(name);
         ASSERT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"tagged"), kit::tone(440, 0.5), &fields).closed,
                   0);
