@@ -56,6 +56,8 @@ const format_case formats[] = {
      false},
     {L"MP3 Encoder (Based LAME)", L"lame file encoder", {{L"bitrate", 8}}, 44100, 2, "mp3", 128},
     {L"MP3 Encoder (Based LAME)", L"lame file encoder", {{L"bitrate", 9}}, 22050, 1, "mp3", 160},
+    {L"WMA Encoder (Based ffmpeg)", L"wma file encoder", {{L"profile", 5}}, 44100, 2, "wmav2", 128},
+    {L"WMA Encoder (Based ffmpeg)", L"wma file encoder", {{L"profile", 1}}, 22050, 1, "wmav2", 48},
 };
 
 // A sweep to find the encoder's delay by; a tone, which a lossy codec keeps well above its own noise; and a different
@@ -219,7 +221,8 @@ TEST_F(encoders, a_full_disk_fails_the_file) {
     for (auto [library, name] : {std::pair(L"vumo_enc_mp2.dll", L"MP2 Encoder (Based ffmpeg)"),
                                  std::pair(L"vumo_enc_ac3.dll", L"AC3 Encoder (Based ffmpeg)"),
                                  std::pair(L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)"),
-                                 std::pair(L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)")}) {
+                                 std::pair(L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)"),
+                                 std::pair(L"vumo_enc_wma.dll", L"WMA Encoder (Based ffmpeg)")}) {
         kit::replace_import(library, L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&write_to_small_disk));
         for (std::int64_t room : {0, 3000}) {
             free_bytes = room;
@@ -252,6 +255,27 @@ TEST_F(encoders, copy_the_source_fields_into_their_files) {
     auto encoder = core::create_writer(L"AC3 Encoder (Based ffmpeg)");
     EXPECT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"untagged"), kit::tone(440, 0.5), &fields).closed, -1);
     EXPECT_EQ(kit::ffmpeg::probe(encoder->get_file_path(), "stream=codec_name"), "ac3");
+}
+
+TEST_F(encoders, wma_files_carry_their_tag_in_the_header_and_no_broadcast_is_offered) {
+    source_fields fields({{L"TITLE", L"제목"},
+                          {L"ARTIST", L"가수"},
+                          {L"ALBUM", L"앨범"},
+                          {L"TRACK", L"3"},
+                          {L"replaygain_track_gain", L"-6.5 dB"}});
+    auto encoder = core::create_writer(L"WMA Encoder (Based ffmpeg)");
+    ASSERT_EQ(encode(*encoder, writer_use::record, kit::temp_path(L"녹음"), kit::tone(440, 0.5), &fields).closed, 0);
+    EXPECT_THAT(kit::mutagen::fields(encoder->get_file_path()),
+                testing::IsSupersetOf({testing::Pair("Title", "제목"), testing::Pair("Author", "가수"),
+                                       testing::Pair("WM/AlbumTitle", "앨범"), testing::Pair("WM/TrackNumber", "3"),
+                                       testing::Pair("replaygain_track_gain", "-6.5 dB")}));
+    EXPECT_THAT(kit::mutagen::fields(encoder->get_file_path()),
+                testing::Not(testing::Contains(testing::Key("WM/Lyrics"))));
+
+    EXPECT_FALSE(encoder->supports_cast());
+    EXPECT_FALSE(encoder->open(writer_use::cast, L"c:\\dummy", nullptr));
+    EXPECT_EQ(encoder->get_config_page(writer_use::cast), nullptr);
+    EXPECT_EQ(encoder->cast_available(), 0);
 }
 
 } // namespace
