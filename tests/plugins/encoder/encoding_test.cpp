@@ -60,13 +60,6 @@ const format_case formats[] = {
     {L"WMA Encoder (Based ffmpeg)", L"wma file encoder", {{L"profile", 1}}, 22050, 1, "wmav2", 48},
 };
 
-// A sweep to find the encoder's delay by; a tone, which a lossy codec keeps well above its own noise; and a different
-// tone at the end, which an encoder that dropped its last samples would lose.
-kit::sound test_sound(int rate, int channels) {
-    return sweep(0.15, rate, channels) + kit::tone(700, 0.75, 0.4, rate, channels) +
-           kit::tone(1800, 0.07, 0.4, rate, channels);
-}
-
 // mutagen takes any file with ID3 in front for MP3, so its ID3 reader is asked directly.
 std::string id3_frames(const std::wstring& file) {
     return kit::python("import sys, mutagen.id3\n"

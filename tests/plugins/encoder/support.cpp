@@ -60,6 +60,11 @@ kit::sound sweep(double seconds, int rate, int channels) {
     return made;
 }
 
+kit::sound test_sound(int rate, int channels) {
+    return sweep(0.15, rate, channels) + kit::tone(700, 0.75, 0.4, rate, channels) +
+           kit::tone(1800, 0.07, 0.4, rate, channels);
+}
+
 decoded_alignment align(const kit::sound& source, const kit::sound& decoded) {
     const std::size_t first = source.rate / 50, length = source.rate / 10, channels = source.channels;
     decoded_alignment best;

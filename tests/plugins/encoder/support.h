@@ -45,6 +45,10 @@ void store_setting(const wchar_t* section, const wchar_t* key, int value);
 // From 300 to 3000 Hz, on every channel: it never repeats itself, and codecs leave it in place.
 kit::sound sweep(double seconds, int rate, int channels);
 
+// A sweep to find the encoder's delay by; a tone, which a lossy codec keeps well above its own noise; and a different
+// tone at the end, which an encoder that dropped its last samples would lose.
+kit::sound test_sound(int rate, int channels);
+
 // The decoded sound less the encoder's delay, found by matching the source between 0.02 and 0.12 seconds, which
 // must not repeat itself.
 struct decoded_alignment {
