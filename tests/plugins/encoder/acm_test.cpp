@@ -4,6 +4,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/plugins/encoder/pages_support.h"
 #include "tests/plugins/encoder/support.h"
 #include "tests/plugins/encoder/test_mp3_codec.h"
 
@@ -73,6 +74,38 @@ TEST_F(acm_codec_test, a_stored_index_outside_the_list_takes_the_first) {
     auto encoder = core::create_writer(L"ACM MP3 Encoder");
     ASSERT_EQ(encode(*encoder, writer_use::record, kit::temp_path(L"index"), kit::tone(700, 0.3)).closed, 0);
     EXPECT_EQ(kit::ffmpeg::probe(encoder->get_file_path(), "stream=sample_rate"), "22050");
+}
+
+TEST(acm_mp3_page, lists_the_codecs_by_name_and_keeps_a_format_for_each) {
+    for (const wchar_t* name : {L"b codec", L"B codec", L"a codec"})
+        ASSERT_TRUE(install_test_mp3_codec(name));
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    constexpr int codecs = 1001, formats = 1002;
+    store_setting(L"acm mp3 record encoder", L"codec", 1);
+    store_setting(L"acm mp3 record encoder", L"format", 2);
+    shown_page shown(L"ACM MP3 Encoder", writer_use::record);
+    shown.look(L"acm_record_page");
+    ASSERT_EQ(shown.page().choice_count(codecs), 3) << "the system's own codec only decodes, and is left out";
+    EXPECT_EQ(shown.page().choice_text(codecs, 0), L"B codec");
+    EXPECT_EQ(shown.page().choice_text(codecs, 1), L"a codec");
+    EXPECT_EQ(shown.page().choice_text(codecs, 2), L"b codec");
+    EXPECT_EQ(shown.page().selection(codecs), 1);
+    ASSERT_EQ(shown.page().choice_count(formats), 3);
+    EXPECT_EQ(shown.page().choice_text(formats, 0), L"22050 Hz   64 kbps   16-bit   Stereo");
+    EXPECT_EQ(shown.page().choice_text(formats, 1), L"44100 Hz   64 kbps   16-bit   Mono");
+    EXPECT_EQ(shown.page().selected_text(formats), L"44100 Hz   128 kbps   16-bit   Stereo");
+
+    shown.choose(codecs, 2);
+    EXPECT_EQ(shown.page().selection(formats), 0);
+    shown.choose(formats, 1);
+    shown.choose(codecs, 1);
+    EXPECT_EQ(shown.page().selection(formats), 2) << "the stored choice comes back";
+    shown.choose(codecs, 0);
+    shown.choose(formats, 1);
+    shown.component().apply();
+    EXPECT_EQ(stored(L"acm mp3 record encoder", {L"codec", L"format"}), L"codec=0 format=1");
+    shown.component().reset();
+    EXPECT_EQ(stored(L"acm mp3 record encoder", {L"codec", L"format"}), L"codec=0 format=1");
 }
 
 } // namespace

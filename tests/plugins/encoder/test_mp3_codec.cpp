@@ -62,7 +62,8 @@ struct offered_format {
 };
 constexpr offered_format offered[] = {{44100, 2, 128}, {22050, 2, 64}, {44100, 1, 64}};
 
-std::wstring codec_name;
+// By driver: each has a procedure of its own, and so a name of its own.
+std::wstring codec_names[4];
 
 MPEGLAYER3WAVEFORMAT mp3_format(const offered_format& offer) {
     MPEGLAYER3WAVEFORMAT format{};
@@ -163,6 +164,7 @@ LRESULT convert(stream_instance& instance, stream_header& header) {
     return MMSYSERR_NOERROR;
 }
 
+template <int driver>
 LRESULT CALLBACK driver_proc(DWORD_PTR, HDRVR, UINT message, LPARAM first, LPARAM second) {
     switch (message) {
     case DRV_LOAD:
@@ -183,7 +185,7 @@ LRESULT CALLBACK driver_proc(DWORD_PTR, HDRVR, UINT message, LPARAM first, LPARA
                                  .fdwSupport = ACMDRIVERDETAILS_SUPPORTF_CODEC,
                                  .cFormatTags = 2};
         wcscpy(filled.szShortName, L"test mp3");
-        wcsncpy(filled.szLongName, codec_name.c_str(), ACMDRIVERDETAILS_LONGNAME_CHARS - 1);
+        wcsncpy(filled.szLongName, codec_names[driver].c_str(), ACMDRIVERDETAILS_LONGNAME_CHARS - 1);
         std::memcpy(&details, &filled, filled.cbStruct);
         return MMSYSERR_NOERROR;
     }
@@ -214,8 +216,13 @@ LRESULT CALLBACK driver_proc(DWORD_PTR, HDRVR, UINT message, LPARAM first, LPARA
 } // namespace
 
 bool install_test_mp3_codec(const std::wstring& long_name) {
-    codec_name = long_name;
+    using procedure = LRESULT(CALLBACK*)(DWORD_PTR, HDRVR, UINT, LPARAM, LPARAM);
+    static const procedure procedures[] = {driver_proc<0>, driver_proc<1>, driver_proc<2>, driver_proc<3>};
+    static int installed = 0;
+    if (installed == int(std::size(procedures)))
+        return false;
+    codec_names[installed] = long_name;
     HACMDRIVERID id = nullptr;
-    return acmDriverAdd(&id, GetModuleHandleW(nullptr), LPARAM(&driver_proc), 0,
+    return acmDriverAdd(&id, GetModuleHandleW(nullptr), LPARAM(procedures[installed++]), 0,
                         ACM_DRIVERADDF_FUNCTION | ACM_DRIVERADDF_LOCAL) == MMSYSERR_NOERROR;
 }

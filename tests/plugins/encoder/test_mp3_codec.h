@@ -4,5 +4,5 @@
 #include <string>
 
 // Offers 44100 Hz stereo at 128 kbit/s, 22050 Hz stereo at 64 kbit/s and 44100 Hz mono at 64 kbit/s, under the long
-// name given. False when the Audio Compression Manager refuses the driver.
+// name given. Up to four may be installed. False when the Audio Compression Manager refuses the driver.
 bool install_test_mp3_codec(const std::wstring& long_name);
