@@ -66,7 +66,8 @@ private:
 
 } // namespace
 
-std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::span<const list_info> tracks, bool utf8) {
+std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::span<const list_info> tracks, bool utf8,
+                              const file_offsets& offsets) {
     if (tracks.empty())
         return {};
     tracks = tracks.first(std::min(tracks.size(), most_sheet_tracks));
@@ -100,7 +101,8 @@ std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::spa
         const list_info& track = tracks[index];
         if (index == 0 || !equal_ignoring_case(file_name(index), file_name(index - 1))) {
             sheet.line("", "FILE", cue_quoted(file_name(index)) + L" WAVE");
-            start = 0;
+            const auto offset = offsets.find(lower_case(file_name(index)));
+            start = offset == offsets.end() ? 0 : offset->second;
         }
         char number[24];
         std::snprintf(number, sizeof number, "  TRACK %02d AUDIO\r\n", int(index + 1));
@@ -124,8 +126,8 @@ std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::spa
 }
 
 bool write_track_sheet(const std::wstring& path, std::span<const std::wstring> file_names,
-                       std::span<const list_info> tracks, bool utf8) {
-    const std::string bytes = track_sheet_bytes(file_names, tracks, utf8);
+                       std::span<const list_info> tracks, bool utf8, const file_offsets& offsets) {
+    const std::string bytes = track_sheet_bytes(file_names, tracks, utf8, offsets);
     if (bytes.empty())
         return false;
     const std::wstring_view name = file_name_of(path);
