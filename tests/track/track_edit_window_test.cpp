@@ -53,6 +53,17 @@ action_set& editor_actions() {
     throw std::runtime_error("no editor actions");
 }
 
+// Presses a button of the message box that comes, and returns its text.
+std::wstring answer_message_box(int button = IDOK) {
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, button, 0);
+    if (!kit::wait_until([&] { return !IsWindow(box); }))
+        throw std::runtime_error("the message box stays");
+    return text;
+}
+
 class track_edit_window : public testing::Test {
 protected:
     void open_with(const std::wstring& entry_path) {
@@ -138,6 +149,37 @@ TEST_F(track_edit_window, edits_undoes_and_saves_without_moving_what_was_not_edi
     close();
     EXPECT_EQ(working_sheet(folder), L"");
     EXPECT_EQ(kit::read_file(folder + L"\\temporary.cue"), "mine");
+}
+
+TEST_F(track_edit_window, asks_before_saving_over_what_it_does_not_show) {
+    kit::fixtures::named(L"갭\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    std::string with_pregap = album_sheet;
+    with_pregap.insert(with_pregap.find("    INDEX 01 00:04:00"), "    INDEX 00 00:03:50\r\n");
+    const std::wstring sheet = kit::temp_file(L"갭\\album.cue", with_pregap);
+    open_with(sheet);
+    ASSERT_EQ(rows(), 3);
+
+    std::wstring question;
+    kit::meanwhile([&] { click(save_button); }, [&] { question = answer_message_box(IDNO); });
+    EXPECT_THAT(question, testing::HasSubstr(L"INDEX 00"));
+    EXPECT_EQ(kit::read_file(sheet), with_pregap);
+    kit::meanwhile([&] { click(save_button); }, [&] { answer_message_box(IDYES); });
+    EXPECT_NE(kit::read_file(sheet), with_pregap);
+    close();
+}
+
+TEST_F(track_edit_window, hands_its_sheet_to_the_splitter_which_keeps_it) {
+    kit::fixtures::named(L"추출\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    const std::wstring sheet = kit::temp_file(L"추출\\album.cue", album_sheet);
+    open_with(sheet);
+    click(1061);
+    HWND splitter = kit::wait_for_window([](HWND candidate) { return kit::title_of(candidate) == L"트랙 추출"; });
+    EXPECT_EQ(window_text(GetDlgItem(splitter, 1000)), working_sheet(kit::temp_folder(L"추출")));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(splitter, 1000)));
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(splitter, 1024)), 3);
+    PostMessageW(splitter, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(splitter); }));
+    close();
 }
 
 TEST_F(track_edit_window, splits_three_pieces_at_their_silences) {

@@ -22,8 +22,8 @@ std::vector<double> lengths_of(const track_list& tracks) {
     return lengths;
 }
 
-std::string sheet_of(const track_list& tracks, bool utf8 = false) {
-    return track_sheet_bytes(sheet_file_names(tracks), tracks, utf8);
+std::string sheet_of(const track_list& tracks, bool utf8 = false, const file_offsets& offsets = {}) {
+    return track_sheet_bytes(sheet_file_names(tracks), tracks, utf8, offsets);
 }
 
 TEST(track_sheet, writes_the_album_once_and_each_start_from_its_file) {
@@ -65,6 +65,15 @@ TEST(track_sheet, is_read_back_as_it_was_written) {
     EXPECT_EQ(sheet.tracks[2].fields.date, L"1999");
     EXPECT_EQ(sheet.tracks[3].fields.title, L"따옴표 '와'  FILE 'x.wav' WAVE");
     EXPECT_EQ(sheet.tracks[3].file, L"album.mp3");
+}
+
+TEST(track_sheet, starts_each_file_where_its_first_track_began) {
+    track_list tracks = tracks_of_lengths({3, 4});
+    tracks[1].path = L"02|b.mp3|d:\\album.cue";
+    const cue_sheet sheet = cue_sheet::parse(sheet_of(tracks, false, {{L"album.mp3", 1.0}}));
+    ASSERT_EQ(sheet.tracks.size(), 2u);
+    EXPECT_EQ(sheet.tracks[0].start, 1);
+    EXPECT_EQ(sheet.tracks[1].start, 0);
 }
 
 TEST(track_sheet, takes_utf8_when_asked_or_when_the_code_page_cannot_hold_a_text) {
