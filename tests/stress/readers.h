@@ -10,4 +10,8 @@ void use_playlist(const std::wstring& file);
 // Plays from a server that answers with the file's bytes.
 void use_reply(const std::wstring& file);
 void use_settings(const std::wstring& file);
+// Each is taken as the player's own file of that kind, from which menus are built and keys bound.
+void use_menu_file(const std::wstring& file);
+void use_action_file(const std::wstring& file);
+void use_hotkey_file(const std::wstring& file);
 void use_presets(const std::wstring& file);
