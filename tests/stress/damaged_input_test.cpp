@@ -124,6 +124,7 @@ TEST(former_faults, do_no_harm) {
     for (const std::wstring& name : names) {
         std::printf("%s\n", to_utf8(name).c_str());
         use_tracks(kit::temp_file(name, kit::read_file(FAULTS_FOLDER + name)));
+        check_peak_memory();
     }
 }
 
