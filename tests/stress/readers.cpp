@@ -2,6 +2,8 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "contracts/app_lifecycle.h"
+#include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
 #include "library/library_store.h"
 #include "library/radio/icecast_directory.h"
@@ -53,7 +55,44 @@ bool retag(const list_info& track) {
     return tag.write({{L"TITLE", L"새 제목"}, {L"ARTIST", L""}, {L"COMMENT", std::wstring(300, L'c')}});
 }
 
+// The menus, the key bindings and the global hotkeys are read when the main window comes, and end with it.
+void restart_key_services(void (app_lifecycle::*hook)()) {
+    const HMODULE common = GetModuleHandleW(L"vumo_common.dll");
+    for (auto hooks : components<app_lifecycle>()) {
+        HMODULE owner = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           *reinterpret_cast<const wchar_t* const*>(hooks.get()), &owner);
+        if (owner == common)
+            (*hooks.*hook)();
+    }
+}
+
+void use_service_file(const std::wstring& file, const wchar_t* name) {
+    kit::write_file(kit::program_path(name), kit::read_file(file));
+    restart_key_services(&app_lifecycle::on_start);
+    const auto menus = first_component<menu_manager>();
+    for (int index = file_menu; index <= miniplayer_del_menu; ++index) {
+        menus->prepare_menu(index);
+        DestroyMenu(menus->create_hmenu());
+    }
+    std::vector<menu_item_entry> items;
+    menus->collect_items(items);
+    restart_key_services(&app_lifecycle::on_main_window_destroy);
+}
+
 } // namespace
+
+void use_menu_file(const std::wstring& file) {
+    use_service_file(file, L"vumo_menu.xml");
+}
+
+void use_action_file(const std::wstring& file) {
+    use_service_file(file, L"vumo_action.xml");
+}
+
+void use_hotkey_file(const std::wstring& file) {
+    use_service_file(file, L"vumo_hotkey.xml");
+}
 
 void use_tracks(const std::wstring& file) {
     std::vector<list_info> tracks = tracks_of(file);
