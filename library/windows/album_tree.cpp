@@ -27,11 +27,11 @@ std::size_t fingerprint_of(const list_info& track) {
 } // namespace
 
 std::size_t name_hash::operator()(std::wstring_view name) const {
-    std::size_t hash = 14'695'981'039'346'656'037u;
+    std::uint64_t hash = 14'695'981'039'346'656'037u;
     for (wchar_t letter : name)
-        hash = (hash ^ std::size_t(letter >= L'A' && letter <= L'Z' ? letter + (L'a' - L'A') : letter)) *
+        hash = (hash ^ std::uint64_t(letter >= L'A' && letter <= L'Z' ? letter + (L'a' - L'A') : letter)) *
                1'099'511'628'211u;
-    return hash;
+    return std::size_t(hash);
 }
 
 bool name_equal::operator()(std::wstring_view a, std::wstring_view b) const {
