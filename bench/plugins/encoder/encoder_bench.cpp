@@ -29,6 +29,7 @@ void encode(writer& encoder, const std::string& pcm) {
 
 // libavcodec's AAC encoder alone, fed planar floats as the writer feeds it, its packets dropped.
 void bare_aac(const kit::sound& source) {
+    av_log_set_level(AV_LOG_QUIET);
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     av_ptr<AVCodecContext> context(avcodec_alloc_context3(codec));
     context->sample_fmt = AV_SAMPLE_FMT_FLTP;

@@ -17,6 +17,8 @@ std::uint64_t speaker_mask(const audio_format& format) {
 
 std::unique_ptr<av_frame_encoder> av_frame_encoder::open(const audio_format& format,
                                                          const av_encoder_settings& settings, packet_handler handler) {
+    // Its messages would only reach the console of a program that has none.
+    av_log_set_level(AV_LOG_QUIET);
     const AVCodec* codec = avcodec_find_encoder(settings.codec);
     const std::uint64_t mask = speaker_mask(format);
     if (!codec || !mask || !codec->sample_fmts)

@@ -26,3 +26,9 @@ void bitrate_page::on_reset() {
     select(bitrate_list_id, default_index_);
     on_apply();
 }
+
+bitrate_page_records::bitrate_page_records(const wchar_t* prefix, const use_settings& settings,
+                                           std::span<const int> kbps, int default_index)
+    : file(format_wide(L"%s File", prefix).c_str(), writer_use::file, settings, kbps, default_index),
+      record(format_wide(L"%s Record", prefix).c_str(), writer_use::record, settings, kbps, default_index),
+      cast(format_wide(L"%s Cast", prefix).c_str(), writer_use::cast, settings, kbps, default_index) {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/ui/options_page.h"
+#include "contracts/module.h"
 #include "plugins/encoder/family/use_settings.h"
 
 #include <span>
@@ -24,4 +25,12 @@ private:
     const use_settings& settings_;
     std::span<const int> kbps_;
     int default_index_;
+};
+
+// A library's three pages, "MP2 File", "MP2 Record" and "MP2 Cast", registered in that order.
+struct bitrate_page_records {
+    bitrate_page_records(const wchar_t* prefix, const use_settings& settings, std::span<const int> kbps,
+                         int default_index);
+
+    static_component_registrar<bitrate_page> file, record, cast;
 };

@@ -135,6 +135,7 @@ TEST_F(encoders, a_broadcast_takes_the_same_stream_and_no_file_is_written) {
         ASSERT_TRUE(encoder->supports_cast());
         const std::string cast = cast_bytes(*encoder, source);
         EXPECT_TRUE(kit::names_in(kit::temp_path(L"")).empty()) << to_utf8(name);
+        EXPECT_FALSE(kit::exists(L"c:\\dummy." + std::wstring(encoder->get_extension())));
 
         ASSERT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"file"), source).closed, 0);
         // A file of MP3 begins with a frame that tells the delay; a broadcast cannot go back to write it.
@@ -179,12 +180,33 @@ TEST_F(encoders, refuse_what_their_format_cannot_carry) {
 TEST_F(encoders, a_stored_index_outside_the_table_gives_the_default) {
     store_setting(L"mp2 file encoder", L"bitrate", 99);
     store_setting(L"ac3 file encoder", L"bitrate", -3);
+    store_setting(L"lame file encoder", L"bitrate", 14);
+    store_setting(L"wma file encoder", L"profile", 16); // the lossless profile, which cannot be written
     for (auto [name, kbps] :
-         {std::pair(L"MP2 Encoder (Based ffmpeg)", "160000"), std::pair(L"AC3 Encoder (Based ffmpeg)", "192000")}) {
+         {std::pair(L"MP2 Encoder (Based ffmpeg)", "160000"), std::pair(L"AC3 Encoder (Based ffmpeg)", "192000"),
+          std::pair(L"MP3 Encoder (Based LAME)", "128000"), std::pair(L"WMA Encoder (Based ffmpeg)", "128000")}) {
         auto encoder = core::create_writer(name);
         ASSERT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"index"), kit::tone(440, 0.2)).closed, 0);
         EXPECT_EQ(kit::ffmpeg::probe(encoder->get_file_path(), "stream=bit_rate"), kbps);
     }
+}
+
+TEST_F(encoders, wider_samples_arrive_as_16_bits) {
+    const kit::sound source = test_sound(48000, 2); // below half of full scale, where the scaling rounds back exactly
+    auto encoder = core::create_writer(L"MP2 Encoder (Based ffmpeg)");
+    std::string files[3];
+    const int widths[] = {16, 24, 32};
+    for (int i = 0; i < 3; ++i) {
+        const audio_format format(2, 48000, widths[i]);
+        const std::string pcm = kit::to_pcm(source, widths[i]);
+        ASSERT_TRUE(encoder->open(writer_use::file, kit::temp_path(L"wide").c_str(), nullptr));
+        for (std::size_t at = 0; at < pcm.size(); at += 3000) // blocks that end inside a sample
+            ASSERT_EQ(encoder->write(&format, &pcm[at], int(std::min<std::size_t>(3000, pcm.size() - at))), 0);
+        ASSERT_EQ(encoder->close(), 0);
+        files[i] = kit::read_file(encoder->get_file_path());
+    }
+    EXPECT_TRUE(files[1] == files[0]);
+    EXPECT_TRUE(files[2] == files[0]);
 }
 
 TEST_F(encoders, never_overwrite_a_file) {
