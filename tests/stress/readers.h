@@ -10,4 +10,6 @@ void use_playlist(const std::wstring& file);
 // Plays from a server that answers with the file's bytes.
 void use_reply(const std::wstring& file);
 void use_settings(const std::wstring& file);
+// Cuts it into tracks with the extractor of its format, without decoding.
+void use_extracts(const std::wstring& file);
 void use_presets(const std::wstring& file);
