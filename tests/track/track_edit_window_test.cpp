@@ -200,6 +200,24 @@ TEST_F(track_edit_window, splits_three_pieces_at_their_silences) {
     close();
 }
 
+TEST_F(track_edit_window, a_cancelled_split_leaves_the_tracks_alone) {
+    const std::wstring audio =
+        kit::fixtures::named(L"긴 녹음.mp3", kit::fixtures::mp3(kit::noise(1) + kit::silence(600) + kit::noise(5)));
+    open_with(audio);
+    ASSERT_EQ(rows(), 1);
+    const std::wstring edit_length_text = cell(0, 3);
+    kit::meanwhile([&] { click(split_silence); },
+                   [&] {
+                       HWND progress = kit::wait_for_window(L"긴 녹음.mp3");
+                       kit::screenshot(L"track_edit_silence_progress", progress);
+                       PostMessageW(progress, WM_COMMAND, 1003, 0);
+                   });
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 3), edit_length_text);
+    close();
+}
+
 TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
     kit::fixtures::named(L"미리\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
     const std::wstring sheet = kit::temp_file(L"미리\\album.cue", album_sheet);
