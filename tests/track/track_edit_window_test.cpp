@@ -242,8 +242,9 @@ TEST_F(track_edit_window, opens_once_and_its_actions_need_it_open) {
     kit::pump_for(200);
     EXPECT_TRUE(kit::visible_windows(GetCurrentProcessId()).empty());
 
-    const wchar_t* caption = L"untouched";
-    menu_named(L"Track Edit").get_caption(1, &caption);
+    const wchar_t* caption = nullptr;
+    menu_named(L"Track Edit").get_caption(0, &caption);
+    EXPECT_STREQ(caption, L"트랙 관리|편집");
     menu_named(L"Track Edit").execute(0, {});
     window = kit::wait_for_window(L"트랙 편집");
     EXPECT_EQ(rows(), 0);
