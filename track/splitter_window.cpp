@@ -11,6 +11,7 @@
 #include "common/ui/window.h"
 #include "contracts/main_window.h"
 #include "track/resource.h"
+#include "track/track_edits.h"
 #include "track/track_splitting.h"
 
 #include <atomic>
@@ -50,12 +51,6 @@ constexpr column columns[] = {
     {L"연도", LVCFMT_CENTER, 50},         {L"장르", LVCFMT_CENTER, 70},
     {L"Path", LVCFMT_LEFT, -1},
 };
-
-std::wstring time_text(double seconds) {
-    const auto whole = int(seconds);
-    return format_wide(L"%02d:%02d:%02d.%03d", whole / 3600, whole / 60 % 60, whole % 60,
-                       int((seconds - whole) * 1000));
-}
 
 config_section settings() {
     return config_section::of_library(get_module_instance());
@@ -191,9 +186,10 @@ void splitter_window::load(const std::wstring& path) {
     for (int row = 0; row < std::ssize(tracks_); ++row) {
         const list_info& track = tracks_[row];
         rows.insert_item(row, std::to_wstring(row + 1).c_str());
-        const std::wstring texts[] = {
-            time_text(start), time_text(track.length), track.title, track.artist, track.album, track.date, track.genre,
-            track.path};
+        const std::wstring texts[] = {edit_time_text(start), edit_time_text(track.length),
+                                      track.title,           track.artist,
+                                      track.album,           track.date,
+                                      track.genre,           track.path};
         for (int column = 1; const std::wstring& shown : texts)
             rows.set_item_text(row, column++, shown.c_str());
         rows.set_item_state(row, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
@@ -202,20 +198,14 @@ void splitter_window::load(const std::wstring& path) {
 }
 
 void splitter_window::on_command(int id, int) {
-    switch (id) {
-    case IDC_CHOOSE_SHEET:
-        return choose_sheet();
-    case IDC_CHOOSE_FOLDER:
-        return choose_folder();
-    case IDC_CHECK_ALL:
-        return check_all(true);
-    case IDC_UNCHECK_ALL:
-        return check_all(false);
-    case IDC_SHOW_HELP:
-        return show_help();
-    case IDC_EXTRACT:
-        return extract();
-    }
+    constexpr std::pair<int, void (splitter_window::*)()> commands[] = {
+        {IDC_CHOOSE_SHEET, &splitter_window::choose_sheet}, {IDC_CHOOSE_FOLDER, &splitter_window::choose_folder},
+        {IDC_CHECK_ALL, &splitter_window::check_every_row}, {IDC_UNCHECK_ALL, &splitter_window::uncheck_every_row},
+        {IDC_SHOW_HELP, &splitter_window::show_help},       {IDC_EXTRACT, &splitter_window::extract},
+    };
+    for (auto [command, run] : commands)
+        if (command == id)
+            return (this->*run)();
 }
 
 void splitter_window::choose_sheet() {
@@ -230,6 +220,14 @@ void splitter_window::choose_folder() {
     folder_dialog chooser;
     if (chooser.modal(hwnd) == IDOK)
         set_text(IDC_FOLDER, chooser.get_path());
+}
+
+void splitter_window::check_every_row() {
+    check_all(true);
+}
+
+void splitter_window::uncheck_every_row() {
+    check_all(false);
 }
 
 void splitter_window::check_all(bool checked) {

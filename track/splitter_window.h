@@ -17,7 +17,8 @@ public:
 
     void choose_sheet();
     void choose_folder();
-    void check_all(bool checked);
+    void check_every_row();
+    void uncheck_every_row();
     void show_help();
     void extract();
     void request_close();
@@ -31,6 +32,7 @@ private:
     void on_cancel() override;
     void on_command(int id, int code) override;
 
+    void check_all(bool checked);
     void load(const std::wstring& path);
     std::wstring validated_format() const;
     void read_settings();

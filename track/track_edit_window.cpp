@@ -323,6 +323,14 @@ void track_edit_window::split_at_position() {
     }
 }
 
+void track_edit_window::merge_next_main() {
+    merge_next(true);
+}
+
+void track_edit_window::merge_next_sub() {
+    merge_next(false);
+}
+
 void track_edit_window::merge_next(bool keep_first) {
     const int row = selected_row();
     if (row < 0 || history_.empty() || row + 1 >= list(IDC_EDIT_TRACKS).get_item_count())
@@ -511,6 +519,14 @@ void track_edit_window::stop_preview() {
         preview_->stop();
 }
 
+void track_edit_window::jump_back() {
+    jump(-5);
+}
+
+void track_edit_window::jump_forward() {
+    jump(5);
+}
+
 void track_edit_window::jump(double seconds) {
     if (!preview_)
         return;
@@ -576,53 +592,35 @@ LRESULT track_edit_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lpara
 }
 
 void track_edit_window::on_command(int id, int code) {
-    switch (id) {
-    case IDC_EDIT_OPEN:
-        return open_file();
-    case IDC_SILENCE_DEFAULTS:
-        return reset_silence_settings();
-    case IDC_SPLIT_SILENCE:
-        return split_by_silence();
-    case IDC_PLAY:
-        return play();
-    case IDC_PAUSE:
-        return pause();
-    case IDC_STOP:
-        return stop_preview();
-    case IDC_BACK:
-        return jump(-5);
-    case IDC_FORWARD:
-        return jump(5);
-    case IDC_SPLIT_HERE:
-        return split_at_position();
-    case IDC_APPLY_TIMES:
-        return apply_times();
-    case IDC_APPLY_TAG:
-        return apply_tag();
-    case IDC_MERGE_MAIN:
-        return merge_next(true);
-    case IDC_MERGE_SUB:
-        return merge_next(false);
-    case IDC_EDIT_HELP:
-        return show_help();
-    case IDC_UNDO:
-        return undo();
-    case IDC_REDO:
-        return redo();
-    case IDC_RESET:
-        return reset_to_initial();
-    case IDC_CLEAR_HISTORY:
-        return clear_history();
-    case IDC_SAVE_SHEET:
-        return save_cue_sheet();
-    case IDC_EDIT_EXTRACT:
-        return extract_tracks();
-    case IDC_FIELD_CHOICE:
-        if (code == CBN_SELCHANGE && selected_row() >= 0)
-            set_text(IDC_FIELD_VALUE,
-                     list(IDC_EDIT_TRACKS).get_item_text(selected_row(), first_text_column + selection(id)));
-        return;
-    }
+    using command = void (track_edit_window::*)();
+    constexpr std::pair<int, command> commands[] = {
+        {IDC_EDIT_OPEN, &track_edit_window::open_file},
+        {IDC_SILENCE_DEFAULTS, &track_edit_window::reset_silence_settings},
+        {IDC_SPLIT_SILENCE, &track_edit_window::split_by_silence},
+        {IDC_PLAY, &track_edit_window::play},
+        {IDC_PAUSE, &track_edit_window::pause},
+        {IDC_STOP, &track_edit_window::stop_preview},
+        {IDC_BACK, &track_edit_window::jump_back},
+        {IDC_FORWARD, &track_edit_window::jump_forward},
+        {IDC_SPLIT_HERE, &track_edit_window::split_at_position},
+        {IDC_APPLY_TIMES, &track_edit_window::apply_times},
+        {IDC_APPLY_TAG, &track_edit_window::apply_tag},
+        {IDC_MERGE_MAIN, &track_edit_window::merge_next_main},
+        {IDC_MERGE_SUB, &track_edit_window::merge_next_sub},
+        {IDC_EDIT_HELP, &track_edit_window::show_help},
+        {IDC_UNDO, &track_edit_window::undo},
+        {IDC_REDO, &track_edit_window::redo},
+        {IDC_RESET, &track_edit_window::reset_to_initial},
+        {IDC_CLEAR_HISTORY, &track_edit_window::clear_history},
+        {IDC_SAVE_SHEET, &track_edit_window::save_cue_sheet},
+        {IDC_EDIT_EXTRACT, &track_edit_window::extract_tracks},
+    };
+    for (auto [command_id, run] : commands)
+        if (command_id == id)
+            return (this->*run)();
+    if (id == IDC_FIELD_CHOICE && code == CBN_SELCHANGE && selected_row() >= 0)
+        set_text(IDC_FIELD_VALUE,
+                 list(IDC_EDIT_TRACKS).get_item_text(selected_row(), first_text_column + selection(id)));
 }
 
 LRESULT track_edit_window::on_notify(const NMHDR& notification) {

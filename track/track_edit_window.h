@@ -26,11 +26,13 @@ public:
     void play();
     void pause();
     void stop_preview();
-    void jump(double seconds);
+    void jump_back();
+    void jump_forward();
     void split_at_position();
     void apply_times();
     void apply_tag();
-    void merge_next(bool keep_first);
+    void merge_next_main();
+    void merge_next_sub();
     void show_help();
     void undo();
     void redo();
@@ -57,6 +59,8 @@ private:
     void on_preview_start() override;
     void on_preview_end() override;
 
+    void jump(double seconds);
+    void merge_next(bool keep_first);
     void load(const std::wstring& path);
     track_list load_tracks(const std::wstring& path, std::vector<std::wstring>& file_names);
     void write_working_sheet(const std::vector<std::wstring>& file_names, bool utf8);

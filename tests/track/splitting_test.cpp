@@ -2,6 +2,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/track/support.h"
 #include "track/track_splitting.h"
 
 #include "common/core/core.h"
@@ -13,16 +14,6 @@
 namespace {
 
 using strings = std::vector<std::string>;
-
-strings packet_hashes(const std::wstring& file) {
-    auto lines = kit::output_of({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                                 "packet=data_hash", "-show_data_hash", "md5", "-of", "csv=p=0", file});
-    strings hashes;
-    for (std::string_view line : split(std::string_view(lines), '\n'))
-        if (auto at = line.find("MD5:"); at != line.npos)
-            hashes.emplace_back(trimmed(line.substr(at, line.find(',', at) - at)));
-    return hashes;
-}
 
 class splitting : public testing::Test {
 protected:

@@ -1,8 +1,6 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
-#include "contracts/action_set.h"
-#include "contracts/menu_group.h"
 #include "shared/cue_sheet/cue_sheet.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -10,6 +8,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/track/support.h"
 
 #include <commctrl.h>
 
@@ -38,30 +37,8 @@ const char* album_sheet = "\xEF\xBB\xBF"
                           "  TRACK 02 AUDIO\r\n    TITLE \"둘\"\r\n    INDEX 01 00:04:00\r\n"
                           "  TRACK 03 AUDIO\r\n    TITLE \"셋\"\r\n    INDEX 01 00:08:00\r\n";
 
-menu_group& menu_named(std::wstring_view name) {
-    for (auto group : components<menu_group>())
-        if (group->get_name() == name)
-            return *group.release(); // static
-    throw std::runtime_error("no such menu group");
-}
-
 action_set& editor_actions() {
-    static const GUID set_id = make_guid("{4442B932-D1C3-4B03-AD7D-71AB9D3A9354}");
-    for (auto set : components<action_set>())
-        if (*set->get_set_id() == set_id)
-            return *set.release();
-    throw std::runtime_error("no editor actions");
-}
-
-// Presses a button of the message box that comes, and returns its text.
-std::wstring answer_message_box(int button = IDOK) {
-    const HWND box = kit::wait_for_window(
-        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
-    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
-    PostMessageW(box, WM_COMMAND, button, 0);
-    if (!kit::wait_until([&] { return !IsWindow(box); }))
-        throw std::runtime_error("the message box stays");
-    return text;
+    return actions_of(make_guid("{4442B932-D1C3-4B03-AD7D-71AB9D3A9354}"));
 }
 
 class track_edit_window : public testing::Test {
