@@ -9,7 +9,6 @@
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
-#include "contracts/main_window.h"
 #include "track/resource.h"
 #include "track/track_edits.h"
 #include "track/track_splitting.h"
@@ -106,8 +105,6 @@ private:
     std::atomic<bool> done_ = false;
 };
 
-splitter_window* the_window = nullptr;
-
 } // namespace
 
 splitter_window::splitter_window(std::wstring initial_path, bool locked)
@@ -117,18 +114,7 @@ splitter_window::splitter_window(std::wstring initial_path, bool locked)
 }
 
 void splitter_window::open_window(const std::wstring& initial_path, bool locked) {
-    if (the_window)
-        return;
-    the_window = new splitter_window(initial_path, locked);
-    const auto main = first_component<main_window>();
-    if (!the_window->open(main ? main->get_hwnd() : nullptr)) {
-        delete the_window;
-        the_window = nullptr;
-    }
-}
-
-splitter_window* splitter_window::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
+    open_only([&] { return new splitter_window(initial_path, locked); });
 }
 
 void splitter_window::on_create() {
@@ -313,6 +299,6 @@ void splitter_window::on_destroy() {
 }
 
 void splitter_window::on_closed() {
-    the_window = nullptr;
+    forget();
     delete this;
 }

@@ -4,16 +4,15 @@
 
 #include "common/ui/framed_dialog.h"
 #include "contracts/list_info.h"
+#include "track/only_window.h"
 
 #include <string>
 #include <vector>
 
-class splitter_window final : public framed_dialog {
+class splitter_window final : public framed_dialog, public only_window<splitter_window> {
 public:
     // Does nothing while the window is open. `locked` keeps the sheet that it is given.
     static void open_window(const std::wstring& initial_path, bool locked);
-    // Null while it is closed.
-    static splitter_window* open_one();
 
     void choose_sheet();
     void choose_folder();

@@ -8,7 +8,6 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
-#include "contracts/main_window.h"
 #include "contracts/stream.h"
 #include "shared/cue_sheet/cue_sheet.h"
 #include "track/resource.h"
@@ -115,8 +114,6 @@ std::wstring last_part(const std::wstring& path) {
     return std::wstring(split(path, L'|').back());
 }
 
-track_edit_window* the_window = nullptr;
-
 } // namespace
 
 track_edit_window::track_edit_window(std::wstring initial_path)
@@ -126,18 +123,7 @@ track_edit_window::track_edit_window(std::wstring initial_path)
 }
 
 void track_edit_window::open_window(const std::wstring& initial_path) {
-    if (the_window)
-        return;
-    the_window = new track_edit_window(initial_path);
-    const auto main = first_component<main_window>();
-    if (!the_window->open(main ? main->get_hwnd() : nullptr)) {
-        delete the_window;
-        the_window = nullptr;
-    }
-}
-
-track_edit_window* track_edit_window::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
+    open_only([&] { return new track_edit_window(initial_path); });
 }
 
 std::wstring track_edit_window::working_sheet() const {
@@ -298,6 +284,13 @@ void track_edit_window::commit(track_list changed) {
     show_rows();
 }
 
+void track_edit_window::commit_and_select(std::optional<track_list> changed, int row) {
+    if (!changed)
+        return;
+    commit(std::move(*changed));
+    select_row(row);
+}
+
 void track_edit_window::open_file() {
     file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         core::build_openfile_mask(false).c_str(), hwnd);
@@ -317,10 +310,7 @@ void track_edit_window::split_at_position() {
     if (!(remaining > 0))
         return;
     stop_preview();
-    if (auto changed = split_track(history_.current(), std::size_t(row), position)) {
-        commit(std::move(*changed));
-        select_row(row);
-    }
+    commit_and_select(split_track(history_.current(), std::size_t(row), position), row);
 }
 
 void track_edit_window::merge_next_main() {
@@ -336,10 +326,7 @@ void track_edit_window::merge_next(bool keep_first) {
     if (row < 0 || history_.empty() || row + 1 >= list(IDC_EDIT_TRACKS).get_item_count())
         return;
     stop_preview();
-    if (auto changed = merge_with_next(history_.current(), std::size_t(row), keep_first)) {
-        commit(std::move(*changed));
-        select_row(row);
-    }
+    commit_and_select(merge_with_next(history_.current(), std::size_t(row), keep_first), row);
 }
 
 void track_edit_window::apply_times() {
@@ -354,19 +341,16 @@ void track_edit_window::apply_times() {
         return;
     }
     stop_preview();
-    commit(std::move(*edit.tracks));
-    select_row(row);
+    commit_and_select(std::move(edit.tracks), row);
 }
 
 void track_edit_window::apply_tag() {
     const int row = selected_row(), field = selection(IDC_FIELD_CHOICE);
     if (row < 0 || history_.empty())
         return;
-    if (auto changed = set_text_field(history_.current(), std::size_t(row), field,
-                                      text(IDC_FIELD_VALUE).substr(0, longest_text))) {
-        commit(std::move(*changed));
-        select_row(row);
-    }
+    commit_and_select(
+        set_text_field(history_.current(), std::size_t(row), field, text(IDC_FIELD_VALUE).substr(0, longest_text)),
+        row);
 }
 
 void track_edit_window::undo() {
@@ -651,6 +635,6 @@ void track_edit_window::on_destroy() {
 }
 
 void track_edit_window::on_closed() {
-    the_window = nullptr;
+    forget();
     delete this;
 }
