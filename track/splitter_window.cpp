@@ -10,6 +10,7 @@
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
 #include "track/resource.h"
+#include "track/track_columns.h"
 #include "track/track_edits.h"
 #include "track/track_splitting.h"
 
@@ -34,20 +35,15 @@ constexpr const wchar_t* format_errors[] = {
     L"파라미터 갯수가 잘못되었습니다",
 };
 
-// Wide enough for "00:00:00.000" in the list font.
-constexpr int time_width = 92;
-
-struct column {
-    const wchar_t* header;
-    int format;
-    int width; // 0 for a third of the list, -1 hidden
-};
-
-constexpr column columns[] = {
-    {L"트랙", LVCFMT_CENTER, 40},         {L"시작시간", LVCFMT_CENTER, time_width},
-    {L"길이", LVCFMT_CENTER, time_width}, {L"타이틀", LVCFMT_LEFT, 0},
-    {L"아티스트", LVCFMT_LEFT, 0},        {L"앨범", LVCFMT_LEFT, 0},
-    {L"연도", LVCFMT_CENTER, 50},         {L"장르", LVCFMT_CENTER, 70},
+constexpr track_column columns[] = {
+    {L"트랙", LVCFMT_CENTER, 40},
+    {L"시작시간", LVCFMT_CENTER, time_column_width},
+    {L"길이", LVCFMT_CENTER, time_column_width},
+    {L"타이틀", LVCFMT_LEFT, 0},
+    {L"아티스트", LVCFMT_LEFT, 0},
+    {L"앨범", LVCFMT_LEFT, 0},
+    {L"연도", LVCFMT_CENTER, 50},
+    {L"장르", LVCFMT_CENTER, 70},
     {L"Path", LVCFMT_LEFT, -1},
 };
 
@@ -119,11 +115,7 @@ void splitter_window::open_window(const std::wstring& initial_path, bool locked)
 
 void splitter_window::on_create() {
     list_ctrl& rows = attach_list(IDC_TRACKS, IDC_TRACKS_V_SCROLL, IDC_TRACKS_H_SCROLL);
-    const int third = (client_rect_of(rows.hwnd).right - 40 - 2 * time_width - 50 - 70) / 3;
-    for (int index = 0; const column& shown : columns) {
-        rows.insert_column(index, shown.header, shown.format, shown.width == 0 ? third : std::max(shown.width, 0));
-        ++index;
-    }
+    insert_track_columns(rows, columns);
     ListView_SetExtendedListViewStyleEx(rows.hwnd, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
     read_settings();
     if (!initial_path_.empty())

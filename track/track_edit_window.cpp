@@ -13,6 +13,7 @@
 #include "track/resource.h"
 #include "track/silence_split_dialog.h"
 #include "track/splitter_window.h"
+#include "track/track_columns.h"
 #include "track/track_sheet_writer.h"
 
 #include <algorithm>
@@ -25,20 +26,11 @@ constexpr UINT msg_preview_started = WM_APP + 20, msg_preview_ended = WM_USER + 
 constexpr UINT_PTR position_timer = 0;
 constexpr int longest_text = 1023;
 
-struct column {
-    const wchar_t* header;
-    int format;
-    int width; // 0 for a third of the list
-};
-
-// Wide enough for "00:00:00.000" in the list font.
-constexpr int time_width = 92;
-
-constexpr column columns[] = {
+constexpr track_column columns[] = {
     {L"Path", LVCFMT_LEFT, -1},
     {L"트랙", LVCFMT_CENTER, 40},
-    {L"시작시간", LVCFMT_CENTER, time_width},
-    {L"길이", LVCFMT_CENTER, time_width},
+    {L"시작시간", LVCFMT_CENTER, time_column_width},
+    {L"길이", LVCFMT_CENTER, time_column_width},
     {L"타이틀", LVCFMT_LEFT, 0},
     {L"아티스트", LVCFMT_LEFT, 0},
     {L"앨범", LVCFMT_LEFT, 0},
@@ -140,11 +132,7 @@ void track_edit_window::on_create() {
     enable(IDC_PREVIEW_POSITION, false);
 
     list_ctrl& rows = attach_list(IDC_EDIT_TRACKS, IDC_EDIT_V_SCROLL, IDC_EDIT_H_SCROLL);
-    const int third = (client_rect_of(rows.hwnd).right - 40 - 2 * time_width - 50 - 70) / 3;
-    for (int index = 0; const column& shown : columns) {
-        rows.insert_column(index, shown.header, shown.format, shown.width == 0 ? third : std::max(shown.width, 0));
-        ++index;
-    }
+    insert_track_columns(rows, columns);
     ListView_SetExtendedListViewStyleEx(rows.hwnd, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     set_choices(IDC_FIELD_CHOICE, field_names, 0);
     SendMessageW(item(IDC_START_TIME), EM_LIMITTEXT, longest_text, 0);
