@@ -87,6 +87,20 @@ TEST_F(splitter_window, lists_a_cue_track_of_the_playlist_and_cuts_the_checked_r
     EXPECT_EQ(settings.read(L"extract_tag"), L"1");
 }
 
+TEST_F(splitter_window, extracts_nothing_once_every_row_is_unchecked) {
+    kit::fixtures::named(L"없음\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
+    const std::wstring sheet = kit::temp_file(L"없음\\album.cue", album_sheet);
+    const std::wstring folder = kit::temp_path(L"빈 폴더");
+    HWND window = open_with(sheet);
+    SetWindowTextW(control(window, folder_combo), folder.c_str());
+    splitter_actions().execute(3, {});
+    EXPECT_FALSE(is_checked(window, 0) || is_checked(window, 1) || is_checked(window, 2));
+    splitter_actions().execute(5, {});
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
+    EXPECT_THAT(kit::names_in(folder), testing::IsEmpty());
+    close(window);
+}
+
 TEST_F(splitter_window, says_what_keeps_it_from_extracting) {
     const std::wstring sheet = kit::temp_file(L"빈\\album.cue", album_sheet);
     struct row {

@@ -77,6 +77,23 @@ TEST_F(splitting, never_writes_over_a_file_and_keeps_the_source) {
                 testing::ElementsAre(L"album (2).mp3", L"album (3).mp3", L"album (4).mp3", L"album.cue", L"album.mp3"));
 }
 
+TEST_F(splitting, starts_the_first_track_of_each_file_at_its_own_index) {
+    auto first = kit::fixtures::named(L"둘\\a.mp3", kit::fixtures::mp3(kit::noise(4, 1)));
+    auto second = kit::fixtures::named(L"둘\\b.mp3", kit::fixtures::mp3(kit::noise(4, 2)));
+    auto sheet = kit::temp_file(L"둘\\ab.cue", "FILE \"a.mp3\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                                               "FILE \"b.mp3\" WAVE\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                                               "  TRACK 03 AUDIO\r\n    INDEX 01 00:02:00\r\n");
+    auto rows = rows_of(sheet);
+    const bool checked[] = {true, true, true};
+    auto written =
+        run_split(plan_split(rows, checked), {kit::temp_folder(L"나온"), L"%track%", false}, [](auto, auto&) {});
+    ASSERT_EQ(written.size(), 3u);
+    auto a = packet_hashes(first), b = packet_hashes(second);
+    EXPECT_EQ(packet_hashes(written[0]), strings(a.begin() + 1, a.end()));
+    EXPECT_EQ(packet_hashes(written[1]).front(), b[1]);
+    EXPECT_EQ(packet_hashes(written[2]).back(), b.back());
+}
+
 TEST_F(splitting, copies_the_tags_of_the_track_or_empties_them) {
     kit::fixtures::named(L"태그\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
     auto sheet = kit::temp_file(L"태그\\album.cue", sheet_text);

@@ -203,6 +203,7 @@ TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
     click(play_button);
     ASSERT_TRUE(kit::wait_until([&] { return window_text(control(position_text)) >= L"현재 위치 : 00:00:01.000"; }));
     kit::screenshot(L"track_edit_preview", window);
+    EXPECT_FALSE(IsWindowVisible(control(play_button)));
     click(split_here);
     ASSERT_TRUE(kit::wait_until([&] { return rows() == 4; }));
     EXPECT_GT(seconds_in(2, 3), 1);
@@ -210,6 +211,18 @@ TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
     EXPECT_NEAR(seconds_in(2, 3) + seconds_in(3, 3), 4, 0.1);
     EXPECT_EQ(cell(3, 4), L"");
     EXPECT_EQ(cell(3, 0).substr(0, 3), L"04|");
+    close();
+}
+
+TEST_F(track_edit_window, a_preview_jumped_past_its_end_ends_and_resets_the_buttons) {
+    kit::fixtures::named(L"끝\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    open_with(kit::temp_file(L"끝\\album.cue", album_sheet));
+    select(0);
+    click(play_button);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindowVisible(control(play_button)); }));
+    editor_actions().execute(6, {}); // "5초 뒤", past the end of a track of 3 s
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(control(play_button)); }));
+    EXPECT_EQ(window_text(control(position_text)), L"현재 위치 : 00:00:00.000");
     close();
 }
 
