@@ -99,6 +99,10 @@ TEST_P(frame_extraction, refuses_an_empty_range_and_writes_nothing) {
         EXPECT_FALSE(result);
         EXPECT_EQ(kit::read_file(path), "");
     }
+    // Shorter than a frame: no frame, but a valid range; an MPEG file keeps its lead frame.
+    auto [path, result] = extractor.cut(1.0, 1.0001, GetParam().extension);
+    EXPECT_TRUE(result);
+    EXPECT_LT(kit::read_file(path).size(), 300u);
 }
 
 TEST_P(frame_extraction, cuts_nothing_from_a_file_without_frames) {
