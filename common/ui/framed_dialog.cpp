@@ -89,13 +89,13 @@ LRESULT framed_dialog::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void framed_dialog::set_up() {
     provider_ = first_component<skin_provider>();
-    if (provider_) {
+    if (provider_ && has_skin_frame) {
         back_color = provider_->get_back_colour();
         text_color = provider_->get_text_colour();
     }
     form::set_up();
     lay_out();
-    if (provider_)
+    if (provider_ && has_skin_frame)
         add_frame();
     if (const auto snapper = first_component<window_snapper>(); snapper && snaps_to_windows)
         snapper->register_window(hwnd);

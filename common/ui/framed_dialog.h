@@ -50,6 +50,8 @@ protected:
     // These are read when the window is made.
     bool has_minimize_button = false;
     bool snaps_to_windows = false;
+    // A window with a sizing border keeps the system's frame.
+    bool has_skin_frame = true;
 
     // While the dialog is modeless, its keys run the actions of this scope.
     const GUID* key_scope = nullptr;

@@ -1,0 +1,44 @@
+#include "library/library_page.h"
+
+#include "common/ui/folder_dialog.h"
+#include "library/library_store.h"
+#include "library/library_update.h"
+#include "library/resource.h"
+
+library_page::library_page(library_store& store) : options_page(IDD_LIBRARY_PAGE, L"Library"), store_(store) {}
+
+void library_page::on_create() {
+    for (const std::wstring& folder : store_.get_watched_folders())
+        add_choice(IDC_FOLDER_LIST, folder);
+}
+
+void library_page::on_command(int id, int code) {
+    if (code != BN_CLICKED)
+        return;
+    if (id == IDC_ADD_FOLDER)
+        add_folder();
+    else if (id == IDC_DELETE_FOLDER)
+        delete_folder();
+    else if (id == IDC_UPDATE)
+        update();
+}
+
+void library_page::add_folder() {
+    folder_dialog chooser(true);
+    if (chooser.modal(owner_window()) == IDOK)
+        add_choice(IDC_FOLDER_LIST, chooser.get_path());
+}
+
+void library_page::delete_folder() {
+    if (int selected = selection(IDC_FOLDER_LIST); selected >= 0)
+        remove_choice(IDC_FOLDER_LIST, selected);
+}
+
+// The list box sorts its items, so that a folder comes before the folders inside it.
+void library_page::update() {
+    std::vector<std::wstring> folders;
+    for (int index = 0; index < choice_count(IDC_FOLDER_LIST); ++index)
+        folders.push_back(choice_text(IDC_FOLDER_LIST, index));
+    if (start_library_update(store_, std::move(folders)))
+        wait_for_library_update(owner_window());
+}

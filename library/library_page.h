@@ -1,0 +1,22 @@
+// The options page "Library": the watched folders, and the button that rebuilds the library from them. Nothing on it
+// takes effect before the update. UI thread only.
+#pragma once
+
+#include "common/ui/options_page.h"
+
+class library_store;
+
+class library_page : public options_page {
+public:
+    explicit library_page(library_store& store);
+
+private:
+    void on_create() override;
+    void on_command(int id, int code) override;
+
+    void add_folder();
+    void delete_folder();
+    void update();
+
+    library_store& store_;
+};

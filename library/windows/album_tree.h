@@ -1,0 +1,116 @@
+// The model behind the album list: the library's tracks grouped level by level into named nodes, by their folders below
+// the watched folders or by the "|"-separated parts of a title format, narrowed by a filter. UI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "contracts/list_info.h"
+
+class library;
+
+// A node of the tree. Its tracks are those at or below it, each path once, in library order; they are numbers into the
+// tree's tracks, which do not change while nodes exist.
+// Names that differ in the case of their letters are one name.
+struct name_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const;
+};
+struct name_equal {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
+};
+
+class album_node {
+public:
+    album_node(album_node* parent, std::wstring name) : parent(parent), name(std::move(name)) {}
+
+    album_node* parent;
+    std::wstring name;
+    std::vector<std::unique_ptr<album_node>> children;
+    std::vector<std::uint32_t> tracks;
+
+private:
+    friend class album_tree;
+    std::unordered_map<std::wstring, album_node*, name_hash, name_equal> by_name_;
+};
+
+class album_tree {
+public:
+    static constexpr const wchar_t* root_name = L"모든 음악";
+
+    album_tree();
+
+    // Replaces the tracks, and empties the tree.
+    void set_tracks(std::vector<list_info> tracks);
+    const std::vector<list_info>& tracks() const { return tracks_; }
+
+    // Empties the tree: the root alone remains.
+    void reset();
+    // An empty format is the path view. The text of the filter is looked for in any letter case.
+    void set_view(const std::wstring& format) { format_ = format; }
+    void set_filter(const std::wstring& filter) { filter_ = filter; }
+    const std::wstring& view() const { return format_; }
+
+    // Fills the emptied tree by the view: `relative_path` gives a track's place below its watched folder, or nothing.
+    using path_finder = std::function<std::optional<std::wstring>(const list_info&)>;
+    void build_by_path(const path_finder& relative_path);
+    void build_by_format();
+    // Orders every node's children by name, in any letter case.
+    void sort();
+
+    // Forgets the formatted texts of a view, in any letter case.
+    void discard_cached_texts(const std::wstring& format);
+
+    album_node& root() { return root_; }
+    // The tracks of a node, as records of this tree.
+    std::vector<list_info*> tracks_of(const album_node& node);
+
+    // Puts the node into a tree control, with the levels below it down to the first that starts collapsed. The
+    // control takes a long time over each of many items, so the others wait until their parent is expanded.
+    static void insert_items(HWND tree, HTREEITEM parent, album_node& node, int depth);
+    // For an item that is being expanded: puts its node's children in, unless they are there already.
+    static void insert_children(HWND tree, HTREEITEM item, album_node& node);
+
+private:
+    struct cached_text {
+        std::size_t fingerprint;
+        std::wstring text;
+    };
+    struct text_cache {
+        // By path.
+        std::unordered_map<std::wstring, cached_text> texts;
+        // The text of each of the present tracks, once they have all been looked up.
+        std::vector<const std::wstring*> of_track;
+        unsigned generation = 0;
+    };
+
+    bool passes_filter(const std::wstring& subject) const;
+    const std::wstring& formatted_text(text_cache& cache, std::uint32_t track);
+    void insert(std::uint32_t track, const std::vector<std::wstring_view>& levels);
+
+    std::vector<list_info> tracks_;
+    // For each track, whether an earlier one has the same path in another case or the same.
+    std::vector<bool> repeats_path_;
+    std::vector<std::size_t> fingerprints_;
+    // Counts the sets of tracks, from 1.
+    unsigned generation_ = 0;
+    album_node root_{nullptr, root_name};
+    std::wstring format_;
+    std::wstring filter_;
+    // By view format in lower case, then by path; a record that changed since is formatted again.
+    std::map<std::wstring, text_cache> cache_;
+};
+
+// Whether `needle` occurs in `text`, in any letter case. Never in an empty text.
+bool contains_nocase(std::wstring_view text, std::wstring_view needle);

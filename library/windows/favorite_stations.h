@@ -1,0 +1,59 @@
+// The user's favourite internet-radio stations, kept in "favorate_cast.xml" of the library's data folder: their
+// window, their menus in the file and playlist-add menus, and the way the directory windows add one. UI thread only.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/services/table_action_set.h"
+#include "contracts/component.h"
+#include "contracts/menu_group.h"
+#include "library/library_windows.h"
+
+struct favorite_station {
+    std::wstring name;
+    std::wstring path;
+
+    bool operator==(const favorite_station&) const = default;
+};
+
+// What the user starts with, and what a list that holds nothing falls back to.
+const std::vector<favorite_station>& built_in_stations();
+
+// Nothing when the file holds no station; a broken file holds none.
+std::vector<favorite_station> load_favorite_stations();
+// False when the file could not be written; it then stays as it was. The menus read it again afterwards.
+bool save_favorite_stations(const std::vector<favorite_station>& stations);
+
+bool is_favorite_radio_window_open();
+// False, and nothing done, when the open window shows a station of that name already.
+bool add_station_to_open_window(const favorite_station& station);
+
+// Plays or adds a station through the main player.
+void play_station(const favorite_station& station);
+void add_station_to_playlist(const favorite_station& station);
+
+enum class station_menu_mode : int { open = 0, append = 1 };
+
+class favorite_radio_menu : public static_component<menu_group> {
+public:
+    explicit favorite_radio_menu(station_menu_mode mode) : mode_(mode) {}
+
+    const wchar_t* get_name() override { return L"Favorates Cast Open"; }
+    menu_position get_menu_position() override;
+    int get_count() override;
+    void get_caption(int index, const wchar_t** caption) override;
+    void execute(int index, const std::vector<list_info*>& selection) override;
+    bool is_dynamic() override { return true; }
+
+private:
+    station_menu_mode mode_;
+    std::vector<favorite_station> stations_;
+    std::vector<std::wstring> captions_;
+};
+
+class favorite_radio_actions : public table_action_set {
+public:
+    favorite_radio_actions();
+};

@@ -1,0 +1,87 @@
+// What the library's windows share: how they open, how they hand tracks to the main player, and their menu of tracks.
+// UI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/ui/framed_dialog.h"
+#include "contracts/list_info.h"
+
+using track_pointers = std::vector<list_info*>;
+
+// The main player's active playlist comes to hold exactly these tracks, becomes the playing one, and plays its first
+// entry. Without tracks nothing changes.
+void play_tracks(const track_pointers& tracks);
+// Appends them to the main player's active playlist.
+void add_tracks_to_playlist(const track_pointers& tracks);
+// The tracks' paths as a file list. False when the clipboard would not take it.
+bool copy_track_paths(HWND owner, const track_pointers& tracks);
+
+// Copies the items of `source` to the end of `destination`, submenus as new popups.
+void append_menu_copy(HMENU destination, HMENU source);
+// Removes separators that stand first, last or after another separator.
+void trim_menu_separators(HMENU menu);
+
+// A data file in the folder "library" beside this library, which is created when missing.
+std::wstring library_data_file(const wchar_t* name);
+
+// The owner of every library window; null while the main window does not exist.
+HWND main_window_handle();
+
+// The window's own items of the menu of tracks; those of the playlist menu follow them.
+enum track_command : int { play_command = 5000, add_command = 5001, copy_command = 5002 };
+
+// A modeless window of the library, owned by the main window, docking to it, its keys running the actions of its scope.
+// An object of a derived class is made by the window's open function and deletes itself when its window is gone.
+class library_window : public framed_dialog {
+public:
+    library_window(unsigned template_id, const GUID& key_scope);
+
+    // False when the window could not be made; the object is then deleted.
+    bool open_window();
+
+protected:
+    void on_closed() override;
+
+    // Runs work that dispatches messages, during which the window may close. False when it did: the object is then
+    // gone, or goes as soon as the outermost such work returns, so the caller must not touch it.
+    template <class Work>
+    bool survives(Work&& work) {
+        ++busy_;
+        work();
+        --busy_;
+        if (!closed_)
+            return true;
+        if (busy_ == 0)
+            delete this;
+        return false;
+    }
+
+    // Shows the menu of tracks at a point of the screen and runs the chosen item on `tracks`: play, add and copy here,
+    // everything else through the playlist menu, which may change the records. Returns the command, or 0.
+    int run_track_menu(POINT at, const track_pointers& tracks, const wchar_t* copy_caption = L"복사");
+
+private:
+    GUID scope_;
+    int busy_ = 0;
+    bool closed_ = false;
+};
+
+// Copies the library's tracks on a thread of its own: a scan holds the library for its whole length, and the window
+// must answer meanwhile. The window is sent `arrived_message` when the copies are there.
+class library_reader {
+public:
+    library_reader();
+    ~library_reader();
+
+    void start(HWND window, UINT arrived_message);
+    std::vector<list_info> take();
+
+private:
+    class worker;
+    std::unique_ptr<worker> worker_;
+};

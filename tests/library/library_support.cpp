@@ -1,0 +1,84 @@
+#include "tests/library/library_support.h"
+
+#include "common/core/paths.h"
+#include "contracts/file_type_record.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
+
+#include <map>
+#include <thread>
+
+namespace {
+
+class toy_tag : public created_component<tag> {
+    bool accepts_file(stream* source, const wchar_t*) override { return has_extension(source->path, {L"toy"}); }
+    bool open(stream* source, const list_info*) override {
+        if (file_name_of(source->path) == L"slow.toy") {
+            slow_track_opening = true;
+            while (!slow_track_may_open)
+                std::this_thread::yield();
+        }
+        fields_[L"TITLE"] = file_name_of(source->path);
+        std::wstring text = from_utf8(kit::read_file(source->path));
+        for (std::wstring_view line : split(text, L'\n'))
+            if (line.find(L'=') != line.npos)
+                fields_[std::wstring(line.substr(0, line.find(L'=')))] = line.substr(line.find(L'=') + 1);
+        format_.duration = 90;
+        return true;
+    }
+    const wchar_t* get_field(const wchar_t* name) override { return fields_[name].c_str(); }
+    const format_info* get_format() override { return &format_; }
+
+    const wchar_t* get_path() override { return L""; }
+    void set_field(const wchar_t*, const wchar_t*) override {}
+    bool update() override { return false; }
+    void remove() override {}
+    const info_list* get_info() override { return nullptr; }
+
+    std::map<std::wstring, std::wstring> fields_;
+    format_info format_;
+};
+
+factory_component_registrar<toy_tag> toy_tags;
+file_type_registrar toy_type(file_type::audio, L"Toy", L"*.toy");
+
+std::string escaped(std::wstring_view text) {
+    std::string out;
+    for (char c : to_utf8(text))
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
+std::wstring toy_track(const std::wstring& path, const std::string& fields) {
+    kit::write_file(path, fields);
+    return path;
+}
+
+std::wstring library_file() {
+    return kit::program_path(L"library\\library.xml");
+}
+
+std::string library_xml(const texts& folders, const std::vector<std::pair<std::wstring, std::string>>& entries) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<library><folder>";
+    for (const std::wstring& folder : folders)
+        xml += "<path>" + escaped(folder) + "</path>";
+    xml += "</folder><file>";
+    for (const auto& [path, attributes] : entries)
+        xml += "<path " + attributes + ">" + escaped(path) + "</path>";
+    return xml + "</file></library>\n";
+}
+
+texts paths_of(const std::vector<list_info>& entries) {
+    texts paths;
+    for (const list_info& entry : entries)
+        paths.push_back(entry.path);
+    return paths;
+}
+
+texts paths_of(library& store) {
+    std::vector<list_info> entries;
+    store.get_entries(entries);
+    return paths_of(entries);
+}

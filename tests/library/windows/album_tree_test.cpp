@@ -1,0 +1,102 @@
+#include "library/windows/album_tree.h"
+
+#include "common/core/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using texts = std::vector<std::wstring>;
+
+// The tree as lines of "name (number of tracks)", indented by two blanks for each level below the root.
+texts outline(album_node& node, int depth = 0) {
+    texts lines{std::wstring(2 * depth, L' ') + node.name + L" (" + std::to_wstring(node.tracks.size()) + L")"};
+    for (auto& child : node.children)
+        for (std::wstring& line : outline(*child, depth + 1))
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<list_info> sample_tracks() {
+    return {
+        {.path = L"C:\\Music\\b\\Song.mp3", .artist = L"Beta", .title = L"One"},
+        {.path = L"C:\\Music\\a\\two.mp3", .artist = L"alpha", .title = L"Two"},
+        {.path = L"C:\\music\\B\\song.MP3", .artist = L"beta", .title = L"One"},
+        {.path = L"C:\\Music\\none.mp3", .title = L"Three"},
+        {.path = L"D:\\Other\\x.mp3", .artist = L"Left|Right", .title = L"Four"},
+    };
+}
+
+// Below C:\Music, with its own name as the first level.
+std::optional<std::wstring> below_music(const list_info& track) {
+    constexpr std::wstring_view folder = L"C:\\Music\\";
+    if (track.path.size() <= folder.size() || !equal_ignoring_case(track.path.substr(0, folder.size()), folder))
+        return std::nullopt;
+    return track.path.substr(folder.size());
+}
+
+class album_tree_model : public testing::Test {
+protected:
+    album_tree_model() { tree.set_tracks(sample_tracks()); }
+
+    texts build(const std::wstring& format, const std::wstring& filter = {}, bool sorted = true) {
+        tree.reset();
+        tree.set_view(format);
+        tree.set_filter(filter);
+        if (format.empty())
+            tree.build_by_path(below_music);
+        else
+            tree.build_by_format();
+        if (sorted)
+            tree.sort();
+        return outline(tree.root());
+    }
+
+    album_tree tree;
+};
+
+} // namespace
+
+TEST_F(album_tree_model, groups_by_the_levels_of_a_format_with_unknown_fields_and_bars) {
+    EXPECT_EQ(build(L"%artist%|%title%"), (texts{
+                                              L"모든 음악 (0)",
+                                              L"  ??? (1)",
+                                              L"    Three (1)",
+                                              L"  alpha (1)",
+                                              L"    Two (1)",
+                                              L"  Beta (1)",
+                                              L"    One (1)",
+                                              L"  Left (1)",
+                                              L"    Right (1)",
+                                              L"      Four (1)",
+                                          }));
+}
+
+TEST_F(album_tree_model, keeps_the_library_order_unsorted_and_finds_folders_below_the_watched_one) {
+    EXPECT_EQ(build(L"%artist%", {}, false),
+              (texts{L"모든 음악 (0)", L"  Beta (1)", L"  alpha (1)", L"  ??? (1)", L"  Left (1)", L"    Right (1)"}));
+    EXPECT_EQ(build({}), (texts{L"모든 음악 (0)", L"  a (1)", L"    two.mp3 (1)", L"  b (1)", L"    Song.mp3 (1)",
+                                L"  none.mp3 (1)"}));
+}
+
+TEST_F(album_tree_model, filters_in_any_case_and_a_bar_finds_every_text_of_two_levels) {
+    EXPECT_EQ(build(L"%artist%|%title%", L"ALPHA"), (texts{L"모든 음악 (0)", L"  alpha (1)", L"    Two (1)"}));
+    EXPECT_EQ(build(L"%artist%|%title%", L"|").size(), 10u);
+    EXPECT_EQ(build(L"%artist%", L"|"), (texts{L"모든 음악 (0)", L"  Left (1)", L"    Right (1)"}));
+    EXPECT_EQ(build({}, L"SONG"), (texts{L"모든 음악 (0)", L"  b (1)", L"    Song.mp3 (1)"}));
+}
+
+TEST_F(album_tree_model, formats_a_track_again_once_it_has_changed) {
+    build(L"%artist%");
+    std::vector<list_info> changed = sample_tracks();
+    changed[3].artist = L"Gamma";
+    tree.set_tracks(changed);
+    EXPECT_EQ(build(L"%artist%")[3], L"  Gamma (1)");
+}
+
+TEST(album_tree_text, is_found_in_any_case_but_never_in_nothing) {
+    EXPECT_TRUE(contains_nocase(L"Hello World", L"o w"));
+    EXPECT_TRUE(contains_nocase(L"abc", L""));
+    EXPECT_FALSE(contains_nocase(L"", L""));
+    EXPECT_FALSE(contains_nocase(L"abc", L"abcd"));
+}
