@@ -1,4 +1,5 @@
 #include "contracts/component_info.h"
+#include "library/library_menu.h"
 #include "library/library_page.h"
 #include "library/library_service.h"
 #include "library/library_store.h"
@@ -16,6 +17,7 @@ component_info_registrar info(L"Library Manager", L"1.3", L"VuMo Library Manager
 pointer_component_registrar<library_store> store_record(&store);
 static_component_registrar<library_service> service(store);
 static_component_registrar<library_page> page(store);
+static_component_registrar<library_menu> menu;
 
 static_component_registrar<album_list_actions> album_list_action_set;
 component_info_registrar album_list_info(L"Album List Manager", L"1.0", L"VuMo Album List Manager");

@@ -8,91 +8,26 @@
 #include "common/core/xml_reader.h"
 #include "common/core/xml_writer.h"
 #include "contracts/module.h"
+#include "library/track_attributes.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
-#include <variant>
 
 namespace {
-
-using field = std::variant<std::wstring list_info::*, int list_info::*, double list_info::*, bool list_info::*>;
-
-// The attributes of an entry, in the order in which they are written. A name that is none of these is "subtrack".
-constexpr std::pair<std::string_view, field> entry_fields[] = {
-    {"artist", &list_info::artist},
-    {"album", &list_info::album},
-    {"title", &list_info::title},
-    {"track", &list_info::track},
-    {"genre", &list_info::genre},
-    {"year", &list_info::date},
-    {"samplerate", &list_info::samplerate},
-    {"channel", &list_info::channels},
-    {"bitrate", &list_info::bitrate},
-    {"length", &list_info::length},
-    {"replaygain_track_gain", &list_info::track_gain},
-    {"replaygain_track_peak", &list_info::track_peak},
-    {"replaygain_album_gain", &list_info::album_gain},
-    {"replaygain_album_peak", &list_info::album_peak},
-    {"subtrack", &list_info::subtrack},
-};
 
 wchar_t folded(wchar_t c) {
     return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
 
-void assign(std::wstring& target, std::string_view value) {
-    target = from_utf8(value);
-}
-
-void assign(int& target, std::string_view value) {
-    target = parse_int(from_utf8(value)).value_or(0);
-}
-
-void assign(double& target, std::string_view value) {
-    target = parse_double(from_utf8(value)).value_or(0);
-}
-
-void assign(bool& target, std::string_view value) {
-    target = parse_int(from_utf8(value)).value_or(0) != 0;
-}
-
-const field& field_named(std::string_view name) {
-    for (const auto& [known, member] : entry_fields)
-        if (equal_ignoring_case(known, name))
-            return member;
-    return std::end(entry_fields)[-1].second;
-}
-
 list_info record_of(const xml_element& element) {
     list_info record;
     record.path = element.text();
-    for (const auto& attribute : element.attributes())
-        std::visit([&](auto member) { assign(record.*member, attribute.value); }, field_named(attribute.name));
+    read_track_attributes(element, record);
     return record;
-}
-
-// As printf's "%f", which takes several times as long.
-std::wstring six_decimals(double value) {
-    char text[std::numeric_limits<double>::max_exponent10 + 10];
-    return std::wstring(text, std::to_chars(text, std::end(text), value, std::chars_format::fixed, 6).ptr);
 }
 
 void write_entry(xml_writer& out, const list_info& entry) {
     out.begin("path");
-    for (const auto& [name, member] : entry_fields) {
-        std::visit(
-            [&]<class Value>(Value list_info::*known) {
-                const Value& value = entry.*known;
-                if constexpr (std::is_same_v<Value, std::wstring>)
-                    out.attribute(name, value);
-                else if constexpr (std::is_same_v<Value, double>)
-                    out.attribute(name, six_decimals(value));
-                else
-                    out.attribute(name, static_cast<long long>(value));
-            },
-            member);
-    }
+    write_track_attributes(out, entry);
     out.text(entry.path).end();
 }
 

@@ -86,7 +86,6 @@ private:
 
     void on_create() override {
         opening_ = screen_rect_of(hwnd);
-        last_place_ = {.x = opening_.left, .y = opening_.top};
         SendMessageW(item(IDC_ALBUM_FILTER), EM_LIMITTEXT, longest_filter, 0);
         shown_views = load_album_views();
         fill_view_box();
@@ -251,17 +250,18 @@ private:
     void keep_opening_size(WINDOWPOS& place) {
         if (place.flags & SWP_NOSIZE)
             return;
+        const RECT now = screen_rect_of(hwnd);
+        const bool moves = !(place.flags & SWP_NOMOVE);
         if (place.cx < width_of(opening_)) {
-            if (!(place.flags & SWP_NOMOVE) && place.x != last_place_.x)
+            if (moves && place.x != now.left)
                 place.x += place.cx - width_of(opening_);
             place.cx = width_of(opening_);
         }
         if (place.cy < height_of(opening_)) {
-            if (!(place.flags & SWP_NOMOVE) && place.y != last_place_.y)
+            if (moves && place.y != now.top)
                 place.y += place.cy - height_of(opening_);
             place.cy = height_of(opening_);
         }
-        last_place_ = place;
     }
 
     void lay_out_controls() {
@@ -292,26 +292,14 @@ private:
     bool rebuilding_ = false;
     bool rebuild_again_ = false;
     RECT opening_{};
-    WINDOWPOS last_place_{};
     SIZE applied_{};
 };
 
-template <void (album_list_window::*command)()>
-void on_open_window() {
-    if (the_window)
-        (the_window->*command)();
-}
-
-void close_window() {
-    if (the_window)
-        the_window->close();
-}
-
 constexpr action_item album_list_action_items[] = {
-    {L"앨범리스트 설정", on_open_window<&album_list_window::edit_views>},
-    {L"앨범리스트 재생", on_open_window<&album_list_window::play>},
-    {L"앨범리스트 추가", on_open_window<&album_list_window::add>},
-    {L"앨범리스트 닫기", close_window},
+    {L"앨범리스트 설정", run_on_open_window<the_window, &album_list_window::edit_views>},
+    {L"앨범리스트 재생", run_on_open_window<the_window, &album_list_window::play>},
+    {L"앨범리스트 추가", run_on_open_window<the_window, &album_list_window::add>},
+    {L"앨범리스트 닫기", close_open_window<the_window>},
 };
 
 } // namespace
@@ -322,11 +310,7 @@ album_tree& shared_album_tree() {
 }
 
 void open_album_list_window() {
-    if (the_window)
-        return;
-    auto* window = new album_list_window;
-    if (window->open_window())
-        the_window = window;
+    open_single_window(the_window);
 }
 
 album_list_actions::album_list_actions()

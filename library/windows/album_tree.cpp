@@ -31,7 +31,7 @@ std::size_t name_hash::operator()(std::wstring_view name) const {
     for (wchar_t letter : name)
         hash = (hash ^ std::uint64_t(letter >= L'A' && letter <= L'Z' ? letter + (L'a' - L'A') : letter)) *
                1'099'511'628'211u;
-    return std::size_t(hash);
+    return static_cast<std::size_t>(hash);
 }
 
 bool name_equal::operator()(std::wstring_view a, std::wstring_view b) const {

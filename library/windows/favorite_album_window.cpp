@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "common/core/core.h"
@@ -219,15 +220,12 @@ private:
         for (int id : {IDC_FAVORITE_ARTIST, IDC_FAVORITE_TITLE, IDC_FAVORITE_GENRE})
             set_text(id, L"");
         show(IDC_FAVORITE_DELETE_ALBUM, false);
-        std::wstring name;
-        name.resize(longest_field + 1);
+        // An artist: the next album is filed under it.
+        std::array<wchar_t, longest_field + 1> name{};
         TVITEMW text_item{
-            .mask = TVIF_TEXT, .hItem = chosen.hItem, .pszText = name.data(), .cchTextMax = longest_field};
-        if (chosen.hItem && TreeView_GetItem(tree(), &text_item)) {
-            name.resize(wcslen(name.c_str()));
-            if (!equal_ignoring_case(name, new_album_text))
-                set_text(IDC_FAVORITE_ARTIST, name);
-        }
+            .mask = TVIF_TEXT, .hItem = chosen.hItem, .pszText = name.data(), .cchTextMax = int(name.size())};
+        if (chosen.hItem && TreeView_GetItem(tree(), &text_item) && !equal_ignoring_case(name.data(), new_album_text))
+            set_text(IDC_FAVORITE_ARTIST, name.data());
     }
 
     void append_row(int row) {
@@ -375,26 +373,15 @@ private:
     bool building_tree_ = false;
 };
 
-template <void (favorite_album_window::*command)()>
-void on_open_window() {
-    if (the_window)
-        (the_window->*command)();
-}
-
-void close_window() {
-    if (the_window)
-        the_window->close();
-}
-
 constexpr action_item favorite_album_action_items[] = {
-    {L"앨범 즐겨찾기 추가", on_open_window<&favorite_album_window::show_add_menu>},
-    {L"앨범 즐겨찾기 삭제", on_open_window<&favorite_album_window::remove_selected_rows>},
-    {L"앨범 즐겨찾기 새로고침", on_open_window<&favorite_album_window::refresh>},
-    {L"앨범 즐겨찾기 앨범 저장", on_open_window<&favorite_album_window::save_album>},
-    {L"앨범 즐겨찾기 재생", on_open_window<&favorite_album_window::play_selected>},
-    {L"앨범 즐겨찾기 재생 목록 추가", on_open_window<&favorite_album_window::add_selected>},
-    {L"앨범 즐겨찾기 앨범 삭제", on_open_window<&favorite_album_window::delete_album>},
-    {L"앨범 즐겨찾기 닫기", close_window},
+    {L"앨범 즐겨찾기 추가", run_on_open_window<the_window, &favorite_album_window::show_add_menu>},
+    {L"앨범 즐겨찾기 삭제", run_on_open_window<the_window, &favorite_album_window::remove_selected_rows>},
+    {L"앨범 즐겨찾기 새로고침", run_on_open_window<the_window, &favorite_album_window::refresh>},
+    {L"앨범 즐겨찾기 앨범 저장", run_on_open_window<the_window, &favorite_album_window::save_album>},
+    {L"앨범 즐겨찾기 재생", run_on_open_window<the_window, &favorite_album_window::play_selected>},
+    {L"앨범 즐겨찾기 재생 목록 추가", run_on_open_window<the_window, &favorite_album_window::add_selected>},
+    {L"앨범 즐겨찾기 앨범 삭제", run_on_open_window<the_window, &favorite_album_window::delete_album>},
+    {L"앨범 즐겨찾기 닫기", close_open_window<the_window>},
 };
 
 } // namespace
@@ -405,9 +392,7 @@ void open_favorite_album_window_with(const std::vector<list_info*>& tracks) {
     std::vector<list_info> copies;
     for (const list_info* track : tracks)
         copies.push_back(*track);
-    auto* window = new favorite_album_window(std::move(copies));
-    if (window->open_window())
-        the_window = window;
+    open_single_window(the_window, std::move(copies));
 }
 
 void open_favorite_album_window() {

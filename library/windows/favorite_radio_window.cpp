@@ -152,31 +152,16 @@ private:
     std::vector<favorite_station> stations_;
 };
 
-template <void (favorite_radio_window::*command)()>
-void on_open_window() {
-    if (the_window)
-        (the_window->*command)();
-}
-
-void close_window() {
-    if (the_window)
-        the_window->close();
-}
-
 constexpr action_item favorite_radio_action_items[] = {
-    {L"방송 즐겨찾기 추가", on_open_window<&favorite_radio_window::add_typed_station>},
-    {L"방송 즐겨찾기 삭제", on_open_window<&favorite_radio_window::delete_selected_station>},
-    {L"방송 즐겨찾기 닫기", close_window},
+    {L"방송 즐겨찾기 추가", run_on_open_window<the_window, &favorite_radio_window::add_typed_station>},
+    {L"방송 즐겨찾기 삭제", run_on_open_window<the_window, &favorite_radio_window::delete_selected_station>},
+    {L"방송 즐겨찾기 닫기", close_open_window<the_window>},
 };
 
 } // namespace
 
 void open_favorite_radio_window() {
-    if (the_window)
-        return;
-    auto* window = new favorite_radio_window;
-    if (window->open_window())
-        the_window = window;
+    open_single_window(the_window);
 }
 
 bool is_favorite_radio_window_open() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ui/framed_dialog.h"
@@ -70,6 +71,29 @@ private:
     int busy_ = 0;
     bool closed_ = false;
 };
+
+// Makes the one window of its class unless it is open; `window` holds it while it is.
+template <class Window, class... Arguments>
+void open_single_window(Window*& window, Arguments&&... arguments) {
+    if (window)
+        return;
+    auto* made = new Window(std::forward<Arguments>(arguments)...);
+    if (made->open_window())
+        window = made;
+}
+
+// For the tables of actions, which do nothing while their window is closed.
+template <auto& window, auto command>
+void run_on_open_window() {
+    if (window)
+        (window->*command)();
+}
+
+template <auto& window>
+void close_open_window() {
+    if (window)
+        window->close();
+}
 
 // Copies the library's tracks on a thread of its own: a scan holds the library for its whole length, and the window
 // must answer meanwhile. The window is sent `arrived_message` when the copies are there.

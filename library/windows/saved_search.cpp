@@ -4,7 +4,7 @@
 #include "common/core/xml_reader.h"
 #include "common/core/xml_writer.h"
 #include "library/windows/library_window.h"
-#include "library/windows/track_attributes.h"
+#include "library/track_attributes.h"
 
 namespace {
 

@@ -333,32 +333,17 @@ private:
     std::vector<std::wstring> file_names_;
 };
 
-template <void (search_window::*command)()>
-void on_open_window() {
-    if (the_window)
-        (the_window->*command)();
-}
-
-void close_window() {
-    if (the_window)
-        the_window->close();
-}
-
 constexpr action_item search_action_items[] = {
-    {L"라이브러리 검색 폴더 열기", on_open_window<&search_window::browse_folder>},
-    {L"라이브러리 검색 찾기", on_open_window<&search_window::find>},
-    {L"라이브러리 검색 도움말", on_open_window<&search_window::show_help>},
-    {L"라이브러리 검색 닫기", close_window},
+    {L"라이브러리 검색 폴더 열기", run_on_open_window<the_window, &search_window::browse_folder>},
+    {L"라이브러리 검색 찾기", run_on_open_window<the_window, &search_window::find>},
+    {L"라이브러리 검색 도움말", run_on_open_window<the_window, &search_window::show_help>},
+    {L"라이브러리 검색 닫기", close_open_window<the_window>},
 };
 
 } // namespace
 
 void open_search_window() {
-    if (the_window)
-        return;
-    auto* window = new search_window;
-    if (window->open_window())
-        the_window = window;
+    open_single_window(the_window);
 }
 
 search_window_actions::search_window_actions() : table_action_set(search_set_id, search_scope, search_action_items) {}

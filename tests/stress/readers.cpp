@@ -14,6 +14,9 @@
 #include "library/radio/ranking_directory.h"
 #include "library/radio/shoutcast_directory.h"
 #include "plugins/input/cdda/cddb_client.h"
+#include "library/windows/favorite_album_file.h"
+#include "library/windows/favorite_stations.h"
+#include "library/windows/saved_search.h"
 #include "shared/equalizer/preset_file.h"
 #include "tests/kit/files.h"
 #include "tests/kit/server.h"
@@ -185,6 +188,18 @@ void use_library(const std::wstring& file) {
     if (!entries.empty())
         store.rename_entry(entries[0].path.c_str(), L"C:\\새 이름.mp3");
     store.save();
+}
+
+void use_library_data(const std::wstring& file) {
+    const std::string bytes = kit::read_file(file);
+    for (const wchar_t* name : {L"favorates.xml", L"favorate_cast.xml", L"search.xml"})
+        kit::write_file(kit::program_path(std::wstring(L"library\\") + name), bytes);
+    for (const favorite_album& album : load_favorite_albums())
+        load_album_tracks(album.key);
+    save_favorite_album({new_album_key(), L"가수", L"앨범", L""}, {{.path = L"C:\\a.mp3"}});
+    save_favorite_stations(load_favorite_stations());
+    if (const auto search = load_saved_search())
+        save_search(*search);
 }
 
 void use_directory_answer(const std::wstring& file) {

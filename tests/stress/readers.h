@@ -21,5 +21,7 @@ void use_hotkey_file(const std::wstring& file);
 void use_presets(const std::wstring& file);
 // Loads it as the media library's file, changes an entry and saves it.
 void use_library(const std::wstring& file);
+// As the favourite albums, the favourite stations and the saved search, each in its own file.
+void use_library_data(const std::wstring& file);
 // Reads it as the answer of each internet-radio directory.
 void use_directory_answer(const std::wstring& file);

@@ -162,6 +162,12 @@ const std::vector<sample>& samples() {
              "<?xml version='1.0' encoding='UTF-8'?><library><folder><path>C:\\음악</path></folder><file>"
              "<path artist='가수' title='a &amp; b' track='3' length='215.500000' replaygain_track_gain='-6.120000' "
              "subtrack='1'>C:\\음악\\a.mp3</path><path/></file><note kind='x'>kept</note></library>"),
+        text("library_data", L"xml", use_library_data,
+             "<?xml version='1.0' encoding='UTF-8'?><favorates><album key='{k}' artist='가수' title='a &amp; b'>"
+             "<path track='3' length='215.500000' subtrack='1'>C:\\음악\\a.mp3</path><path/></album>"
+             "<cast name='방송' path='http://a.example/?x=1&amp;y=2'/><source type='2' path='C:\\' dest='%title%' "
+             "keyword='a|b' keytype='1' sort='%artist%'/><recent-path>C:\\</recent-path><result>"
+             "<path artist='a'>C:\\b.mp3</path></result></favorates>"),
         text("icecast_directory", L"xml", use_directory_answer,
              "<?xml version='1.0' encoding='UTF-8'?><directory><entry><server_name>방송</server_name>"
              "<listen_url>http://a.example/live</listen_url><genre>Rock</genre><bitrate>128</bitrate></entry>"

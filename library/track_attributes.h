@@ -1,4 +1,5 @@
-// The fifteen attributes in which the library's data files keep a track beside its path.
+// The fifteen attributes in which the library's files keep a track beside its path: the store's, the favourite
+// albums' and the saved search's.
 #pragma once
 
 #include "contracts/list_info.h"

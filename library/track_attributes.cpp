@@ -1,7 +1,8 @@
-#include "library/windows/track_attributes.h"
+#include "library/track_attributes.h"
 
 #include <algorithm>
-
+#include <charconv>
+#include <limits>
 #include <variant>
 
 #include "common/core/text.h"
@@ -34,10 +35,16 @@ const attribute_field fields[] = {
     {"replaygain_album_peak", &list_info::album_peak},
 };
 
+// As printf's "%f", which takes several times as long.
+std::wstring six_decimals(double value) {
+    char text[std::numeric_limits<double>::max_exponent10 + 10];
+    return std::wstring(text, std::to_chars(text, std::end(text), value, std::chars_format::fixed, 6).ptr);
+}
+
 struct value_writer {
     std::wstring operator()(std::wstring list_info::*text) const { return track.*text; }
     std::wstring operator()(int list_info::*number) const { return std::to_wstring(track.*number); }
-    std::wstring operator()(double list_info::*number) const { return format_wide(L"%f", track.*number); }
+    std::wstring operator()(double list_info::*number) const { return six_decimals(track.*number); }
     const list_info& track;
 };
 
