@@ -11,8 +11,8 @@
 #include "common/core/text.h"
 #include "common/core/xml_reader.h"
 #include "common/core/xml_writer.h"
-#include "library/windows/library_window.h"
 #include "library/track_attributes.h"
+#include "library/windows/library_window.h"
 
 namespace {
 
