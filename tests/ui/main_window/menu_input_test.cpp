@@ -77,6 +77,18 @@ TEST(menu_buttons, a_panel_button_opens_its_group_above_itself) {
     });
 }
 
+// A press on the ground starts a move only while the button is still down; a move would take the keys.
+TEST(main_keys, still_work_after_a_click_on_the_ground_of_the_window) {
+    running_window window;
+    kit::activate(window.main);
+    constexpr POINT ground{177, 76};
+    PostMessageW(window.main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ground.x, ground.y));
+    PostMessageW(window.main, WM_LBUTTONUP, 0, MAKELPARAM(ground.x, ground.y));
+    kit::pump_for(500);
+    kit::press_key("Down");
+    EXPECT_TRUE(kit::wait_until([&] { return window.player().get_volume() < 1000; }));
+}
+
 TEST(main_keys, also_work_in_the_playlist_unless_it_has_a_use_for_them) {
     running_window window;
     kit::press_key("Down");
