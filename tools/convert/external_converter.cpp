@@ -1,0 +1,104 @@
+#include "tools/convert/external_converter.h"
+
+#include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
+#include "contracts/list_info.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
+#include "tools/convert/pcm_arguments.h"
+
+namespace {
+
+// Long enough for an encoder to flush a large file; a program that takes longer counts as failed.
+constexpr DWORD finish_patience_ms = 10 * 60 * 1000;
+
+// Arguments go between double quotes, which none of them can hold. A backslash before the closing quote would escape
+// it, so the folder loses its last one.
+std::wstring quoted(std::wstring_view text) {
+    return L"\"" + std::wstring(text) + L"\"";
+}
+
+} // namespace
+
+std::wstring external_converter::command_line(const std::wstring& program, const std::wstring& encoder_path,
+                                              const std::wstring& encoder_name, const std::wstring& folder,
+                                              const std::wstring& file_name, const audio_format& format) {
+    std::wstring_view base = folder;
+    while (!base.empty() && (base.back() == L'\\' || base.back() == L'/'))
+        base.remove_suffix(1);
+    return quoted(program) + L" " + quoted(encoder_path) + L" " + quoted(encoder_name) + L" " +
+           quoted(std::wstring(base) + L"\\" + file_name) + L" " + pcm_arguments(format);
+}
+
+external_converter::~external_converter() {
+    if (open_)
+        close_file();
+    redirect::close();
+}
+
+bool external_converter::open(const std::wstring& encoder_path, const std::wstring& encoder_name,
+                              const std::wstring& folder, const std::wstring& file_name, tag* source_tag,
+                              const audio_format& format) {
+    if (open_)
+        close_file();
+    {
+        std::lock_guard hold(lock_);
+        printed_.clear();
+    }
+    source_tag_ = source_tag;
+    const std::wstring program = join_path(program_folder(), L"vumo_convert.exe");
+    open_ = redirect::open(command_line(program, encoder_path, encoder_name, folder, file_name, format).c_str());
+    return open_;
+}
+
+bool external_converter::close_file() {
+    if (!open_) {
+        redirect::close();
+        return false;
+    }
+    open_ = false;
+    const std::optional<DWORD> exit_code = finish(finish_patience_ms);
+    const std::wstring path = get_output_path();
+    redirect::close();
+    {
+        std::lock_guard hold(lock_);
+        printed_.clear();
+    }
+    const bool written = exit_code == 0u && !path.empty();
+    if (written && source_tag_)
+        copy_tags(path);
+    source_tag_ = nullptr;
+    return written;
+}
+
+int external_converter::write(const void* data, int bytes) {
+    if (!open_)
+        return -1;
+    const unsigned taken = input_stdin(data, bytes);
+    return taken == 0 ? -1 : int(taken);
+}
+
+std::wstring external_converter::get_output_path() {
+    std::lock_guard hold(lock_);
+    return std::wstring(trimmed(from_utf8(printed_)));
+}
+
+void external_converter::write_stdout(const char* data, int bytes) {
+    std::lock_guard hold(lock_);
+    printed_.append(data, std::size_t(bytes));
+}
+
+void external_converter::copy_tags(const std::wstring& path) {
+    component_ptr<stream> written = core::create_stream(path.c_str(), false);
+    if (!written)
+        return;
+    list_info record;
+    record.path = path;
+    component_ptr<tag> target = core::create_tag(written.get(), &record);
+    if (!target)
+        return;
+    for (const wchar_t* field : standard_tag_fields)
+        target->set_field(field, or_empty(source_tag_->get_field(field)));
+    target->update();
+}

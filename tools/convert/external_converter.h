@@ -1,0 +1,44 @@
+// One converter program at work on one output file: the conversion's worker writes PCM into it, and the run opens and
+// closes it. The pipe reader collects what the program prints, the path of its file, under a lock of this object.
+// `open`, `close` and `get_output_path` belong to the run's thread, `write` to the worker's, never at the same time.
+#pragma once
+
+#include "common/core/redirect.h"
+#include "contracts/audio_format.h"
+
+#include <mutex>
+#include <string>
+
+class tag;
+
+class external_converter : public redirect {
+public:
+    // The program, "vumo_convert.exe", lies in the program folder.
+    static std::wstring command_line(const std::wstring& program, const std::wstring& encoder_path,
+                                     const std::wstring& encoder_name, const std::wstring& folder,
+                                     const std::wstring& file_name, const audio_format& format);
+
+    external_converter() = default;
+    ~external_converter() override;
+
+    // `source_tag`, which may be null, must live until `close`, which copies its fields into the written file.
+    bool open(const std::wstring& encoder_path, const std::wstring& encoder_name, const std::wstring& folder,
+              const std::wstring& file_name, tag* source_tag, const audio_format& format);
+    // Ends the program's input and waits for it to finish. True when it exited well and named its file; the tags are
+    // copied only then.
+    bool close_file();
+    // The bytes taken, or -1 once the program has ended.
+    int write(const void* data, int bytes);
+    // What the program has printed so far; "" before it names its file.
+    std::wstring get_output_path();
+    bool is_open() const { return open_; }
+
+private:
+    void write_stdout(const char* data, int bytes) override;
+    void copy_tags(const std::wstring& path);
+
+    std::mutex lock_;
+    std::string printed_;
+    tag* source_tag_ = nullptr;
+    bool open_ = false;
+};
