@@ -145,6 +145,9 @@ void convert_silence_remover::end_of_stream() {
     ended_ = true;
     if (!active_)
         return;
+    // The part of a window after a loud one is kept with it.
+    if (first_loud_ && loud_end_ == analysed_)
+        loud_end_ = held_.size();
     const std::size_t start = head_released_ ? 0 : first_loud_.value_or(0);
     if (loud_end_ > start)
         pending_.insert(pending_.end(), held_.begin() + std::ptrdiff_t(start),
