@@ -184,8 +184,8 @@ void convert_run::run_albums() {
 
 // A file that was cut short gets no cue sheet, and counts its jobs as failed; a cancelled run writes none at its end.
 void convert_run::close_album(album_file& album, bool final) {
-    const std::wstring path = album.converter.get_output_path();
     const bool closed = album.converter.close_file();
+    const std::wstring& path = album.converter.written_path();
     if (!closed || album.failed)
         failed_.insert(failed_.end(), album.jobs.begin(), album.jobs.end());
     else if (settings_.cue_sheet && !path.empty() && (!final || running_))

@@ -54,7 +54,7 @@ void print(const std::wstring& text) {
 bool encode_input(writer& encoder, const audio_format& format) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const std::size_t frame = std::size_t(format.frame_size());
-    std::vector<char> buffer(frame * 8192);
+    std::vector<char> buffer(frame * 65536);
     std::size_t held = 0;
     for (;;) {
         DWORD read = 0;

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Each write into the pipe costs a round trip through the system, so PCM goes in large pieces.
+constexpr std::size_t write_batch_bytes = 1 << 20;
+
 // Long enough for an encoder to flush a large file; a program that takes longer counts as failed.
 constexpr DWORD finish_patience_ms = 10 * 60 * 1000;
 
@@ -47,6 +50,8 @@ bool external_converter::open(const std::wstring& encoder_path, const std::wstri
         printed_.clear();
     }
     source_tag_ = source_tag;
+    batch_.clear();
+    written_path_.clear();
     const std::wstring program = join_path(program_folder(), L"vumo_convert.exe");
     open_ = redirect::open(command_line(program, encoder_path, encoder_name, folder, file_name, format).c_str());
     return open_;
@@ -58,14 +63,16 @@ bool external_converter::close_file() {
         return false;
     }
     open_ = false;
+    const bool flushed = flush();
     const std::optional<DWORD> exit_code = finish(finish_patience_ms);
     const std::wstring path = get_output_path();
+    written_path_ = path;
     redirect::close();
     {
         std::lock_guard hold(lock_);
         printed_.clear();
     }
-    const bool written = exit_code == 0u && !path.empty();
+    const bool written = flushed && exit_code == 0u && !path.empty();
     if (written && source_tag_)
         copy_tags(path);
     source_tag_ = nullptr;
@@ -73,10 +80,26 @@ bool external_converter::close_file() {
 }
 
 int external_converter::write(const void* data, int bytes) {
-    if (!open_)
+    if (!open_ || bytes < 0)
         return -1;
-    const unsigned taken = input_stdin(data, bytes);
-    return taken == 0 ? -1 : int(taken);
+    const auto* begin = static_cast<const char*>(data);
+    batch_.insert(batch_.end(), begin, begin + bytes);
+    if (batch_.size() >= write_batch_bytes && !flush())
+        return -1;
+    return bytes;
+}
+
+bool external_converter::flush() {
+    for (std::size_t offset = 0; offset < batch_.size();) {
+        const unsigned taken = input_stdin(batch_.data() + offset, int(batch_.size() - offset));
+        if (taken == 0) {
+            batch_.clear();
+            return false;
+        }
+        offset += taken;
+    }
+    batch_.clear();
+    return true;
 }
 
 std::wstring external_converter::get_output_path() {

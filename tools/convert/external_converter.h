@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 class tag;
 
@@ -29,16 +30,22 @@ public:
     bool close_file();
     // The bytes taken, or -1 once the program has ended.
     int write(const void* data, int bytes);
-    // What the program has printed so far; "" before it names its file.
+    // What the program has printed so far; "" before it names its file, which may reach us late.
     std::wstring get_output_path();
     bool is_open() const { return open_; }
+    // After `close_file`: the path that the program named.
+    const std::wstring& written_path() const { return written_path_; }
 
 private:
     void write_stdout(const char* data, int bytes) override;
     void copy_tags(const std::wstring& path);
+    // False once the program has ended.
+    bool flush();
 
+    std::vector<char> batch_; // what `write` took and the pipe has not
     std::mutex lock_;
     std::string printed_;
+    std::wstring written_path_;
     tag* source_tag_ = nullptr;
     bool open_ = false;
 };
