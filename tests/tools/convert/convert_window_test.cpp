@@ -142,6 +142,7 @@ TEST_F(convert_window, moves_selected_rows_past_unselected_ones_only) {
 }
 
 TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
+    config_section(L"convert_dsp_manager").write(L"module", L"Equalizer 2|DirectShow Container");
     kit::loaded_libraries libraries(kit::stage::initialised);
     HWND window = open_with({});
     HWND silence = nullptr;
@@ -161,11 +162,13 @@ TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
                    [&] {
                        HWND chain = kit::wait_for_window(L"DSP 설정");
                        kit::screenshot(L"convert_dsp_chain", chain);
+                       SendMessageW(GetDlgItem(chain, IDC_CHAIN), LB_SETCURSEL, 1, 0);
+                       SendMessageW(chain, WM_COMMAND, IDC_CHAIN_UP, 0);
                        PostMessageW(chain, WM_CLOSE, 0, 0);
                    });
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
-    EXPECT_EQ(config_section(L"convert_dsp_manager").read(L"module"), L"");
+    EXPECT_EQ(config_section(L"convert_dsp_manager").read(L"module"), L"DirectShow Container|Equalizer 2");
     EXPECT_EQ(config_section(L"convert").read(L"silence_rms"), L"100");
 }
 

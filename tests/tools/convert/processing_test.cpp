@@ -120,3 +120,25 @@ TEST(conversion, stops_at_cancel_and_writes_no_sheet_for_the_open_album) {
     EXPECT_EQ(kit::names_in(settings.folder), std::vector<std::wstring>{L"album.tta"});
     EXPECT_LE(kit::ffmpeg::decode(settings.folder + L"\\album.tta").frames(), 2 * part.frames());
 }
+
+TEST(conversion, keeps_a_file_open_for_each_album_of_a_multi_album_run) {
+    kit::loaded_libraries libraries;
+    const kit::sound parts[] = {kit::noise(1, 1), kit::noise(1, 2), kit::noise(1, 3)};
+    auto settings = tta_settings({parts[0], parts[1], parts[2]});
+    settings.mode = convert_mode::multi_album;
+    settings.album_pattern = L"%album%";
+    settings.file_format = L"%album%";
+    const wchar_t* albums[] = {L"Alpha", L"Beta", L"alpha"};
+    for (int index = 0; auto& job : settings.jobs)
+        job.album = albums[index++];
+    ASSERT_TRUE(run(settings).empty());
+
+    EXPECT_EQ(kit::names_in(settings.folder),
+              (std::vector<std::wstring>{L"Alpha.cue", L"Alpha.tta", L"Beta.cue", L"Beta.tta"}));
+    EXPECT_EQ(kit::ffmpeg::decode(settings.folder + L"\\Alpha.tta"), parts[0] + parts[2]);
+    EXPECT_EQ(kit::ffmpeg::decode(settings.folder + L"\\Beta.tta"), parts[1]);
+    const std::string alpha = kit::read_file(settings.folder + L"\\Alpha.cue");
+    EXPECT_NE(alpha.find("TITLE \"Alpha\"\r\nFILE \"Alpha.tta\" WAVE\r\n"), std::string::npos) << alpha;
+    EXPECT_NE(alpha.find("  TRACK 02 AUDIO\r\n    INDEX 01 00:01:00\r\n"), std::string::npos) << alpha;
+    EXPECT_EQ(kit::read_file(settings.folder + L"\\Beta.cue").find("TRACK 02"), std::string::npos);
+}
