@@ -6,6 +6,8 @@
 #include "tests/kit/libraries.h"
 #include "tools/convert/album_cue_writer.h"
 #include "tools/convert/convert_run.h"
+#include "tools/convert/external_converter.h"
+#include "tools/convert/pcm_arguments.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -179,4 +181,23 @@ TEST(album_cue_sheet, says_shared_values_once_and_the_others_per_track) {
               "  TRACK 01 AUDIO\r\n    TITLE \"T1\"\r\n    PERFORMER \"A\"\r\n    INDEX 01 00:00:00\r\n"
               "  TRACK 02 AUDIO\r\n    TITLE \"T2\"\r\n    PERFORMER \"A\"\r\n    INDEX 01 03:20:37\r\n"
               "  TRACK 03 AUDIO\r\n    TITLE \"T3\"\r\n    PERFORMER \"B\"\r\n    INDEX 01 05:00:56\r\n");
+}
+
+TEST(converter_program, is_started_by_its_full_path_with_every_argument_quoted) {
+    EXPECT_EQ(external_converter::command_line(L"C:\\P Q\\vumo_convert.exe", L"C:\\P Q\\vumo_enc_acm.dll",
+                                               L"ACM MP3 Encoder", L"D:\\Out\\", L"Song", audio_format()),
+              L"\"C:\\P Q\\vumo_convert.exe\" \"C:\\P Q\\vumo_enc_acm.dll\" \"ACM MP3 Encoder\" \"D:\\Out\\Song\" "
+              L"2,44100,16,1,0");
+    const std::pair<std::wstring, std::optional<audio_format>> formats[] = {
+        {L"6,48000,32,3,63", audio_format(6, 48000, 32, audio_format::ieee_float, 63)},
+        {L"1,8000,24,1,0", audio_format(1, 8000, 24)},
+        {L"2,44100,16,3,0", std::nullopt},
+        {L"2,44100,16,1", std::nullopt},
+        {L"2,44100,16,1,0,0", std::nullopt},
+        {L"0,44100,16,1,0", std::nullopt},
+        {L"2,-44100,16,1,0", std::nullopt},
+        {L"2,44100,12,1,0", std::nullopt},
+    };
+    for (const auto& [text, expected] : formats)
+        EXPECT_EQ(parse_pcm_arguments(text), expected) << to_utf8(text);
 }
