@@ -5,18 +5,14 @@
 #include "common/ui/bitmap_sliderx.h"
 #include "common/ui/config_container.h"
 #include "common/ui/framed_dialog.h"
-#include "common/ui/progress_ctrl.h"
 #include "contracts/config_page.h"
 #include "contracts/dsp_filter.h"
 #include "contracts/event_def.h"
 #include "contracts/event_handler.h"
 #include "contracts/event_manager.h"
+#include "shared/tool_windows/work_progress_window.h"
 #include "tools/convert/convert_dsp_chain.h"
 #include "tools/convert/resource.h"
-
-#include <atomic>
-#include <memory>
-#include <thread>
 
 namespace {
 
@@ -136,80 +132,12 @@ private:
     void on_cancel() override { close(2); }
 };
 
-// The run's thread posts what it does; the window shows it and closes when the run has ended.
-class progress_window final : public framed_dialog, public convert_progress {
+// Hands what the run's thread reports to the progress window.
+class progress_reporter final : public convert_progress {
 public:
-    static constexpr UINT msg_job = WM_APP + 1, msg_percent = WM_APP + 2, msg_done = WM_APP + 3;
-
-    explicit progress_window(convert_settings settings)
-        : framed_dialog(IDD_PROGRESS), run_(std::move(settings), *this) {}
-
-    void on_job(std::size_t, const std::wstring& name) override {
-        auto text = std::make_unique<std::wstring>(name);
-        if (HWND window = window_; window && PostMessageW(window, msg_job, 0, LPARAM(text.get())))
-            text.release();
-    }
-    void on_percent(int track, int total) override {
-        if (HWND window = window_)
-            PostMessageW(window, msg_percent, WPARAM(track), LPARAM(total));
-    }
-
-    convert_run run_;
-    bool completed = false;
-
-private:
-    void on_create() override {
-        for (int id : {IDC_TRACK_PROGRESS, IDC_TOTAL_PROGRESS})
-            attach_progress(id).set_pos(0);
-        window_ = hwnd;
-        worker_ = std::thread([this] {
-            completed = run_.execute();
-            if (HWND window = window_)
-                PostMessageW(window, msg_done, 0, 0);
-        });
-    }
-
-    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == msg_job) {
-            std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lparam));
-            set_title(*text);
-            return TRUE;
-        }
-        if (message == msg_percent) {
-            progress(IDC_TRACK_PROGRESS).set_pos(int(wparam));
-            progress(IDC_TOTAL_PROGRESS).set_pos(int(lparam));
-            return TRUE;
-        }
-        if (message == msg_done) {
-            finish();
-            close(1);
-            return TRUE;
-        }
-        return framed_dialog::dialog_proc(message, wparam, lparam);
-    }
-
-    void on_command(int id, int) override {
-        if (id == IDC_PROGRESS_CANCEL)
-            on_cancel();
-    }
-
-    void on_cancel() override {
-        run_.cancel();
-        enable(IDC_PROGRESS_CANCEL, false);
-    }
-
-    void on_destroy() override {
-        window_ = nullptr;
-        finish();
-    }
-
-    void finish() {
-        if (worker_.joinable())
-            worker_.join();
-    }
-
-    std::atomic<HWND> window_ = nullptr;
-    std::thread worker_;
+    void on_job(std::size_t, const std::wstring& name) override { window->show_name(name); }
+    void on_percent(int track, int total) override { window->show_percent(track, total); }
+    work_progress_window* window = nullptr;
 };
 
 constexpr GUID complete_event_id = make_guid("{A92C1B48-AF53-4F2F-8DA8-0FBB1DCE09A2}");
@@ -240,12 +168,17 @@ void run_with_progress(HWND owner, convert_settings settings) {
     std::vector<std::wstring> names;
     for (const list_info& job : settings.jobs)
         names.push_back(core::title_format(L"$fname(%file%).$fext(%file%)", &job));
-    progress_window progress(std::move(settings));
+    progress_reporter reporter;
+    convert_run conversion(std::move(settings), reporter);
+    work_progress_window progress(
+        {IDD_PROGRESS, IDC_TRACK_PROGRESS, IDC_TOTAL_PROGRESS, IDC_PROGRESS_CANCEL},
+        [&] { return conversion.execute(); }, [&] { conversion.cancel(); });
+    reporter.window = &progress;
     progress.run(owner);
-    if (!progress.completed)
+    if (!progress.completed())
         return;
     announce_completion();
-    if (const auto& failed = progress.run_.failed_jobs(); !failed.empty()) {
+    if (const auto& failed = conversion.failed_jobs(); !failed.empty()) {
         std::wstring text = L"다음 파일은 변환하지 못했습니다:\n";
         for (std::size_t index : failed)
             text += L"\n" + names[index];

@@ -5,13 +5,13 @@
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/config_container.h"
-#include "common/ui/file_dialog.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
 #include "contracts/config_page.h"
 #include "contracts/main_window.h"
 #include "contracts/writer.h"
+#include "shared/tool_windows/paths_to_add.h"
 #include "tools/convert/convert_dialogs.h"
 #include "tools/convert/resource.h"
 
@@ -54,8 +54,6 @@ constexpr const wchar_t* help_text = L"1. 현재 변환은 크게 트랙, 앨범
                                      L"1) 파일 이름은 특정값으로 설정해도 되고 기존 파일명과 같게 하려면\n"
                                      L"   $fname(%file%)로 입력하면 됩니다\n"
                                      L"2) 또한 아티스트 - 타이틀 형태로 하려면 %artist% - %title% 로 설정 하십시오";
-
-enum add_command { add_files = 2000, add_folder = 2001, add_playlists = 2002 };
 
 config_section settings() {
     return config_section(L"convert");
@@ -254,33 +252,7 @@ void convert_window::on_command(int id, int) {
 }
 
 void convert_window::add_menu() {
-    RECT button;
-    GetWindowRect(item(IDC_ADD), &button);
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, add_files, L"파일 추가");
-    AppendMenuW(menu, MF_STRING, add_folder, L"폴더 추가");
-    AppendMenuW(menu, MF_STRING, add_playlists, L"재생 목록 추가");
-    const int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, button.left, button.top,
-                                       0, hwnd, nullptr);
-    DestroyMenu(menu);
-    std::vector<std::wstring> paths;
-    if (command == add_files || command == add_playlists) {
-        const std::wstring mask = core::build_openfile_mask(command == add_playlists);
-        file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
-                            mask.c_str(), hwnd);
-        if (chooser.modal() != IDOK)
-            return;
-        paths = chooser.get_paths();
-        std::ranges::sort(paths);
-    } else if (command == add_folder) {
-        folder_dialog chooser;
-        chooser.show_subfolder_check = true;
-        if (chooser.modal(hwnd) != IDOK)
-            return;
-        utility::find_files(chooser.get_path(), core::build_openfolder_mask(false).c_str(), paths,
-                            chooser.get_subfolder());
-    }
-    add_paths(paths);
+    add_paths(choose_paths_to_add(hwnd, item(IDC_ADD)));
 }
 
 void convert_window::add_paths(const std::vector<std::wstring>& paths) {

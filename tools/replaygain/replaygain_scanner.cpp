@@ -4,10 +4,7 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
-#include "common/ui/file_dialog.h"
-#include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
-#include "common/ui/progress_ctrl.h"
 #include "common/ui/window.h"
 #include "contracts/event_def.h"
 #include "contracts/event_handler.h"
@@ -17,13 +14,12 @@
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
+#include "shared/tool_windows/paths_to_add.h"
+#include "shared/tool_windows/work_progress_window.h"
 #include "tools/replaygain/replaygain_scan.h"
 #include "tools/replaygain/resource.h"
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
-#include <thread>
 
 namespace {
 
@@ -31,7 +27,6 @@ constexpr GUID scanner_scope = make_guid("{8E171CCE-A88F-405B-B44C-5DDC285B63B4}
 constexpr GUID scan_event_id = make_guid("{463FA225-03C5-428F-869B-632B9984204D}");
 constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr const wchar_t* default_pattern = L"%artist%, %album%";
-enum add_command { add_files = 2000, add_folder = 2001, add_playlists = 2002 };
 
 config_section settings() {
     return config_section(L"vumo_dsp_replaygain.dll");
@@ -50,77 +45,12 @@ void announce_scan() {
             return manager->fire(event_type::event, event.get(), event_manager::no_param);
 }
 
-// The scan's thread posts what it does; the window shows it and closes when the scan has ended.
-class scan_progress_window final : public framed_dialog, public scan_progress {
+// Hands what the scan's thread reports to the progress window.
+class progress_reporter final : public scan_progress {
 public:
-    static constexpr UINT msg_file = WM_APP + 1, msg_percent = WM_APP + 2, msg_done = WM_APP + 3;
-
-    scan_progress_window(scan_mode mode, bool skip, std::wstring pattern, std::vector<list_info> entries)
-        : framed_dialog(IDD_SCAN_PROGRESS), scan(mode, skip, std::move(pattern), std::move(entries), *this) {}
-
-    void on_file(std::size_t, const std::wstring& name) override {
-        auto text = std::make_unique<std::wstring>(name);
-        if (HWND window = window_; window && PostMessageW(window, msg_file, 0, LPARAM(text.get())))
-            text.release();
-    }
-    void on_percent(int file, int total) override {
-        if (HWND window = window_)
-            PostMessageW(window, msg_percent, WPARAM(file), LPARAM(total));
-    }
-
-    replaygain_scan scan;
-    bool completed = false;
-
-private:
-    void on_create() override {
-        for (int id : {IDC_SCAN_FILE, IDC_SCAN_TOTAL})
-            attach_progress(id).set_pos(0);
-        window_ = hwnd;
-        worker_ = std::thread([this] {
-            completed = scan.execute();
-            if (HWND window = window_)
-                PostMessageW(window, msg_done, 0, 0);
-        });
-    }
-
-    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == msg_file) {
-            std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lparam));
-            set_title(*text);
-            return TRUE;
-        }
-        if (message == msg_percent) {
-            progress(IDC_SCAN_FILE).set_pos(int(wparam));
-            progress(IDC_SCAN_TOTAL).set_pos(int(lparam));
-            return TRUE;
-        }
-        if (message == msg_done) {
-            finish();
-            close(1);
-            return TRUE;
-        }
-        return framed_dialog::dialog_proc(message, wparam, lparam);
-    }
-
-    void on_command(int id, int) override {
-        if (id == IDC_SCAN_CANCEL)
-            on_cancel();
-    }
-    void on_cancel() override {
-        scan.cancel();
-        enable(IDC_SCAN_CANCEL, false);
-    }
-    void on_destroy() override {
-        window_ = nullptr;
-        finish();
-    }
-    void finish() {
-        if (worker_.joinable())
-            worker_.join();
-    }
-
-    std::atomic<HWND> window_ = nullptr;
-    std::thread worker_;
+    void on_file(std::size_t, const std::wstring& name) override { window->show_name(name); }
+    void on_percent(int file, int total) override { window->show_percent(file, total); }
+    work_progress_window* window = nullptr;
 };
 
 replaygain_scanner* the_window = nullptr;
@@ -202,33 +132,7 @@ void replaygain_scanner::show_help() {
 }
 
 void replaygain_scanner::add_menu() {
-    RECT button;
-    GetWindowRect(item(IDC_SCAN_ADD), &button);
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, add_files, L"파일 추가");
-    AppendMenuW(menu, MF_STRING, add_folder, L"폴더 추가");
-    AppendMenuW(menu, MF_STRING, add_playlists, L"재생 목록 추가");
-    const int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, button.left, button.top,
-                                       0, hwnd, nullptr);
-    DestroyMenu(menu);
-    std::vector<std::wstring> paths;
-    if (command == add_files || command == add_playlists) {
-        const std::wstring mask = core::build_openfile_mask(command == add_playlists);
-        file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
-                            mask.c_str(), hwnd);
-        if (chooser.modal() != IDOK)
-            return;
-        paths = chooser.get_paths();
-        std::ranges::sort(paths);
-    } else if (command == add_folder) {
-        folder_dialog chooser;
-        chooser.show_subfolder_check = true;
-        if (chooser.modal(hwnd) != IDOK)
-            return;
-        utility::find_files(chooser.get_path(), core::build_openfolder_mask(false).c_str(), paths,
-                            chooser.get_subfolder());
-    }
-    for (const std::wstring& path : paths) {
+    for (const std::wstring& path : choose_paths_to_add(hwnd, item(IDC_SCAN_ADD))) {
         std::vector<list_info> records;
         core::add_file(path.c_str(), records);
         for (const list_info& record : records)
@@ -256,13 +160,18 @@ void replaygain_scanner::scan() {
     const scan_mode mode = multi_album               ? scan_mode::multi_album
                            : checked(IDC_ALBUM_GAIN) ? scan_mode::album
                                                      : scan_mode::track;
-    scan_progress_window progress(mode, checked(IDC_SCAN_SKIP), multi_album ? pattern : L"", entries_);
+    progress_reporter reporter;
+    replaygain_scan measuring(mode, checked(IDC_SCAN_SKIP), multi_album ? pattern : L"", entries_, reporter);
+    work_progress_window progress(
+        {IDD_SCAN_PROGRESS, IDC_SCAN_FILE, IDC_SCAN_TOTAL, IDC_SCAN_CANCEL}, [&] { return measuring.execute(); },
+        [&] { measuring.cancel(); });
+    reporter.window = &progress;
     progress.run(hwnd);
-    update_playlist(progress.scan.entries(), progress.scan.written(), mode != scan_mode::track);
-    if (!progress.completed)
+    update_playlist(measuring.entries(), measuring.written(), mode != scan_mode::track);
+    if (!progress.completed())
         return;
     announce_scan();
-    if (const auto& failed = progress.scan.unmeasured(); !failed.empty()) {
+    if (const auto& failed = measuring.unmeasured(); !failed.empty()) {
         std::wstring message = L"다음 파일은 검사하지 못했습니다:\n";
         for (std::size_t index : failed)
             message += L"\n" + core::title_format(L"$fname(%file%).$fext(%file%)", &entries_[index]);
