@@ -10,6 +10,7 @@
 #include "common/ui/window.h"
 #include "contracts/config_page.h"
 #include "contracts/main_window.h"
+#include "contracts/menu_manager.h"
 #include "contracts/writer.h"
 #include "shared/tool_windows/paths_to_add.h"
 #include "tools/convert/convert_dialogs.h"
@@ -248,6 +249,52 @@ void convert_window::on_command(int id, int) {
         return run_conversion();
     default:
         return;
+    }
+}
+
+LRESULT convert_window::on_notify(const NMHDR& notification) {
+    if (notification.idFrom == IDC_JOBS && notification.code == static_cast<UINT>(NM_RCLICK))
+        playlist_menu();
+    return 0;
+}
+
+// The playlist's menu works on copies of the selected jobs, which then take the jobs' places; the jobs keep their ids.
+void convert_window::playlist_menu() {
+    auto menus = first_component<menu_manager>();
+    if (!menus)
+        return;
+    list_ctrl& rows = list(IDC_JOBS);
+    std::vector<int> selected;
+    for (int row = 0; row < rows.get_item_count(); ++row)
+        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED))
+            selected.push_back(row);
+    std::vector<list_info> copies;
+    for (int row : selected) {
+        copies.push_back(jobs_[std::size_t(row)]);
+        copies.back().entry_id.clear();
+    }
+    std::vector<list_info*> pointers;
+    for (list_info& copy : copies)
+        pointers.push_back(&copy);
+    menus->prepare_position(menu_position::playlist);
+    HMENU menu = menus->create_hmenu();
+    if (!menu)
+        return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    const int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+    if (command <= 0)
+        return;
+    menus->execute(command, pointers);
+    if (!hwnd)
+        return;
+    for (std::size_t index = 0; index < selected.size(); ++index) {
+        list_info& job = jobs_[std::size_t(selected[index])];
+        const std::wstring id = job.entry_id;
+        job = copies[index];
+        job.entry_id = id;
+        write_row(selected[index]);
     }
 }
 

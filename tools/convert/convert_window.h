@@ -37,6 +37,8 @@ private:
     void on_destroy() override;
     void on_closed() override;
     void on_command(int id, int code) override;
+    LRESULT on_notify(const NMHDR& notification) override;
+    void playlist_menu();
 
     void add_row(const list_info& job);
     void write_row(int row);
