@@ -78,6 +78,7 @@ TEST_F(convert_window, converts_the_selected_files_and_shows_its_progress) {
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"둘째.tta", L"첫 곡.tta"));
     EXPECT_EQ(kit::ffmpeg::decode(folder + L"\\첫 곡.tta"), music);
+    EXPECT_EQ(kit::read_file(kit::program_path(L"events.txt")), "변환(시디리핑)이 자동 완료될 때\n");
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
@@ -112,6 +113,7 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
                            throw std::runtime_error("the progress stays");
                    });
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
+    EXPECT_FALSE(kit::exists(kit::program_path(L"events.txt")));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));

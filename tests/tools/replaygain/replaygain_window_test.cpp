@@ -59,6 +59,8 @@ TEST(replaygain_scanner, scans_the_selected_rows_and_gives_the_gains_to_their_pl
                        if (!kit::wait_until([&] { return !IsWindow(progress); }))
                            throw std::runtime_error("the scan does not end");
                    });
+    EXPECT_THAT(kit::read_file(kit::program_path(L"events.txt")),
+                testing::EndsWith("\nReplaygain 검사가 자동 완료될 때\n"));
     for (int index = 0; index < 2; ++index) {
         const list_info& entry = *list->entry_at(index);
         EXPECT_LT(entry.track_gain, -1) << index;
