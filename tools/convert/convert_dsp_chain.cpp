@@ -93,6 +93,12 @@ const char* convert_dsp_chain::process(const char* data, int bytes, int* out_byt
     std::lock_guard hold(lock_);
     *out = in;
     *out_bytes = bytes;
+    output_.reserve(1); // never null, also when empty
+    if (bytes <= 0 || !data) {
+        *out_bytes = 0;
+        output_.clear();
+        return output_.data();
+    }
     void* current = const_cast<char*>(data);
     audio_format format = in;
     for (auto& filter : filters_) {
@@ -108,7 +114,6 @@ const char* convert_dsp_chain::process(const char* data, int bytes, int* out_byt
         return nullptr;
     *out = format;
     const auto* begin = static_cast<const char*>(current);
-    output_.reserve(1); // never null, also when empty
     output_.assign(begin, begin + std::max(*out_bytes, 0));
     return output_.data();
 }

@@ -117,7 +117,7 @@ int convert_worker::run() {
     } else {
         convert(*decoder);
         if (result_ == outcome::working)
-            result_ = stopping_ && !may_write_ ? outcome::stopped : outcome::done;
+            result_ = stopping_ ? outcome::stopped : outcome::done;
     }
     decoder.reset();
     source.reset();

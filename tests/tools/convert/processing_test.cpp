@@ -1,9 +1,11 @@
+#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tools/convert/convert_dsp_chain.h"
 #include "tools/convert/convert_run.h"
 #include "tools/convert/convert_worker.h"
 
@@ -141,4 +143,25 @@ TEST(conversion, keeps_a_file_open_for_each_album_of_a_multi_album_run) {
     EXPECT_NE(alpha.find("TITLE \"Alpha\"\r\nFILE \"Alpha.tta\" WAVE\r\n"), std::string::npos) << alpha;
     EXPECT_NE(alpha.find("  TRACK 02 AUDIO\r\n    INDEX 01 00:01:00\r\n"), std::string::npos) << alpha;
     EXPECT_EQ(kit::read_file(settings.folder + L"\\Beta.cue").find("TRACK 02"), std::string::npos);
+}
+
+TEST(conversion, gives_the_encoder_the_format_that_leaves_the_effects) {
+    config_section(L"convert_dsp_manager").write(L"module", L"Rate Halver|No Such Effect");
+    kit::loaded_libraries libraries;
+    conversion_chain().load(); // this program's own chain, which the run below uses
+    const kit::sound music = kit::noise(2);
+    auto settings = tta_settings({music});
+    ASSERT_TRUE(run(settings).empty());
+
+    const kit::sound halved = kit::ffmpeg::decode(settings.folder + L"\\1.tta");
+    EXPECT_EQ(halved.rate, 22050);
+    kit::sound expected = music;
+    expected.rate = 22050;
+    expected.samples.clear();
+    for (std::size_t frame = 0; frame < music.frames(); frame += 2)
+        expected.samples.insert(expected.samples.end(), music.samples.begin() + std::ptrdiff_t(frame * 2),
+                                music.samples.begin() + std::ptrdiff_t(frame * 2 + 2));
+    EXPECT_TRUE(halved == expected);
+    EXPECT_EQ(conversion_chain().names(), std::vector<std::wstring>{L"Rate Halver"});
+    conversion_chain().clear();
 }
