@@ -175,3 +175,47 @@ TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
 }
 
 } // namespace
+
+namespace {
+
+std::wstring answer_message_box() {
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!kit::wait_until([&] { return !IsWindow(box); }))
+        throw std::runtime_error("the message box stays");
+    return text;
+}
+
+} // namespace
+
+TEST_F(convert_window, says_what_keeps_it_from_running) {
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    struct row {
+        bool multi_album;
+        std::wstring pattern, folder, format, message;
+    } rows[] = {
+        {true, L"", L"c:\\x", L"%title%", L"멀티 앨범게인은 앨범패턴이 있어야 합니다(예 - %album% )"},
+        {false, L"", L"", L"%title%", L"저장할 폴더 경로를 입력하십시오"},
+        {false, L"", L"q:\\<>", L"%title%", L"바른 폴더 경로가 아니거나 폴더를 생성할 수 없습니다"},
+        {false, L"", kit::temp_path(L"out"), L"", L"파일 이름을 입력하십시오"},
+        {false, L"", kit::temp_path(L"out"), L"$left(%title%", L"파일 이름 형식이 잘못되었습니다"},
+    };
+    std::vector<list_info> entries(1);
+    entries[0].path = kit::fixtures::wav(kit::noise(0.5));
+    HWND window = open_with(entries);
+    for (const row& row : rows) {
+        CheckRadioButton(window, IDC_TRACK_MODE, IDC_MULTI_ALBUM_MODE,
+                         row.multi_album ? IDC_MULTI_ALBUM_MODE : IDC_TRACK_MODE);
+        SetWindowTextW(GetDlgItem(window, IDC_ALBUM_PATTERN), row.pattern.c_str());
+        SetWindowTextW(GetDlgItem(window, IDC_FOLDER), row.folder.c_str());
+        SetWindowTextW(GetDlgItem(window, IDC_NAME_FORMAT), row.format.c_str());
+        std::wstring message;
+        kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); }, [&] { message = answer_message_box(); });
+        EXPECT_EQ(message, row.message);
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
