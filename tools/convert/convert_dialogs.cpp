@@ -2,7 +2,6 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
-#include "common/ui/bitmap_sliderx.h"
 #include "common/ui/config_container.h"
 #include "common/ui/framed_dialog.h"
 #include "contracts/config_page.h"
