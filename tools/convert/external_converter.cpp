@@ -12,6 +12,8 @@ namespace {
 
 // Each write into the pipe costs a round trip through the system, so PCM goes in large pieces.
 constexpr std::size_t write_batch_bytes = 1 << 20;
+// How far decoding may run ahead of the program.
+constexpr std::size_t most_queued_bytes = 16 << 20;
 
 // Long enough for an encoder to flush a large file; a program that takes longer counts as failed.
 constexpr DWORD finish_patience_ms = 10 * 60 * 1000;
@@ -54,16 +56,23 @@ bool external_converter::open(const std::wstring& encoder_path, const std::wstri
     written_path_.clear();
     const std::wstring program = join_path(program_folder(), L"vumo_convert.exe");
     open_ = redirect::open(command_line(program, encoder_path, encoder_name, folder, file_name, format).c_str());
+    if (open_) {
+        input_ended_ = false;
+        broken_ = false;
+        feeder_ = std::thread([this] { feed(); });
+    }
     return open_;
 }
 
 bool external_converter::close_file() {
     if (!open_) {
+        stop_feeding();
         redirect::close();
         return false;
     }
     open_ = false;
     const bool flushed = flush();
+    const bool fed = stop_feeding();
     const std::optional<DWORD> exit_code = finish(finish_patience_ms);
     const std::wstring path = get_output_path();
     written_path_ = path;
@@ -72,7 +81,7 @@ bool external_converter::close_file() {
         std::lock_guard hold(lock_);
         printed_.clear();
     }
-    const bool written = flushed && exit_code == 0u && !path.empty();
+    const bool written = flushed && fed && exit_code == 0u && !path.empty();
     if (written && source_tag_)
         copy_tags(path);
     source_tag_ = nullptr;
@@ -90,16 +99,53 @@ int external_converter::write(const void* data, int bytes) {
 }
 
 bool external_converter::flush() {
-    for (std::size_t offset = 0; offset < batch_.size();) {
-        const unsigned taken = input_stdin(batch_.data() + offset, int(batch_.size() - offset));
-        if (taken == 0) {
-            batch_.clear();
-            return false;
-        }
-        offset += taken;
-    }
+    if (broken_)
+        return false;
+    if (batch_.empty())
+        return true;
+    std::unique_lock hold(queue_lock_);
+    queue_changed_.wait(hold, [&] { return queued_bytes_ < most_queued_bytes || broken_; });
+    queued_bytes_ += batch_.size();
+    queue_.push_back(std::move(batch_));
     batch_.clear();
-    return true;
+    queue_changed_.notify_all();
+    return !broken_;
+}
+
+void external_converter::feed() {
+    for (;;) {
+        std::vector<char> piece;
+        {
+            std::unique_lock hold(queue_lock_);
+            queue_changed_.wait(hold, [&] { return !queue_.empty() || input_ended_; });
+            if (queue_.empty())
+                return;
+            piece = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        for (std::size_t offset = 0; offset < piece.size() && !broken_;) {
+            const unsigned taken = input_stdin(piece.data() + offset, int(piece.size() - offset));
+            if (taken == 0)
+                broken_ = true;
+            offset += taken;
+        }
+        std::lock_guard hold(queue_lock_);
+        queued_bytes_ -= piece.size();
+        queue_changed_.notify_all();
+    }
+}
+
+bool external_converter::stop_feeding() {
+    {
+        std::lock_guard hold(queue_lock_);
+        input_ended_ = true;
+        queue_changed_.notify_all();
+    }
+    if (feeder_.joinable())
+        feeder_.join();
+    queue_.clear();
+    queued_bytes_ = 0;
+    return !broken_;
 }
 
 std::wstring external_converter::get_output_path() {

@@ -6,8 +6,12 @@
 #include "common/core/redirect.h"
 #include "contracts/audio_format.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class tag;
@@ -39,10 +43,21 @@ public:
 private:
     void write_stdout(const char* data, int bytes) override;
     void copy_tags(const std::wstring& path);
-    // False once the program has ended.
+    // Hands the batch to the feeder; false once the program has ended.
     bool flush();
+    // On the feeder thread: writes the queued batches into the pipe until `close_file`.
+    void feed();
+    // Waits for the feeder to empty the queue and end. False when the program stopped taking input.
+    bool stop_feeding();
 
-    std::vector<char> batch_; // what `write` took and the pipe has not
+    std::vector<char> batch_; // what `write` took and the feeder has not
+    std::mutex queue_lock_;
+    std::condition_variable queue_changed_;
+    std::deque<std::vector<char>> queue_;
+    std::size_t queued_bytes_ = 0;
+    bool input_ended_ = false;
+    std::atomic<bool> broken_ = false;
+    std::thread feeder_;
     std::mutex lock_;
     std::string printed_;
     std::wstring written_path_;
