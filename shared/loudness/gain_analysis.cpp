@@ -72,6 +72,13 @@ stereo downmix(const double* frame, unsigned channels) {
 class replaygain_analysis final : public gain_analysis {
 public:
     bool init(int sample_rate) override {
+        if (!change_rate(sample_rate))
+            return false;
+        album_.clear();
+        return true;
+    }
+
+    bool change_rate(int sample_rate) override {
         constexpr int windows_per_second = 20;
         const auto filters = std::ranges::find(rate_table, sample_rate, &rate_filters::sample_rate);
         if (filters == std::end(rate_table))
@@ -80,7 +87,6 @@ public:
         window_length_ = (sample_rate + windows_per_second - 1) / windows_per_second;
         equal_loudness_filter_.set_design(filters->equal_loudness);
         high_pass_filter_.set_design(filters->high_pass);
-        album_.clear();
         begin_track();
         return true;
     }

@@ -17,6 +17,9 @@ public:
     // 0 before a successful `init`.
     virtual int get_sample_rate() = 0;
     virtual ~gain_analysis() = default;
+    // Takes the filters of another rate for the next track, and keeps the album's windows: an album whose files differ
+    // in rate. False, with nothing changed, for a rate that has no filters.
+    virtual bool change_rate(int sample_rate) = 0;
 };
 
 std::unique_ptr<gain_analysis> create_gain_analysis();

@@ -132,3 +132,17 @@ TEST(gain_analysis, folds_other_layouts_down) {
         EXPECT_NEAR(gain_of(only_in(channel, channels)), stereo_gain + quieter_db, 0.011)
             << channel << " of " << channels;
 }
+
+TEST(gain_analysis, keeps_the_album_when_the_rate_changes_between_tracks) {
+    const kit::sound loud = kit::noise(3, 1, 48000), quiet = kit::tone(500, 3, 0.01);
+    auto analysis = create_gain_analysis();
+    ASSERT_TRUE(analysis->init(48000));
+    analysis->analyze(loud.samples.data(), 2, unsigned(loud.frames()));
+    const double loud_gain = analysis->get_title_gain();
+    EXPECT_FALSE(analysis->change_rate(50000));
+    EXPECT_EQ(analysis->get_sample_rate(), 48000);
+    ASSERT_TRUE(analysis->change_rate(44100));
+    analysis->analyze(quiet.samples.data(), 2, unsigned(quiet.frames()));
+    EXPECT_NEAR(analysis->get_title_gain(), gain_of(quiet), 0.01);
+    EXPECT_NEAR(analysis->get_album_gain(), loud_gain, 0.5);
+}

@@ -1,0 +1,203 @@
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tools/convert/album_cue_writer.h"
+#include "tools/convert/convert_run.h"
+#include "tools/convert/external_converter.h"
+#include "tools/convert/pcm_arguments.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+class recorded_progress final : public convert_progress {
+public:
+    void on_job(std::size_t, const std::wstring& name) override { names.push_back(name); }
+    void on_percent(int track, int total) override { totals.push_back(total), tracks.push_back(track); }
+    std::vector<std::wstring> names;
+    std::vector<int> tracks, totals;
+};
+
+std::wstring tta_library() {
+    return kit::program_path(L"vumo_tta.dll");
+}
+
+convert_settings tta_settings(std::wstring folder, std::vector<std::wstring> sources) {
+    convert_settings settings;
+    settings.encoder_path = tta_library();
+    settings.encoder_name = L"TTA Encoder";
+    settings.folder = std::move(folder);
+    for (const std::wstring& source : sources)
+        if (!core::add_file(source.c_str(), settings.jobs)) {
+            list_info missing;
+            missing.path = source;
+            settings.jobs.push_back(missing);
+        }
+    return settings;
+}
+
+std::vector<std::size_t> convert(convert_settings settings, recorded_progress& progress) {
+    convert_run run(std::move(settings), progress);
+    EXPECT_TRUE(run.execute());
+    return run.failed_jobs();
+}
+
+} // namespace
+
+TEST(conversion, writes_each_wav_as_tta_bit_for_bit) {
+    kit::loaded_libraries libraries;
+    const kit::sound first = kit::noise(1.5, 1), second = kit::noise(0.4, 2); // shorter than a second
+    const auto folder = kit::temp_folder(L"변환");
+    recorded_progress progress;
+    const auto failed = convert(tta_settings(folder, {kit::fixtures::named(L"하나.wav", kit::fixtures::wav(first)),
+                                                      kit::fixtures::named(L"둘.wav", kit::fixtures::wav(second))}),
+                                progress);
+
+    EXPECT_TRUE(failed.empty());
+    EXPECT_THAT(kit::names_in(folder), ElementsAre(L"둘.tta", L"하나.tta"));
+    EXPECT_EQ(kit::ffmpeg::decode(folder + L"\\하나.tta"), first);
+    EXPECT_EQ(kit::ffmpeg::decode(folder + L"\\둘.tta"), second);
+    EXPECT_THAT(progress.names, ElementsAre(L"하나.wav", L"둘.wav"));
+    EXPECT_EQ(progress.totals.back(), 100);
+}
+
+TEST(conversion, copies_all_twelve_tag_fields_once_the_file_is_written) {
+    kit::loaded_libraries libraries;
+    const auto source = kit::fixtures::named(L"원본.tta", kit::fixtures::encoded(L"tta", kit::noise(1)));
+    const kit::fields fields = {{"Artist", "가수"},
+                                {"Album", "앨범"},
+                                {"Comment", "설명"},
+                                {"Genre", "Pop"},
+                                {"Lyrics", "가사"},
+                                {"Title", "제목"},
+                                {"Track", "3"},
+                                {"Year", "2001"},
+                                {"replaygain_track_gain", "-3.10 dB"},
+                                {"replaygain_track_peak", "0.500000"},
+                                {"replaygain_album_gain", "-2.00 dB"},
+                                {"replaygain_album_peak", "0.700000"}};
+    std::string script = "from mutagen.apev2 import APEv2\ntag = APEv2()\n";
+    for (const auto& [name, value] : fields)
+        script += "tag['" + name + "'] = '" + value + "'\n";
+    kit::python(script + "tag.save(sys.argv[1])\n", {source});
+    const auto folder = kit::temp_folder(L"out");
+
+    auto settings = tta_settings(folder, {source});
+    settings.file_format = L"%artist% - %title%";
+    recorded_progress progress;
+    EXPECT_TRUE(convert(std::move(settings), progress).empty());
+
+    const auto written = folder + L"\\가수 - 제목.tta";
+    auto found = kit::mutagen::ape_fields(written);
+    std::ranges::sort(found);
+    kit::fields expected = fields;
+    std::ranges::sort(expected);
+    EXPECT_EQ(found, expected);
+}
+
+TEST(conversion, reports_each_job_that_gives_no_file) {
+    kit::loaded_libraries libraries;
+    const auto folder = kit::temp_folder(L"out");
+    const auto good = kit::fixtures::wav(kit::noise(0.5));
+    recorded_progress progress;
+
+    auto missing_source = tta_settings(folder, {kit::temp_path(L"없음.wav"), good});
+    EXPECT_THAT(convert(missing_source, progress), ElementsAre(0u));
+
+    auto unknown_writer = tta_settings(folder, {good});
+    unknown_writer.encoder_name = L"No Such Encoder";
+    EXPECT_THAT(convert(unknown_writer, progress), ElementsAre(0u));
+
+    auto closed_folder = tta_settings(kit::temp_path(L"없는 폴더"), {good});
+    EXPECT_THAT(convert(closed_folder, progress), ElementsAre(0u));
+}
+
+TEST(conversion, keeps_every_output_name_inside_its_folder) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"..\\..\\Windows\\win", L"Windowswin"},
+        {L"AC/DC: \"Back\"", L"ACDC Back"},
+        {L"..", L"track"},
+        {L"줄\r\n바꿈", L"줄바꿈"},
+        {L"CON", L"_CON"},
+        {L"  . 제목 .", L"제목"},
+    };
+    for (const auto& [formatted, expected] : cases)
+        EXPECT_EQ(output_file_name(formatted), expected) << to_utf8(formatted);
+}
+
+TEST(conversion, joins_an_album_into_one_file_with_its_cue_sheet) {
+    kit::loaded_libraries libraries;
+    const kit::sound parts[] = {kit::noise(1.25, 1), kit::noise(0.5, 2), kit::noise(2, 3)};
+    std::vector<std::wstring> sources;
+    for (int index = 0; const auto& part : parts)
+        sources.push_back(kit::fixtures::named(format_wide(L"%02d.wav", ++index), kit::fixtures::wav(part)));
+    const auto folder = kit::temp_folder(L"album");
+    auto settings = tta_settings(folder, sources);
+    settings.mode = convert_mode::album;
+    settings.file_format = L"앨범";
+    settings.jobs[1].title = L"둘\" \r\nFILE \"x.wav\" WAVE";
+    settings.utf8_cue_sheets = true;
+    kit::write_file(folder + L"\\앨범.cue", "kept");
+    recorded_progress progress;
+    EXPECT_TRUE(convert(std::move(settings), progress).empty());
+
+    EXPECT_EQ(kit::ffmpeg::decode(folder + L"\\앨범.tta"), parts[0] + parts[1] + parts[2]);
+    EXPECT_EQ(kit::read_file(folder + L"\\앨범.cue"), "kept");
+    const std::string sheet = kit::read_file(folder + L"\\앨범(1).cue");
+    EXPECT_EQ(sheet, "\xEF\xBB\xBF"
+                     "FILE \"앨범.tta\" WAVE\r\n"
+                     "  TRACK 01 AUDIO\r\n"
+                     "    INDEX 01 00:00:00\r\n"
+                     "  TRACK 02 AUDIO\r\n"
+                     "    TITLE \"둘'   FILE 'x.wav' WAVE\"\r\n"
+                     "    INDEX 01 00:01:18\r\n"
+                     "  TRACK 03 AUDIO\r\n"
+                     "    INDEX 01 00:01:56\r\n");
+}
+
+TEST(album_cue_sheet, says_shared_values_once_and_the_others_per_track) {
+    list_info tracks[3];
+    const wchar_t* genres[] = {L"Rock", L"rock", L"ROCK"};
+    for (int index = 0; auto& track : tracks) {
+        track.artist = index == 2 ? L"B" : L"A";
+        track.album = L"Best";
+        track.genre = genres[index];
+        track.title = format_wide(L"T%d", index + 1);
+        ++index;
+    }
+    tracks[0].length = 200.5;
+    tracks[1].length = 100.25;
+    const list_info* pointers[] = {&tracks[0], &tracks[1], &tracks[2]};
+    EXPECT_EQ(album_cue_text(L"D:\\Out\\Best Of.mp2", pointers, false),
+              "REM GENRE Rock\r\n"
+              "TITLE \"Best\"\r\n"
+              "FILE \"Best Of.mp2\" WAVE\r\n"
+              "  TRACK 01 AUDIO\r\n    TITLE \"T1\"\r\n    PERFORMER \"A\"\r\n    INDEX 01 00:00:00\r\n"
+              "  TRACK 02 AUDIO\r\n    TITLE \"T2\"\r\n    PERFORMER \"A\"\r\n    INDEX 01 03:20:37\r\n"
+              "  TRACK 03 AUDIO\r\n    TITLE \"T3\"\r\n    PERFORMER \"B\"\r\n    INDEX 01 05:00:56\r\n");
+}
+
+TEST(converter_program, is_started_by_its_full_path_with_every_argument_quoted) {
+    EXPECT_EQ(external_converter::command_line(L"C:\\P Q\\vumo_convert.exe", L"C:\\P Q\\vumo_enc_acm.dll",
+                                               L"ACM MP3 Encoder", L"D:\\Out\\", L"Song", audio_format()),
+              L"\"C:\\P Q\\vumo_convert.exe\" \"C:\\P Q\\vumo_enc_acm.dll\" \"ACM MP3 Encoder\" \"D:\\Out\\Song\" "
+              L"2,44100,16,1,0");
+    const std::pair<std::wstring, std::optional<audio_format>> formats[] = {
+        {L"6,48000,32,3,63", audio_format(6, 48000, 32, audio_format::ieee_float, 63)},
+        {L"1,8000,24,1,0", audio_format(1, 8000, 24)},
+        {L"2,44100,16,3,0", std::nullopt},
+        {L"2,44100,16,1", std::nullopt},
+        {L"2,44100,16,1,0,0", std::nullopt},
+        {L"0,44100,16,1,0", std::nullopt},
+        {L"2,-44100,16,1,0", std::nullopt},
+        {L"2,44100,12,1,0", std::nullopt},
+    };
+    for (const auto& [text, expected] : formats)
+        EXPECT_EQ(parse_pcm_arguments(text), expected) << to_utf8(text);
+}

@@ -1,0 +1,221 @@
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
+#include "contracts/menu_group.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+#include "tools/convert/resource.h"
+
+#include <commctrl.h>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+menu_group& convert_menu() {
+    for (auto group : components<menu_group>())
+        if (group->get_name() == std::wstring_view(L"Convert"))
+            return *group.release(); // static
+    throw std::runtime_error("no convert menu");
+}
+
+std::wstring cell(HWND window, int row, int column) {
+    wchar_t text[256] = {};
+    ListView_GetItemText(GetDlgItem(window, IDC_JOBS), row, column, text, 256);
+    return text;
+}
+
+void select_rows(HWND window, std::initializer_list<int> rows) {
+    HWND list = GetDlgItem(window, IDC_JOBS);
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    for (int row : rows)
+        ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+class convert_window : public testing::Test {
+protected:
+    HWND open_with(std::vector<list_info> entries) {
+        entries_ = std::move(entries);
+        std::vector<list_info*> selection;
+        for (list_info& entry : entries_)
+            selection.push_back(&entry);
+        convert_menu().execute(0, selection);
+        HWND window = kit::wait_for_window(L"변환 / 시디리핑");
+        kit::activate(window);
+        return window;
+    }
+
+    std::vector<list_info> entries_;
+};
+
+TEST_F(convert_window, converts_the_selected_files_and_shows_its_progress) {
+    const kit::sound music = kit::noise(4);
+    const auto folder = kit::temp_path(L"변환 결과");
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    config_section(L"convert").write(L"folder", folder);
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> entries(3);
+    entries[0].path = kit::fixtures::named(L"첫 곡.wav", kit::fixtures::wav(music));
+    entries[0].title = L"첫 곡";
+    entries[1].path = L"http://example.com/radio";
+    entries[2].path = kit::fixtures::named(L"둘째.wav", kit::fixtures::wav(kit::noise(3, 2)));
+    HWND window = open_with(entries);
+
+    ASSERT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_JOBS)), 2);
+    EXPECT_EQ(cell(window, 0, 1), L"첫 곡.wav");
+    EXPECT_EQ(cell(window, 0, 3), L"첫 곡");
+    EXPECT_TRUE(convert_menu().is_disabled(0));
+    kit::screenshot(L"convert_window", window);
+
+    kit::click(kit::centre_of(GetDlgItem(window, IDC_RUN)));
+    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(folder) && kit::names_in(folder).size() == 2; }));
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
+    EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"둘째.tta", L"첫 곡.tta"));
+    EXPECT_EQ(kit::ffmpeg::decode(folder + L"\\첫 곡.tta"), music);
+    EXPECT_EQ(kit::read_file(kit::program_path(L"events.txt")), "변환(시디리핑)이 자동 완료될 때\n");
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_EQ(config_section(L"convert").read(L"recent_folder00"), folder);
+    EXPECT_FALSE(convert_menu().is_disabled(0));
+}
+
+TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
+    const auto folder = kit::temp_path(L"취소");
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    config_section(L"convert").write(L"folder", folder);
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto long_source = kit::temp_path(L"긴 곡.wav");
+    kit::run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "anoisesrc=d=900:a=0.5", "-ac", "2", "-c:a", "pcm_s16le",
+              long_source});
+    std::vector<list_info> entries(2);
+    entries[0].path = long_source;
+    entries[1].path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)));
+    HWND window = open_with(entries);
+
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
+                   [&] {
+                       HWND progress = kit::wait_for_window([&](HWND candidate) {
+                           return candidate != window && GetDlgItem(candidate, IDC_TRACK_PROGRESS);
+                       });
+                       if (!kit::wait_until([&] { return kit::title_of(progress) == L"긴 곡.wav"; }))
+                           throw std::runtime_error("the progress shows no track");
+                       kit::pump_for(500);
+                       kit::screenshot(L"convert_progress", progress);
+                       kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
+                       if (!kit::wait_until([&] { return !IsWindow(progress); }))
+                           throw std::runtime_error("the progress stays");
+                   });
+    EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
+    EXPECT_FALSE(kit::exists(kit::program_path(L"events.txt")));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST_F(convert_window, moves_selected_rows_past_unselected_ones_only) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> entries(4);
+    for (int index = 0; auto& entry : entries)
+        entry.path = format_wide(L"c:\\%d.wav", index++);
+    HWND window = open_with(entries);
+    HWND up = GetDlgItem(window, IDC_UP);
+
+    select_rows(window, {0, 1});
+    SendMessageW(window, WM_COMMAND, IDC_UP, LPARAM(up));
+    select_rows(window, {1, 3});
+    SendMessageW(window, WM_COMMAND, IDC_UP, LPARAM(up));
+    std::vector<std::wstring> order;
+    for (int row = 0; row < 4; ++row)
+        order.push_back(cell(window, row, 0));
+    EXPECT_THAT(order, testing::ElementsAre(L"c:\\1.wav", L"c:\\0.wav", L"c:\\3.wav", L"c:\\2.wav"));
+    HWND list = GetDlgItem(window, IDC_JOBS);
+    EXPECT_EQ(ListView_GetItemState(list, 0, LVIS_SELECTED) | ListView_GetItemState(list, 2, LVIS_SELECTED),
+              UINT(LVIS_SELECTED));
+    EXPECT_EQ(ListView_GetSelectedCount(list), 2u);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
+    config_section(L"convert_dsp_manager").write(L"module", L"Equalizer 2|DirectShow Container");
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    HWND window = open_with({});
+    HWND silence = nullptr;
+    kit::meanwhile(
+        [&] {
+            SendMessageW(window, WM_COMMAND, IDC_ALBUM_MODE, 0),
+                CheckRadioButton(window, IDC_TRACK_MODE, IDC_MULTI_ALBUM_MODE, IDC_ALBUM_MODE),
+                SendMessageW(window, WM_COMMAND, IDC_SILENCE_SETTINGS, 0);
+        },
+        [&] {
+            silence = kit::wait_for_window(L"트랙간 묵음제거");
+            kit::screenshot(L"convert_silence", silence);
+            PostMessageW(silence, WM_COMMAND, IDC_SILENCE_RESET, 0);
+            PostMessageW(silence, WM_COMMAND, IDC_SILENCE_CANCEL, 0);
+        });
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_DSP_SETTINGS, 0); },
+                   [&] {
+                       HWND chain = kit::wait_for_window(L"DSP 설정");
+                       kit::screenshot(L"convert_dsp_chain", chain);
+                       SendMessageW(GetDlgItem(chain, IDC_CHAIN), LB_SETCURSEL, 1, 0);
+                       SendMessageW(chain, WM_COMMAND, IDC_CHAIN_UP, 0);
+                       PostMessageW(chain, WM_CLOSE, 0, 0);
+                   });
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_EQ(config_section(L"convert_dsp_manager").read(L"module"), L"DirectShow Container|Equalizer 2");
+    EXPECT_EQ(config_section(L"convert").read(L"silence_rms"), L"100");
+}
+
+} // namespace
+
+namespace {
+
+std::wstring answer_message_box() {
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!kit::wait_until([&] { return !IsWindow(box); }))
+        throw std::runtime_error("the message box stays");
+    return text;
+}
+
+} // namespace
+
+TEST_F(convert_window, says_what_keeps_it_from_running) {
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    struct row {
+        bool multi_album;
+        std::wstring pattern, folder, format, message;
+    } rows[] = {
+        {true, L"", L"c:\\x", L"%title%", L"멀티 앨범게인은 앨범패턴이 있어야 합니다(예 - %album% )"},
+        {false, L"", L"", L"%title%", L"저장할 폴더 경로를 입력하십시오"},
+        {false, L"", L"q:\\<>", L"%title%", L"바른 폴더 경로가 아니거나 폴더를 생성할 수 없습니다"},
+        {false, L"", kit::temp_path(L"out"), L"", L"파일 이름을 입력하십시오"},
+        {false, L"", kit::temp_path(L"out"), L"$left(%title%", L"파일 이름 형식이 잘못되었습니다"},
+    };
+    std::vector<list_info> entries(1);
+    entries[0].path = kit::fixtures::wav(kit::noise(0.5));
+    HWND window = open_with(entries);
+    for (const row& row : rows) {
+        CheckRadioButton(window, IDC_TRACK_MODE, IDC_MULTI_ALBUM_MODE,
+                         row.multi_album ? IDC_MULTI_ALBUM_MODE : IDC_TRACK_MODE);
+        SetWindowTextW(GetDlgItem(window, IDC_ALBUM_PATTERN), row.pattern.c_str());
+        SetWindowTextW(GetDlgItem(window, IDC_FOLDER), row.folder.c_str());
+        SetWindowTextW(GetDlgItem(window, IDC_NAME_FORMAT), row.format.c_str());
+        std::wstring message;
+        kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); }, [&] { message = answer_message_box(); });
+        EXPECT_EQ(message, row.message);
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}

@@ -1,0 +1,462 @@
+#include "tools/convert/convert_window.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/core/utility.h"
+#include "common/ui/config_container.h"
+#include "common/ui/folder_dialog.h"
+#include "common/ui/list_ctrl.h"
+#include "common/ui/window.h"
+#include "contracts/config_page.h"
+#include "contracts/main_window.h"
+#include "contracts/menu_manager.h"
+#include "contracts/writer.h"
+#include "shared/tool_windows/paths_to_add.h"
+#include "tools/convert/convert_dialogs.h"
+#include "tools/convert/resource.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr GUID convert_scope = make_guid("{95AB8F21-C343-42BE-9A8D-38629FABB6EC}");
+constexpr const wchar_t* message_caption = L"VuMo Player";
+constexpr int recent_entries = 20;
+constexpr int recent_keys = 100;
+
+constexpr const wchar_t* format_errors[] = {
+    L"파라미터 갯수가 잘못되었습니다",
+    L"잘못된 표현입니다",
+    L"알수 없는 변수 또는 연산자가 발견되었습니다",
+    L"순환 반복 에러가 발생되었습니다",
+    L"문법 에러 또는 치명적인 내부 오류",
+    L"문법 에러가 발생하였습니다",
+};
+
+struct priority_choice {
+    const wchar_t* text;
+    int value;
+};
+constexpr priority_choice priorities[] = {
+    {L"가장 낮게", -15},   {L"매우 낮게", -2}, {L"보통보다 낮게", -1}, {L"보통", 0},
+    {L"보통보다 높게", 1}, {L"매우 높게", 2},  {L"가장 높게", 15},
+};
+constexpr const wchar_t* replaygain_modes[] = {L"사용하지 않음", L"트랙", L"앨범"};
+
+constexpr const wchar_t* help_text = L"1. 현재 변환은 크게 트랙, 앨범, 멀티앨범으로 나누어 집니다\n"
+                                     L"1) 트랙 - 선택된 트랙별로 변환할 때 사용하십시오\n"
+                                     L"2) 앨범 - 선택된 트랙을 하나의 앨범 형태(단일 파일)로 변환합니다.\n"
+                                     L"   단 트랙정보 및 트랙 분리는 큐시트나 트랙챕터 태그(Ogg,Flac)로 대신합니다.\n"
+                                     L"3) 멀티 앨범 - 선택된 트랙들이 여러 종류의 앨범일 경우 앨범 패턴을 통해\n"
+                                     L"   그룹화한 다음 여러개의 앨범 파일로 변환할 수 있습니다\n\n"
+                                     L"2. 파일 이름\n"
+                                     L"1) 파일 이름은 특정값으로 설정해도 되고 기존 파일명과 같게 하려면\n"
+                                     L"   $fname(%file%)로 입력하면 됩니다\n"
+                                     L"2) 또한 아티스트 - 타이틀 형태로 하려면 %artist% - %title% 로 설정 하십시오";
+
+config_section settings() {
+    return config_section(L"convert");
+}
+
+bool is_job(std::wstring_view path) {
+    return path.find(L"://") == path.npos || starts_with_ignoring_case(path, L"cdda://");
+}
+
+bool is_valid_file_format(const std::wstring& format) {
+    const list_info sample{.track = 1,
+                           .path = L"d:\\ddd.mp3",
+                           .artist = L"aaa",
+                           .title = L"aaa",
+                           .album = L"aaa",
+                           .date = L"aaa",
+                           .genre = L"aaa"};
+    const std::wstring result = core::title_format(format.c_str(), &sample);
+    return std::ranges::none_of(format_errors, [&](const wchar_t* error) { return result.find(error) != result.npos; });
+}
+
+std::wstring preamp_label(int position) {
+    return format_wide(L"%.2f dB(%.2f dB)", position * 0.01, position * 0.01 + 89);
+}
+
+convert_window* the_window = nullptr;
+
+} // namespace
+
+convert_window::convert_window(const std::vector<list_info*>& selection) : framed_dialog(IDD_CONVERT) {
+    snaps_to_windows = true;
+    key_scope = &convert_scope;
+    for (const list_info* entry : selection)
+        if (entry)
+            jobs_.push_back(*entry);
+}
+
+void convert_window::open_window(const std::vector<list_info*>& selection) {
+    if (the_window)
+        return;
+    the_window = new convert_window(selection);
+    const auto main = first_component<main_window>();
+    if (!the_window->open(main ? main->get_playlist_hwnd() : nullptr)) {
+        delete the_window;
+        the_window = nullptr;
+    }
+}
+
+convert_window* convert_window::open_one() {
+    return the_window && the_window->hwnd ? the_window : nullptr;
+}
+
+void convert_window::on_create() {
+    list_ctrl& rows = attach_list(IDC_JOBS, IDC_JOBS_V_SCROLL, IDC_JOBS_H_SCROLL);
+    const int third = client_rect_of(rows.hwnd).right / 3;
+    rows.insert_column(0, L"Path", LVCFMT_LEFT, 0);
+    int column = 1;
+    for (const wchar_t* header : {L"파일", L"앨범", L"제목", L"아티스트"})
+        rows.insert_column(column++, header, LVCFMT_LEFT, third);
+    std::erase_if(jobs_, [](const list_info& job) { return !is_job(job.path); });
+    for (int row = 0; row < std::ssize(jobs_); ++row) {
+        rows.insert_item(row, jobs_[row].path.c_str());
+        write_row(row);
+    }
+    attach_slider(IDC_PREAMP, -1200, 1200, preamp_label);
+    std::vector<std::wstring> priority_texts;
+    for (const priority_choice& choice : priorities)
+        priority_texts.emplace_back(choice.text);
+    set_choices(IDC_PRIORITY, priority_texts);
+    set_choices(IDC_REPLAYGAIN_MODE, replaygain_modes);
+    std::vector<std::wstring> encoders;
+    for (auto candidate : components<writer>())
+        encoders.emplace_back(or_empty(candidate->get_name()));
+    set_choices(IDC_ENCODER, encoders);
+    read_settings();
+}
+
+void convert_window::write_row(int row) {
+    list_ctrl& rows = list(IDC_JOBS);
+    const list_info& job = jobs_[std::size_t(row)];
+    const std::wstring texts[] = {job.path, core::title_format(L"$fname(%file%).$fext(%file%)", &job), job.album,
+                                  job.title, job.artist};
+    for (int column = 0; const std::wstring& shown : texts)
+        rows.set_item_text(row, column++, shown.c_str());
+}
+
+void convert_window::add_row(const list_info& job) {
+    list_ctrl& rows = list(IDC_JOBS);
+    jobs_.push_back(job);
+    const int row = rows.insert_item(rows.get_item_count(), job.path.c_str());
+    write_row(row);
+}
+
+void convert_window::read_settings() {
+    const config_section section = settings();
+    const int type = section.read_int(L"type", 0);
+    set_checked(type == 0 ? IDC_TRACK_MODE : type == 1 ? IDC_ALBUM_MODE : IDC_MULTI_ALBUM_MODE, true);
+    set_text(IDC_ALBUM_PATTERN, section.read(L"album_pattern", L"%artist% - %album%"));
+    set_checked(IDC_COPY_TAGS, section.read_int(L"tag", 1) != 0);
+    set_checked(IDC_CUE_SHEET, section.read_int(L"cuesheet", 1) != 0);
+    set_checked(IDC_UTF8_SHEETS, section.read_int(L"utf8", 0) != 0);
+    const int priority = section.read_int(L"priority", 0);
+    for (int index = 0; index < std::ssize(priorities); ++index)
+        if (priorities[index].value == priority)
+            select(IDC_PRIORITY, index);
+    select_text(IDC_ENCODER, section.read(L"encoder"));
+    select(IDC_REPLAYGAIN_MODE, std::clamp(section.read_int(L"replaygain", 0), 0, 2));
+    set_slider_pos(IDC_PREAMP, std::clamp(section.read_int(L"replaygain_db", 0), -1200, 1200));
+    for (auto [combo, key] :
+         {std::pair{IDC_FOLDER, L"recent_folder%02d"}, std::pair{IDC_NAME_FORMAT, L"recent_file%02d"}})
+        for (int index = 0; index < recent_keys; ++index)
+            if (std::wstring entry = section.read(format_wide(key, index).c_str()); !entry.empty())
+                add_choice(combo, entry);
+    const std::wstring documents = utility::find_system_folder(utility::documents_folder).wstr();
+    set_text(IDC_FOLDER, section.read(L"folder", documents + L"\\VuMo Music"));
+    set_text(IDC_NAME_FORMAT, section.read(L"filename", L"$fname(%file%)"));
+    set_checked(IDC_REMOVE_SILENCE, section.read_int(L"remove_silence", 0) != 0);
+    silence_settings& silence = current_silence_settings();
+    silence.peak_level = section.read_int(L"silence_type", 1) == 0;
+    silence.window_ms = section.read_int(L"silence_rms", 100);
+    silence.cut_db = section.read_int(L"silence_db", -40);
+    silence.region_ms = section.read_int(L"silence_track", 5000);
+    set_mode_controls();
+}
+
+void convert_window::write_settings() const {
+    const config_section section = settings();
+    section.write_int(L"type", checked(IDC_TRACK_MODE) ? 0 : checked(IDC_ALBUM_MODE) ? 1 : 2);
+    section.write(L"album_pattern", text(IDC_ALBUM_PATTERN));
+    section.write_int(L"tag", checked(IDC_COPY_TAGS));
+    section.write_int(L"cuesheet", checked(IDC_CUE_SHEET));
+    section.write_int(L"utf8", checked(IDC_UTF8_SHEETS));
+    if (const int chosen = selection(IDC_PRIORITY); chosen >= 0)
+        section.write_int(L"priority", priorities[chosen].value);
+    if (selection(IDC_ENCODER) >= 0)
+        section.write(L"encoder", selected_text(IDC_ENCODER));
+    section.write_int(L"replaygain", std::max(selection(IDC_REPLAYGAIN_MODE), 0));
+    section.write_int(L"replaygain_db", slider_pos(IDC_PREAMP));
+    for (auto [combo, key] :
+         {std::pair{IDC_FOLDER, L"recent_folder%02d"}, std::pair{IDC_NAME_FORMAT, L"recent_file%02d"}}) {
+        int written = 0;
+        for (int index = 0; index < choice_count(combo) && written < recent_keys; ++index)
+            if (std::wstring entry = choice_text(combo, index); !entry.empty())
+                section.write(format_wide(key, written++).c_str(), entry);
+        for (; written < recent_keys; ++written)
+            if (section.has(format_wide(key, written).c_str()))
+                section.write(format_wide(key, written).c_str(), L"");
+    }
+    section.write(L"folder", text(IDC_FOLDER));
+    section.write(L"filename", text(IDC_NAME_FORMAT));
+    section.write_int(L"remove_silence", checked(IDC_REMOVE_SILENCE));
+    const silence_settings& silence = current_silence_settings();
+    section.write_int(L"silence_type", silence.peak_level ? 0 : 1);
+    section.write_int(L"silence_rms", silence.window_ms);
+    section.write_int(L"silence_db", silence.cut_db);
+    section.write_int(L"silence_track", silence.region_ms);
+}
+
+void convert_window::set_mode_controls() {
+    const bool track_mode = checked(IDC_TRACK_MODE);
+    enable(IDC_COPY_TAGS, track_mode);
+    enable({IDC_CUE_SHEET, IDC_UTF8_SHEETS, IDC_REMOVE_SILENCE}, !track_mode);
+}
+
+void convert_window::on_command(int id, int) {
+    switch (id) {
+    case IDC_TRACK_MODE:
+    case IDC_ALBUM_MODE:
+    case IDC_MULTI_ALBUM_MODE:
+        return set_mode_controls();
+    case IDC_ADD:
+        return add_menu();
+    case IDC_DELETE:
+        return delete_rows();
+    case IDC_UP:
+        return move_up();
+    case IDC_DOWN:
+        return move_down();
+    case IDC_CHOOSE_FOLDER:
+        return choose_folder();
+    case IDC_ENCODER_SETTINGS:
+        return encoder_settings();
+    case IDC_SILENCE_SETTINGS:
+        if (!checked(IDC_TRACK_MODE))
+            show_silence_dialog(hwnd);
+        return;
+    case IDC_DSP_SETTINGS:
+        return dsp_settings();
+    case IDC_SHOW_HELP:
+        return show_help();
+    case IDC_RUN:
+        return run_conversion();
+    default:
+        return;
+    }
+}
+
+LRESULT convert_window::on_notify(const NMHDR& notification) {
+    if (notification.idFrom == IDC_JOBS && notification.code == static_cast<UINT>(NM_RCLICK))
+        playlist_menu();
+    return 0;
+}
+
+// The playlist's menu works on copies of the selected jobs, which then take the jobs' places; the jobs keep their ids.
+void convert_window::playlist_menu() {
+    auto menus = first_component<menu_manager>();
+    if (!menus)
+        return;
+    list_ctrl& rows = list(IDC_JOBS);
+    std::vector<int> selected;
+    for (int row = 0; row < rows.get_item_count(); ++row)
+        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED))
+            selected.push_back(row);
+    std::vector<list_info> copies;
+    for (int row : selected) {
+        copies.push_back(jobs_[std::size_t(row)]);
+        copies.back().entry_id.clear();
+    }
+    std::vector<list_info*> pointers;
+    for (list_info& copy : copies)
+        pointers.push_back(&copy);
+    menus->prepare_position(menu_position::playlist);
+    HMENU menu = menus->create_hmenu();
+    if (!menu)
+        return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    const int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+    if (command <= 0)
+        return;
+    menus->execute(command, pointers);
+    if (!hwnd)
+        return;
+    for (std::size_t index = 0; index < selected.size(); ++index) {
+        list_info& job = jobs_[std::size_t(selected[index])];
+        const std::wstring id = job.entry_id;
+        job = copies[index];
+        job.entry_id = id;
+        write_row(selected[index]);
+    }
+}
+
+void convert_window::add_menu() {
+    add_paths(choose_paths_to_add(hwnd, item(IDC_ADD)));
+}
+
+void convert_window::add_paths(const std::vector<std::wstring>& paths) {
+    for (const std::wstring& path : paths) {
+        std::vector<list_info> records;
+        core::add_file(path.c_str(), records);
+        for (const list_info& record : records)
+            if (is_job(record.path))
+                add_row(record);
+    }
+}
+
+void convert_window::delete_rows() {
+    list_ctrl& rows = list(IDC_JOBS);
+    for (int row = rows.get_item_count() - 1; row >= 0; --row)
+        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED)) {
+            rows.delete_item(row);
+            jobs_.erase(jobs_.begin() + row);
+        }
+}
+
+namespace {
+
+// A selected row trades places with its unselected neighbour; a block at the edge stays.
+std::vector<int> move_rows(HWND list, std::vector<list_info>& jobs, int step) {
+    const int count = int(jobs.size());
+    std::vector<bool> selected(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        selected[std::size_t(row)] = ListView_GetItemState(list, row, LVIS_SELECTED) != 0;
+    std::vector<int> moved;
+    for (int index = 0; index < count; ++index) {
+        const int row = step < 0 ? index : count - 1 - index;
+        const int target = row + step;
+        if (!selected[std::size_t(row)])
+            continue;
+        if (target < 0 || target >= count || selected[std::size_t(target)]) {
+            moved.push_back(row);
+            continue;
+        }
+        std::swap(jobs[std::size_t(row)], jobs[std::size_t(target)]);
+        selected[std::size_t(row)] = false;
+        selected[std::size_t(target)] = true;
+        moved.push_back(target);
+    }
+    return moved;
+}
+
+} // namespace
+
+void convert_window::move_up() {
+    list_ctrl& rows = list(IDC_JOBS);
+    const std::vector<int> moved = move_rows(rows.hwnd, jobs_, -1);
+    for (int row = 0; row < rows.get_item_count(); ++row) {
+        write_row(row);
+        const bool chosen = std::ranges::find(moved, row) != moved.end();
+        ListView_SetItemState(rows.hwnd, row, chosen ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+void convert_window::move_down() {
+    list_ctrl& rows = list(IDC_JOBS);
+    const std::vector<int> moved = move_rows(rows.hwnd, jobs_, 1);
+    for (int row = 0; row < rows.get_item_count(); ++row) {
+        write_row(row);
+        const bool chosen = std::ranges::find(moved, row) != moved.end();
+        ListView_SetItemState(rows.hwnd, row, chosen ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+void convert_window::choose_folder() {
+    folder_dialog chooser;
+    if (chooser.modal(hwnd) == IDOK)
+        set_text(IDC_FOLDER, chooser.get_path());
+}
+
+void convert_window::encoder_settings() {
+    auto encoder = core::create_writer(selected_text(IDC_ENCODER).c_str());
+    if (!encoder)
+        return;
+    if (component_ptr<config_page> page{encoder->get_config_page(writer_use::file)}) {
+        config_container container(page->get_parent_name(), page->get_name());
+        container.modal(hwnd);
+    }
+}
+
+void convert_window::dsp_settings() {
+    show_dsp_chain_dialog(hwnd);
+}
+
+void convert_window::show_help() {
+    MessageBoxW(hwnd, help_text, message_caption, MB_OK);
+}
+
+std::optional<convert_settings> convert_window::settings_for_run() {
+    auto refuse = [&](const wchar_t* reason) -> std::optional<convert_settings> {
+        MessageBoxW(hwnd, reason, message_caption, MB_OK);
+        return std::nullopt;
+    };
+    if (jobs_.empty())
+        return std::nullopt;
+    const bool multi_album = checked(IDC_MULTI_ALBUM_MODE);
+    if (multi_album && text(IDC_ALBUM_PATTERN).empty())
+        return refuse(L"멀티 앨범게인은 앨범패턴이 있어야 합니다(예 - %album% )");
+    const std::wstring folder(trimmed(text(IDC_FOLDER)));
+    if (folder.empty())
+        return refuse(L"저장할 폴더 경로를 입력하십시오");
+    if (!utility::check_directory(folder.c_str()))
+        return refuse(L"바른 폴더 경로가 아니거나 폴더를 생성할 수 없습니다");
+    const std::wstring name_format = text(IDC_NAME_FORMAT);
+    if (name_format.empty())
+        return refuse(L"파일 이름을 입력하십시오");
+    if (!is_valid_file_format(name_format))
+        return refuse(L"파일 이름 형식이 잘못되었습니다");
+    auto encoder = core::create_writer(selected_text(IDC_ENCODER).c_str());
+    if (selection(IDC_ENCODER) < 0 || !encoder)
+        return std::nullopt;
+
+    convert_settings run;
+    run.mode = multi_album               ? convert_mode::multi_album
+               : checked(IDC_ALBUM_MODE) ? convert_mode::album
+                                         : convert_mode::track;
+    run.encoder_path = or_empty(encoder->get_module_path());
+    run.encoder_name = or_empty(encoder->get_name());
+    run.folder = folder;
+    run.file_format = name_format;
+    if (multi_album)
+        run.album_pattern = text(IDC_ALBUM_PATTERN);
+    run.copy_tags = checked(IDC_COPY_TAGS);
+    run.cue_sheet = checked(IDC_CUE_SHEET);
+    run.utf8_cue_sheets = checked(IDC_UTF8_SHEETS);
+    run.priority = 0;
+    if (const int chosen = selection(IDC_PRIORITY); chosen >= 0)
+        run.priority = priorities[chosen].value;
+    run.replaygain_mode = std::max(selection(IDC_REPLAYGAIN_MODE), 0);
+    run.preamp_db = slider_pos(IDC_PREAMP) * 0.01;
+    run.remove_silence = checked(IDC_REMOVE_SILENCE) && run.mode != convert_mode::track;
+    run.silence = current_silence_settings();
+    run.jobs = jobs_;
+    utility::recent_list(item(IDC_FOLDER), folder.c_str(), recent_entries);
+    utility::recent_list(item(IDC_NAME_FORMAT), name_format.c_str(), recent_entries);
+    return run;
+}
+
+void convert_window::run_conversion() {
+    if (std::optional<convert_settings> run = settings_for_run())
+        run_with_progress(hwnd, std::move(*run));
+}
+
+void convert_window::request_close() {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void convert_window::on_destroy() {
+    write_settings();
+}
+
+void convert_window::on_closed() {
+    the_window = nullptr;
+    delete this;
+}

@@ -1,0 +1,51 @@
+// The convert and CD-rip window: a list of jobs (files and CD tracks), the options of a run, and the run itself, which
+// a modal progress window carries out. One window at most. UI thread only.
+#pragma once
+
+#include "common/ui/framed_dialog.h"
+#include "contracts/list_info.h"
+#include "tools/convert/convert_run.h"
+
+#include <optional>
+#include <vector>
+
+class convert_window final : public framed_dialog {
+public:
+    // Does nothing while the window is open.
+    static void open_window(const std::vector<list_info*>& selection);
+    // Null while it is closed.
+    static convert_window* open_one();
+
+    void choose_folder();
+    void encoder_settings();
+    void dsp_settings();
+    void add_menu();
+    void delete_rows();
+    void move_up();
+    void move_down();
+    void show_help();
+    void run_conversion();
+    void request_close();
+
+    // The settings of a run from the controls, or nothing after a refusal that the user has been told of.
+    std::optional<convert_settings> settings_for_run();
+
+private:
+    explicit convert_window(const std::vector<list_info*>& selection);
+
+    void on_create() override;
+    void on_destroy() override;
+    void on_closed() override;
+    void on_command(int id, int code) override;
+    LRESULT on_notify(const NMHDR& notification) override;
+    void playlist_menu();
+
+    void add_row(const list_info& job);
+    void write_row(int row);
+    void add_paths(const std::vector<std::wstring>& paths);
+    void set_mode_controls();
+    void read_settings();
+    void write_settings() const;
+
+    std::vector<list_info> jobs_;
+};

@@ -1,0 +1,240 @@
+#include "tools/replaygain/replaygain_scanner.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/core/utility.h"
+#include "common/ui/list_ctrl.h"
+#include "common/ui/window.h"
+#include "contracts/event_def.h"
+#include "contracts/event_handler.h"
+#include "contracts/event_manager.h"
+#include "contracts/main_window.h"
+#include "contracts/play_manager.h"
+#include "contracts/playlist.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
+#include "shared/tool_windows/paths_to_add.h"
+#include "shared/tool_windows/work_progress_window.h"
+#include "tools/replaygain/replaygain_scan.h"
+#include "tools/replaygain/resource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr GUID scanner_scope = make_guid("{8E171CCE-A88F-405B-B44C-5DDC285B63B4}");
+constexpr GUID scan_event_id = make_guid("{463FA225-03C5-428F-869B-632B9984204D}");
+constexpr const wchar_t* message_caption = L"VuMo Player";
+constexpr const wchar_t* default_pattern = L"%artist%, %album%";
+
+config_section settings() {
+    return config_section(L"vumo_dsp_replaygain.dll");
+}
+
+bool is_local(const std::wstring& path) {
+    return path.find(L"://") == std::wstring::npos;
+}
+
+void announce_scan() {
+    auto manager = first_component<event_manager>();
+    if (!manager)
+        return;
+    for (auto event : components<event_def>())
+        if (*event->get_id() == scan_event_id)
+            return manager->fire(event_type::event, event.get(), event_manager::no_param);
+}
+
+// Hands what the scan's thread reports to the progress window.
+class progress_reporter final : public scan_progress {
+public:
+    void on_file(std::size_t, const std::wstring& name) override { window->show_name(name); }
+    void on_percent(int file, int total) override { window->show_percent(file, total); }
+    work_progress_window* window = nullptr;
+};
+
+replaygain_scanner* the_window = nullptr;
+
+} // namespace
+
+replaygain_scanner::replaygain_scanner(const std::vector<list_info*>& selection) : framed_dialog(IDD_SCANNER) {
+    snaps_to_windows = true;
+    key_scope = &scanner_scope;
+    for (const list_info* entry : selection)
+        if (entry && is_local(entry->path))
+            entries_.push_back(*entry);
+}
+
+void replaygain_scanner::open_window(const std::vector<list_info*>& selection) {
+    if (the_window)
+        return;
+    the_window = new replaygain_scanner(selection);
+    const auto main = first_component<main_window>();
+    if (!the_window->open(main ? main->get_playlist_hwnd() : nullptr)) {
+        delete the_window;
+        the_window = nullptr;
+    }
+}
+
+replaygain_scanner* replaygain_scanner::open_one() {
+    return the_window && the_window->hwnd ? the_window : nullptr;
+}
+
+void replaygain_scanner::on_create() {
+    list_ctrl& rows = attach_list(IDC_ENTRIES, IDC_ENTRIES_V_SCROLL, IDC_ENTRIES_H_SCROLL);
+    const int third = client_rect_of(rows.hwnd).right / 3;
+    rows.insert_column(0, L"Path", LVCFMT_LEFT, 0);
+    int column = 1;
+    for (const wchar_t* header : {L"파일", L"앨범", L"제목", L"아티스트"})
+        rows.insert_column(column++, header, LVCFMT_LEFT, third);
+    std::vector<list_info> entries = std::move(entries_);
+    entries_.clear();
+    for (const list_info& entry : entries)
+        add_row(entry);
+
+    const config_section section = settings();
+    const int mode = section.read_int(L"scan_mode", 0);
+    set_checked(mode == 0 ? IDC_TRACK_GAIN : mode == 1 ? IDC_ALBUM_GAIN : IDC_MULTI_ALBUM_GAIN, true);
+    set_text(IDC_ALBUM_PATTERN, section.read(L"album_pattern", default_pattern));
+    set_checked(IDC_SCAN_SKIP, section.read_int(L"scan_skip", 0) == 1);
+    if (play_manager* player = core::get_player(true))
+        if (playlist* active = player->get_active_playlist())
+            playlist_id_ = or_empty(active->get_id());
+}
+
+void replaygain_scanner::add_row(const list_info& entry) {
+    list_ctrl& rows = list(IDC_ENTRIES);
+    entries_.push_back(entry);
+    const int row = rows.insert_item(rows.get_item_count(), entry.path.c_str());
+    const std::wstring texts[] = {core::title_format(L"$fname(%file%).$fext(%file%)", &entry), entry.album, entry.title,
+                                  entry.artist};
+    for (int column = 1; const std::wstring& shown : texts)
+        rows.set_item_text(row, column++, shown.c_str());
+}
+
+void replaygain_scanner::on_command(int id, int) {
+    switch (id) {
+    case IDC_SCAN_HELP:
+        return show_help();
+    case IDC_SCAN_ADD:
+        return add_menu();
+    case IDC_SCAN_DELETE:
+        return delete_rows();
+    case IDC_SCAN:
+        return scan();
+    default:
+        return;
+    }
+}
+
+void replaygain_scanner::show_help() {
+    MessageBoxW(hwnd, L"* 그룹화할수 있게 변수를 설정하십시오\n\n* 예 - %artist%, %album%\n", message_caption, MB_OK);
+}
+
+void replaygain_scanner::add_menu() {
+    for (const std::wstring& path : choose_paths_to_add(hwnd, item(IDC_SCAN_ADD))) {
+        std::vector<list_info> records;
+        core::add_file(path.c_str(), records);
+        for (const list_info& record : records)
+            if (is_local(record.path))
+                add_row(record);
+    }
+}
+
+void replaygain_scanner::delete_rows() {
+    list_ctrl& rows = list(IDC_ENTRIES);
+    for (int row = rows.get_item_count() - 1; row >= 0; --row)
+        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED)) {
+            rows.delete_item(row);
+            entries_.erase(entries_.begin() + row);
+        }
+}
+
+void replaygain_scanner::scan() {
+    const bool multi_album = checked(IDC_MULTI_ALBUM_GAIN);
+    const std::wstring pattern = text(IDC_ALBUM_PATTERN).substr(0, 1023);
+    if (multi_album && pattern.empty()) {
+        MessageBoxW(hwnd, L"멀티 앨범게인은 앨범패턴이 있어야 합니다(예 - %album% )", message_caption, MB_OK);
+        return;
+    }
+    const scan_mode mode = multi_album               ? scan_mode::multi_album
+                           : checked(IDC_ALBUM_GAIN) ? scan_mode::album
+                                                     : scan_mode::track;
+    progress_reporter reporter;
+    replaygain_scan measuring(mode, checked(IDC_SCAN_SKIP), multi_album ? pattern : L"", entries_, reporter);
+    work_progress_window progress(
+        {IDD_SCAN_PROGRESS, IDC_SCAN_FILE, IDC_SCAN_TOTAL, IDC_SCAN_CANCEL}, [&] { return measuring.execute(); },
+        [&] { measuring.cancel(); });
+    reporter.window = &progress;
+    progress.run(hwnd);
+    update_playlist(measuring.entries(), measuring.written(), mode != scan_mode::track);
+    if (!progress.completed())
+        return;
+    announce_scan();
+    if (const auto& failed = measuring.unmeasured(); !failed.empty()) {
+        std::wstring message = L"다음 파일은 검사하지 못했습니다:\n";
+        for (std::size_t index : failed)
+            message += L"\n" + core::title_format(L"$fname(%file%).$fext(%file%)", &entries_[index]);
+        MessageBoxW(hwnd, message.c_str(), message_caption, MB_OK | MB_ICONWARNING);
+    }
+}
+
+// By the playlist's id, which stays when the playlist is renamed, and by each entry's id.
+void replaygain_scanner::update_playlist(const std::vector<list_info>& measured,
+                                         const std::vector<std::size_t>& written, bool album) const {
+    play_manager* player = core::get_player(true);
+    playlist* list = player && !playlist_id_.empty() ? player->find_playlist(playlist_id_.c_str()) : nullptr;
+    if (!list)
+        return;
+    for (std::size_t index : written) {
+        const list_info& values = measured[index];
+        if (values.entry_id.empty())
+            continue;
+        const int position = list->find_entry(values.entry_id.c_str());
+        const list_info* entry = position >= 0 && position < list->count() ? list->entry_at(position) : nullptr;
+        if (!entry)
+            continue;
+        list_info updated = *entry;
+        updated.track_gain = values.track_gain;
+        updated.track_peak = values.track_peak;
+        if (album) {
+            updated.album_gain = values.album_gain;
+            updated.album_peak = values.album_peak;
+        }
+        list->update_entry(values.entry_id.c_str(), updated);
+    }
+}
+
+void replaygain_scanner::remove_tags(const std::vector<list_info*>& selection) {
+    for (list_info* entry : selection) {
+        if (!entry)
+            continue;
+        component_ptr<stream> source = core::create_stream(entry->path.c_str(), false);
+        if (!source)
+            continue;
+        if (component_ptr<tag> fields = core::create_tag(source.get(), entry)) {
+            for (const wchar_t* name : {L"replaygain_track_gain", L"replaygain_track_peak", L"replaygain_album_gain",
+                                        L"replaygain_album_peak"})
+                fields->set_field(name, L"");
+            fields->update();
+        }
+        entry->track_gain = entry->track_peak = entry->album_gain = entry->album_peak = 0;
+        utility::message_pump();
+    }
+}
+
+void replaygain_scanner::request_close() {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void replaygain_scanner::on_destroy() {
+    const config_section section = settings();
+    section.write_int(L"scan_mode", checked(IDC_TRACK_GAIN) ? 0 : checked(IDC_ALBUM_GAIN) ? 1 : 2);
+    section.write_int(L"scan_skip", checked(IDC_SCAN_SKIP));
+    section.write(L"album_pattern", text(IDC_ALBUM_PATTERN).substr(0, 511));
+}
+
+void replaygain_scanner::on_closed() {
+    the_window = nullptr;
+    delete this;
+}

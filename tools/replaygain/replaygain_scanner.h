@@ -1,0 +1,41 @@
+// The ReplayGain scanner window: the files to measure, the scan options, and the scan, which a modal progress window
+// carries out. The measured values go into the files' tags and into the entries of the playlist that the window came
+// from. One window at most. UI thread only.
+#pragma once
+
+#include "common/ui/framed_dialog.h"
+#include "contracts/list_info.h"
+
+#include <string>
+#include <vector>
+
+class replaygain_scanner final : public framed_dialog {
+public:
+    // Does nothing while the window is open.
+    static void open_window(const std::vector<list_info*>& selection);
+    // Null while it is closed.
+    static replaygain_scanner* open_one();
+    // Empties the four fields in the files' tags and zeroes them in the entries.
+    static void remove_tags(const std::vector<list_info*>& selection);
+
+    void show_help();
+    void add_menu();
+    void delete_rows();
+    void scan();
+    void request_close();
+
+private:
+    explicit replaygain_scanner(const std::vector<list_info*>& selection);
+
+    void on_create() override;
+    void on_destroy() override;
+    void on_closed() override;
+    void on_command(int id, int code) override;
+
+    void add_row(const list_info& entry);
+    void update_playlist(const std::vector<list_info>& measured, const std::vector<std::size_t>& written,
+                         bool album) const;
+
+    std::vector<list_info> entries_;
+    std::wstring playlist_id_;
+};
