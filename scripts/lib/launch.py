@@ -113,8 +113,9 @@ def run(command, folder, environment, seconds):
 
 
 def release_input(environment):
-    """What a test held down at its end would stay down for the next one on this desk."""
-    subprocess.run("xdotool mouseup 1 mouseup 3 keyup shift ctrl alt".split(), env=environment)
+    """What a test held down at its end would stay down for the next one on this desk, and a menu of the window
+    manager that a stray click opened would keep the pointer and the keys."""
+    subprocess.run("xdotool mouseup 1 mouseup 3 keyup shift ctrl alt key Escape".split(), env=environment)
 
 
 def run_name(program, arguments):

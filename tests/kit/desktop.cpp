@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +34,36 @@ command moving_to(POINT to) {
 void dismiss_tip_at(POINT at) {
     if (const HWND window = WindowFromPoint(at); window && class_of(window) == TOOLTIPS_CLASSW)
         SendMessageTimeoutW(window, TTM_POP, 0, 0, SMTO_NORMAL, 1000, nullptr);
+}
+
+// Wine now and then takes a window that it has just shown for one at another place than the window manager gave it, and
+// the pointer would then be sent beside the window, or on the desktop, where a right click opens the manager's menu.
+// Moving the window makes both agree again.
+void agree_on_place(HWND window, const std::string& id) {
+    constexpr int widest_frame = 64;
+    constexpr UINT moving = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    auto misplaced = [&] {
+        const std::string shell = run({"xdotool", "getwindowgeometry", "--shell", id}).output;
+        const auto number_after = [&](const char* key) {
+            const std::size_t at = shell.find(key);
+            return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + std::strlen(key));
+        };
+        if (shell.find("\nX=") == std::string::npos)
+            return false;
+        RECT area{};
+        GetWindowRect(window, &area);
+        return std::abs(number_after("\nX=") - area.left) > widest_frame ||
+               std::abs(number_after("\nY=") - area.top) > widest_frame;
+    };
+    if (!misplaced())
+        return;
+    RECT area{};
+    GetWindowRect(window, &area);
+    SetWindowPos(window, nullptr, area.left + 1, area.top, 0, 0, moving);
+    SetWindowPos(window, nullptr, area.left, area.top, 0, 0, moving);
+    if (!wait_until([&] { return !misplaced(); }))
+        throw std::runtime_error("Wine and the window manager disagree on the place of \"" + to_utf8(title_of(window)) +
+                                 '"');
 }
 
 int number_of(button which) {
@@ -102,6 +134,7 @@ void activate(HWND window) {
     };
     if (!wait_until(has_keyboard))
         throw std::runtime_error("cannot activate the window \"" + to_utf8(title_of(window)) + '"');
+    agree_on_place(window, std::to_string(reinterpret_cast<UINT_PTR>(GetPropW(window, L"__wine_x11_whole_window"))));
 }
 
 POINT centre_of(HWND window) {

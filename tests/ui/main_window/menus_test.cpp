@@ -104,10 +104,17 @@ TEST(standard_menus, every_item_runs_and_whatever_it_asks_can_be_cancelled) {
     kit::replace_import(L"vumo_ui.dll", L"shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(open_in_the_shell));
     const std::wstring track = tone_file(L"track", 440, 30);
     static int questions = 0;
+    // Not only the active window: the explorer that one item opens takes the foreground.
     const UINT_PTR canceller = SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR, DWORD) {
-        const HWND front = GetActiveWindow(), owner = GetWindow(front, GW_OWNER);
-        if (owner && !IsWindowEnabled(owner) && IsWindowVisible(front))
-            questions += PostMessageW(front, WM_CLOSE, 0, 0);
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND front, LPARAM) -> BOOL {
+                const HWND owner = GetWindow(front, GW_OWNER);
+                if (owner && !IsWindowEnabled(owner) && IsWindowVisible(front) && IsWindowEnabled(front))
+                    questions += PostMessageW(front, WM_CLOSE, 0, 0);
+                return TRUE;
+            },
+            0);
     });
 
     for (auto [command, each] : numbered_items()) {
