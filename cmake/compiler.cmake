@@ -26,4 +26,5 @@ if(VUMO_CHECKED)
        -fsanitize-undefined-trap-on-error)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${cxx_options}>")
-add_link_options(-fstack-protector-strong -Wl,--nxcompat,--dynamicbase,--no-insert-timestamp)
+# Sections on page boundaries are mapped, not read: only the pages in use take memory.
+add_link_options(-fstack-protector-strong -Wl,--nxcompat,--dynamicbase,--no-insert-timestamp,--file-alignment,4096)

@@ -39,7 +39,12 @@ import_dependency(ffmpeg ARCHIVES avformat.dll avcodec.dll swresample.dll avutil
 import_dependency(mpcdec ARCHIVES mpcdec)
 import_dependency(samplerate ARCHIVES samplerate)
 import_dependency(unrar ARCHIVES unrar LINKS shlwapi powrprof wbemuuid ole32 oleaut32)
-import_dependency(zip ARCHIVES zip LINKS deps::zlib bcrypt)
+# bcrypt starts a TLS library as it loads, and only encrypted members need it.
+set(delayed_bcrypt ${CMAKE_BINARY_DIR}/delayed/libbcrypt_delayed.a)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delayed)
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/deps/lib/delayed_import.sh ${VUMO_TRIPLET} bcrypt ${delayed_bcrypt}
+                COMMAND_ERROR_IS_FATAL ANY)
+import_dependency(zip ARCHIVES zip LINKS deps::zlib ${delayed_bcrypt})
 import_dependency(mpg123 ARCHIVES mpg123 LINKS shlwapi DEFINES _FILE_OFFSET_BITS=64)
 import_dependency(lame ARCHIVES mp3lame)
 import_dependency(a52 ARCHIVES a52)

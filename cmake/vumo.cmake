@@ -57,6 +57,8 @@ foreach(runtime libstdc++-6 ${unwinder} libwinpthread-1 libssp-0)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}.dll OUTPUT_VARIABLE path
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(${path} IS_NEWER_THAN ${VUMO_PROGRAM_DIR}/${runtime}.dll)
-    execute_process(COMMAND ${CMAKE_STRIP} -o ${VUMO_PROGRAM_DIR}/${runtime}.dll ${path} COMMAND_ERROR_IS_FATAL ANY)
+    # Sections on page boundaries are mapped, not read: only the pages in use take memory.
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --strip-all --file-alignment 4096 ${path} ${VUMO_PROGRAM_DIR}/${runtime}.dll
+                    COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()

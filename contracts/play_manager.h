@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class playback_core;
+
 constexpr int main_player_id = 0;
 constexpr int mini_player_id = 1;
 
@@ -40,8 +42,9 @@ public:
     virtual bool previous() = 0;
 
     // The track that follows the current one: from the queue, else by the play order. With `advance` it leaves the
-    // queue and becomes the current track. Nothing while the player is stopped.
-    virtual std::optional<list_info> get_next(bool advance) = 0;
+    // queue and becomes the current track. Nothing while the player is stopped, nor when `asking` is a playback core
+    // that the player no longer plays with: a session that was stopped while it waited for the lock.
+    virtual std::optional<list_info> get_next(bool advance, const playback_core* asking = nullptr) = 0;
     // The track last started or advanced to; its `entry_id` finds it in the playing playlist. Nothing while stopped.
     virtual std::optional<list_info> get_current() = 0;
 

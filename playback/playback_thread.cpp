@@ -40,6 +40,10 @@ bool playback_thread::start() {
     return false;
 }
 
+const playback_core* playback_thread::core() const {
+    return core_.get();
+}
+
 bool playback_thread::hand_over(const list_info& next) {
     return core_->play_successor(*this, next);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class engine_core;
+class playback_core;
 class play_manager;
 
 class playback_thread : private thread {
@@ -24,6 +25,8 @@ public:
 
     session_control& control() { return control_; }
     play_manager* owner() const { return owner_; }
+    // The component that started the session; its owner asks by it.
+    const playback_core* core() const;
 
 private:
     int run() override;

@@ -66,7 +66,7 @@ bool session_loop::start_crossfade() {
 std::optional<list_info> session_loop::ask_for_next_track() {
     if (!control_.is_playing())
         return std::nullopt;
-    std::optional<list_info> next = session_.owner() ? session_.owner()->get_next(true) : std::nullopt;
+    std::optional<list_info> next = session_.owner() ? session_.owner()->get_next(true, session_.core()) : std::nullopt;
     callbacks_.report(&play_callback::on_next_track, track_, next ? &*next : nullptr);
     return next;
 }

@@ -111,9 +111,9 @@ std::optional<list_info> player::track_before_command() {
     return playing_row(row > 0 ? row - 1 : playing_->count() - 1);
 }
 
-std::optional<list_info> player::get_next(bool advance) {
+std::optional<list_info> player::get_next(bool advance, const playback_core* asking) {
     auto_sync sync(lock_);
-    if (!engine_)
+    if (!engine_ || (asking && asking != engine_.get()))
         return std::nullopt;
     bool queued = !queue_.empty();
     std::optional<list_info> track = queued ? *queue_.entries().front() : playing_row(row_by_play_order());

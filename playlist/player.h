@@ -32,7 +32,7 @@ public:
     void toggle_pause() override;
     bool next() override;
     bool previous() override;
-    std::optional<list_info> get_next(bool advance) override;
+    std::optional<list_info> get_next(bool advance, const playback_core* asking) override;
     std::optional<list_info> get_current() override;
 
     unsigned get_volume() override;

@@ -7,12 +7,72 @@
 #include "common/core/paths.h"
 #include "common/core/text.h"
 
+#include <optional>
+
 namespace {
+
+// Any later write gives a file a later time once the clock has passed its time by more than the file system's step,
+// which is two seconds on FAT. In 100 ns units.
+constexpr ULONGLONG settling_time = 3 * 10'000'000ULL;
 
 // Never destroyed: static objects may save their settings while the process ends.
 critsec& settings_lock() {
     static auto* lock = new critsec;
     return *lock;
+}
+
+ULONGLONG as_number(FILETIME time) {
+    return ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart;
+}
+
+struct file_stamp {
+    bool present = false;
+    ULONGLONG written = 0;
+    ULONGLONG size = 0;
+
+    bool operator==(const file_stamp&) const = default;
+};
+
+// Empty when the file is there but cannot be looked at.
+std::optional<file_stamp> stamp_of(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return file_stamp{true, as_number(data.ftLastWriteTime),
+                          ULARGE_INTEGER{{data.nFileSizeLow, data.nFileSizeHigh}}.QuadPart};
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? std::optional(file_stamp{}) : std::nullopt;
+}
+
+bool has_settled(const file_stamp& stamp) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return !stamp.present || as_number(now) > stamp.written + settling_time;
+}
+
+// The player asks for some hundred values as it starts: the file is read again only when its stamp shows a change.
+struct parsed_file {
+    std::wstring path;
+    file_stamp stamp;
+    ini_text settings;
+};
+
+// Under the settings lock; never destroyed, as the lock.
+std::optional<parsed_file>& parsed() {
+    static auto* file = new std::optional<parsed_file>;
+    return *file;
+}
+
+ini_text current_settings(const std::wstring& path) {
+    std::optional<parsed_file>& cached = parsed();
+    const std::optional<file_stamp> stamp = stamp_of(path);
+    if (cached && stamp && cached->path == path && cached->stamp == *stamp)
+        return cached->settings;
+    cached.reset();
+    const std::optional<std::string> bytes = read_file(path);
+    ini_text settings(bytes.value_or(""));
+    if (stamp && (bytes || !stamp->present) && has_settled(*stamp))
+        cached = parsed_file{path, *stamp, settings};
+    return settings;
 }
 
 } // namespace
@@ -23,7 +83,7 @@ config_var::~config_var() = default;
 
 stringx config_var::read(const wchar_t* section, const wchar_t* key) const {
     auto_sync guard(settings_lock());
-    const ini_text settings(read_file(ini_path_).value_or(""));
+    const ini_text settings = current_settings(ini_path_);
     return from_utf8(settings.get(to_utf8(section), to_utf8(key)).value_or(""));
 }
 
@@ -37,6 +97,7 @@ double config_var::read_float(const wchar_t* section, const wchar_t* key) const 
 
 void config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const {
     auto_sync guard(settings_lock());
+    parsed().reset();
     const std::optional<std::string> stored = read_file(ini_path_);
     // Starting afresh because the file is locked for a moment would drop every other setting.
     if (!stored && file_exists(ini_path_))

@@ -12,12 +12,25 @@ constexpr int move_attempts = 6;
 constexpr DWORD move_pause_ms = 20;
 constexpr DWORD inherited_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
+std::size_t name_start(std::wstring_view path) {
+    return path.find_last_of(L"\\/") + 1;
+}
+
 // Short, so that it fits beside the longest name, and the same each time, so that the next save clears away what a
 // crash has left.
+std::wstring temporary_name_for(std::wstring_view path, const std::wstring& ending) {
+    const auto hash = static_cast<unsigned>(std::hash<std::wstring_view>{}(path.substr(name_start(path))));
+    return std::wstring(path.substr(0, name_start(path))) + format_wide(L"~%08x.%s", hash, ending);
+}
+
 std::wstring temporary_path_for(std::wstring_view path) {
-    const std::size_t name_start = path.find_last_of(L"\\/") + 1;
-    const auto hash = static_cast<unsigned>(std::hash<std::wstring_view>{}(path.substr(name_start)));
-    return std::wstring(path.substr(0, name_start)) + format_wide(L"~%08x.tmp", hash);
+    return temporary_name_for(path, L"tmp");
+}
+
+// Unique, since an old file that is still open keeps its name until its last handle closes.
+std::wstring retired_path_for(std::wstring_view path) {
+    static std::atomic<unsigned> serial;
+    return temporary_name_for(path, format_wide(L"%lu.%u.old", GetCurrentProcessId(), ++serial));
 }
 
 unique_handle open_exclusively(const std::wstring& path, DWORD disposition) {
@@ -38,8 +51,7 @@ bool move_patiently(const std::wstring& from, const std::wstring& to) {
 
 // A file that is open cannot be overwritten, but it can be renamed, and it vanishes when its last handle closes.
 bool move_over_open_file(const std::wstring& from, const std::wstring& to) {
-    static std::atomic<unsigned> serial;
-    const std::wstring retired = format_wide(L"%s.%lu.%u.old", from, GetCurrentProcessId(), ++serial);
+    const std::wstring retired = retired_path_for(to);
     if (!MoveFileW(to.c_str(), retired.c_str()))
         return false;
     if (!move_patiently(from, to)) {
@@ -52,11 +64,27 @@ bool move_over_open_file(const std::wstring& from, const std::wstring& to) {
 
 } // namespace
 
+void restore_interrupted_replacement(const std::wstring& path) {
+    WIN32_FIND_DATAW entry;
+    const unique_find listing(FindFirstFileW(temporary_name_for(path, L"*.old").c_str(), &entry));
+    if (!listing)
+        return;
+    const std::wstring folder = path.substr(0, name_start(path));
+    do {
+        // Only a kill between the two renames leaves no file under the name.
+        const std::wstring retired = folder + entry.cFileName;
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES || !MoveFileW(retired.c_str(), path.c_str()))
+            DeleteFileW(retired.c_str());
+    } while (FindNextFileW(listing.get(), &entry));
+}
+
 file_replacement::file_replacement(std::wstring path)
     : path_(std::move(path)), temporary_path_(temporary_path_for(path_)) {
     if (!path_.empty())
         file_ = open_exclusively(temporary_path_, CREATE_ALWAYS);
     ok_ = owns_temporary_ = static_cast<bool>(file_);
+    if (ok_)
+        restore_interrupted_replacement(path_);
 }
 
 file_replacement::~file_replacement() {

@@ -45,5 +45,9 @@ private:
     bool ok_ = false;
 };
 
+// A file that is held open is replaced by two renames. After a kill between them, this puts the old file back; after
+// one later on, it removes what is left of it. Each replacement does it first.
+VUMO_API void restore_interrupted_replacement(const std::wstring& path);
+
 // Replaces the file with `bytes`.
 [[nodiscard]] VUMO_API bool write_file(const std::wstring& path, std::string_view bytes);

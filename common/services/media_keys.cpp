@@ -22,6 +22,12 @@ constexpr std::pair<DWORD, void (media_key_handler::*)()> key_operations[] = {
     {DIK_VOLUMEUP, &media_key_handler::volume_up},
 };
 
+// DirectInput names its properties by small numbers dressed as pointers to GUIDs, which the checked build would trap
+// on.
+__attribute__((no_sanitize("alignment"))) bool set_buffer_size(IDirectInputDevice8W& keyboard, DIPROPHEADER& size) {
+    return SUCCEEDED(keyboard.SetProperty(DIPROP_BUFFERSIZE, &size));
+}
+
 } // namespace
 
 media_keys& media_keys::instance() {
@@ -55,7 +61,7 @@ bool media_keys::open_keyboard() {
            SUCCEEDED(keyboard_->SetDataFormat(&c_dfDIKeyboard)) &&
            keyboard_->SetCooperativeLevel(window->get_hwnd(), DISCL_NONEXCLUSIVE | DISCL_BACKGROUND) !=
                DIERR_UNSUPPORTED &&
-           SUCCEEDED(keyboard_->SetProperty(DIPROP_BUFFERSIZE, &buffer.diph));
+           set_buffer_size(*keyboard_.get(), buffer.diph);
 }
 
 void media_keys::on_timer() {

@@ -15,5 +15,12 @@ build() {
         --enable-decoder={pcm_{u8,s16le,s24le,s32le,s64le,f32le,f64le,alaw,mulaw},adpcm_ms,adpcm_ima_wav,gsm_ms} \
         --enable-encoder={mp2,ac3,aac,wmav2} \
         --enable-muxer={asf,asf_stream}
+    # Each DLL at a base of its own, so that none is relocated. bcrypt, which avutil calls only for random seeds,
+    # starts a TLS library as it loads.
+    "$deps_dir/lib/delayed_import.sh" "$triplet" bcrypt "$prefix/lib/libbcrypt_delayed.a"
+    sed -i -e 's/--disable-auto-image-base/--enable-auto-image-base/' -e 's/ -Wl,--image-base,0x[0-9a-fA-F]*//' \
+        -e "s|-lbcrypt|$prefix/lib/libbcrypt_delayed.a|" ffbuild/config.mak
     make -j"$(nproc)" install-libs install-headers
+    # Sections on page boundaries are mapped, not read: only the pages in use take memory.
+    for library in "$prefix"/bin/*.dll; do "$triplet-objcopy" --strip-all --file-alignment 4096 "$library"; done
 }

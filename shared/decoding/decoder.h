@@ -38,4 +38,6 @@ public:
     }
 
     format_info format; // `bits` and `type` are the file's own, where it has any
+    // When the duration was guessed from the first frames, a seek beyond it is still tried.
+    bool duration_is_estimate = false;
 };

@@ -44,13 +44,16 @@ void decoder_input::seek(double seconds) {
     if (!decoder_ || !source_->can_seek() || !(seconds >= 0))
         return;
     const format_info& format = decoder_->format;
-    const bool past_the_end = format.duration > 0 && seconds >= format.duration;
-    if (!past_the_end) {
+    bool past_the_end = format.duration > 0 && seconds >= format.duration;
+    if (!past_the_end || decoder_->duration_is_estimate) {
         std::int64_t frame = std::llround(std::min<double>(seconds * format.samplerate, most_frames));
         std::optional<std::int64_t> resumed = decoder_->seek(frame);
-        if (!resumed)
+        if (!resumed && !past_the_end)
             return;
-        frames_to_skip_ = frame - std::clamp(*resumed, -most_frames, frame);
+        if (resumed) {
+            past_the_end = false;
+            frames_to_skip_ = frame - std::clamp(*resumed, -most_frames, frame);
+        }
     }
     pending_.drop(pending_.size());
     position_ = past_the_end ? format.duration : seconds;

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int file_buffer_size = 32 * 1024;
+// Enough for the index of a day and a half of AAC. A damaged size field would otherwise have a WAV file's tag claim
+// almost a gigabyte, and have it cleared too.
+constexpr std::size_t largest_allocation = 128 << 20;
 constexpr int network_buffer_size = 2 * 1024;
 
 // The names that libavformat gives to fields, where they are not the standard ones.
@@ -51,6 +54,7 @@ void copy_fields(const AVDictionary* fields, basic_tag& target) {
 
 bool av_demuxer::open(stream& source, const char* formats) {
     av_log_set_level(AV_LOG_QUIET);
+    av_max_alloc(largest_allocation);
     const bool seekable = source.can_seek();
     const int buffer_size = seekable ? file_buffer_size : network_buffer_size;
     io_.reset(avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(buffer_size)), buffer_size, 0, &source,

@@ -23,7 +23,7 @@ public:
     explicit player(int id) : id_(id) {}
     int get_id() override { return id_; }
 
-    std::optional<list_info> get_next(bool) override {
+    std::optional<list_info> get_next(bool, const playback_core*) override {
         rig state;
         if (auto hook = std::exchange(state->when_asked_for_next, nullptr))
             hook();

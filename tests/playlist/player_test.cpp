@@ -4,6 +4,7 @@
 #include "common/core/paths.h"
 #include "contracts/input.h"
 #include "contracts/output.h"
+#include "contracts/playback_core.h"
 #include "contracts/stream.h"
 #include "tests/kit/wait.h"
 
@@ -179,6 +180,17 @@ TEST_P(either_player, next_and_previous_wrap_round_and_only_next_takes_from_the_
                                 L"playing list A", L"queue []", L"stop b", L"next c", L"play c"}));
     list.clear();
     EXPECT_EQ(tracks_after("np"), L"--");
+}
+
+TEST_P(either_player, a_session_that_it_has_stopped_moves_the_player_on_no_more) {
+    player.set_play_order(play_order::repeat_all);
+    tracks_played_from(0, 1);
+    // What a session has when the player has stopped it and plays with a new core meanwhile.
+    const auto former_core = first_component<playback_core>();
+
+    EXPECT_EQ(player.get_next(true, former_core.get()), std::nullopt);
+    EXPECT_EQ(player.get_current()->title, L"a");
+    EXPECT_EQ(player.get_next(false)->title, L"b");
 }
 
 TEST_P(either_player, random_play_reaches_every_part_of_a_long_list_and_can_be_retraced) {

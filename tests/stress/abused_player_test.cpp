@@ -52,13 +52,14 @@ resource_use typical_use(const command_report& report, int quarter) {
     std::vector<resource_use> samples(report.samples + quarter * count, report.samples + (quarter + 1) * count);
     resource_use typical{};
     for (auto figure : {&resource_use::handles, &resource_use::threads, &resource_use::windows,
-                        &resource_use::drawing_objects, &resource_use::memory_kb}) {
+                        &resource_use::drawing_objects, &resource_use::memory_kb, &resource_use::heap_kb}) {
         std::ranges::sort(samples, {}, figure);
         typical.*figure = samples.at(count / 2).*figure;
     }
-    std::printf("measured: quarter %d has %d handles, %d threads, %d windows, %d drawing objects, %d KiB\n",
+    std::printf("measured: quarter %d has %d handles, %d threads, %d windows, %d drawing objects, %d KiB, %d KiB "
+                "in use in the heaps\n",
                 quarter + 1, typical.handles, typical.threads, typical.windows, typical.drawing_objects,
-                typical.memory_kb);
+                typical.memory_kb, typical.heap_kb);
     return typical;
 }
 
@@ -72,6 +73,7 @@ void expect_flat_use(const command_report& report) {
     EXPECT_LE(late.windows, early.windows + 10);
     EXPECT_LE(late.drawing_objects, early.drawing_objects * 1.2);
     EXPECT_LE(late.memory_kb, early.memory_kb * 1.2);
+    EXPECT_LE(late.heap_kb, early.heap_kb * 1.2);
 }
 
 TEST_F(abused_player, takes_random_commands_with_crossfade_and_the_mini_player) {

@@ -6,7 +6,7 @@
 #include <atomic>
 
 struct resource_use {
-    int handles, threads, windows, drawing_objects, memory_kb;
+    int handles, threads, windows, drawing_objects, memory_kb, heap_kb;
 };
 
 struct command_report {

@@ -100,6 +100,7 @@ TEST_P(damaged, input_does_no_harm) {
     kit::temp_file(L"intact", intact);
     progress& state = shared_progress();
     chosen.name.copy(state.sample_name, sizeof state.sample_name - 1);
+    state.round = 0;
     state.round_count = 1 + short_or_long(chosen.mutations / 50, chosen.mutations);
 
     for (int faults = 0; faults < most_faults && state.round < state.round_count; ++faults) {
@@ -123,6 +124,7 @@ TEST(former_faults, do_no_harm) {
     for (const std::wstring& name : names) {
         std::printf("%s\n", to_utf8(name).c_str());
         use_tracks(kit::temp_file(name, kit::read_file(FAULTS_FOLDER + name)));
+        check_peak_memory();
     }
 }
 

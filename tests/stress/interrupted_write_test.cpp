@@ -74,6 +74,20 @@ CHILD_SCRIPT(write_until_killed) {
     Sleep(INFINITE);
 }
 
+// Stops the process right after the first of the two renames that replace a file that is held open.
+BOOL WINAPI rename_and_die(const wchar_t* from, const wchar_t* to) {
+    const bool moved = MoveFileW(from, to);
+    if (std::wstring_view(to).ends_with(L".old"))
+        TerminateProcess(GetCurrentProcess(), 3);
+    return moved;
+}
+
+CHILD_SCRIPT(write_until_killed_between_renames) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "MoveFileW", reinterpret_cast<void*>(&rename_and_die));
+    store(from_utf8(kit::read_file(kit::temp_path(L"target"))), long_text);
+}
+
 class each_written_file : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
@@ -121,6 +135,21 @@ TEST_P(each_written_file, survives_a_kill) {
         kit::write_file(file, old_bytes);
     }
     std::printf("measured: %d kills, %d of them amid writing %s\n", kills, kills_amid_writing, GetParam().c_str());
+}
+
+TEST_P(each_written_file, survives_a_kill_while_it_is_held_open) {
+    kit::temp_file(L"target", to_utf8(file));
+    {
+        // As the player holds the track that it plays.
+        const unique_handle player(CreateFileW(file.c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, 0, nullptr));
+        ASSERT_EQ(kit::start_child(L"write_until_killed_between_renames").wait(), 3u);
+    }
+    EXPECT_TRUE(core::create_stream(file.c_str(), true)) << "the next reader finds the file";
+    EXPECT_EQ(version(), "old");
+    ASSERT_TRUE(store(file, short_text));
+    EXPECT_TRUE(folder_is_tidy());
 }
 
 TEST_P(each_written_file, survives_a_full_disk) {

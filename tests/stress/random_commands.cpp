@@ -16,6 +16,7 @@
 #include <functional>
 #include <psapi.h>
 #include <random>
+#include <span>
 #include <tlhelp32.h>
 
 namespace {
@@ -36,6 +37,21 @@ int count_handles(const std::function<bool(HANDLE)>& is_open, int step) {
     return count;
 }
 
+// What the heaps hold, less what they keep free: they seldom give memory back, so a leak shows here first.
+std::size_t bytes_in_heaps() {
+    HANDLE heaps[64];
+    const DWORD count = std::min<DWORD>(GetProcessHeaps(std::size(heaps), heaps), std::size(heaps));
+    std::size_t bytes = 0;
+    for (HANDLE heap : std::span(heaps, count)) {
+        HeapLock(heap);
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry))
+            bytes += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
+        HeapUnlock(heap);
+    }
+    return bytes;
+}
+
 // Wine does not keep the figures of GetProcessHandleCount and GetGuiResources.
 resource_use measure() {
     DWORD flags;
@@ -51,6 +67,7 @@ resource_use measure() {
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     use.memory_kb = int(memory.PagefileUsage >> 10);
+    use.heap_kb = int(bytes_in_heaps() >> 10);
     return use;
 }
 
@@ -149,11 +166,39 @@ void cancel_what_waits() {
         PostMessageW(front, WM_CLOSE, 0, 0);
 }
 
+// Dialogs that commands opened over the players and left open are no leak, so a sample waits until they are closed.
+// True while any is still on show.
+bool close_what_was_left_open() {
+    bool any = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM any) -> BOOL {
+            wchar_t name[16] = L"";
+            GetClassNameW(window, name, std::size(name));
+            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) && name == std::wstring_view(L"#32770")) {
+                PostMessageW(window, WM_CLOSE, 0, 0);
+                *reinterpret_cast<bool*>(any) = true;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&any));
+    return any;
+}
+
 void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) {
+    constexpr int most_closing_ticks = 40;
     static bool command_is_running = false;
+    static int closing_ticks = -1;
     command_report& report = shared_report();
     if (command_is_running)
         return cancel_what_waits();
+    if (closing_ticks >= 0) {
+        announce(L"closing dialogs");
+        if (close_what_was_left_open() && ++closing_ticks < most_closing_ticks)
+            return;
+        report.samples[report.sample_count] = measure(), ++report.sample_count;
+        closing_ticks = -1;
+    }
     // The pauses let tracks end by themselves.
     if (!report.wanted || GetTickCount() / 1000 % 10 >= 8)
         return;
@@ -162,7 +207,7 @@ void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) {
     command_is_running = false;
     report.both_playing += core::get_player(true)->is_playing() && core::get_player(false)->is_playing();
     if (++report.commands % report.commands_per_sample == 0 && report.sample_count < std::ssize(report.samples))
-        report.samples[report.sample_count] = measure(), ++report.sample_count;
+        closing_ticks = 0;
 }
 
 class restless_user : public static_component<app_lifecycle> {

@@ -2,6 +2,8 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "contracts/app_lifecycle.h"
+#include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
 #include "library/library_store.h"
 #include "library/radio/icecast_directory.h"
@@ -10,6 +12,7 @@
 #include "library/windows/favorite_album_file.h"
 #include "library/windows/favorite_stations.h"
 #include "library/windows/saved_search.h"
+#include "plugins/input/cdda/cddb_client.h"
 #include "shared/equalizer/preset_file.h"
 #include "tests/kit/files.h"
 #include "tests/kit/server.h"
@@ -55,7 +58,44 @@ bool retag(const list_info& track) {
     return tag.write({{L"TITLE", L"새 제목"}, {L"ARTIST", L""}, {L"COMMENT", std::wstring(300, L'c')}});
 }
 
+// The menus, the key bindings and the global hotkeys are read when the main window comes, and end with it.
+void restart_key_services(void (app_lifecycle::*hook)()) {
+    const HMODULE common = GetModuleHandleW(L"vumo_common.dll");
+    for (auto hooks : components<app_lifecycle>()) {
+        HMODULE owner = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           *reinterpret_cast<const wchar_t* const*>(hooks.get()), &owner);
+        if (owner == common)
+            (*hooks.*hook)();
+    }
+}
+
+void use_service_file(const std::wstring& file, const wchar_t* name) {
+    kit::write_file(kit::program_path(name), kit::read_file(file));
+    restart_key_services(&app_lifecycle::on_start);
+    const auto menus = first_component<menu_manager>();
+    for (int index = file_menu; index <= miniplayer_del_menu; ++index) {
+        menus->prepare_menu(index);
+        DestroyMenu(menus->create_hmenu());
+    }
+    std::vector<menu_item_entry> items;
+    menus->collect_items(items);
+    restart_key_services(&app_lifecycle::on_main_window_destroy);
+}
+
 } // namespace
+
+void use_menu_file(const std::wstring& file) {
+    use_service_file(file, L"vumo_menu.xml");
+}
+
+void use_action_file(const std::wstring& file) {
+    use_service_file(file, L"vumo_action.xml");
+}
+
+void use_hotkey_file(const std::wstring& file) {
+    use_service_file(file, L"vumo_hotkey.xml");
+}
 
 void use_tracks(const std::wstring& file) {
     std::vector<list_info> tracks = tracks_of(file);
@@ -83,6 +123,21 @@ void use_reply(const std::wstring& file) {
         client.send(reply);
     });
     play({.path = server.url(L"/live")});
+}
+
+void use_cddb_reply(const std::wstring& file) {
+    const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
+        client.read_request();
+        client.send(reply);
+    });
+    cddb_client client;
+    std::vector<cddb_site> sites;
+    client.get_sites(L"127.0.0.1", L"/~cddb/cddb.cgi", server.port(), sites);
+    const cddb_site site{.host = L"127.0.0.1", .port = server.port()};
+    std::vector<cddb_match> matches;
+    client.query(site, 0x09001e03, {msf_of_sector(0), msf_of_sector(750)}, matches);
+    cddb_disc_record record;
+    client.read_entry(site, {.category = L"rock", .disc_id = 0x09001e03}, record);
 }
 
 void use_settings(const std::wstring& file) {

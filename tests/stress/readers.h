@@ -9,7 +9,13 @@ void use_tracks(const std::wstring& file);
 void use_playlist(const std::wstring& file);
 // Plays from a server that answers with the file's bytes.
 void use_reply(const std::wstring& file);
+// Asks a CDDB server that answers with the file's bytes for its sites, a query and an entry.
+void use_cddb_reply(const std::wstring& file);
 void use_settings(const std::wstring& file);
+// Each is taken as the player's own file of that kind, from which menus are built and keys bound.
+void use_menu_file(const std::wstring& file);
+void use_action_file(const std::wstring& file);
+void use_hotkey_file(const std::wstring& file);
 void use_presets(const std::wstring& file);
 // Loads it as the media library's file, changes an entry and saves it.
 void use_library(const std::wstring& file);

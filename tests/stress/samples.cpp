@@ -174,10 +174,32 @@ const std::vector<sample>& samples() {
                      L"</table><table><tr><td>1</td><td>-</td><td>방송</td><td>1,234명</td><td>-</td><td>-</td>"
                      L"<td>-</td><td>-</td><td>-</td><td><a href='http://r.example/a.pls'>듣기</a></td></tr>"
                      L"<tr><td>[1] [2]</td></tr></table></html>")),
+        text("menus", L"xml", use_menu_file,
+             "<?xml version='1.0' encoding='UTF-8'?><Menu><file><node type='2' alias='끝|종료&#9;Ctrl+Q'>종료\tAlt+F4"
+             "</node><node type='0' alias='열기|파일'>파일 열기\tL</node><node type='0' alias='-'>-</node></file>"
+             "<play><node type='3' alias='재생'>재생\tX</node><node type='3'>무작위 재생</node></play>"
+             "<playlist><node type='8' alias='x|y|z'>gone</node></playlist></Menu>"),
+        text("actions", L"xml", use_action_file,
+             "<?xml version='1.0' encoding='UTF-8'?><Action>"
+             "<node action_key='{C778F11F-A3C3-42BB-A9BC-08EB898BFB84}' pos='0'>Ctrl+Shift+F5</node>"
+             "<node action_key='{c778f11f-a3c3-42bb-a9bc-08eb898bfb84}' pos='2'>Alt+Nonsense</node>"
+             "<node action_key='{E41753C1-3968-450F-83EE-1F3A6665377C}' pos='1'>F9</node></Action>"),
+        text("hotkeys", L"xml", use_hotkey_file,
+             "<?xml version='1.0' encoding='UTF-8'?><Hotkey><enable>1</enable>"
+             "<node type='3' name='재생&#9;X'>Ctrl+Alt+Shift+F11</node>"
+             "<node type='2' name='종료&#9;Alt+F4'>Ctrl+Alt+Shift+F12</node>"
+             "<node type='0' name='파일 열기&#9;L'>Win+Nonsense</node></Hotkey>"),
         reply("http_station", station_reply),
         reply("http_chunked_ogg", [] { return chunked_reply("application/ogg", kit::read_file(small_ogg())); }),
         reply("http_chunked_aac",
               [] { return chunked_reply("audio/aac", kit::read_file(kit::fixtures::encoded(L"aac", short_sound()))); }),
+        {"cddb_entry", L"http", use_cddb_reply,
+         [] {
+             return "HTTP/1.0 200 OK\r\n\r\n210 rock 09001e03\r\n# xmcd\r\n# Track frame offsets:\r\n#\t150\r\n"
+                    "# Disc length: 12 seconds\r\n# Submitted via: tool 1.0\r\nDISCID=09001e03\r\n"
+                    "DTITLE=A / B\r\nTTITLE0=x\\ny\r\nEXTT0=\r\n127.0.0.1 http 80 /c N000.00 W000.00 d\r\n.\r\n";
+         },
+         1000},
         reply("http_redirect",
               [] { return "HTTP/1.0 302 Found\r\nLocation: /a/../b?c=1\r\nContent-Length: 5\r\n\r\nmoved"; }),
     };

@@ -3,7 +3,7 @@
 
 #include "contracts/stream.h"
 #include "contracts/tag.h"
-#include "plugins/input/cue/cue_sheet.h"
+#include "shared/cue_sheet/cue_sheet.h"
 
 struct cue_entry {
     // Reads the sheet from `source`. Nothing when the entry is no track of it, or no longer.

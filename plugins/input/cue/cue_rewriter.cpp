@@ -1,7 +1,8 @@
 #include "plugins/input/cue/cue_rewriter.h"
 
 #include "common/core/text.h"
-#include "plugins/input/cue/cue_line.h"
+#include "shared/cue_sheet/cue_line.h"
+#include "shared/cue_sheet/cue_text.h"
 
 #include <algorithm>
 
@@ -29,13 +30,6 @@ field_syntax syntax_of(cue_field field) {
         {cue_field::track_peak, {"REM REPLAYGAIN_TRACK_PEAK", place::end_of_track}},
     };
     return table.at(field);
-}
-
-// The format has no escapes, so whatever would end the value or the line gives way to something harmless.
-std::wstring harmless(std::wstring value) {
-    for (wchar_t& letter : value)
-        letter = letter == L'"' ? L'\'' : letter < L' ' ? L' ' : letter;
-    return value;
 }
 
 class rewriter {
@@ -90,7 +84,7 @@ private:
                 continue;
             if (!result_.empty() && !result_.ends_with('\n') && !result_.ends_with('\r'))
                 result_ += "\r\n";
-            std::wstring text = syntax.quoted ? L'"' + harmless(value) + L'"' : harmless(value);
+            std::wstring text = syntax.quoted ? cue_quoted(value) : cue_value(value);
             result_.append(indent, ' ').append(syntax.keyword);
             result_ += ' ' + (utf8_ ? to_utf8(text) : to_ansi(text)) + "\r\n";
         }

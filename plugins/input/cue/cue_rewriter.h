@@ -4,7 +4,7 @@
 // tracks which take their artist, genre or date from the album keep them.
 #pragma once
 
-#include "plugins/input/cue/cue_sheet.h"
+#include "shared/cue_sheet/cue_sheet.h"
 
 #include <map>
 

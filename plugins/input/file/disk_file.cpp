@@ -1,5 +1,7 @@
 #include "plugins/input/file/disk_file.h"
 
+#include "common/core/file_replacement.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,8 +21,15 @@ OVERLAPPED at(std::int64_t offset) {
 bool disk_file::open(const std::wstring& path, access wanted) {
     close();
     DWORD rights = wanted == access::read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    file_.reset(CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    auto open_file = [&] {
+        file_.reset(CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    open_file();
+    if (!file_ && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        restore_interrupted_replacement(path);
+        open_file();
+    }
     LARGE_INTEGER size;
     if (file_ && GetFileSizeEx(file_.get(), &size))
         size_ = size.QuadPart;

@@ -36,8 +36,13 @@ public:
         mpg123_replace_reader_handle(handle, read_source, seek_source, nullptr);
         if (mpg123_open_handle(handle, &request.source) != MPG123_OK || !take_format())
             return false;
-        if (request.source.can_seek())
+        if (request.source.can_seek()) {
             format.duration = double(std::max<off_t>(mpg123_length(handle), 0)) / format.samplerate;
+            // Only the header that an encoder writes in place of the first frame counts the frames.
+            long encoder_delay = -1;
+            mpg123_getstate(handle, MPG123_ENC_DELAY, &encoder_delay, nullptr);
+            duration_is_estimate = encoder_delay < 0;
+        }
         take_bitrate();
         return true;
     }

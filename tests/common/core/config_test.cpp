@@ -71,6 +71,43 @@ TEST(config_var, reads_files_as_editors_save_them) {
     }
 }
 
+namespace {
+
+FILETIME written_time(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+void set_written_time(const std::wstring& path, FILETIME time) {
+    unique_handle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &time));
+}
+
+} // namespace
+
+// Another program, or the user with an editor, may change the file while the player runs. A file system may store
+// the time in steps of up to two seconds, so a rewrite of the same size may keep the time of the file it replaces.
+TEST(config_var, sees_every_change_that_another_program_makes) {
+    constexpr ULONGLONG hour = 3600 * 10'000'000ULL;
+    for (const bool long_ago : {true, false}) {
+        kit::write_file(settings_path(), "[app]\r\ntext=old\r\n");
+        FILETIME old_time = written_time(settings_path());
+        if (long_ago) {
+            const ULONGLONG then = ULARGE_INTEGER{{old_time.dwLowDateTime, old_time.dwHighDateTime}}.QuadPart - hour;
+            old_time = {static_cast<DWORD>(then), static_cast<DWORD>(then >> 32)};
+            set_written_time(settings_path(), old_time);
+        }
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"old");
+        kit::write_file(settings_path(), "[app]\r\ntext=new\r\n");
+        if (!long_ago)
+            set_written_time(settings_path(), old_time);
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"new") << long_ago;
+        DeleteFileW(settings_path().c_str());
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"") << long_ago;
+    }
+}
+
 TEST(config_var, a_file_that_cannot_be_read_is_not_started_afresh) {
     kit::write_file(settings_path(), "[app]\r\nkept=1\r\n");
     unique_handle lock(

@@ -3,6 +3,7 @@
 #include "contracts/action_set.h"
 #include "contracts/main_window.h"
 #include "contracts/menu_group.h"
+#include "tests/kit/imports.h"
 
 #include <map>
 
@@ -23,6 +24,13 @@ std::multimap<int, item> numbered_items() {
             if (const int command = group->get_command_id(index); command > 0)
                 items.emplace(command, item{group.get(), index});
     return items;
+}
+
+// A folder opened in the shell gets a window of another program, which takes the activation from the player's dialogs.
+std::vector<std::wstring> opened_in_the_shell;
+HINSTANCE WINAPI open_in_the_shell(HWND, const wchar_t*, const wchar_t* file, const wchar_t*, const wchar_t*, int) {
+    opened_in_the_shell.emplace_back(file ? file : L"");
+    return reinterpret_cast<HINSTANCE>(INT_PTR{33});
 }
 
 item item_named(std::wstring_view name) {
@@ -93,6 +101,7 @@ TEST(standard_menus, list_items_act_on_the_selection_or_on_the_whole_list) {
 TEST(standard_menus, every_item_runs_and_whatever_it_asks_can_be_cancelled) {
     constexpr int exit_command = 5, last_standard_command = 76;
     running_window window;
+    kit::replace_import(L"vumo_ui.dll", L"shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(open_in_the_shell));
     const std::wstring track = tone_file(L"track", 440, 30);
     static int questions = 0;
     const UINT_PTR canceller = SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR, DWORD) {
@@ -112,6 +121,7 @@ TEST(standard_menus, every_item_runs_and_whatever_it_asks_can_be_cancelled) {
     }
     KillTimer(nullptr, canceller);
     EXPECT_GE(questions, 13) << "open, add, custom sort, new, rename and save";
+    EXPECT_EQ(opened_in_the_shell, std::vector{track.substr(0, track.rfind(L'\\') + 1)}) << "the track's folder";
 
     item_named(L"종료").run();
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window.main); }));

@@ -107,6 +107,17 @@ TEST(rar_archive, a_missing_volume_or_an_absurd_size_fails_the_open) {
     }
 }
 
+TEST(zip_archive, opens_members_that_are_encrypted_with_aes) {
+    const std::string bytes = kit::to_pcm(kit::noise(2));
+    const std::wstring archive = kit::unique_temp_path(L"zip");
+    kit::output_of({"7z", "a", "-tzip", "-mem=AES256", "-psecret", archive, kit::temp_file(L"packed\\a.bin", bytes)});
+    remember_password(archive, L"secret");
+
+    auto member = open_member_stream(L"a.bin|" + archive);
+    ASSERT_TRUE(member);
+    EXPECT_TRUE(read_at(*member, 0, int(bytes.size())) == bytes);
+}
+
 TEST(zip_archive, reads_names_in_the_code_page) {
     auto archive = kit::temp_path(L"old.zip");
     kit::python("import io, zipfile\n"

@@ -219,6 +219,21 @@ open(sys.argv[2], 'wb').write(b'ADIF' + int(bits, 2).to_bytes(len(bits) // 8, 'b
     EXPECT_EQ(track_tag(adif).row(L"AAC Header Type"), L"ADIF");
 }
 
+TEST(decoding, a_vbr_mp3_without_a_frame_count_plays_on_after_a_seek_past_its_estimated_length) {
+    kit::loaded_libraries libraries;
+    // Loud frames first make the length that the first frame suggests much too short.
+    const std::wstring file =
+        kit::fixtures::encoded(L"mp3", kit::noise(1) + kit::tone(440, 5, 0.2), {"-q:a", 0, "-write_xing", 0});
+    const kit::sound reference = kit::ffmpeg::decode(file);
+    track_reader track(file);
+    ASSERT_LT(track.format().duration, 4);
+
+    track.decoder->seek(4.5);
+    const kit::sound played = track.read();
+    EXPECT_NEAR(played.seconds(), reference.seconds() - 4.5, 0.05);
+    EXPECT_GT(kit::aligned_snr(reference.between(4.5, 5.5), played.between(0, 1)), 30);
+}
+
 TEST(decoding, an_mp4_track_number_comes_without_the_total) {
     kit::loaded_libraries libraries;
     EXPECT_EQ(track_tag(kit::fixtures::encoded(L"m4a", music(0.2), {"-metadata", "track=3/12"}))[L"Track"], L"3");

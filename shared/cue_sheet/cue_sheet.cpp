@@ -1,8 +1,9 @@
-#include "plugins/input/cue/cue_sheet.h"
+#include "shared/cue_sheet/cue_sheet.h"
 
 #include "common/core/text.h"
 #include "contracts/stream.h"
-#include "plugins/input/cue/cue_line.h"
+#include "shared/cue_sheet/cue_line.h"
+#include "shared/cue_sheet/cue_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr std::int64_t max_sheet_size = 1 << 20;
-constexpr int frames_per_second = 75;
 
 struct text_command {
     std::string_view keyword;
@@ -58,18 +58,6 @@ int take_number(std::string_view& text) {
     return number;
 }
 
-// "mm:ss:ff". A time with fewer fields is scaled as far as they go.
-double seconds_in(std::string_view time) {
-    double frames = take_number(time);
-    for (int factor : {60, frames_per_second}) {
-        if (time.empty())
-            break;
-        time = trimmed(time, ":");
-        frames = frames * factor + take_number(time);
-    }
-    return frames / frames_per_second;
-}
-
 class sheet_parser {
 public:
     explicit sheet_parser(cue_sheet& sheet) : sheet_(sheet) {}
@@ -101,7 +89,7 @@ private:
     }
 
     void read_index(std::string_view arguments) {
-        double seconds = seconds_in(after_first_word(arguments));
+        double seconds = cue_seconds(after_first_word(arguments));
         int index = take_number(arguments);
         if (index == 0)
             pregap_start_ = seconds;

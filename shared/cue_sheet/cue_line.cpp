@@ -1,4 +1,4 @@
-#include "plugins/input/cue/cue_line.h"
+#include "shared/cue_sheet/cue_line.h"
 
 #include "common/core/text.h"
 

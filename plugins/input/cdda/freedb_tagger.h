@@ -1,0 +1,56 @@
+// The freedb window: takes the selected playlist entries as the tracks of one album, asks freedb for albums with
+// those track lengths, and writes the chosen album's texts into the files whose rows stay selected. At most one is
+// open. UI thread; each request blocks the window for its duration.
+#pragma once
+
+#include "common/ui/framed_dialog.h"
+#include "contracts/list_info.h"
+#include "contracts/menu_group.h"
+#include "plugins/input/cdda/cddb_client.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class freedb_tagger : public framed_dialog {
+public:
+    explicit freedb_tagger(const std::vector<list_info*>& selection);
+
+    // The open window, or null.
+    static freedb_tagger* open_window();
+    // Opens the window over the main window, unless one is open.
+    static void open_for(const std::vector<list_info*>& selection);
+
+    // The track times: the entries' lengths laid end to end, and the lead-out.
+    static std::vector<msf_time> times_of(const std::vector<list_info>& entries);
+
+private:
+    void on_create() override;
+    void on_command(int id, int code) override;
+    void on_closed() override;
+
+    bool fetch_matches();
+    void show_album_tracks();
+    void apply_album_tags();
+    bool find_site();
+    bool iso() const;
+
+    std::vector<list_info> entries_;
+    std::wstring playlist_id_;
+    std::vector<msf_time> times_;
+    std::vector<cddb_site> sites_;
+    std::vector<cddb_match> matches_;
+    // The entry last read, and the match that it was read for.
+    std::optional<cddb_disc_record> record_;
+    int record_match_ = -1;
+    cddb_client client_;
+};
+
+class freedb_menu final : public static_component<menu_group> {
+public:
+    const wchar_t* get_name() override { return L"FreeDB"; }
+    menu_position get_menu_position() override { return menu_position::playlist; }
+    int get_count() override { return 1; }
+    void get_caption(int index, const wchar_t** caption) override;
+    void execute(int index, const std::vector<list_info*>& selection) override;
+};

@@ -1,0 +1,140 @@
+#include "tests/plugins/input/cdda/cd_fixture.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "contracts/menu_group.h"
+#include "contracts/play_manager.h"
+#include "contracts/playlist.h"
+#include "plugins/input/cdda/resource.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+#include "tests/plugins/input/cdda/cddb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+struct tagger_desk {
+    explicit tagger_desk(cddb_server& cddb, int files = 3) {
+        write_cdda_settings({{L"cddb_server", L"127.0.0.1"}, {L"cddb_port", std::to_wstring(cddb.server.port())}});
+        plugin = std::make_unique<started_plugin>(std::vector<fake_cd::drive>{});
+        play_manager& player = *core::get_player(true);
+        list = player.add_playlist(L"앨범", true);
+        for (int i = 0; i < files; ++i) {
+            paths.push_back(kit::fixtures::named(format(i), kit::fixtures::mp3(kit::noise(1.0 + i, unsigned(i + 1)))));
+            list->add(paths.back().c_str());
+        }
+        auto menu =
+            find_component<menu_group>([](menu_group& group) { return group.get_name() == std::wstring(L"FreeDB"); });
+        const wchar_t* caption = nullptr;
+        menu->get_caption(0, &caption);
+        EXPECT_STREQ(caption, L"태그 관리|freedb");
+        menu->execute(0, list->get_entries());
+        window = kit::wait_for_window(L"freedb");
+        menu->execute(0, list->get_entries());
+        EXPECT_EQ(
+            std::ranges::count(kit::visible_windows(GetCurrentProcessId()), std::wstring(L"freedb"), kit::title_of), 1);
+    }
+
+    static std::wstring format(int i) { return L"곡 " + std::to_wstring(i + 1) + L".mp3"; }
+
+    void command(int id) { SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    HWND files() const { return GetDlgItem(window, IDC_FREEDB_FILES); }
+    HWND tracks() const { return GetDlgItem(window, IDC_FREEDB_TRACKS); }
+
+    std::unique_ptr<started_plugin> plugin;
+    playlist* list = nullptr;
+    std::vector<std::wstring> paths;
+    HWND window = nullptr;
+};
+
+std::string field(const std::wstring& file, const std::string& name) {
+    for (const auto& [key, value] : kit::mutagen::fields(file))
+        if (key == name)
+            return value;
+    return "";
+}
+
+void press_return_on_box(HWND owner, const wchar_t* picture = nullptr) {
+    HWND box = kit::wait_for_window([&](HWND candidate) {
+        return GetWindow(candidate, GW_OWNER) == owner && kit::class_of(candidate) == L"#32770";
+    });
+    kit::activate(box);
+    if (picture)
+        kit::screenshot(picture, box);
+    kit::press_key("Return");
+}
+
+} // namespace
+
+TEST(freedb_tagger, writes_the_album_into_the_selected_files_and_reports_those_it_cannot_write) {
+    cddb_server cddb;
+    cddb.query = "200 rock 09001e03 Artist / Album\r\n";
+    tagger_desk desk(cddb);
+    SetFileAttributesW(desk.paths[2].c_str(), FILE_ATTRIBUTE_READONLY);
+
+    desk.command(IDC_FREEDB_FETCH);
+    // The files as the tracks of a disc: each starts where the one before ends, two seconds in.
+    std::string toc = "+" + std::to_string(desk.paths.size());
+    int frames = 0;
+    for (int i = 0; i < desk.list->count(); ++i) {
+        toc += "+" + std::to_string(frames + 150);
+        frames = int(frames + desk.list->entry_at(i)->length * 75);
+    }
+    toc += "+" + std::to_string((frames + 150) / 75) + "&hello=";
+    EXPECT_NE(cddb.request_with(toc), "") << toc;
+    ASSERT_EQ(ListView_GetItemCount(desk.tracks()), 3);
+    ASSERT_EQ(ListView_GetItemCount(desk.files()), 3);
+    kit::activate(desk.window);
+    kit::screenshot(L"freedb_tagger", desk.window);
+
+    ListView_SetItemState(desk.files(), 1, 0, LVIS_SELECTED);
+    kit::meanwhile([&] { desk.command(IDC_FREEDB_APPLY); },
+                   [&] { press_return_on_box(desk.window, L"freedb_tagger_report"); });
+
+    EXPECT_EQ(field(desk.paths[0], "TIT2"), "First");
+    EXPECT_EQ(field(desk.paths[0], "TPE1"), "Artist");
+    EXPECT_EQ(field(desk.paths[0], "TALB"), "Album");
+    EXPECT_EQ(field(desk.paths[0], "TCON"), "Rock"); // the ID3 writer spells a known genre its own way
+    EXPECT_EQ(field(desk.paths[0], "TRCK"), "1");
+    EXPECT_TRUE(kit::mutagen::fields(desk.paths[1]).empty());
+    EXPECT_TRUE(kit::mutagen::fields(desk.paths[2]).empty());
+    EXPECT_EQ(desk.list->entry_at(0)->title, L"First");
+    EXPECT_NE(desk.list->entry_at(1)->title, L"Second");
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(desk.window); }));
+}
+
+TEST(freedb_tagger, applies_nothing_when_the_selected_album_could_not_be_read) {
+    cddb_server cddb;
+    cddb.query = "211 close matches\r\nrock 09001e03 A / One\r\njazz 09001e03 B / Two\r\n.\r\n";
+    cddb.read_for = [](const std::string& request) {
+        return request.find("+read+jazz") != std::string::npos
+                   ? std::string("401 jazz 09001e03 No such entry.\r\n.\r\n")
+                   : "210 rock 09001e03\r\n" + entry_lines + ".\r\n";
+    };
+    tagger_desk desk(cddb, 2);
+    desk.command(IDC_FREEDB_FETCH);
+    ASSERT_EQ(ListView_GetItemCount(desk.tracks()), 2);
+
+    HWND albums = GetDlgItem(desk.window, IDC_ALBUMS);
+    SendMessageW(albums, CB_SETCURSEL, 1, 0);
+    kit::meanwhile(
+        [&] { SendMessageW(desk.window, WM_COMMAND, MAKEWPARAM(IDC_ALBUMS, CBN_SELCHANGE), LPARAM(albums)); },
+        [&] { press_return_on_box(desk.window); });
+    EXPECT_EQ(ListView_GetItemCount(desk.tracks()), 0);
+    desk.command(IDC_FREEDB_APPLY);
+    for (const auto& path : desk.paths)
+        EXPECT_TRUE(kit::mutagen::fields(path).empty());
+    desk.command(IDC_FREEDB_UTF8);
+    EXPECT_EQ(config_section(L"vumo_in_cdda.dll").read(L"cddb_iso"), L"0");
+    desk.command(IDC_FREEDB_CANCEL);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(desk.window); }));
+}

@@ -1,0 +1,151 @@
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
+#include "contracts/action_set.h"
+#include "contracts/menu_group.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+
+#include <commctrl.h>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr int path_edit = 1000, folder_combo = 1009, name_combo = 1012, track_list = 1024, extract_button = 1061;
+
+const char* album_sheet = "\xEF\xBB\xBF"
+                          "PERFORMER \"가수\"\r\nTITLE \"앨범\"\r\nFILE \"album.mp3\" WAVE\r\n"
+                          "  TRACK 01 AUDIO\r\n    TITLE \"하나\"\r\n    INDEX 01 00:00:00\r\n"
+                          "  TRACK 02 AUDIO\r\n    TITLE \"둘\"\r\n    INDEX 01 00:02:00\r\n"
+                          "  TRACK 03 AUDIO\r\n    TITLE \"셋\"\r\n    INDEX 01 00:04:00\r\n";
+
+menu_group& menu_named(std::wstring_view name) {
+    for (auto group : components<menu_group>())
+        if (group->get_name() == name)
+            return *group.release(); // static
+    throw std::runtime_error("no such menu group");
+}
+
+action_set& splitter_actions() {
+    static const GUID set_id = make_guid("{8BB7B8D6-E732-4121-92CF-6E6E95532349}");
+    for (auto set : components<action_set>())
+        if (*set->get_set_id() == set_id)
+            return *set.release();
+    throw std::runtime_error("no splitter actions");
+}
+
+std::wstring answer_message_box() {
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!kit::wait_until([&] { return !IsWindow(box); }))
+        throw std::runtime_error("the message box stays");
+    return text;
+}
+
+class splitter_window : public testing::Test {
+protected:
+    HWND open_with(const std::wstring& entry_path) {
+        list_info entry{.path = entry_path};
+        menu_named(L"Track Splitter2").execute(0, {&entry});
+        HWND window = kit::wait_for_window(L"트랙 추출");
+        kit::activate(window);
+        return window;
+    }
+
+    static HWND control(HWND window, int id) { return GetDlgItem(window, id); }
+    static std::wstring cell(HWND window, int row, int column) {
+        wchar_t text[256] = {};
+        ListView_GetItemText(control(window, track_list), row, column, text, 256);
+        return text;
+    }
+    static bool is_checked(HWND window, int row) {
+        return ListView_GetCheckState(control(window, track_list), row) != 0;
+    }
+    static void close(HWND window) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+
+    kit::loaded_libraries libraries{kit::stage::initialised};
+};
+
+TEST_F(splitter_window, lists_a_cue_track_of_the_playlist_and_cuts_the_checked_rows) {
+    kit::fixtures::named(L"앨범\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
+    const std::wstring sheet = kit::temp_file(L"앨범\\album.cue", album_sheet);
+    const std::wstring folder = kit::temp_path(L"나온 곡");
+
+    HWND window = open_with(L"02|album.mp3|" + sheet);
+    EXPECT_EQ(window_text(control(window, path_edit)), sheet);
+    ASSERT_EQ(ListView_GetItemCount(control(window, track_list)), 3);
+    EXPECT_EQ(cell(window, 2, 1), L"00:00:04.000");
+    EXPECT_EQ(cell(window, 1, 3), L"둘");
+    EXPECT_TRUE(is_checked(window, 0) && is_checked(window, 1) && is_checked(window, 2));
+    EXPECT_EQ(window_text(control(window, name_combo)), L"%artist%- %title%");
+
+    SetWindowTextW(control(window, folder_combo), folder.c_str());
+    SetWindowTextW(control(window, name_combo), L"%track% %title%");
+    ListView_SetCheckState(control(window, track_list), 1, FALSE);
+    kit::screenshot(L"track_splitter", window);
+
+    kit::click(kit::centre_of(control(window, extract_button)));
+    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(folder) && kit::names_in(folder).size() == 2; }));
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
+    EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"1 하나.mp3", L"3 셋.mp3"));
+    EXPECT_NEAR(std::stod(kit::ffmpeg::probe(folder + L"\\3 셋.mp3", "format=duration")), 2, 0.1);
+
+    close(window);
+    const config_section settings(L"vumo_track.dll");
+    EXPECT_EQ(settings.read(L"extract_folder0"), folder);
+    EXPECT_EQ(settings.read(L"extract_file0"), L"%track% %title%");
+    EXPECT_EQ(settings.read(L"extract_file1"), L"");
+    EXPECT_EQ(settings.read(L"extract_tag"), L"1");
+}
+
+TEST_F(splitter_window, says_what_keeps_it_from_extracting) {
+    const std::wstring sheet = kit::temp_file(L"빈\\album.cue", album_sheet);
+    struct row {
+        std::wstring path, folder, format, message;
+    } rows[] = {
+        {L"", L"c:\\x", L"%title%", L"트랙 분리할 파일을 입력하십시오"},
+        {sheet, L"", L"%title%", L"저장할 폴더 경로를 입력하십시오"},
+        {sheet, L"q:\\<>", L"%title%", L"바른 폴더 경로가 아니거나 폴더를 생성할 수 없습니다"},
+        {sheet, kit::temp_path(L"out"), L"", L"파일 이름 형식을 입력하십시오"},
+        {sheet, kit::temp_path(L"out"), L"$left(%title%", L"파일 이름 형식이 잘못되었습니다"},
+    };
+    HWND window = open_with(L"");
+    for (const row& row : rows) {
+        SetWindowTextW(control(window, path_edit), row.path.c_str());
+        SetWindowTextW(control(window, folder_combo), row.folder.c_str());
+        SetWindowTextW(control(window, name_combo), row.format.c_str());
+        std::wstring message;
+        kit::meanwhile([&] { splitter_actions().execute(5, {}); }, [&] { message = answer_message_box(); });
+        EXPECT_EQ(message, row.message);
+    }
+    close(window);
+}
+
+TEST_F(splitter_window, opens_once_and_its_actions_need_it_open) {
+    for (int index = 0; index < 7; ++index)
+        if (index != 0 && index != 1 && index != 4) // the others would wait for a dialog
+            splitter_actions().execute(index, {});
+    kit::pump_for(200);
+    EXPECT_TRUE(kit::visible_windows(GetCurrentProcessId()).empty());
+
+    const std::wstring sheet = kit::temp_file(L"한번\\album.cue", album_sheet);
+    HWND window = open_with(L"");
+    EXPECT_EQ(window_text(control(window, path_edit)), L"");
+    open_with(L"01|album.mp3|" + sheet);
+    EXPECT_EQ(window_text(control(window, path_edit)), L"");
+    splitter_actions().execute(6, {});
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "common/core/text.h"
+#include "tests/kit/files.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "track/track_splitting.h"
+
+#include "common/core/core.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+strings packet_hashes(const std::wstring& file) {
+    auto lines = kit::output_of({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                 "packet=data_hash", "-show_data_hash", "md5", "-of", "csv=p=0", file});
+    strings hashes;
+    for (std::string_view line : split(std::string_view(lines), '\n'))
+        if (auto at = line.find("MD5:"); at != line.npos)
+            hashes.emplace_back(trimmed(line.substr(at, line.find(',', at) - at)));
+    return hashes;
+}
+
+class splitting : public testing::Test {
+protected:
+    std::vector<list_info> rows_of(const std::wstring& sheet) {
+        std::vector<list_info> rows;
+        core::add_file(sheet.c_str(), rows);
+        return rows;
+    }
+
+    kit::loaded_libraries libraries{kit::stage::initialised};
+};
+
+// Tracks at 1 s, 3 s and 4.5 s of a 6 s file; the first has a title that names a folder above.
+const char* sheet_text = "\xEF\xBB\xBFPERFORMER \"가수\"\r\n"
+                         "FILE \"album.mp3\" WAVE\r\n"
+                         "  TRACK 01 AUDIO\r\n    TITLE \"..\\..\\탈출\"\r\n    INDEX 01 00:01:00\r\n"
+                         "  TRACK 02 AUDIO\r\n    INDEX 01 00:03:00\r\n"
+                         "  TRACK 03 AUDIO\r\n    INDEX 01 00:04:37\r\n";
+
+TEST_F(splitting, cuts_each_track_at_its_own_index_and_the_last_to_the_real_end) {
+    auto audio = kit::fixtures::named(L"앨범\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
+    auto sheet = kit::temp_file(L"앨범\\album.cue", sheet_text);
+    auto source = packet_hashes(audio);
+    const auto frames = double(source.size());
+    const double duration = frames * 1152 / 44100;
+    auto boundary = [&](double seconds) { return std::size_t(std::floor(seconds / duration * frames + 0.5)) + 1; };
+
+    auto rows = rows_of(sheet);
+    ASSERT_EQ(rows.size(), 3u);
+    const bool checked[] = {true, true, true};
+    auto jobs = plan_split(rows, checked);
+    ASSERT_EQ(jobs.size(), 3u);
+    auto folder = kit::temp_folder(L"나온 곡");
+    auto written = run_split(jobs, {folder, L"%title%", true}, [](std::size_t, const std::wstring&) {});
+    ASSERT_EQ(written.size(), 3u);
+
+    const double starts[] = {1, 3, 4 + 37 / 75.0};
+    for (std::size_t track = 0; track < 3; ++track) {
+        std::size_t first = boundary(starts[track]), end = track < 2 ? boundary(starts[track + 1]) : source.size();
+        EXPECT_EQ(packet_hashes(written[track]), strings(source.begin() + long(first), source.begin() + long(end)))
+            << track;
+    }
+    EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"Track 02.mp3", L"Track 03.mp3", L"탈출.mp3"));
+}
+
+TEST_F(splitting, never_writes_over_a_file_and_keeps_the_source) {
+    auto audio = kit::fixtures::named(L"곡\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
+    auto sheet = kit::temp_file(L"곡\\album.cue", sheet_text);
+    const std::string before = kit::read_file(audio);
+    kit::write_file(kit::temp_path(L"곡\\album (2).mp3"), "mine");
+
+    auto rows = rows_of(sheet);
+    const bool checked[] = {true, false, true};
+    auto written = run_split(plan_split(rows, checked), {kit::temp_folder(L"곡"), L"album", false},
+                             [](std::size_t, const std::wstring&) {});
+
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_TRUE(kit::read_file(audio) == before);
+    EXPECT_EQ(kit::read_file(kit::temp_path(L"곡\\album (2).mp3")), "mine");
+    EXPECT_THAT(kit::names_in(kit::temp_folder(L"곡")),
+                testing::ElementsAre(L"album (2).mp3", L"album (3).mp3", L"album (4).mp3", L"album.cue", L"album.mp3"));
+}
+
+TEST_F(splitting, copies_the_tags_of_the_track_or_empties_them) {
+    kit::fixtures::named(L"태그\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
+    auto sheet = kit::temp_file(L"태그\\album.cue", sheet_text);
+    auto rows = rows_of(sheet);
+    const bool checked[] = {true, false, false};
+    auto jobs = plan_split(rows, checked);
+    auto copied = run_split(jobs, {kit::temp_folder(L"복사"), L"%title%", true}, [](auto, auto&) {});
+    auto emptied = run_split(jobs, {kit::temp_folder(L"비움"), L"%title%", false}, [](auto, auto&) {});
+    ASSERT_EQ(copied.size() + emptied.size(), 2u);
+
+    // The MPEG tag writer stores Korean in the code page, which mutagen reads as Latin-1.
+    auto as_mutagen_reads = [](std::wstring_view text) {
+        std::wstring latin1;
+        for (char byte : to_ansi(text))
+            latin1 += wchar_t(std::uint8_t(byte));
+        return to_utf8(latin1);
+    };
+    auto fields = kit::mutagen::fields(copied[0]);
+    EXPECT_THAT(fields, testing::IsSupersetOf({std::pair<std::string, std::string>{"TPE1", as_mutagen_reads(L"가수")},
+                                               {"TIT2", as_mutagen_reads(L"..\\..\\탈출")},
+                                               {"TRCK", "1"}}));
+    for (auto [name, value] : kit::mutagen::fields(emptied[0]))
+        EXPECT_EQ(value, "") << name;
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
+#include "contracts/action_set.h"
+#include "contracts/menu_group.h"
+#include "shared/cue_sheet/cue_sheet.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+
+#include <commctrl.h>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+enum control_id {
+    start_edit = 1043,
+    length_edit = 1045,
+    apply_times = 1046,
+    split_silence = 1047,
+    keep_tracks = 1059,
+    play_button = 1032,
+    split_here = 1033,
+    position_text = 1030,
+    save_button = 1022,
+    undo_button = 1054,
+    redo_button = 1058,
+    track_list = 1024,
+};
+
+const char* album_sheet = "\xEF\xBB\xBF"
+                          "PERFORMER \"가수\"\r\nFILE \"album.mp3\" WAVE\r\n"
+                          "  TRACK 01 AUDIO\r\n    TITLE \"하나\"\r\n    INDEX 01 00:01:00\r\n"
+                          "  TRACK 02 AUDIO\r\n    TITLE \"둘\"\r\n    INDEX 01 00:04:00\r\n"
+                          "  TRACK 03 AUDIO\r\n    TITLE \"셋\"\r\n    INDEX 01 00:08:00\r\n";
+
+menu_group& menu_named(std::wstring_view name) {
+    for (auto group : components<menu_group>())
+        if (group->get_name() == name)
+            return *group.release(); // static
+    throw std::runtime_error("no such menu group");
+}
+
+action_set& editor_actions() {
+    static const GUID set_id = make_guid("{4442B932-D1C3-4B03-AD7D-71AB9D3A9354}");
+    for (auto set : components<action_set>())
+        if (*set->get_set_id() == set_id)
+            return *set.release();
+    throw std::runtime_error("no editor actions");
+}
+
+// Presses a button of the message box that comes, and returns its text.
+std::wstring answer_message_box(int button = IDOK) {
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, button, 0);
+    if (!kit::wait_until([&] { return !IsWindow(box); }))
+        throw std::runtime_error("the message box stays");
+    return text;
+}
+
+class track_edit_window : public testing::Test {
+protected:
+    void open_with(const std::wstring& entry_path) {
+        list_info entry{.path = entry_path};
+        menu_named(L"Track Edit2").execute(0, {&entry});
+        window = kit::wait_for_window(L"트랙 편집");
+        kit::activate(window);
+    }
+    HWND control(int id) const { return GetDlgItem(window, id); }
+    void click(int id) const { kit::click(kit::centre_of(control(id))); }
+    int rows() const { return ListView_GetItemCount(control(track_list)); }
+    std::wstring cell(int row, int column) const {
+        wchar_t text[512] = {};
+        ListView_GetItemText(control(track_list), row, column, text, 512);
+        return text;
+    }
+    void select(int row) const {
+        ListView_SetItemState(control(track_list), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    double seconds_in(int row, int column) const {
+        int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+        std::swscanf(cell(row, column).c_str(), L"%d:%d:%d.%d", &hours, &minutes, &seconds, &milliseconds);
+        return hours * 3600 + minutes * 60 + seconds + milliseconds / 1000.0;
+    }
+    // The sheet that the editor keeps in the folder.
+    std::wstring working_sheet(const std::wstring& folder) const {
+        for (const std::wstring& name : kit::names_in(folder))
+            if (name.starts_with(L"vumo_track_edit_"))
+                return folder + L"\\" + name;
+        return {};
+    }
+    void close() {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    HWND window = nullptr;
+};
+
+TEST_F(track_edit_window, edits_undoes_and_saves_without_moving_what_was_not_edited) {
+    const std::wstring folder = kit::temp_folder(L"앨범");
+    kit::fixtures::named(L"앨범\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    const std::wstring sheet = kit::temp_file(L"앨범\\album.cue", album_sheet);
+    kit::write_file(folder + L"\\temporary.cue", "mine");
+
+    open_with(L"02|album.mp3|" + sheet);
+    ASSERT_EQ(rows(), 3);
+    EXPECT_EQ(cell(1, 2), L"00:00:03.000");
+    EXPECT_EQ(cell(1, 4), L"둘");
+    const std::wstring working = working_sheet(folder);
+    ASSERT_FALSE(working.empty());
+    EXPECT_THAT(kit::read_file(working),
+                testing::AllOf(testing::HasSubstr("INDEX 01 00:01:00"), testing::HasSubstr("INDEX 01 00:04:00"),
+                               testing::HasSubstr("INDEX 01 00:08:00")));
+
+    select(1);
+    ASSERT_TRUE(kit::wait_until([&] { return window_text(control(start_edit)) == L"00:00:03.000"; }));
+    SetWindowTextW(control(start_edit), L"00:00:03.500");
+    SetWindowTextW(control(length_edit), L"00:00:04.000");
+    click(apply_times);
+    ASSERT_TRUE(kit::wait_until([&] { return cell(2, 2) == L"00:00:07.500"; }));
+    EXPECT_EQ(cell(0, 3), L"00:00:03.500");
+    EXPECT_THAT(kit::read_file(working),
+                testing::AllOf(testing::HasSubstr("INDEX 01 00:01:00"), testing::HasSubstr("INDEX 01 00:04:37"),
+                               testing::HasSubstr("INDEX 01 00:08:37")));
+    kit::screenshot(L"track_edit", window);
+
+    click(undo_button);
+    ASSERT_TRUE(kit::wait_until([&] { return cell(2, 2) == L"00:00:07.000"; }));
+    EXPECT_THAT(kit::read_file(working), testing::HasSubstr("INDEX 01 00:04:00"));
+    click(redo_button);
+    ASSERT_TRUE(kit::wait_until([&] { return cell(2, 2) == L"00:00:07.500"; }));
+
+    click(save_button);
+    ASSERT_TRUE(kit::wait_until([&] { return kit::read_file(sheet).find("00:04:37") != std::string::npos; }));
+    const cue_sheet saved = cue_sheet::parse(kit::read_file(sheet));
+    ASSERT_EQ(saved.tracks.size(), 3u);
+    EXPECT_EQ(saved.tracks[0].start, 1);
+    EXPECT_EQ(saved.tracks[1].fields.title, L"둘");
+    EXPECT_EQ(saved.tracks[1].fields.artist, L"가수");
+
+    close();
+    EXPECT_EQ(working_sheet(folder), L"");
+    EXPECT_EQ(kit::read_file(folder + L"\\temporary.cue"), "mine");
+}
+
+TEST_F(track_edit_window, asks_before_saving_over_what_it_does_not_show) {
+    kit::fixtures::named(L"갭\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    std::string with_pregap = album_sheet;
+    with_pregap.insert(with_pregap.find("    INDEX 01 00:04:00"), "    INDEX 00 00:03:50\r\n");
+    const std::wstring sheet = kit::temp_file(L"갭\\album.cue", with_pregap);
+    open_with(sheet);
+    ASSERT_EQ(rows(), 3);
+
+    std::wstring question;
+    kit::meanwhile([&] { click(save_button); }, [&] { question = answer_message_box(IDNO); });
+    EXPECT_THAT(question, testing::HasSubstr(L"INDEX 00"));
+    EXPECT_EQ(kit::read_file(sheet), with_pregap);
+    kit::meanwhile([&] { click(save_button); }, [&] { answer_message_box(IDYES); });
+    EXPECT_NE(kit::read_file(sheet), with_pregap);
+    close();
+}
+
+TEST_F(track_edit_window, hands_its_sheet_to_the_splitter_which_keeps_it) {
+    kit::fixtures::named(L"추출\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    const std::wstring sheet = kit::temp_file(L"추출\\album.cue", album_sheet);
+    open_with(sheet);
+    click(1061);
+    HWND splitter = kit::wait_for_window([](HWND candidate) { return kit::title_of(candidate) == L"트랙 추출"; });
+    EXPECT_EQ(window_text(GetDlgItem(splitter, 1000)), working_sheet(kit::temp_folder(L"추출")));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(splitter, 1000)));
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(splitter, 1024)), 3);
+    PostMessageW(splitter, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(splitter); }));
+    close();
+}
+
+TEST_F(track_edit_window, splits_three_pieces_at_their_silences) {
+    const kit::sound music =
+        kit::silence(0.5) + kit::noise(5, 1) + kit::silence(2) + kit::noise(5, 2) + kit::silence(2) + kit::noise(5, 3);
+    const std::wstring audio = kit::fixtures::named(L"녹음\\녹음.mp3", kit::fixtures::mp3(music));
+    open_with(audio);
+    ASSERT_EQ(rows(), 1);
+    SendMessageW(control(keep_tracks), BM_SETCHECK, BST_UNCHECKED, 0);
+
+    click(split_silence);
+    ASSERT_TRUE(kit::wait_until([&] { return rows() == 3 && IsWindowEnabled(window); }));
+    EXPECT_EQ(cell(0, 2), L"00:00:00.000");
+    EXPECT_NEAR(seconds_in(1, 2), 7.4, 0.15);
+    EXPECT_NEAR(seconds_in(2, 2), 14.4, 0.15);
+    EXPECT_EQ(cell(1, 4), L"");
+    kit::screenshot(L"track_edit_split", window);
+    close();
+}
+
+TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
+    kit::fixtures::named(L"미리\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    const std::wstring sheet = kit::temp_file(L"미리\\album.cue", album_sheet);
+    open_with(sheet);
+    select(2);
+    click(play_button);
+    ASSERT_TRUE(kit::wait_until([&] { return window_text(control(position_text)) >= L"현재 위치 : 00:00:01.000"; }));
+    kit::screenshot(L"track_edit_preview", window);
+    click(split_here);
+    ASSERT_TRUE(kit::wait_until([&] { return rows() == 4; }));
+    EXPECT_GT(seconds_in(2, 3), 1);
+    EXPECT_LT(seconds_in(2, 3), 3.5);
+    EXPECT_NEAR(seconds_in(2, 3) + seconds_in(3, 3), 4, 0.1);
+    EXPECT_EQ(cell(3, 4), L"");
+    EXPECT_EQ(cell(3, 0).substr(0, 3), L"04|");
+    close();
+}
+
+TEST_F(track_edit_window, opens_once_and_its_actions_need_it_open) {
+    for (int index : {1, 3, 4, 7, 10, 13, 14, 15, 16, 17, 18, 19, 20, 25})
+        editor_actions().execute(index, {});
+    kit::pump_for(200);
+    EXPECT_TRUE(kit::visible_windows(GetCurrentProcessId()).empty());
+
+    const wchar_t* caption = L"untouched";
+    menu_named(L"Track Edit").get_caption(1, &caption);
+    menu_named(L"Track Edit").execute(0, {});
+    window = kit::wait_for_window(L"트랙 편집");
+    EXPECT_EQ(rows(), 0);
+    menu_named(L"Track Edit2").execute(0, {});
+    kit::pump_for(200);
+    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 1u);
+    editor_actions().execute(19, {});
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+} // namespace

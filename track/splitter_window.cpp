@@ -1,0 +1,320 @@
+#include "track/splitter_window.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
+#include "common/core/utility.h"
+#include "common/ui/file_dialog.h"
+#include "common/ui/folder_dialog.h"
+#include "common/ui/list_ctrl.h"
+#include "common/ui/window.h"
+#include "contracts/main_window.h"
+#include "track/resource.h"
+#include "track/track_splitting.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr GUID splitter_scope = make_guid("{40C2FE80-BD00-43B1-8558-A1157D24E849}");
+constexpr const wchar_t* message_caption = L"VuMo Player";
+constexpr const wchar_t* default_name_format = L"%artist%- %title%";
+constexpr int recent_entries = 20;
+constexpr int longest_text = 1024;
+
+constexpr const wchar_t* format_errors[] = {
+    L"문법 에러가 발생하였습니다",
+    L"문법 에러 또는 치명적인 내부 오류",
+    L"순환 반복 에러가 발생되었습니다",
+    L"알수 없는 변수 또는 연산자가 발견되었습니다",
+    L"잘못된 표현입니다",
+    L"파라미터 갯수가 잘못되었습니다",
+};
+
+// Wide enough for "00:00:00.000" in the list font.
+constexpr int time_width = 92;
+
+struct column {
+    const wchar_t* header;
+    int format;
+    int width; // 0 for a third of the list, -1 hidden
+};
+
+constexpr column columns[] = {
+    {L"트랙", LVCFMT_CENTER, 40},         {L"시작시간", LVCFMT_CENTER, time_width},
+    {L"길이", LVCFMT_CENTER, time_width}, {L"타이틀", LVCFMT_LEFT, 0},
+    {L"아티스트", LVCFMT_LEFT, 0},        {L"앨범", LVCFMT_LEFT, 0},
+    {L"연도", LVCFMT_CENTER, 50},         {L"장르", LVCFMT_CENTER, 70},
+    {L"Path", LVCFMT_LEFT, -1},
+};
+
+std::wstring time_text(double seconds) {
+    const auto whole = int(seconds);
+    return format_wide(L"%02d:%02d:%02d.%03d", whole / 3600, whole / 60 % 60, whole % 60,
+                       int((seconds - whole) * 1000));
+}
+
+config_section settings() {
+    return config_section::of_library(get_module_instance());
+}
+
+// Shows "작업중입니다..." while the worker runs, and closes when it has ended, also when that comes first.
+class progress_dialog final : public framed_dialog {
+public:
+    static constexpr UINT msg_show = WM_APP + 1, msg_done = WM_APP + 2;
+
+    progress_dialog() : framed_dialog(IDD_SPLIT_PROGRESS) {}
+
+    // Any thread.
+    void show_job(std::size_t number, std::size_t count, const std::wstring& name) {
+        auto texts = std::make_unique<std::pair<std::wstring, std::wstring>>(
+            format_wide(L"%d / %d 추출중입니다", int(number), int(count)), name);
+        if (HWND window = window_; window && PostMessageW(window, msg_show, 0, LPARAM(texts.get())))
+            texts.release();
+    }
+    void finish() {
+        done_ = true;
+        if (HWND window = window_)
+            PostMessageW(window, msg_done, 0, 0);
+    }
+
+private:
+    void on_create() override {
+        set_text(IDC_PROGRESS_TEXT, L"작업중입니다...");
+        window_ = hwnd;
+        if (done_)
+            close(1);
+    }
+    void on_destroy() override { window_ = nullptr; }
+
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message == msg_show) {
+            std::unique_ptr<std::pair<std::wstring, std::wstring>> texts(
+                reinterpret_cast<std::pair<std::wstring, std::wstring>*>(lparam));
+            set_title(texts->first);
+            set_text(IDC_PROGRESS_TEXT, texts->second);
+            return TRUE;
+        }
+        if (message == msg_done) {
+            close(1);
+            return TRUE;
+        }
+        return framed_dialog::dialog_proc(message, wparam, lparam);
+    }
+
+    void on_cancel() override {} // the work cannot be stopped half way
+
+    std::atomic<HWND> window_ = nullptr;
+    std::atomic<bool> done_ = false;
+};
+
+splitter_window* the_window = nullptr;
+
+} // namespace
+
+splitter_window::splitter_window(std::wstring initial_path, bool locked)
+    : framed_dialog(IDD_SPLITTER), initial_path_(std::move(initial_path)), locked_(locked) {
+    snaps_to_windows = true;
+    key_scope = &splitter_scope;
+}
+
+void splitter_window::open_window(const std::wstring& initial_path, bool locked) {
+    if (the_window)
+        return;
+    the_window = new splitter_window(initial_path, locked);
+    const auto main = first_component<main_window>();
+    if (!the_window->open(main ? main->get_hwnd() : nullptr)) {
+        delete the_window;
+        the_window = nullptr;
+    }
+}
+
+splitter_window* splitter_window::open_one() {
+    return the_window && the_window->hwnd ? the_window : nullptr;
+}
+
+void splitter_window::on_create() {
+    list_ctrl& rows = attach_list(IDC_TRACKS, IDC_TRACKS_V_SCROLL, IDC_TRACKS_H_SCROLL);
+    const int third = (client_rect_of(rows.hwnd).right - 40 - 2 * time_width - 50 - 70) / 3;
+    for (int index = 0; const column& shown : columns) {
+        rows.insert_column(index, shown.header, shown.format, shown.width == 0 ? third : std::max(shown.width, 0));
+        ++index;
+    }
+    ListView_SetExtendedListViewStyleEx(rows.hwnd, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    read_settings();
+    if (!initial_path_.empty())
+        load(initial_path_);
+    enable(IDC_SHEET_PATH, !locked_);
+}
+
+void splitter_window::read_settings() {
+    const config_section section = settings();
+    for (auto [combo, key, fallback] : {std::tuple{IDC_FOLDER, L"extract_folder", L""},
+                                        std::tuple{IDC_NAME_FORMAT, L"extract_file", default_name_format}}) {
+        for (int index = 0; index < recent_entries; ++index)
+            if (std::wstring entry = section.read(format_wide(L"%s%d", key, index).c_str()); !entry.empty())
+                add_choice(combo, entry);
+        set_text(combo, section.read(key, fallback));
+    }
+    set_checked(IDC_COPY_TAGS, section.read_int(L"extract_tag", 1) != 0);
+}
+
+void splitter_window::write_settings() const {
+    const config_section section = settings();
+    section.write(L"extract_folder", text(IDC_FOLDER));
+    section.write(L"extract_file", text(IDC_NAME_FORMAT));
+    for (auto [combo, key] : {std::pair{IDC_FOLDER, L"extract_folder"}, std::pair{IDC_NAME_FORMAT, L"extract_file"}}) {
+        for (int index = 0; index < recent_entries; ++index)
+            if (std::wstring name = format_wide(L"%s%d", key, index); section.has(name.c_str()))
+                section.write(name.c_str(), L"");
+        for (int index = 0, written = 0; index < choice_count(combo); ++index)
+            if (std::wstring entry = choice_text(combo, index); !entry.empty())
+                section.write(format_wide(L"%s%d", key, written++).c_str(), entry);
+    }
+    section.write_int(L"extract_tag", checked(IDC_COPY_TAGS) ? 1 : 0);
+}
+
+void splitter_window::load(const std::wstring& path) {
+    const std::wstring sheet(split(path, L'|').back());
+    if (!equal_ignoring_case(extension_of(sheet), L"cue"))
+        return;
+    set_text(IDC_SHEET_PATH, sheet);
+    tracks_.clear();
+    core::add_file(sheet.c_str(), tracks_);
+
+    list_ctrl& rows = list(IDC_TRACKS);
+    rows.delete_all_items();
+    double start = 0;
+    for (int row = 0; row < std::ssize(tracks_); ++row) {
+        const list_info& track = tracks_[row];
+        rows.insert_item(row, std::to_wstring(row + 1).c_str());
+        const std::wstring texts[] = {
+            time_text(start), time_text(track.length), track.title, track.artist, track.album, track.date, track.genre,
+            track.path};
+        for (int column = 1; const std::wstring& shown : texts)
+            rows.set_item_text(row, column++, shown.c_str());
+        rows.set_item_state(row, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+        start += track.length;
+    }
+}
+
+void splitter_window::on_command(int id, int) {
+    switch (id) {
+    case IDC_CHOOSE_SHEET:
+        return choose_sheet();
+    case IDC_CHOOSE_FOLDER:
+        return choose_folder();
+    case IDC_CHECK_ALL:
+        return check_all(true);
+    case IDC_UNCHECK_ALL:
+        return check_all(false);
+    case IDC_SHOW_HELP:
+        return show_help();
+    case IDC_EXTRACT:
+        return extract();
+    }
+}
+
+void splitter_window::choose_sheet() {
+    if (locked_)
+        return;
+    file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY, L"cue 파일|*.cue||", hwnd);
+    if (chooser.modal() == IDOK)
+        load(chooser.get_path());
+}
+
+void splitter_window::choose_folder() {
+    folder_dialog chooser;
+    if (chooser.modal(hwnd) == IDOK)
+        set_text(IDC_FOLDER, chooser.get_path());
+}
+
+void splitter_window::check_all(bool checked) {
+    list_ctrl& rows = list(IDC_TRACKS);
+    for (int row = 0; row < rows.get_item_count(); ++row)
+        rows.set_item_state(row, INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+void splitter_window::show_help() {
+    MessageBoxW(
+        hwnd,
+        L"현재 MP2/MP3, Ogg, AAC, AC3 형식만 지원합니다\n무손실 파일을 추출할 경우에는 변환 콤포넌트를 이용하십시오",
+        message_caption, MB_OK);
+}
+
+std::wstring splitter_window::validated_format() const {
+    const std::wstring format = text(IDC_NAME_FORMAT).substr(0, longest_text);
+    const list_info sample{.track = 1,
+                           .path = L"d:\\ddd.mp3",
+                           .artist = L"aaa",
+                           .title = L"aaa",
+                           .album = L"aaa",
+                           .date = L"aaa",
+                           .genre = L"aaa"};
+    const std::wstring result = core::title_format(format.c_str(), &sample);
+    for (const wchar_t* error : format_errors)
+        if (result.find(error) != result.npos)
+            return {};
+    return format;
+}
+
+void splitter_window::extract() {
+    auto refuse = [&](const wchar_t* reason) { MessageBoxW(hwnd, reason, message_caption, MB_OK); };
+    if (extracting_)
+        return;
+    if (text(IDC_SHEET_PATH).empty())
+        return refuse(L"트랙 분리할 파일을 입력하십시오");
+    const std::wstring folder = text(IDC_FOLDER).substr(0, longest_text);
+    if (folder.empty())
+        return refuse(L"저장할 폴더 경로를 입력하십시오");
+    if (!utility::check_directory(folder.c_str()))
+        return refuse(L"바른 폴더 경로가 아니거나 폴더를 생성할 수 없습니다");
+    if (text(IDC_NAME_FORMAT).empty())
+        return refuse(L"파일 이름 형식을 입력하십시오");
+    const std::wstring format = validated_format();
+    if (format.empty())
+        return refuse(L"파일 이름 형식이 잘못되었습니다");
+    utility::recent_list(item(IDC_FOLDER), folder.c_str(), recent_entries);
+    utility::recent_list(item(IDC_NAME_FORMAT), format.c_str(), recent_entries);
+
+    const list_ctrl& rows = list(IDC_TRACKS);
+    // Anything but an unchecked box counts as checked.
+    std::unique_ptr<bool[]> row_checked(new bool[tracks_.size()]);
+    for (std::size_t row = 0; row < tracks_.size(); ++row)
+        row_checked[row] = rows.get_item_state(int(row), LVIS_STATEIMAGEMASK) != INDEXTOSTATEIMAGEMASK(1);
+    const std::vector<split_job> jobs = plan_split(tracks_, std::span(row_checked.get(), tracks_.size()));
+    const split_options options{folder, format, checked(IDC_COPY_TAGS)};
+
+    extracting_ = true;
+    progress_dialog progress;
+    std::thread worker([&] {
+        run_split(jobs, options, [&](std::size_t index, const std::wstring& name) {
+            progress.show_job(index + 1, jobs.size(), name + L'.' + std::wstring(extension_of(jobs[index].audio_path)));
+        });
+        progress.finish();
+    });
+    progress.run(hwnd);
+    worker.join();
+    extracting_ = false;
+}
+
+void splitter_window::request_close() {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void splitter_window::on_cancel() {
+    if (!extracting_)
+        close();
+}
+
+void splitter_window::on_destroy() {
+    write_settings();
+}
+
+void splitter_window::on_closed() {
+    the_window = nullptr;
+    delete this;
+}

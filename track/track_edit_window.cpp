@@ -1,0 +1,658 @@
+#include "track/track_edit_window.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
+#include "common/ui/bitmap_sliderx.h"
+#include "common/ui/file_dialog.h"
+#include "common/ui/list_ctrl.h"
+#include "common/ui/window.h"
+#include "contracts/main_window.h"
+#include "contracts/stream.h"
+#include "shared/cue_sheet/cue_sheet.h"
+#include "track/resource.h"
+#include "track/silence_split_dialog.h"
+#include "track/splitter_window.h"
+#include "track/track_sheet_writer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr GUID edit_scope = make_guid("{E6AC5E49-EFAF-482B-B6AA-F748D9ED95FD}");
+constexpr const wchar_t* message_caption = L"VuMo Player";
+constexpr UINT msg_preview_started = WM_APP + 20, msg_preview_ended = WM_USER + 1111;
+constexpr UINT_PTR position_timer = 0;
+constexpr int longest_text = 1023;
+
+struct column {
+    const wchar_t* header;
+    int format;
+    int width; // 0 for a third of the list
+};
+
+// Wide enough for "00:00:00.000" in the list font.
+constexpr int time_width = 92;
+
+constexpr column columns[] = {
+    {L"Path", LVCFMT_LEFT, -1},
+    {L"트랙", LVCFMT_CENTER, 40},
+    {L"시작시간", LVCFMT_CENTER, time_width},
+    {L"길이", LVCFMT_CENTER, time_width},
+    {L"타이틀", LVCFMT_LEFT, 0},
+    {L"아티스트", LVCFMT_LEFT, 0},
+    {L"앨범", LVCFMT_LEFT, 0},
+    {L"연도", LVCFMT_CENTER, 50},
+    {L"장르", LVCFMT_CENTER, 70},
+};
+constexpr int first_text_column = 4;
+constexpr const wchar_t* field_names[] = {L"타이틀", L"아티스트", L"앨범", L"연도", L"장르"};
+
+struct silence_slider {
+    int id;
+    int min, max, fallback;
+    const wchar_t* key;
+    const wchar_t* label;
+};
+
+constexpr silence_slider silence_sliders[] = {
+    {IDC_BLOCK_LENGTH, 60, 120, 100, L"silence_rms", L"%d 밀리초"},
+    {IDC_SILENCE_TIME, 500, 5000, 1000, L"silence_time", L"%d 밀리초"},
+    {IDC_SILENCE_LEVEL, -70, -20, -60, L"silence_db", L"%d db"},
+    {IDC_MIN_TRACK, 1000, 20000, 3000, L"silence_mintrack", L"%d 밀리초"},
+};
+
+constexpr const wchar_t* help_lines[] = {
+    L"1. 기능",
+    L"1) 녹음파일을 여러 트랙으로 나눌수 있습니다.",
+    L"2) 기존의 앨범 파일(단일 파일)중 큐시트를 분실했을 경우",
+    L"   묵음 검색으로 트랙을 나눈후 큐시트를 저장한다음",
+    L"   마지막으로 FREEDB로 큐시트에 태그를 입힐 수 있습니다.",
+    L"3) 음악방송 저장후 트랙정보(재생 시작시간)가 잘못됐을 경우",
+    L"   트랙 분할 및 병합으로 큐시트 트랙을 조정할 수 있습니다.",
+    L"",
+    L"2. 도움말",
+    L"1) 무음으로 트랙 분리",
+    L"   단순음량/LPF+HPF -> 차이점은 주파수를 무시한 음량 측정과",
+    L"   가청주파수일 경우의 차이입니다.",
+    L"   RMS 처리 시간 -> 음량 측정의 최소 시간입니다.",
+    L"   무음 처리 음량 -> 무음으로 간주되는 음량(데시벨)",
+    L"   무음 처리 시간 -> 무음으로 간주되는 최소 시간",
+    L"   최소 트랙 시간 -> 트랙이 분리 되었을 경우 최소 트랙시간보다 작으면",
+    L"   다른 트랙과 병합됩니다.",
+    L"   기존 트랙 정보 유지 -> 기존 트랙에 무음이 들어 갔을 경우 트랙정보를",
+    L"   유지하면서 해당 트랙을 분할합니다. \t",
+    L"2) 트랙 병합(주) -> 선택된 트랙의 정보를 주로하고 다음트랙을 흡수합니다.",
+    L"3) 트랙 병합(부) -> 선택된 트랙을 다음 트랙에 흡수됩니다. ",
+    L"4) 되돌리기 -> 이전 단계로 이동합니다.",
+    L"5) 다시실행 -> 되돌리기했을 경우 다음 단계로 이동합니다.",
+    L"6) 초기상태로 가기 -> 파일열기를 했을때의 상태로 복귀합니다",
+    L"   히스토리정보가 삭제됩니다.",
+    L"7) 히스토리 지우기 -> 트랙 편집 정보들을 삭제합니다.",
+    L"8) 저장 -> 편집한 트랙을 큐시트로 저장합니다.  ",
+    L"",
+    L"3. 단축키",
+    L" 환경설정의 액션에서 설정하십시오",
+    L"",
+    L"4. 주의 사항",
+    L"1) 재생하면서 트랙 분할할 경우 메인 플레이어에서 재생되고 있을 경우",
+    L"   충돌이 생겨 재생하지 못할 수 있습니다(예- 출력모듈:ASIO,Kernel Streaming)",
+};
+
+config_section settings() {
+    return config_section::of_library(get_module_instance());
+}
+
+std::wstring position_text(double seconds, bool whole) {
+    const auto s = int(seconds);
+    return format_wide(L"현재 위치 : %02d:%02d:%02d.%03d", s / 3600, s / 60 % 60, s % 60,
+                       whole ? 0 : int((seconds - s) * 1000));
+}
+
+// The part after the last "|", or the whole path.
+std::wstring last_part(const std::wstring& path) {
+    return std::wstring(split(path, L'|').back());
+}
+
+track_edit_window* the_window = nullptr;
+
+} // namespace
+
+track_edit_window::track_edit_window(std::wstring initial_path)
+    : framed_dialog(IDD_TRACK_EDIT), initial_path_(std::move(initial_path)) {
+    has_minimize_button = snaps_to_windows = true;
+    key_scope = &edit_scope;
+}
+
+void track_edit_window::open_window(const std::wstring& initial_path) {
+    if (the_window)
+        return;
+    the_window = new track_edit_window(initial_path);
+    const auto main = first_component<main_window>();
+    if (!the_window->open(main ? main->get_hwnd() : nullptr)) {
+        delete the_window;
+        the_window = nullptr;
+    }
+}
+
+track_edit_window* track_edit_window::open_one() {
+    return the_window && the_window->hwnd ? the_window : nullptr;
+}
+
+std::wstring track_edit_window::working_sheet() const {
+    // A name of its own, so that no sheet of the user's is taken for it.
+    return working_folder_.empty()
+               ? L""
+               : join_path(working_folder_, format_wide(L"vumo_track_edit_%u.cue", unsigned(GetCurrentProcessId())));
+}
+
+void track_edit_window::on_create() {
+    for (const silence_slider& control : silence_sliders)
+        attach_slider(control.id, control.min, control.max, control.label);
+    attach_slider(IDC_PREVIEW_POSITION, 0, 100);
+    enable(IDC_PREVIEW_POSITION, false);
+
+    list_ctrl& rows = attach_list(IDC_EDIT_TRACKS, IDC_EDIT_V_SCROLL, IDC_EDIT_H_SCROLL);
+    const int third = (client_rect_of(rows.hwnd).right - 40 - 2 * time_width - 50 - 70) / 3;
+    for (int index = 0; const column& shown : columns) {
+        rows.insert_column(index, shown.header, shown.format, shown.width == 0 ? third : std::max(shown.width, 0));
+        ++index;
+    }
+    ListView_SetExtendedListViewStyleEx(rows.hwnd, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    set_choices(IDC_FIELD_CHOICE, field_names, 0);
+    SendMessageW(item(IDC_START_TIME), EM_LIMITTEXT, longest_text, 0);
+    SendMessageW(item(IDC_LENGTH_TIME), EM_LIMITTEXT, longest_text, 0);
+    SendMessageW(item(IDC_FIELD_VALUE), EM_LIMITTEXT, longest_text, 0);
+
+    load_settings();
+    if (!initial_path_.empty() && initial_path_.find(L"://") == std::wstring::npos &&
+        !has_extension(initial_path_, {L"zip", L"rar"}))
+        load(last_part(initial_path_));
+    show_playing(false);
+}
+
+void track_edit_window::load_settings() {
+    const config_section section = settings();
+    const bool filtered = section.read_int(L"silence_type", 1) != 0;
+    set_checked(IDC_FILTERED_MEASURE, filtered);
+    set_checked(IDC_PEAK_MEASURE, !filtered);
+    set_checked(IDC_KEEP_TRACKS, section.read_int(L"silence_track", 1) != 0);
+    for (const silence_slider& control : silence_sliders)
+        set_slider_pos(control.id,
+                       std::clamp(section.read_int(control.key, control.fallback), control.min, control.max));
+    set_checked(IDC_EDIT_UTF8, section.read_int(L"utf8", 0) != 0);
+}
+
+void track_edit_window::save_settings() const {
+    const config_section section = settings();
+    section.write_int(L"silence_type", checked(IDC_FILTERED_MEASURE) ? 1 : 0);
+    section.write_int(L"silence_track", checked(IDC_KEEP_TRACKS) ? 1 : 0);
+    for (const silence_slider& control : silence_sliders)
+        section.write_int(control.key, slider_pos(control.id));
+    section.write_int(L"utf8", checked(IDC_EDIT_UTF8) ? 1 : 0);
+}
+
+void track_edit_window::reset_silence_settings() {
+    for (const silence_slider& control : silence_sliders)
+        set_slider_pos(control.id, control.fallback);
+    set_checked(IDC_FILTERED_MEASURE, true);
+    set_checked(IDC_PEAK_MEASURE, false);
+    set_checked(IDC_KEEP_TRACKS, true);
+}
+
+track_list track_edit_window::load_tracks(const std::wstring& path, std::vector<std::wstring>& file_names) {
+    track_list tracks;
+    core::add_file(path.c_str(), tracks);
+    file_names.clear();
+    const bool sheet = equal_ignoring_case(extension_of(path), L"cue");
+    if (auto source = sheet ? core::create_stream(path.c_str(), false) : nullptr)
+        for (const cue_track& track : cue_sheet::parse(*source).tracks)
+            first_starts_.try_emplace(lower_case(track.file), track.start);
+    for (const list_info& track : tracks) {
+        auto parts = split(track.path, L'|');
+        if (!sheet)
+            file_names.emplace_back(file_name_of(track.path));
+        else if (parts.size() == 3)
+            file_names.emplace_back(parts[1]);
+    }
+    return tracks;
+}
+
+void track_edit_window::load(const std::wstring& path) {
+    set_text(IDC_EDIT_PATH, path);
+    first_starts_.clear();
+    std::vector<std::wstring> names;
+    history_.restart(load_tracks(path, names));
+    write_working_sheet(names, checked(IDC_EDIT_UTF8));
+    reload_working_sheet();
+}
+
+void track_edit_window::write_working_sheet(const std::vector<std::wstring>& file_names, bool utf8) {
+    const std::wstring path = text(IDC_EDIT_PATH).substr(0, longest_text);
+    working_folder_ = std::wstring(folder_of(path));
+    if (!path.empty() && !history_.empty())
+        write_track_sheet(working_sheet(), file_names, history_.current(), utf8, first_starts_);
+}
+
+void track_edit_window::reload_working_sheet() {
+    list(IDC_EDIT_TRACKS).delete_all_items();
+    if (working_folder_.empty())
+        return;
+    std::vector<std::wstring> names;
+    track_list tracks = load_tracks(working_sheet(), names);
+    if (tracks.empty())
+        return;
+    history_.commit(std::move(tracks));
+    show_rows();
+}
+
+void track_edit_window::show_rows() {
+    list_ctrl& rows = list(IDC_EDIT_TRACKS);
+    const track_list empty;
+    const track_list& tracks = history_.empty() ? empty : history_.current();
+    while (rows.get_item_count() > std::ssize(tracks))
+        rows.delete_item(rows.get_item_count() - 1);
+    double start = 0;
+    for (int row = 0; row < std::ssize(tracks); ++row) {
+        const list_info& track = tracks[std::size_t(row)];
+        if (row >= rows.get_item_count())
+            rows.insert_item(row, track.path.c_str());
+        const std::wstring texts[] = {track.path,
+                                      std::to_wstring(row + 1),
+                                      edit_time_text(start),
+                                      edit_time_text(track.length),
+                                      track.title,
+                                      track.artist,
+                                      track.album,
+                                      track.date,
+                                      track.genre};
+        for (int column = 0; const std::wstring& shown : texts)
+            rows.set_item_text(row, column++, shown.c_str());
+        start += track.length;
+    }
+}
+
+int track_edit_window::selected_row() const {
+    return list(IDC_EDIT_TRACKS).get_next_item(-1, LVNI_SELECTED);
+}
+
+void track_edit_window::select_row(int row) {
+    if (row >= 0 && row < list(IDC_EDIT_TRACKS).get_item_count())
+        list(IDC_EDIT_TRACKS).select_only(row);
+    show_selected(row);
+}
+
+void track_edit_window::show_selected(int row) {
+    const list_ctrl& rows = list(IDC_EDIT_TRACKS);
+    const bool shown = row >= 0 && !history_.empty() && row < rows.get_item_count();
+    set_text(IDC_START_TIME, shown ? rows.get_item_text(row, 2) : L"");
+    set_text(IDC_LENGTH_TIME, shown ? rows.get_item_text(row, 3) : L"");
+    set_text(IDC_FIELD_VALUE,
+             shown ? rows.get_item_text(row, first_text_column + std::max(selection(IDC_FIELD_CHOICE), 0)) : L"");
+}
+
+void track_edit_window::commit(track_list changed) {
+    history_.commit(std::move(changed));
+    write_working_sheet(sheet_file_names(history_.current()), checked(IDC_EDIT_UTF8));
+    show_rows();
+}
+
+void track_edit_window::open_file() {
+    file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        core::build_openfile_mask(false).c_str(), hwnd);
+    if (chooser.modal() != IDOK)
+        return;
+    initial_path_ = chooser.get_path();
+    if (!working_folder_.empty())
+        DeleteFileW(working_sheet().c_str());
+    load(initial_path_);
+}
+
+void track_edit_window::split_at_position() {
+    const int row = selected_row();
+    if (!preview_ || row < 0 || history_.empty() || row >= std::ssize(history_.current()))
+        return;
+    const double position = preview_->position(), remaining = preview_->duration() - position;
+    if (!(remaining > 0))
+        return;
+    stop_preview();
+    if (auto changed = split_track(history_.current(), std::size_t(row), position)) {
+        commit(std::move(*changed));
+        select_row(row);
+    }
+}
+
+void track_edit_window::merge_next(bool keep_first) {
+    const int row = selected_row();
+    if (row < 0 || history_.empty() || row + 1 >= list(IDC_EDIT_TRACKS).get_item_count())
+        return;
+    stop_preview();
+    if (auto changed = merge_with_next(history_.current(), std::size_t(row), keep_first)) {
+        commit(std::move(*changed));
+        select_row(row);
+    }
+}
+
+void track_edit_window::apply_times() {
+    const int row = selected_row();
+    if (row < 0 || history_.empty() || row >= std::ssize(history_.current()))
+        return;
+    times_edit edit =
+        set_track_times(history_.current(), std::size_t(row), text(IDC_START_TIME).substr(0, longest_text),
+                        text(IDC_LENGTH_TIME).substr(0, longest_text));
+    if (!edit.tracks) {
+        MessageBoxW(hwnd, edit.refusal, message_caption, MB_OK);
+        return;
+    }
+    stop_preview();
+    commit(std::move(*edit.tracks));
+    select_row(row);
+}
+
+void track_edit_window::apply_tag() {
+    const int row = selected_row(), field = selection(IDC_FIELD_CHOICE);
+    if (row < 0 || history_.empty())
+        return;
+    if (auto changed = set_text_field(history_.current(), std::size_t(row), field,
+                                      text(IDC_FIELD_VALUE).substr(0, longest_text))) {
+        commit(std::move(*changed));
+        select_row(row);
+    }
+}
+
+void track_edit_window::undo() {
+    if (history_.depth() < 3)
+        return;
+    stop_preview();
+    const int row = selected_row();
+    history_.undo();
+    write_working_sheet(sheet_file_names(history_.current()), false);
+    show_rows();
+    select_row(row);
+}
+
+void track_edit_window::redo() {
+    stop_preview();
+    const int row = selected_row();
+    if (!history_.redo())
+        return;
+    write_working_sheet(sheet_file_names(history_.current()), false);
+    show_rows();
+    select_row(row);
+}
+
+void track_edit_window::reset_to_initial() {
+    const std::wstring path = text(IDC_EDIT_PATH);
+    if (!path.empty())
+        load(path);
+}
+
+void track_edit_window::clear_history() {
+    history_.forget();
+}
+
+void track_edit_window::save_cue_sheet() {
+    const std::wstring path = text(IDC_EDIT_PATH).substr(0, longest_text);
+    if (list(IDC_EDIT_TRACKS).get_item_count() < 2 || history_.empty() || path.empty())
+        return;
+    const track_list& tracks = history_.current();
+    const std::size_t dot = path.rfind(L'.');
+    const std::wstring sheet_path =
+        (dot == path.npos || dot < path.size() - file_name_of(path).size() ? path : path.substr(0, dot)) + L".cue";
+
+    // What the list cannot show would be lost by writing over the sheet.
+    std::wstring losses;
+    if (auto source = GetFileAttributesW(sheet_path.c_str()) != INVALID_FILE_ATTRIBUTES
+                          ? core::create_stream(sheet_path.c_str(), false)
+                          : nullptr) {
+        const cue_sheet old = cue_sheet::parse(*source);
+        if (std::ranges::any_of(old.tracks, [](const cue_track& track) { return track.pregap > 0; }))
+            losses += L"트랙 앞의 INDEX 00 (프리갭)\n";
+    }
+    if (tracks.size() > most_sheet_tracks)
+        losses += L"99번째 뒤의 트랙\n";
+    if (!losses.empty() &&
+        MessageBoxW(hwnd, (L"다음은 큐시트에 저장되지 않습니다.\n" + losses + L"\n저장하시겠습니까?").c_str(),
+                    message_caption, MB_YESNO) != IDYES)
+        return;
+    write_track_sheet(sheet_path, sheet_file_names(tracks), tracks, checked(IDC_EDIT_UTF8), first_starts_);
+}
+
+void track_edit_window::extract_tracks() {
+    if (list(IDC_EDIT_TRACKS).get_item_count() > 0)
+        splitter_window::open_window(working_sheet(), true);
+}
+
+void track_edit_window::show_help() {
+    std::wstring text;
+    for (const wchar_t* line : help_lines)
+        text += (text.empty() ? L"" : L"\r\n") + std::wstring(line);
+    MessageBoxW(hwnd, text.c_str(), message_caption, MB_OK);
+}
+
+void track_edit_window::split_by_silence() {
+    if (history_.empty())
+        return;
+    track_list existing = history_.current();
+    std::vector<std::wstring> files;
+    for (const list_info& track : existing) {
+        auto parts = split(track.path, L'|');
+        std::wstring file(parts.back());
+        if (parts.size() == 3 && equal_ignoring_case(extension_of(parts[2]), L"cue"))
+            file = join_path(folder_of(parts[2]), parts[1]);
+        if (files.empty() || !equal_ignoring_case(files.back(), file))
+            files.push_back(std::move(file));
+    }
+    if (files.empty())
+        return;
+
+    const silence_settings chosen{.peak_measure = checked(IDC_PEAK_MEASURE),
+                                  .threshold_db = double(slider_pos(IDC_SILENCE_LEVEL)),
+                                  .block_ms = slider_pos(IDC_BLOCK_LENGTH),
+                                  .silence_ms = slider_pos(IDC_SILENCE_TIME),
+                                  .min_track_ms = slider_pos(IDC_MIN_TRACK)};
+    silence_split_dialog progress(files, chosen);
+    if (progress.run_split(hwnd) == 2)
+        return;
+
+    for (list_info& track : existing)
+        if (auto parts = split(track.path, L'|'); parts.size() == 3)
+            track.path = std::wstring(parts[1]);
+    track_list result = checked(IDC_KEEP_TRACKS) ? merge_with_existing(progress.tracks(), existing) : progress.tracks();
+    working_folder_ = std::wstring(folder_of(text(IDC_EDIT_PATH)));
+    if (working_folder_.empty())
+        return;
+    std::vector<std::wstring> names;
+    for (const list_info& track : result)
+        names.push_back(track.path);
+    // The pieces are measured from the start of each file.
+    first_starts_.clear();
+    write_track_sheet(working_sheet(), names, result, false);
+    reload_working_sheet();
+}
+
+void track_edit_window::show_playing(bool playing) {
+    show(IDC_PLAY, !playing);
+    show(IDC_PAUSE, playing);
+}
+
+void track_edit_window::play() {
+    if (preview_) {
+        preview_->set_paused(!preview_->paused());
+        show_playing(true);
+        return;
+    }
+    const int row = selected_row();
+    if (row < 0 || history_.empty() || row >= std::ssize(history_.current()))
+        return;
+    preview_sink_ = std::make_unique<preview_output>();
+    preview_ = std::make_unique<track_preview_player>();
+    preview_->start(history_.current()[std::size_t(row)], *preview_sink_, this);
+    show_playing(true);
+}
+
+void track_edit_window::pause() {
+    if (!preview_)
+        return;
+    preview_->set_paused(!preview_->paused());
+    show_playing(false);
+}
+
+void track_edit_window::play_or_pause() {
+    if (!preview_)
+        return play();
+    preview_->set_paused(!preview_->paused());
+    show_playing(!preview_->paused());
+}
+
+void track_edit_window::stop_preview() {
+    if (preview_)
+        preview_->stop();
+}
+
+void track_edit_window::jump(double seconds) {
+    if (!preview_)
+        return;
+    preview_->seek(std::clamp(preview_->position() + seconds, 0.0, preview_->duration()));
+}
+
+void track_edit_window::on_preview_start() {
+    PostMessageW(hwnd, msg_preview_started, 0, 0);
+}
+
+void track_edit_window::on_preview_end() {
+    PostMessageW(hwnd, msg_preview_ended, 0, 0);
+}
+
+void track_edit_window::end_preview() {
+    KillTimer(hwnd, position_timer);
+    if (preview_) {
+        preview_->stop();
+        preview_.reset();
+    }
+    preview_sink_.reset();
+    dragging_position_ = false;
+    enable(IDC_PREVIEW_POSITION, false);
+    set_text(IDC_POSITION_TEXT, L"현재 위치 : 00:00:00.000");
+    show_playing(false);
+}
+
+void track_edit_window::on_timer(UINT_PTR id) {
+    if (id != position_timer || !preview_ || dragging_position_)
+        return;
+    set_slider_pos(IDC_PREVIEW_POSITION, int(preview_->position()));
+    set_text(IDC_POSITION_TEXT, position_text(preview_->position(), false));
+}
+
+LRESULT track_edit_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case msg_preview_started:
+        SetTimer(hwnd, position_timer, 100, nullptr);
+        if (preview_) {
+            slider(IDC_PREVIEW_POSITION).set_range(0, int(preview_->duration()));
+            set_slider_pos(IDC_PREVIEW_POSITION, 0);
+            enable(IDC_PREVIEW_POSITION, true);
+        }
+        return TRUE;
+    case msg_preview_ended:
+        end_preview();
+        return TRUE;
+    case msg_slider_moving:
+        if (int(wparam) == IDC_PREVIEW_POSITION) {
+            dragging_position_ = true;
+            set_text(IDC_POSITION_TEXT, position_text(double(lparam), true));
+        }
+        break;
+    case msg_slider_moved:
+        if (int(wparam) == IDC_PREVIEW_POSITION) {
+            dragging_position_ = false;
+            if (preview_)
+                preview_->seek(double(lparam));
+        }
+        break;
+    }
+    return framed_dialog::dialog_proc(message, wparam, lparam);
+}
+
+void track_edit_window::on_command(int id, int code) {
+    switch (id) {
+    case IDC_EDIT_OPEN:
+        return open_file();
+    case IDC_SILENCE_DEFAULTS:
+        return reset_silence_settings();
+    case IDC_SPLIT_SILENCE:
+        return split_by_silence();
+    case IDC_PLAY:
+        return play();
+    case IDC_PAUSE:
+        return pause();
+    case IDC_STOP:
+        return stop_preview();
+    case IDC_BACK:
+        return jump(-5);
+    case IDC_FORWARD:
+        return jump(5);
+    case IDC_SPLIT_HERE:
+        return split_at_position();
+    case IDC_APPLY_TIMES:
+        return apply_times();
+    case IDC_APPLY_TAG:
+        return apply_tag();
+    case IDC_MERGE_MAIN:
+        return merge_next(true);
+    case IDC_MERGE_SUB:
+        return merge_next(false);
+    case IDC_EDIT_HELP:
+        return show_help();
+    case IDC_UNDO:
+        return undo();
+    case IDC_REDO:
+        return redo();
+    case IDC_RESET:
+        return reset_to_initial();
+    case IDC_CLEAR_HISTORY:
+        return clear_history();
+    case IDC_SAVE_SHEET:
+        return save_cue_sheet();
+    case IDC_EDIT_EXTRACT:
+        return extract_tracks();
+    case IDC_FIELD_CHOICE:
+        if (code == CBN_SELCHANGE && selected_row() >= 0)
+            set_text(IDC_FIELD_VALUE,
+                     list(IDC_EDIT_TRACKS).get_item_text(selected_row(), first_text_column + selection(id)));
+        return;
+    }
+}
+
+LRESULT track_edit_window::on_notify(const NMHDR& notification) {
+    if (notification.idFrom == IDC_EDIT_TRACKS && notification.code == LVN_ITEMCHANGED) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(notification);
+        if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
+            !(change.uOldState & LVIS_SELECTED)) {
+            stop_preview();
+            show_selected(change.iItem);
+        }
+    }
+    return 0;
+}
+
+void track_edit_window::request_close() {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void track_edit_window::on_destroy() {
+    save_settings();
+    KillTimer(hwnd, position_timer);
+    if (preview_)
+        preview_->stop();
+    preview_.reset();
+    preview_sink_.reset();
+    if (!working_folder_.empty())
+        DeleteFileW(working_sheet().c_str());
+}
+
+void track_edit_window::on_closed() {
+    the_window = nullptr;
+    delete this;
+}
