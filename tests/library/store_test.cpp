@@ -193,8 +193,14 @@ TEST(library_store, is_the_library_of_the_program_and_keeps_its_file_from_run_to
         kit::loaded_libraries program(kit::stage::initialised);
         core::get_library()->rename_entry(L"C:\\a.mp3", L"C:\\b.mp3");
     }
-    kit::loaded_libraries program(kit::stage::initialised);
-    EXPECT_EQ(paths_of(*core::get_library()), texts{L"C:\\b.mp3"});
+    std::string renamed = kit::read_file(library_file());
+    SetFileAttributesW(library_file().c_str(), FILE_ATTRIBUTE_READONLY); // an attempt to write would fail the run
+    {
+        kit::loaded_libraries program(kit::stage::initialised);
+        EXPECT_EQ(paths_of(*core::get_library()), texts{L"C:\\b.mp3"});
+    }
+    SetFileAttributesW(library_file().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(kit::read_file(library_file()), renamed);
 }
 
 TEST(library_store, says_at_exit_that_it_could_not_write_and_leaves_the_old_file) {
