@@ -26,23 +26,23 @@ constexpr menu_item splitter_playlist_items[] = {
      }},
 };
 
-template <void (splitter_window::*Command)()>
-void on_splitter() {
-    if (splitter_window* window = splitter_window::open_one())
+// Actions run on the open window, and do nothing while it is closed.
+template <class Window, void (Window::*Command)()>
+void on_open() {
+    if (Window* window = Window::open_one())
         (window->*Command)();
 }
 
-template <bool Checked>
-void check_splitter_rows() {
-    if (splitter_window* window = splitter_window::open_one())
-        window->check_all(Checked);
-}
+template <void (splitter_window::*Command)()>
+constexpr auto on_splitter = on_open<splitter_window, Command>;
+template <void (track_edit_window::*Command)()>
+constexpr auto on_editor = on_open<track_edit_window, Command>;
 
 constexpr action_item splitter_actions[] = {
     {L"트랙 추출 파일 열기", on_splitter<&splitter_window::choose_sheet>},
     {L"트랙 추출 폴더 열기", on_splitter<&splitter_window::choose_folder>},
-    {L"트랙 추출 전체 선택", check_splitter_rows<true>},
-    {L"트랙 추출 선택 해제", check_splitter_rows<false>},
+    {L"트랙 추출 전체 선택", on_splitter<&splitter_window::check_every_row>},
+    {L"트랙 추출 선택 해제", on_splitter<&splitter_window::uncheck_every_row>},
     {L"트랙 추출 도움말", on_splitter<&splitter_window::show_help>},
     {L"트랙 추출 시작", on_splitter<&splitter_window::extract>},
     {L"트랙 추출 닫기", on_splitter<&splitter_window::request_close>},
@@ -68,37 +68,19 @@ constexpr menu_item editor_playlist_items[] = {
      }},
 };
 
-template <void (track_edit_window::*Command)()>
-void on_editor() {
-    if (track_edit_window* window = track_edit_window::open_one())
-        (window->*Command)();
-}
-
-template <bool KeepFirst>
-void merge_in_editor() {
-    if (track_edit_window* window = track_edit_window::open_one())
-        window->merge_next(KeepFirst);
-}
-
-template <int Seconds>
-void jump_in_editor() {
-    if (track_edit_window* window = track_edit_window::open_one())
-        window->jump(Seconds);
-}
-
 constexpr action_item editor_actions[] = {
     {L"트랙 편집 파일 열기", on_editor<&track_edit_window::open_file>},
     {L"트랙 편집 무음 분리 리셋", on_editor<&track_edit_window::reset_silence_settings>},
     {L"트랙 편집 무음으로 분리하기", on_editor<&track_edit_window::split_by_silence>},
     {L"트랙 편집 재생 / 일시 정지", on_editor<&track_edit_window::play_or_pause>},
     {L"트랙 편집 정지", on_editor<&track_edit_window::stop_preview>},
-    {L"트랙 편집 5초 앞", jump_in_editor<-5>},
-    {L"트랙 편집 5초 뒤", jump_in_editor<5>},
+    {L"트랙 편집 5초 앞", on_editor<&track_edit_window::jump_back>},
+    {L"트랙 편집 5초 뒤", on_editor<&track_edit_window::jump_forward>},
     {L"트랙 편집 선택된 트랙 분할", on_editor<&track_edit_window::split_at_position>},
     {L"트랙 편집 선택된 트랙 고급 저장", on_editor<&track_edit_window::apply_times>},
     {L"트랙 편집 태그 저장", on_editor<&track_edit_window::apply_tag>},
-    {L"트랙 편집 트랙 병합(주)", merge_in_editor<true>},
-    {L"트랙 편집 트랙 병합(부)", merge_in_editor<false>},
+    {L"트랙 편집 트랙 병합(주)", on_editor<&track_edit_window::merge_next_main>},
+    {L"트랙 편집 트랙 병합(부)", on_editor<&track_edit_window::merge_next_sub>},
     {L"트랙 편집 도움말", on_editor<&track_edit_window::show_help>},
     {L"트랙 편집 되돌리기", on_editor<&track_edit_window::undo>},
     {L"트랙 편집 다시실행", on_editor<&track_edit_window::redo>},

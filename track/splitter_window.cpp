@@ -9,8 +9,9 @@
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
-#include "contracts/main_window.h"
 #include "track/resource.h"
+#include "track/track_columns.h"
+#include "track/track_edits.h"
 #include "track/track_splitting.h"
 
 #include <atomic>
@@ -34,28 +35,17 @@ constexpr const wchar_t* format_errors[] = {
     L"파라미터 갯수가 잘못되었습니다",
 };
 
-// Wide enough for "00:00:00.000" in the list font.
-constexpr int time_width = 92;
-
-struct column {
-    const wchar_t* header;
-    int format;
-    int width; // 0 for a third of the list, -1 hidden
-};
-
-constexpr column columns[] = {
-    {L"트랙", LVCFMT_CENTER, 40},         {L"시작시간", LVCFMT_CENTER, time_width},
-    {L"길이", LVCFMT_CENTER, time_width}, {L"타이틀", LVCFMT_LEFT, 0},
-    {L"아티스트", LVCFMT_LEFT, 0},        {L"앨범", LVCFMT_LEFT, 0},
-    {L"연도", LVCFMT_CENTER, 50},         {L"장르", LVCFMT_CENTER, 70},
+constexpr track_column columns[] = {
+    {L"트랙", LVCFMT_CENTER, 40},
+    {L"시작시간", LVCFMT_CENTER, time_column_width},
+    {L"길이", LVCFMT_CENTER, time_column_width},
+    {L"타이틀", LVCFMT_LEFT, 0},
+    {L"아티스트", LVCFMT_LEFT, 0},
+    {L"앨범", LVCFMT_LEFT, 0},
+    {L"연도", LVCFMT_CENTER, 50},
+    {L"장르", LVCFMT_CENTER, 70},
     {L"Path", LVCFMT_LEFT, -1},
 };
-
-std::wstring time_text(double seconds) {
-    const auto whole = int(seconds);
-    return format_wide(L"%02d:%02d:%02d.%03d", whole / 3600, whole / 60 % 60, whole % 60,
-                       int((seconds - whole) * 1000));
-}
 
 config_section settings() {
     return config_section::of_library(get_module_instance());
@@ -111,8 +101,6 @@ private:
     std::atomic<bool> done_ = false;
 };
 
-splitter_window* the_window = nullptr;
-
 } // namespace
 
 splitter_window::splitter_window(std::wstring initial_path, bool locked)
@@ -122,27 +110,12 @@ splitter_window::splitter_window(std::wstring initial_path, bool locked)
 }
 
 void splitter_window::open_window(const std::wstring& initial_path, bool locked) {
-    if (the_window)
-        return;
-    the_window = new splitter_window(initial_path, locked);
-    const auto main = first_component<main_window>();
-    if (!the_window->open(main ? main->get_hwnd() : nullptr)) {
-        delete the_window;
-        the_window = nullptr;
-    }
-}
-
-splitter_window* splitter_window::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
+    open_only([&] { return new splitter_window(initial_path, locked); });
 }
 
 void splitter_window::on_create() {
     list_ctrl& rows = attach_list(IDC_TRACKS, IDC_TRACKS_V_SCROLL, IDC_TRACKS_H_SCROLL);
-    const int third = (client_rect_of(rows.hwnd).right - 40 - 2 * time_width - 50 - 70) / 3;
-    for (int index = 0; const column& shown : columns) {
-        rows.insert_column(index, shown.header, shown.format, shown.width == 0 ? third : std::max(shown.width, 0));
-        ++index;
-    }
+    insert_track_columns(rows, columns);
     ListView_SetExtendedListViewStyleEx(rows.hwnd, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
     read_settings();
     if (!initial_path_.empty())
@@ -191,9 +164,10 @@ void splitter_window::load(const std::wstring& path) {
     for (int row = 0; row < std::ssize(tracks_); ++row) {
         const list_info& track = tracks_[row];
         rows.insert_item(row, std::to_wstring(row + 1).c_str());
-        const std::wstring texts[] = {
-            time_text(start), time_text(track.length), track.title, track.artist, track.album, track.date, track.genre,
-            track.path};
+        const std::wstring texts[] = {edit_time_text(start), edit_time_text(track.length),
+                                      track.title,           track.artist,
+                                      track.album,           track.date,
+                                      track.genre,           track.path};
         for (int column = 1; const std::wstring& shown : texts)
             rows.set_item_text(row, column++, shown.c_str());
         rows.set_item_state(row, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
@@ -202,20 +176,14 @@ void splitter_window::load(const std::wstring& path) {
 }
 
 void splitter_window::on_command(int id, int) {
-    switch (id) {
-    case IDC_CHOOSE_SHEET:
-        return choose_sheet();
-    case IDC_CHOOSE_FOLDER:
-        return choose_folder();
-    case IDC_CHECK_ALL:
-        return check_all(true);
-    case IDC_UNCHECK_ALL:
-        return check_all(false);
-    case IDC_SHOW_HELP:
-        return show_help();
-    case IDC_EXTRACT:
-        return extract();
-    }
+    constexpr std::pair<int, void (splitter_window::*)()> commands[] = {
+        {IDC_CHOOSE_SHEET, &splitter_window::choose_sheet}, {IDC_CHOOSE_FOLDER, &splitter_window::choose_folder},
+        {IDC_CHECK_ALL, &splitter_window::check_every_row}, {IDC_UNCHECK_ALL, &splitter_window::uncheck_every_row},
+        {IDC_SHOW_HELP, &splitter_window::show_help},       {IDC_EXTRACT, &splitter_window::extract},
+    };
+    for (auto [command, run] : commands)
+        if (command == id)
+            return (this->*run)();
 }
 
 void splitter_window::choose_sheet() {
@@ -230,6 +198,14 @@ void splitter_window::choose_folder() {
     folder_dialog chooser;
     if (chooser.modal(hwnd) == IDOK)
         set_text(IDC_FOLDER, chooser.get_path());
+}
+
+void splitter_window::check_every_row() {
+    check_all(true);
+}
+
+void splitter_window::uncheck_every_row() {
+    check_all(false);
 }
 
 void splitter_window::check_all(bool checked) {
@@ -315,6 +291,6 @@ void splitter_window::on_destroy() {
 }
 
 void splitter_window::on_closed() {
-    the_window = nullptr;
+    forget();
     delete this;
 }

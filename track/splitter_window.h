@@ -4,20 +4,20 @@
 
 #include "common/ui/framed_dialog.h"
 #include "contracts/list_info.h"
+#include "track/only_window.h"
 
 #include <string>
 #include <vector>
 
-class splitter_window final : public framed_dialog {
+class splitter_window final : public framed_dialog, public only_window<splitter_window> {
 public:
     // Does nothing while the window is open. `locked` keeps the sheet that it is given.
     static void open_window(const std::wstring& initial_path, bool locked);
-    // Null while it is closed.
-    static splitter_window* open_one();
 
     void choose_sheet();
     void choose_folder();
-    void check_all(bool checked);
+    void check_every_row();
+    void uncheck_every_row();
     void show_help();
     void extract();
     void request_close();
@@ -31,6 +31,7 @@ private:
     void on_cancel() override;
     void on_command(int id, int code) override;
 
+    void check_all(bool checked);
     void load(const std::wstring& path);
     std::wstring validated_format() const;
     void read_settings();

@@ -8,12 +8,12 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
-#include "contracts/main_window.h"
 #include "contracts/stream.h"
 #include "shared/cue_sheet/cue_sheet.h"
 #include "track/resource.h"
 #include "track/silence_split_dialog.h"
 #include "track/splitter_window.h"
+#include "track/track_columns.h"
 #include "track/track_sheet_writer.h"
 
 #include <algorithm>
@@ -26,20 +26,11 @@ constexpr UINT msg_preview_started = WM_APP + 20, msg_preview_ended = WM_USER + 
 constexpr UINT_PTR position_timer = 0;
 constexpr int longest_text = 1023;
 
-struct column {
-    const wchar_t* header;
-    int format;
-    int width; // 0 for a third of the list
-};
-
-// Wide enough for "00:00:00.000" in the list font.
-constexpr int time_width = 92;
-
-constexpr column columns[] = {
+constexpr track_column columns[] = {
     {L"Path", LVCFMT_LEFT, -1},
     {L"트랙", LVCFMT_CENTER, 40},
-    {L"시작시간", LVCFMT_CENTER, time_width},
-    {L"길이", LVCFMT_CENTER, time_width},
+    {L"시작시간", LVCFMT_CENTER, time_column_width},
+    {L"길이", LVCFMT_CENTER, time_column_width},
     {L"타이틀", LVCFMT_LEFT, 0},
     {L"아티스트", LVCFMT_LEFT, 0},
     {L"앨범", LVCFMT_LEFT, 0},
@@ -115,8 +106,6 @@ std::wstring last_part(const std::wstring& path) {
     return std::wstring(split(path, L'|').back());
 }
 
-track_edit_window* the_window = nullptr;
-
 } // namespace
 
 track_edit_window::track_edit_window(std::wstring initial_path)
@@ -126,18 +115,7 @@ track_edit_window::track_edit_window(std::wstring initial_path)
 }
 
 void track_edit_window::open_window(const std::wstring& initial_path) {
-    if (the_window)
-        return;
-    the_window = new track_edit_window(initial_path);
-    const auto main = first_component<main_window>();
-    if (!the_window->open(main ? main->get_hwnd() : nullptr)) {
-        delete the_window;
-        the_window = nullptr;
-    }
-}
-
-track_edit_window* track_edit_window::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
+    open_only([&] { return new track_edit_window(initial_path); });
 }
 
 std::wstring track_edit_window::working_sheet() const {
@@ -154,11 +132,7 @@ void track_edit_window::on_create() {
     enable(IDC_PREVIEW_POSITION, false);
 
     list_ctrl& rows = attach_list(IDC_EDIT_TRACKS, IDC_EDIT_V_SCROLL, IDC_EDIT_H_SCROLL);
-    const int third = (client_rect_of(rows.hwnd).right - 40 - 2 * time_width - 50 - 70) / 3;
-    for (int index = 0; const column& shown : columns) {
-        rows.insert_column(index, shown.header, shown.format, shown.width == 0 ? third : std::max(shown.width, 0));
-        ++index;
-    }
+    insert_track_columns(rows, columns);
     ListView_SetExtendedListViewStyleEx(rows.hwnd, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     set_choices(IDC_FIELD_CHOICE, field_names, 0);
     SendMessageW(item(IDC_START_TIME), EM_LIMITTEXT, longest_text, 0);
@@ -298,6 +272,13 @@ void track_edit_window::commit(track_list changed) {
     show_rows();
 }
 
+void track_edit_window::commit_and_select(std::optional<track_list> changed, int row) {
+    if (!changed)
+        return;
+    commit(std::move(*changed));
+    select_row(row);
+}
+
 void track_edit_window::open_file() {
     file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         core::build_openfile_mask(false).c_str(), hwnd);
@@ -317,10 +298,15 @@ void track_edit_window::split_at_position() {
     if (!(remaining > 0))
         return;
     stop_preview();
-    if (auto changed = split_track(history_.current(), std::size_t(row), position)) {
-        commit(std::move(*changed));
-        select_row(row);
-    }
+    commit_and_select(split_track(history_.current(), std::size_t(row), position), row);
+}
+
+void track_edit_window::merge_next_main() {
+    merge_next(true);
+}
+
+void track_edit_window::merge_next_sub() {
+    merge_next(false);
 }
 
 void track_edit_window::merge_next(bool keep_first) {
@@ -328,10 +314,7 @@ void track_edit_window::merge_next(bool keep_first) {
     if (row < 0 || history_.empty() || row + 1 >= list(IDC_EDIT_TRACKS).get_item_count())
         return;
     stop_preview();
-    if (auto changed = merge_with_next(history_.current(), std::size_t(row), keep_first)) {
-        commit(std::move(*changed));
-        select_row(row);
-    }
+    commit_and_select(merge_with_next(history_.current(), std::size_t(row), keep_first), row);
 }
 
 void track_edit_window::apply_times() {
@@ -346,19 +329,16 @@ void track_edit_window::apply_times() {
         return;
     }
     stop_preview();
-    commit(std::move(*edit.tracks));
-    select_row(row);
+    commit_and_select(std::move(edit.tracks), row);
 }
 
 void track_edit_window::apply_tag() {
     const int row = selected_row(), field = selection(IDC_FIELD_CHOICE);
     if (row < 0 || history_.empty())
         return;
-    if (auto changed = set_text_field(history_.current(), std::size_t(row), field,
-                                      text(IDC_FIELD_VALUE).substr(0, longest_text))) {
-        commit(std::move(*changed));
-        select_row(row);
-    }
+    commit_and_select(
+        set_text_field(history_.current(), std::size_t(row), field, text(IDC_FIELD_VALUE).substr(0, longest_text)),
+        row);
 }
 
 void track_edit_window::undo() {
@@ -511,6 +491,14 @@ void track_edit_window::stop_preview() {
         preview_->stop();
 }
 
+void track_edit_window::jump_back() {
+    jump(-5);
+}
+
+void track_edit_window::jump_forward() {
+    jump(5);
+}
+
 void track_edit_window::jump(double seconds) {
     if (!preview_)
         return;
@@ -576,53 +564,35 @@ LRESULT track_edit_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lpara
 }
 
 void track_edit_window::on_command(int id, int code) {
-    switch (id) {
-    case IDC_EDIT_OPEN:
-        return open_file();
-    case IDC_SILENCE_DEFAULTS:
-        return reset_silence_settings();
-    case IDC_SPLIT_SILENCE:
-        return split_by_silence();
-    case IDC_PLAY:
-        return play();
-    case IDC_PAUSE:
-        return pause();
-    case IDC_STOP:
-        return stop_preview();
-    case IDC_BACK:
-        return jump(-5);
-    case IDC_FORWARD:
-        return jump(5);
-    case IDC_SPLIT_HERE:
-        return split_at_position();
-    case IDC_APPLY_TIMES:
-        return apply_times();
-    case IDC_APPLY_TAG:
-        return apply_tag();
-    case IDC_MERGE_MAIN:
-        return merge_next(true);
-    case IDC_MERGE_SUB:
-        return merge_next(false);
-    case IDC_EDIT_HELP:
-        return show_help();
-    case IDC_UNDO:
-        return undo();
-    case IDC_REDO:
-        return redo();
-    case IDC_RESET:
-        return reset_to_initial();
-    case IDC_CLEAR_HISTORY:
-        return clear_history();
-    case IDC_SAVE_SHEET:
-        return save_cue_sheet();
-    case IDC_EDIT_EXTRACT:
-        return extract_tracks();
-    case IDC_FIELD_CHOICE:
-        if (code == CBN_SELCHANGE && selected_row() >= 0)
-            set_text(IDC_FIELD_VALUE,
-                     list(IDC_EDIT_TRACKS).get_item_text(selected_row(), first_text_column + selection(id)));
-        return;
-    }
+    using command = void (track_edit_window::*)();
+    constexpr std::pair<int, command> commands[] = {
+        {IDC_EDIT_OPEN, &track_edit_window::open_file},
+        {IDC_SILENCE_DEFAULTS, &track_edit_window::reset_silence_settings},
+        {IDC_SPLIT_SILENCE, &track_edit_window::split_by_silence},
+        {IDC_PLAY, &track_edit_window::play},
+        {IDC_PAUSE, &track_edit_window::pause},
+        {IDC_STOP, &track_edit_window::stop_preview},
+        {IDC_BACK, &track_edit_window::jump_back},
+        {IDC_FORWARD, &track_edit_window::jump_forward},
+        {IDC_SPLIT_HERE, &track_edit_window::split_at_position},
+        {IDC_APPLY_TIMES, &track_edit_window::apply_times},
+        {IDC_APPLY_TAG, &track_edit_window::apply_tag},
+        {IDC_MERGE_MAIN, &track_edit_window::merge_next_main},
+        {IDC_MERGE_SUB, &track_edit_window::merge_next_sub},
+        {IDC_EDIT_HELP, &track_edit_window::show_help},
+        {IDC_UNDO, &track_edit_window::undo},
+        {IDC_REDO, &track_edit_window::redo},
+        {IDC_RESET, &track_edit_window::reset_to_initial},
+        {IDC_CLEAR_HISTORY, &track_edit_window::clear_history},
+        {IDC_SAVE_SHEET, &track_edit_window::save_cue_sheet},
+        {IDC_EDIT_EXTRACT, &track_edit_window::extract_tracks},
+    };
+    for (auto [command_id, run] : commands)
+        if (command_id == id)
+            return (this->*run)();
+    if (id == IDC_FIELD_CHOICE && code == CBN_SELCHANGE && selected_row() >= 0)
+        set_text(IDC_FIELD_VALUE,
+                 list(IDC_EDIT_TRACKS).get_item_text(selected_row(), first_text_column + selection(id)));
 }
 
 LRESULT track_edit_window::on_notify(const NMHDR& notification) {
@@ -653,6 +623,6 @@ void track_edit_window::on_destroy() {
 }
 
 void track_edit_window::on_closed() {
-    the_window = nullptr;
+    forget();
     delete this;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/ui/framed_dialog.h"
+#include "track/only_window.h"
 #include "track/track_edits.h"
 #include "track/track_preview_player.h"
 #include "track/track_sheet_writer.h"
@@ -12,12 +13,10 @@
 #include <memory>
 #include <string>
 
-class track_edit_window final : public framed_dialog, private preview_listener {
+class track_edit_window final : public framed_dialog, public only_window<track_edit_window>, private preview_listener {
 public:
     // Does nothing while the window is open.
     static void open_window(const std::wstring& initial_path);
-    // Null while it is closed.
-    static track_edit_window* open_one();
 
     void open_file();
     void reset_silence_settings();
@@ -26,11 +25,13 @@ public:
     void play();
     void pause();
     void stop_preview();
-    void jump(double seconds);
+    void jump_back();
+    void jump_forward();
     void split_at_position();
     void apply_times();
     void apply_tag();
-    void merge_next(bool keep_first);
+    void merge_next_main();
+    void merge_next_sub();
     void show_help();
     void undo();
     void redo();
@@ -57,11 +58,15 @@ private:
     void on_preview_start() override;
     void on_preview_end() override;
 
+    void jump(double seconds);
+    void merge_next(bool keep_first);
     void load(const std::wstring& path);
     track_list load_tracks(const std::wstring& path, std::vector<std::wstring>& file_names);
     void write_working_sheet(const std::vector<std::wstring>& file_names, bool utf8);
     void reload_working_sheet();
     void commit(track_list changed);
+    // Nothing for no change.
+    void commit_and_select(std::optional<track_list> changed, int row);
     void show_rows();
     void show_selected(int row);
     int selected_row() const;

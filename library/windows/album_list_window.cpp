@@ -29,17 +29,9 @@ constexpr int growing_controls[] = {IDC_ALBUM_TREE};
 constexpr int lower_controls[] = {IDC_ALBUM_VIEW_LABEL, IDC_ALBUM_VIEW, IDC_ALBUM_FILTER_LABEL, IDC_ALBUM_FILTER};
 constexpr int corner_controls[] = {IDC_ALBUM_PLAY, IDC_ALBUM_ADD, IDC_ALBUM_SETTINGS};
 
-class album_list_window;
-album_list_window* the_window = nullptr;
-
-class album_list_window : public library_window {
+class album_list_window : public single_library_window<album_list_window> {
 public:
-    album_list_window() : library_window(IDD_ALBUM_LIST, album_list_scope) { has_skin_frame = false; }
-
-    ~album_list_window() override {
-        if (the_window == this)
-            the_window = nullptr;
-    }
+    album_list_window() : single_library_window(IDD_ALBUM_LIST, album_list_scope) { has_skin_frame = false; }
 
     void play() {
         if (selected_)
@@ -296,10 +288,10 @@ private:
 };
 
 constexpr action_item album_list_action_items[] = {
-    {L"앨범리스트 설정", run_on_open_window<the_window, &album_list_window::edit_views>},
-    {L"앨범리스트 재생", run_on_open_window<the_window, &album_list_window::play>},
-    {L"앨범리스트 추가", run_on_open_window<the_window, &album_list_window::add>},
-    {L"앨범리스트 닫기", close_open_window<the_window>},
+    {L"앨범리스트 설정", album_list_window::run_if_open<&album_list_window::edit_views>},
+    {L"앨범리스트 재생", album_list_window::run_if_open<&album_list_window::play>},
+    {L"앨범리스트 추가", album_list_window::run_if_open<&album_list_window::add>},
+    {L"앨범리스트 닫기", album_list_window::close_if_open},
 };
 
 } // namespace
@@ -310,7 +302,7 @@ album_tree& shared_album_tree() {
 }
 
 void open_album_list_window() {
-    open_single_window(the_window);
+    album_list_window::open_one();
 }
 
 album_list_actions::album_list_actions()

@@ -54,18 +54,10 @@ const track_column track_columns[] = {
     {L"Channel", 0, LVCFMT_CENTER, [](const list_info& t) { return std::to_wstring(t.channels); }},
 };
 
-class favorite_album_window;
-favorite_album_window* the_window = nullptr;
-
-class favorite_album_window : public library_window {
+class favorite_album_window : public single_library_window<favorite_album_window> {
 public:
     explicit favorite_album_window(std::vector<list_info> tracks)
-        : library_window(IDD_FAVORITE_ALBUMS, favorite_album_scope), tracks_(std::move(tracks)) {}
-
-    ~favorite_album_window() override {
-        if (the_window == this)
-            the_window = nullptr;
-    }
+        : single_library_window(IDD_FAVORITE_ALBUMS, favorite_album_scope), tracks_(std::move(tracks)) {}
 
     void show_add_menu() {
         const RECT button = screen_rect_of(item(IDC_FAVORITE_ADD));
@@ -374,25 +366,25 @@ private:
 };
 
 constexpr action_item favorite_album_action_items[] = {
-    {L"앨범 즐겨찾기 추가", run_on_open_window<the_window, &favorite_album_window::show_add_menu>},
-    {L"앨범 즐겨찾기 삭제", run_on_open_window<the_window, &favorite_album_window::remove_selected_rows>},
-    {L"앨범 즐겨찾기 새로고침", run_on_open_window<the_window, &favorite_album_window::refresh>},
-    {L"앨범 즐겨찾기 앨범 저장", run_on_open_window<the_window, &favorite_album_window::save_album>},
-    {L"앨범 즐겨찾기 재생", run_on_open_window<the_window, &favorite_album_window::play_selected>},
-    {L"앨범 즐겨찾기 재생 목록 추가", run_on_open_window<the_window, &favorite_album_window::add_selected>},
-    {L"앨범 즐겨찾기 앨범 삭제", run_on_open_window<the_window, &favorite_album_window::delete_album>},
-    {L"앨범 즐겨찾기 닫기", close_open_window<the_window>},
+    {L"앨범 즐겨찾기 추가", favorite_album_window::run_if_open<&favorite_album_window::show_add_menu>},
+    {L"앨범 즐겨찾기 삭제", favorite_album_window::run_if_open<&favorite_album_window::remove_selected_rows>},
+    {L"앨범 즐겨찾기 새로고침", favorite_album_window::run_if_open<&favorite_album_window::refresh>},
+    {L"앨범 즐겨찾기 앨범 저장", favorite_album_window::run_if_open<&favorite_album_window::save_album>},
+    {L"앨범 즐겨찾기 재생", favorite_album_window::run_if_open<&favorite_album_window::play_selected>},
+    {L"앨범 즐겨찾기 재생 목록 추가", favorite_album_window::run_if_open<&favorite_album_window::add_selected>},
+    {L"앨범 즐겨찾기 앨범 삭제", favorite_album_window::run_if_open<&favorite_album_window::delete_album>},
+    {L"앨범 즐겨찾기 닫기", favorite_album_window::close_if_open},
 };
 
 } // namespace
 
 void open_favorite_album_window_with(const std::vector<list_info*>& tracks) {
-    if (the_window)
+    if (favorite_album_window::shown)
         return;
     std::vector<list_info> copies;
     for (const list_info* track : tracks)
         copies.push_back(*track);
-    open_single_window(the_window, std::move(copies));
+    favorite_album_window::open_one(std::move(copies));
 }
 
 void open_favorite_album_window() {
@@ -400,7 +392,7 @@ void open_favorite_album_window() {
 }
 
 bool is_favorite_album_window_open() {
-    return the_window != nullptr;
+    return favorite_album_window::shown != nullptr;
 }
 
 favorite_album_actions::favorite_album_actions()

@@ -21,16 +21,10 @@ constexpr int longest_field = 1024;
 
 enum station_command : int { play_station_command = 5000, add_station_command = 5001, copy_address_command = 5002 };
 
-class favorite_radio_window;
-favorite_radio_window* the_window = nullptr;
-
-class favorite_radio_window : public library_window {
+class favorite_radio_window : public single_library_window<favorite_radio_window> {
 public:
-    favorite_radio_window() : library_window(IDD_FAVORITE_RADIO, favorite_radio_scope) { has_minimize_button = false; }
-
-    ~favorite_radio_window() override {
-        if (the_window == this)
-            the_window = nullptr;
+    favorite_radio_window() : single_library_window(IDD_FAVORITE_RADIO, favorite_radio_scope) {
+        has_minimize_button = false;
     }
 
     bool take(const favorite_station& station) {
@@ -153,23 +147,23 @@ private:
 };
 
 constexpr action_item favorite_radio_action_items[] = {
-    {L"방송 즐겨찾기 추가", run_on_open_window<the_window, &favorite_radio_window::add_typed_station>},
-    {L"방송 즐겨찾기 삭제", run_on_open_window<the_window, &favorite_radio_window::delete_selected_station>},
-    {L"방송 즐겨찾기 닫기", close_open_window<the_window>},
+    {L"방송 즐겨찾기 추가", favorite_radio_window::run_if_open<&favorite_radio_window::add_typed_station>},
+    {L"방송 즐겨찾기 삭제", favorite_radio_window::run_if_open<&favorite_radio_window::delete_selected_station>},
+    {L"방송 즐겨찾기 닫기", favorite_radio_window::close_if_open},
 };
 
 } // namespace
 
 void open_favorite_radio_window() {
-    open_single_window(the_window);
+    favorite_radio_window::open_one();
 }
 
 bool is_favorite_radio_window_open() {
-    return the_window != nullptr;
+    return favorite_radio_window::shown != nullptr;
 }
 
 bool add_station_to_open_window(const favorite_station& station) {
-    return the_window && the_window->take(station);
+    return favorite_radio_window::shown && favorite_radio_window::shown->take(station);
 }
 
 favorite_radio_actions::favorite_radio_actions()

@@ -72,28 +72,40 @@ private:
     bool closed_ = false;
 };
 
-// Makes the one window of its class unless it is open; `window` holds it while it is.
-template <class Window, class... Arguments>
-void open_single_window(Window*& window, Arguments&&... arguments) {
-    if (window)
-        return;
-    auto* made = new Window(std::forward<Arguments>(arguments)...);
-    if (made->open_window())
-        window = made;
-}
+// A library window of which at most one is open, as `shown`.
+template <class Derived>
+class single_library_window : public library_window {
+public:
+    static inline Derived* shown = nullptr;
 
-// For the tables of actions, which do nothing while their window is closed.
-template <auto& window, auto command>
-void run_on_open_window() {
-    if (window)
-        (window->*command)();
-}
+    // Does nothing while the window is open.
+    template <class... Arguments>
+    static void open_one(Arguments&&... arguments) {
+        if (shown)
+            return;
+        auto* window = new Derived(std::forward<Arguments>(arguments)...);
+        if (window->open_window())
+            shown = window;
+    }
 
-template <auto& window>
-void close_open_window() {
-    if (window)
-        window->close();
-}
+    // For the tables of actions, which do nothing while the window is closed.
+    template <void (Derived::*command)()>
+    static void run_if_open() {
+        if (shown)
+            (shown->*command)();
+    }
+    static void close_if_open() {
+        if (shown)
+            shown->close();
+    }
+
+protected:
+    using library_window::library_window;
+    ~single_library_window() override {
+        if (shown == this)
+            shown = nullptr;
+    }
+};
 
 // Copies the library's tracks on a thread of its own: a scan holds the library for its whole length, and the window
 // must answer meanwhile. The window is sent `arrived_message` when the copies are there.

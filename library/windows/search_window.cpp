@@ -29,18 +29,24 @@ constexpr UINT msg_search_done = WM_APP + 0x102;
 
 constexpr const wchar_t* mode_names[] = {L"논리합(OR)", L"논리곱(AND)", L"참/거짓(BOOL)"};
 
-constexpr const wchar_t* help_text =
-    L"파일 찾기에서는 %file% 변수만 값을 가집니다. 라이브러리에서는 모든 변수를 쓸 수 있습니다.\n\n"
-    L"예 1) 파일 이름에 사랑, 이별, 눈물 가운데 하나가 든 곡\n"
-    L"    조건: $fname(%file%)    키워드: 사랑|이별|눈물    논리합(OR)\n\n"
-    L"예 2) 파일 이름에 live와 2004가 모두 든 곡\n"
-    L"    조건: $fname(%file%)    키워드: live|2004    논리곱(AND)\n\n"
-    L"예 3) 경로에 live나 remix가 들고 mp3나 ogg로 끝나는 파일 (키워드 없음)\n"
-    L"    조건: $and2(or2(geql(find(%file%,\"live\"),1),geql(find(%file%,\"remix\"),1)),"
-    L"or2(eql(right(%file%,3),\"mp3\"),eql(right(%file%,3),\"ogg\")))    참/거짓(BOOL)\n\n"
-    L"예 4) 파일 이름, 아티스트, 제목, 앨범에 봄, 여름, 가을 가운데 하나가 든 곡\n"
-    L"    조건: $fname(%file%) %artist% %title% %album%    키워드: 봄|여름|가을    논리합(OR)\n"
-    L"    정렬: %artist%%album%$num(%track%,2)";
+constexpr const wchar_t* help_text = L"파일 찾기에서는 %file% 변수만 값을 가집니다.\n"
+                                     L"라이브러리에서는 모든 변수를 쓸 수 있습니다.\n\n"
+                                     L"예 1) 파일 이름에 사랑, 이별, 눈물 가운데 하나가 든 곡\n"
+                                     L"    조건: $fname(%file%)\n"
+                                     L"    키워드: 사랑|이별|눈물, 논리합(OR)\n\n"
+                                     L"예 2) 파일 이름에 live와 2004가 모두 든 곡\n"
+                                     L"    조건: $fname(%file%)\n"
+                                     L"    키워드: live|2004, 논리곱(AND)\n\n"
+                                     L"예 3) 경로에 live나 remix가 들고, mp3나 ogg로 끝나는 파일\n"
+                                     L"    조건: $and2(or2(geql(find(%file%,\"live\"),1),\n"
+                                     L"                geql(find(%file%,\"remix\"),1)),\n"
+                                     L"            or2(eql(right(%file%,3),\"mp3\"),\n"
+                                     L"                eql(right(%file%,3),\"ogg\")))\n"
+                                     L"    키워드 없이 참/거짓(BOOL)\n\n"
+                                     L"예 4) 이름, 아티스트, 제목, 앨범에 봄, 여름, 가을 중 하나가 든 곡\n"
+                                     L"    조건: $fname(%file%) %artist% %title% %album%\n"
+                                     L"    키워드: 봄|여름|가을, 논리합(OR)\n"
+                                     L"    정렬: %artist%%album%$num(%track%,2)";
 
 // What one search asks for, read from the window before it starts.
 struct search_job {
@@ -121,17 +127,9 @@ private:
     std::unique_ptr<search_thread> worker_;
 };
 
-class search_window;
-search_window* the_window = nullptr;
-
-class search_window : public library_window {
+class search_window : public single_library_window<search_window> {
 public:
-    search_window() : library_window(IDD_LIBRARY_SEARCH, search_scope) {}
-
-    ~search_window() override {
-        if (the_window == this)
-            the_window = nullptr;
-    }
+    search_window() : single_library_window(IDD_LIBRARY_SEARCH, search_scope) {}
 
     void browse_folder() {
         if (!checked(IDC_SEARCH_IN_FOLDER))
@@ -334,16 +332,16 @@ private:
 };
 
 constexpr action_item search_action_items[] = {
-    {L"라이브러리 검색 폴더 열기", run_on_open_window<the_window, &search_window::browse_folder>},
-    {L"라이브러리 검색 찾기", run_on_open_window<the_window, &search_window::find>},
-    {L"라이브러리 검색 도움말", run_on_open_window<the_window, &search_window::show_help>},
-    {L"라이브러리 검색 닫기", close_open_window<the_window>},
+    {L"라이브러리 검색 폴더 열기", search_window::run_if_open<&search_window::browse_folder>},
+    {L"라이브러리 검색 찾기", search_window::run_if_open<&search_window::find>},
+    {L"라이브러리 검색 도움말", search_window::run_if_open<&search_window::show_help>},
+    {L"라이브러리 검색 닫기", search_window::close_if_open},
 };
 
 } // namespace
 
 void open_search_window() {
-    open_single_window(the_window);
+    search_window::open_one();
 }
 
 search_window_actions::search_window_actions() : table_action_set(search_set_id, search_scope, search_action_items) {}

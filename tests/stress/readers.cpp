@@ -2,9 +2,13 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/paths.h"
+#include "common/core/text.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
+#include "contracts/stream.h"
+#include "contracts/track_extractor.h"
 #include "library/library_store.h"
 #include "library/radio/icecast_directory.h"
 #include "library/radio/ranking_directory.h"
@@ -123,6 +127,21 @@ void use_reply(const std::wstring& file) {
         client.send(reply);
     });
     play({.path = server.url(L"/live")});
+}
+
+void use_extracts(const std::wstring& file) {
+    const std::wstring_view format = has_extension(file, {L"mp3"}) ? L"mpeg" : extension_of(file);
+    auto extractor = find_component<track_extractor>(
+        [&](track_extractor& candidate) { return equal_ignoring_case(candidate.get_format_name(), format); });
+    auto source = core::create_stream(file.c_str(), false);
+    ASSERT_TRUE(extractor && source);
+    extractor->open(source.get());
+    const double length = extractor->get_length();
+    for (auto [start, end] : {std::pair{0.0, length / 3}, {length / 3, -1.0}, {-1.0, 1e9}}) {
+        std::FILE* output = _wfopen(kit::temp_path(L"cut").c_str(), L"wb");
+        extractor->extract(output, start, end);
+        std::fclose(output);
+    }
 }
 
 void use_cddb_reply(const std::wstring& file) {

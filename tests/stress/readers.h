@@ -12,6 +12,8 @@ void use_reply(const std::wstring& file);
 // Asks a CDDB server that answers with the file's bytes for its sites, a query and an entry.
 void use_cddb_reply(const std::wstring& file);
 void use_settings(const std::wstring& file);
+// Cuts it into tracks with the extractor of its format, without decoding.
+void use_extracts(const std::wstring& file);
 // Each is taken as the player's own file of that kind, from which menus are built and keys bound.
 void use_menu_file(const std::wstring& file);
 void use_action_file(const std::wstring& file);

@@ -2,6 +2,7 @@
 #include "plugins/input/file/file_stream.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
+#include "tests/track/support.h"
 #include "track/aac_extractor.h"
 #include "track/ac3_extractor.h"
 #include "track/mpeg_extractor.h"
@@ -16,16 +17,6 @@ namespace {
 
 using kit::sound;
 using strings = std::vector<std::string>;
-
-std::vector<std::string> packet_hashes(const std::wstring& file) {
-    auto lines = kit::output_of({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                                 "packet=data_hash", "-show_data_hash", "md5", "-of", "csv=p=0", file});
-    std::vector<std::string> hashes;
-    for (std::string_view line : split(std::string_view(lines), '\n'))
-        if (auto at = line.find("MD5:"); at != line.npos)
-            hashes.emplace_back(trimmed(line.substr(at, line.find(',', at) - at)));
-    return hashes;
-}
 
 strings joined(std::vector<strings> parts) {
     strings all;
@@ -108,6 +99,10 @@ TEST_P(frame_extraction, refuses_an_empty_range_and_writes_nothing) {
         EXPECT_FALSE(result);
         EXPECT_EQ(kit::read_file(path), "");
     }
+    // Shorter than a frame: no frame, but a valid range; an MPEG file keeps its lead frame.
+    auto [path, result] = extractor.cut(1.0, 1.0001, GetParam().extension);
+    EXPECT_TRUE(result);
+    EXPECT_LT(kit::read_file(path).size(), 300u);
 }
 
 TEST_P(frame_extraction, cuts_nothing_from_a_file_without_frames) {

@@ -2,14 +2,13 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
-#include "contracts/action_set.h"
-#include "contracts/menu_group.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/track/support.h"
 
 #include <commctrl.h>
 
@@ -25,29 +24,8 @@ const char* album_sheet = "\xEF\xBB\xBF"
                           "  TRACK 02 AUDIO\r\n    TITLE \"둘\"\r\n    INDEX 01 00:02:00\r\n"
                           "  TRACK 03 AUDIO\r\n    TITLE \"셋\"\r\n    INDEX 01 00:04:00\r\n";
 
-menu_group& menu_named(std::wstring_view name) {
-    for (auto group : components<menu_group>())
-        if (group->get_name() == name)
-            return *group.release(); // static
-    throw std::runtime_error("no such menu group");
-}
-
 action_set& splitter_actions() {
-    static const GUID set_id = make_guid("{8BB7B8D6-E732-4121-92CF-6E6E95532349}");
-    for (auto set : components<action_set>())
-        if (*set->get_set_id() == set_id)
-            return *set.release();
-    throw std::runtime_error("no splitter actions");
-}
-
-std::wstring answer_message_box() {
-    const HWND box = kit::wait_for_window(
-        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
-    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    if (!kit::wait_until([&] { return !IsWindow(box); }))
-        throw std::runtime_error("the message box stays");
-    return text;
+    return actions_of(make_guid("{8BB7B8D6-E732-4121-92CF-6E6E95532349}"));
 }
 
 class splitter_window : public testing::Test {
@@ -107,6 +85,20 @@ TEST_F(splitter_window, lists_a_cue_track_of_the_playlist_and_cuts_the_checked_r
     EXPECT_EQ(settings.read(L"extract_file0"), L"%track% %title%");
     EXPECT_EQ(settings.read(L"extract_file1"), L"");
     EXPECT_EQ(settings.read(L"extract_tag"), L"1");
+}
+
+TEST_F(splitter_window, extracts_nothing_once_every_row_is_unchecked) {
+    kit::fixtures::named(L"없음\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
+    const std::wstring sheet = kit::temp_file(L"없음\\album.cue", album_sheet);
+    const std::wstring folder = kit::temp_path(L"빈 폴더");
+    HWND window = open_with(sheet);
+    SetWindowTextW(control(window, folder_combo), folder.c_str());
+    splitter_actions().execute(3, {});
+    EXPECT_FALSE(is_checked(window, 0) || is_checked(window, 1) || is_checked(window, 2));
+    splitter_actions().execute(5, {});
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
+    EXPECT_THAT(kit::names_in(folder), testing::IsEmpty());
+    close(window);
 }
 
 TEST_F(splitter_window, says_what_keeps_it_from_extracting) {

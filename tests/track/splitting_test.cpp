@@ -2,6 +2,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/track/support.h"
 #include "track/track_splitting.h"
 
 #include "common/core/core.h"
@@ -13,16 +14,6 @@
 namespace {
 
 using strings = std::vector<std::string>;
-
-strings packet_hashes(const std::wstring& file) {
-    auto lines = kit::output_of({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                                 "packet=data_hash", "-show_data_hash", "md5", "-of", "csv=p=0", file});
-    strings hashes;
-    for (std::string_view line : split(std::string_view(lines), '\n'))
-        if (auto at = line.find("MD5:"); at != line.npos)
-            hashes.emplace_back(trimmed(line.substr(at, line.find(',', at) - at)));
-    return hashes;
-}
 
 class splitting : public testing::Test {
 protected:
@@ -84,6 +75,23 @@ TEST_F(splitting, never_writes_over_a_file_and_keeps_the_source) {
     EXPECT_EQ(kit::read_file(kit::temp_path(L"곡\\album (2).mp3")), "mine");
     EXPECT_THAT(kit::names_in(kit::temp_folder(L"곡")),
                 testing::ElementsAre(L"album (2).mp3", L"album (3).mp3", L"album (4).mp3", L"album.cue", L"album.mp3"));
+}
+
+TEST_F(splitting, starts_the_first_track_of_each_file_at_its_own_index) {
+    auto first = kit::fixtures::named(L"둘\\a.mp3", kit::fixtures::mp3(kit::noise(4, 1)));
+    auto second = kit::fixtures::named(L"둘\\b.mp3", kit::fixtures::mp3(kit::noise(4, 2)));
+    auto sheet = kit::temp_file(L"둘\\ab.cue", "FILE \"a.mp3\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                                               "FILE \"b.mp3\" WAVE\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                                               "  TRACK 03 AUDIO\r\n    INDEX 01 00:02:00\r\n");
+    auto rows = rows_of(sheet);
+    const bool checked[] = {true, true, true};
+    auto written =
+        run_split(plan_split(rows, checked), {kit::temp_folder(L"나온"), L"%track%", false}, [](auto, auto&) {});
+    ASSERT_EQ(written.size(), 3u);
+    auto a = packet_hashes(first), b = packet_hashes(second);
+    EXPECT_EQ(packet_hashes(written[0]), strings(a.begin() + 1, a.end()));
+    EXPECT_EQ(packet_hashes(written[1]).front(), b[1]);
+    EXPECT_EQ(packet_hashes(written[2]).back(), b.back());
 }
 
 TEST_F(splitting, copies_the_tags_of_the_track_or_empties_them) {

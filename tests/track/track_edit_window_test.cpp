@@ -1,8 +1,6 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
-#include "contracts/action_set.h"
-#include "contracts/menu_group.h"
 #include "shared/cue_sheet/cue_sheet.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -10,6 +8,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/track/support.h"
 
 #include <commctrl.h>
 
@@ -38,30 +37,8 @@ const char* album_sheet = "\xEF\xBB\xBF"
                           "  TRACK 02 AUDIO\r\n    TITLE \"둘\"\r\n    INDEX 01 00:04:00\r\n"
                           "  TRACK 03 AUDIO\r\n    TITLE \"셋\"\r\n    INDEX 01 00:08:00\r\n";
 
-menu_group& menu_named(std::wstring_view name) {
-    for (auto group : components<menu_group>())
-        if (group->get_name() == name)
-            return *group.release(); // static
-    throw std::runtime_error("no such menu group");
-}
-
 action_set& editor_actions() {
-    static const GUID set_id = make_guid("{4442B932-D1C3-4B03-AD7D-71AB9D3A9354}");
-    for (auto set : components<action_set>())
-        if (*set->get_set_id() == set_id)
-            return *set.release();
-    throw std::runtime_error("no editor actions");
-}
-
-// Presses a button of the message box that comes, and returns its text.
-std::wstring answer_message_box(int button = IDOK) {
-    const HWND box = kit::wait_for_window(
-        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
-    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
-    PostMessageW(box, WM_COMMAND, button, 0);
-    if (!kit::wait_until([&] { return !IsWindow(box); }))
-        throw std::runtime_error("the message box stays");
-    return text;
+    return actions_of(make_guid("{4442B932-D1C3-4B03-AD7D-71AB9D3A9354}"));
 }
 
 class track_edit_window : public testing::Test {
@@ -200,6 +177,24 @@ TEST_F(track_edit_window, splits_three_pieces_at_their_silences) {
     close();
 }
 
+TEST_F(track_edit_window, a_cancelled_split_leaves_the_tracks_alone) {
+    const std::wstring audio =
+        kit::fixtures::named(L"긴 녹음.mp3", kit::fixtures::mp3(kit::noise(1) + kit::silence(600) + kit::noise(5)));
+    open_with(audio);
+    ASSERT_EQ(rows(), 1);
+    const std::wstring edit_length_text = cell(0, 3);
+    kit::meanwhile([&] { click(split_silence); },
+                   [&] {
+                       HWND progress = kit::wait_for_window(L"긴 녹음.mp3");
+                       kit::screenshot(L"track_edit_silence_progress", progress);
+                       PostMessageW(progress, WM_COMMAND, 1003, 0);
+                   });
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 3), edit_length_text);
+    close();
+}
+
 TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
     kit::fixtures::named(L"미리\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
     const std::wstring sheet = kit::temp_file(L"미리\\album.cue", album_sheet);
@@ -208,6 +203,7 @@ TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
     click(play_button);
     ASSERT_TRUE(kit::wait_until([&] { return window_text(control(position_text)) >= L"현재 위치 : 00:00:01.000"; }));
     kit::screenshot(L"track_edit_preview", window);
+    EXPECT_FALSE(IsWindowVisible(control(play_button)));
     click(split_here);
     ASSERT_TRUE(kit::wait_until([&] { return rows() == 4; }));
     EXPECT_GT(seconds_in(2, 3), 1);
@@ -218,14 +214,27 @@ TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
     close();
 }
 
+TEST_F(track_edit_window, a_preview_jumped_past_its_end_ends_and_resets_the_buttons) {
+    kit::fixtures::named(L"끝\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    open_with(kit::temp_file(L"끝\\album.cue", album_sheet));
+    select(0);
+    click(play_button);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindowVisible(control(play_button)); }));
+    editor_actions().execute(6, {}); // "5초 뒤", past the end of a track of 3 s
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(control(play_button)); }));
+    EXPECT_EQ(window_text(control(position_text)), L"현재 위치 : 00:00:00.000");
+    close();
+}
+
 TEST_F(track_edit_window, opens_once_and_its_actions_need_it_open) {
     for (int index : {1, 3, 4, 7, 10, 13, 14, 15, 16, 17, 18, 19, 20, 25})
         editor_actions().execute(index, {});
     kit::pump_for(200);
     EXPECT_TRUE(kit::visible_windows(GetCurrentProcessId()).empty());
 
-    const wchar_t* caption = L"untouched";
-    menu_named(L"Track Edit").get_caption(1, &caption);
+    const wchar_t* caption = nullptr;
+    menu_named(L"Track Edit").get_caption(0, &caption);
+    EXPECT_STREQ(caption, L"트랙 관리|편집");
     menu_named(L"Track Edit").execute(0, {});
     window = kit::wait_for_window(L"트랙 편집");
     EXPECT_EQ(rows(), 0);

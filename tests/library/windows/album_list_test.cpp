@@ -153,3 +153,25 @@ TEST(album_list_of_a_busy_library, answers_while_the_library_is_held_and_fills_t
     holder.join();
     EXPECT_TRUE(kit::wait_until([&] { return tree_lines(tree) == texts{L"모든 음악", L"  ???", L"  A", L"  Z"}; }));
 }
+
+TEST_F(album_list, a_node_dragged_onto_the_playlist_adds_its_tracks) {
+    choose(window, IDC_ALBUM_VIEW, 1);
+    ASSERT_TRUE(tree_shows({L"모든 음악", L"  ???", L"  A", L"  Z"}));
+    RECT label{};
+    TreeView_GetItemRect(tree(), tree_item(tree(), {L"모든 음악", L"Z"}), &label, TRUE);
+    const HWND rows = FindWindowExW(program.list_window, nullptr, WC_LISTVIEWW, nullptr);
+    kit::drag(kit::point_in(tree(), (label.left + label.right) / 2, (label.top + label.bottom) / 2),
+              kit::centre_of(rows));
+    EXPECT_TRUE(kit::wait_until([&] { return paths_in(program.list()) == texts{files.tracks[2].path}; }));
+}
+
+TEST_F(album_list, a_change_that_arrives_during_a_rebuild_is_shown_once_that_is_done) {
+    ASSERT_TRUE(tree_shows({L"모든 음악", L"  가수A", L"  가수B"}));
+    SendDlgItemMessageW(window, IDC_ALBUM_VIEW, CB_SETCURSEL, 1, 0);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_ALBUM_VIEW, CBN_SELCHANGE), 0);
+    // The filter's rebuild dispatches the waiting change of view between its steps.
+    SetDlgItemTextW(window, IDC_ALBUM_FILTER, L"z");
+    EXPECT_EQ(tree_lines(tree()), (texts{L"모든 음악", L"  Z"}));
+    kit::pump_messages();
+    EXPECT_EQ(tree_lines(tree()), (texts{L"모든 음악", L"  Z"}));
+}

@@ -49,6 +49,9 @@ TEST(library_windows, keep_a_search_an_album_a_station_and_the_views_across_a_re
 
     const auto albums = menu_group_named(L"Favorates Open", menu_position::file_open);
     EXPECT_EQ(captions_of(*albums), texts{L"즐겨찾기 앨범 열기|가수|빈 앨범"});
+    program->add_record(L"C:\\kept.mp3");
+    albums->execute(0, {});
+    EXPECT_EQ(paths_in(program->list()), texts{L"C:\\kept.mp3"}) << "an album without tracks plays nothing";
     const auto stations = menu_group_named(L"Favorates Cast Open", menu_position::file_open);
     stations->execute(item_ending(*stations, L"|곡 하나"), {});
     EXPECT_EQ(paths_in(program->list()), texts{files.tracks[1].path});

@@ -46,6 +46,12 @@ TEST_F(search_window, finds_library_tracks_by_keywords_or_truth_and_sorts_them) 
     EXPECT_EQ(find(L"$if(%artist%,1,0)", L"", 2), (texts{L"One", L"Three & more"}));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDC_SEARCH_KEYWORD)));
     kit::screenshot(L"library_search", window);
+    kit::meanwhile([&] { press(window, IDC_SEARCH_HELP); },
+                   [] {
+                       const HWND help = kit::wait_for_window([](HWND w) { return kit::title_of(w) == L"라이브러리"; });
+                       kit::screenshot(L"library_search_help", help);
+                       PostMessageW(help, WM_COMMAND, IDOK, 0);
+                   });
 
     select_rows(results(), {1});
     NMHDR click{results(), IDC_SEARCH_RESULTS, static_cast<UINT>(NM_DBLCLK)};
@@ -91,4 +97,9 @@ TEST_F(search_window, shows_its_progress_and_may_be_closed_while_a_search_waits_
         });
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     EXPECT_TRUE(kit::xmllint::accepts(kit::program_path(L"library\\search.xml")));
+}
+
+TEST_F(search_window, says_so_when_its_search_cannot_be_kept) {
+    CreateDirectoryW(kit::program_path(L"library\\search.xml").c_str(), nullptr);
+    EXPECT_EQ(message_shown_by([&] { DestroyWindow(window); }), L"검색 결과를 저장하지 못했습니다");
 }

@@ -28,6 +28,13 @@ std::string replace_all_bytes(std::string text, const std::string& from, const s
     return text;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 std::vector<std::wstring> titles_of(const std::vector<list_info>& tracks) {
     std::vector<std::wstring> titles;
     for (const list_info& track : tracks)
@@ -82,6 +89,8 @@ TEST(cddb_lookup, falls_back_to_default_names_when_the_server_fails_in_any_way) 
         {"silence", ""},
         {"a malformed match", "200 rock\r\n"},
         {"an unknown status", "500 Command syntax error\r\n"},
+        {"a reply too long to be true",
+         "211 close matches\r\n" + repeated("rock 09001e03 A / B\r\n", 100000) + ".\r\n"},
         {"a malformed entry", "200 rock 09001e03 A / B\r\n",
          "210 rock 09001e03\r\nTTITLE4294967295=x\r\nTTITLE99999999999=y\r\n.\r\n"},
         {"an entry without its offsets", "200 rock 09001e03 A / B\r\n",
