@@ -102,17 +102,9 @@ private:
     std::vector<std::wstring> files_;
 };
 
-class bind_folder_window;
-bind_folder_window* the_window = nullptr;
-
-class bind_folder_window : public library_window {
+class bind_folder_window : public single_library_window<bind_folder_window> {
 public:
-    bind_folder_window() : library_window(IDD_BIND_FOLDER, bind_folder_scope) {}
-
-    ~bind_folder_window() override {
-        if (the_window == this)
-            the_window = nullptr;
-    }
+    bind_folder_window() : single_library_window(IDD_BIND_FOLDER, bind_folder_scope) {}
 
     void add_folder() {
         folder_dialog chooser(true);
@@ -367,21 +359,21 @@ private:
 };
 
 constexpr action_item bind_folder_action_items[] = {
-    {L"바인드 폴더 추가", run_on_open_window<the_window, &bind_folder_window::add_folder>},
-    {L"바인드 폴더 삭제", run_on_open_window<the_window, &bind_folder_window::remove_folders>},
-    {L"바인드 폴더 미리보기", run_on_open_window<the_window, &bind_folder_window::preview>},
-    {L"바인드 폴더 저장", run_on_open_window<the_window, &bind_folder_window::save>},
-    {L"바인드 폴더 저장된 폴더 삭제", run_on_open_window<the_window, &bind_folder_window::delete_definition>},
-    {L"바인드 폴더 재생", run_on_open_window<the_window, &bind_folder_window::play>},
-    {L"바인드 폴더 재생 목록에 추가", run_on_open_window<the_window, &bind_folder_window::add_to_playlist>},
-    {L"바인드 폴더 도움말", run_on_open_window<the_window, &bind_folder_window::show_help>},
-    {L"바인드 폴더 닫기", close_open_window<the_window>},
+    {L"바인드 폴더 추가", bind_folder_window::run_if_open<&bind_folder_window::add_folder>},
+    {L"바인드 폴더 삭제", bind_folder_window::run_if_open<&bind_folder_window::remove_folders>},
+    {L"바인드 폴더 미리보기", bind_folder_window::run_if_open<&bind_folder_window::preview>},
+    {L"바인드 폴더 저장", bind_folder_window::run_if_open<&bind_folder_window::save>},
+    {L"바인드 폴더 저장된 폴더 삭제", bind_folder_window::run_if_open<&bind_folder_window::delete_definition>},
+    {L"바인드 폴더 재생", bind_folder_window::run_if_open<&bind_folder_window::play>},
+    {L"바인드 폴더 재생 목록에 추가", bind_folder_window::run_if_open<&bind_folder_window::add_to_playlist>},
+    {L"바인드 폴더 도움말", bind_folder_window::run_if_open<&bind_folder_window::show_help>},
+    {L"바인드 폴더 닫기", bind_folder_window::close_if_open},
 };
 
 } // namespace
 
 void open_bind_folder_window() {
-    open_single_window(the_window);
+    bind_folder_window::open_one();
 }
 
 bind_folder_actions::bind_folder_actions()

@@ -72,9 +72,9 @@ private:
     bool closed_ = false;
 };
 
-// A library window of which at most one is open, as `shown`.
-template <class Derived>
-class single_library_window : public library_window {
+// A library window of which at most one is open, as `shown`. `Base` is library_window or a class derived from it.
+template <class Derived, class Base = library_window>
+class single_library_window : public Base {
 public:
     static inline Derived* shown = nullptr;
 
@@ -88,8 +88,8 @@ public:
             shown = window;
     }
 
-    // For the tables of actions, which do nothing while the window is closed.
-    template <void (Derived::*command)()>
+    // For the tables of actions, which do nothing while the window is closed. `command` may be a member of a base.
+    template <auto command>
     static void run_if_open() {
         if (shown)
             (shown->*command)();
@@ -100,7 +100,7 @@ public:
     }
 
 protected:
-    using library_window::library_window;
+    using Base::Base;
     ~single_library_window() override {
         if (shown == this)
             shown = nullptr;

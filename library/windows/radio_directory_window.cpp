@@ -304,16 +304,9 @@ private:
 };
 
 // Downloads "yp.xml" once and filters it here.
-class icecast_window;
-icecast_window* the_icecast_window = nullptr;
-
-class icecast_window : public radio_directory_window {
+class icecast_window : public single_library_window<icecast_window, radio_directory_window> {
 public:
-    icecast_window() : radio_directory_window(icecast_scope, L"Icecast") {}
-    ~icecast_window() override {
-        if (the_icecast_window == this)
-            the_icecast_window = nullptr;
-    }
+    icecast_window() : single_library_window(icecast_scope, L"Icecast") {}
 
     void find() override { start_fetch(); }
 
@@ -367,16 +360,9 @@ private:
 };
 
 // Asks the server for each list; the genres once per window.
-class shoutcast_window;
-shoutcast_window* the_shoutcast_window = nullptr;
-
-class shoutcast_window : public radio_directory_window {
+class shoutcast_window : public single_library_window<shoutcast_window, radio_directory_window> {
 public:
-    shoutcast_window() : radio_directory_window(shoutcast_scope, L"Shoutcast") {}
-    ~shoutcast_window() override {
-        if (the_shoutcast_window == this)
-            the_shoutcast_window = nullptr;
-    }
+    shoutcast_window() : single_library_window(shoutcast_scope, L"Shoutcast") {}
 
     void find() override {
         search_mode_ = true;
@@ -458,16 +444,9 @@ private:
 };
 
 // The ranking site's pages, one at a time.
-class ranking_window;
-ranking_window* the_ranking_window = nullptr;
-
-class ranking_window : public radio_directory_window {
+class ranking_window : public single_library_window<ranking_window, radio_directory_window> {
 public:
-    ranking_window() : radio_directory_window(ranking_scope, L"국내 방송 목록") {}
-    ~ranking_window() override {
-        if (the_ranking_window == this)
-            the_ranking_window = nullptr;
-    }
+    ranking_window() : single_library_window(ranking_scope, L"국내 방송 목록") {}
 
     void find() override {
         search_mode_ = true;
@@ -546,54 +525,42 @@ private:
     ranking_page result_;
 };
 
-template <auto& window>
-void find_in() {
-    if (window)
-        window->find();
-}
-
-template <auto& window>
-void refresh_in() {
-    if (window)
-        window->refresh();
-}
-
 constexpr action_item icecast_items[] = {
-    {L"아이스캐스트 목록 찾기\tEnter", find_in<the_icecast_window>},
-    {L"아이스캐스트 목록 재생", run_on_open_window<the_icecast_window, &radio_directory_window::play>},
-    {L"아이스캐스트 목록 추가", run_on_open_window<the_icecast_window, &radio_directory_window::add_to_playlist>},
-    {L"아이스캐스트 목록 새로고침", refresh_in<the_icecast_window>},
-    {L"아이스캐스트 목록 닫기", close_open_window<the_icecast_window>},
+    {L"아이스캐스트 목록 찾기\tEnter", icecast_window::run_if_open<&icecast_window::find>},
+    {L"아이스캐스트 목록 재생", icecast_window::run_if_open<&icecast_window::play>},
+    {L"아이스캐스트 목록 추가", icecast_window::run_if_open<&icecast_window::add_to_playlist>},
+    {L"아이스캐스트 목록 새로고침", icecast_window::run_if_open<&icecast_window::refresh>},
+    {L"아이스캐스트 목록 닫기", icecast_window::close_if_open},
 };
 
 constexpr action_item shoutcast_items[] = {
-    {L"샤우트캐스트 목록 찾기\tEnter", find_in<the_shoutcast_window>},
-    {L"샤우트캐스트 목록 재생", run_on_open_window<the_shoutcast_window, &radio_directory_window::play>},
-    {L"샤우트캐스트 목록 추가", run_on_open_window<the_shoutcast_window, &radio_directory_window::add_to_playlist>},
-    {L"샤우트캐스트 목록 새로고침", refresh_in<the_shoutcast_window>},
-    {L"샤우트캐스트 목록 닫기", close_open_window<the_shoutcast_window>},
+    {L"샤우트캐스트 목록 찾기\tEnter", shoutcast_window::run_if_open<&shoutcast_window::find>},
+    {L"샤우트캐스트 목록 재생", shoutcast_window::run_if_open<&shoutcast_window::play>},
+    {L"샤우트캐스트 목록 추가", shoutcast_window::run_if_open<&shoutcast_window::add_to_playlist>},
+    {L"샤우트캐스트 목록 새로고침", shoutcast_window::run_if_open<&shoutcast_window::refresh>},
+    {L"샤우트캐스트 목록 닫기", shoutcast_window::close_if_open},
 };
 
 constexpr action_item ranking_items[] = {
-    {L"국내방송 목록 찾기\tEnter", find_in<the_ranking_window>},
-    {L"국내방송 목록 재생", run_on_open_window<the_ranking_window, &radio_directory_window::play>},
-    {L"국내방송 목록 추가", run_on_open_window<the_ranking_window, &radio_directory_window::add_to_playlist>},
-    {L"국내방송 목록 새로고침", refresh_in<the_ranking_window>},
-    {L"국내방송 목록 닫기", close_open_window<the_ranking_window>},
+    {L"국내방송 목록 찾기\tEnter", ranking_window::run_if_open<&ranking_window::find>},
+    {L"국내방송 목록 재생", ranking_window::run_if_open<&ranking_window::play>},
+    {L"국내방송 목록 추가", ranking_window::run_if_open<&ranking_window::add_to_playlist>},
+    {L"국내방송 목록 새로고침", ranking_window::run_if_open<&ranking_window::refresh>},
+    {L"국내방송 목록 닫기", ranking_window::close_if_open},
 };
 
 } // namespace
 
 void open_icecast_window() {
-    open_single_window(the_icecast_window);
+    icecast_window::open_one();
 }
 
 void open_shoutcast_window() {
-    open_single_window(the_shoutcast_window);
+    shoutcast_window::open_one();
 }
 
 void open_radio_ranking_window() {
-    open_single_window(the_ranking_window);
+    ranking_window::open_one();
 }
 
 icecast_directory_actions::icecast_directory_actions()
