@@ -2,6 +2,8 @@
 // for, what they list, and what they hand to the player and the favourites.
 #include "common/core/config_section.h"
 #include "common/ui/window.h"
+#include "contracts/config_page.h"
+#include "library/resource.h"
 #include "library/windows/resource.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/server.h"
@@ -305,4 +307,58 @@ TEST(radio_and_bind_folders, a_kept_station_and_a_bound_folder_play_again_after_
     folders->execute(0, {});
     EXPECT_EQ(paths_in(program->list()), (texts{folder + L"\\가수A\\one.wav", folder + L"\\가수B\\two.wav"}));
     EXPECT_TRUE(kit::wait_until([&] { return program->player().is_playing(); }));
+}
+
+namespace {
+
+std::function<void()> once_scanning;
+
+// Runs `once_scanning` on the UI thread while the scan waits for the slow track.
+void CALLBACK when_scanning(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!slow_track_opening)
+        return;
+    KillTimer(nullptr, timer);
+    once_scanning();
+}
+
+} // namespace
+
+// The scan holds the library for its whole length; neither window reads it.
+TEST(radio_and_bind_folders, answer_while_the_library_is_scanned) {
+    library_files files;
+    toy_track(kit::temp_path(L"음악\\slow.toy"));
+    directory_server directory;
+    directory.answer("/yp.xml", yp_xml);
+    const std::wstring folder = quiet_music_folder(files);
+    running_window program;
+    set_address(L"icecast_directory", directory.server.url(L"/yp.xml"));
+    config_section(L"app").write(L"open_folder", folder);
+    const HWND host = CreateWindowExW(0, L"#32770", L"옵션", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 420, 370,
+                                      nullptr, nullptr, nullptr, nullptr);
+    auto page_component = find_component<config_page>(
+        [](config_page& candidate) { return candidate.get_name() == std::wstring(L"Library"); });
+    const HWND page = page_component->create(host, 0, -1, 0, -1);
+    SendDlgItemMessageW(page, IDC_FOLDER_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(files.folder.c_str()));
+
+    slow_track_may_open = false;
+    slow_track_opening = false;
+    texts stations, bound;
+    once_scanning = [&] {
+        const HWND icecast = open_directory(L"아이스캐스트", L"Icecast", directory);
+        stations = column_of(GetDlgItem(icecast, IDC_RADIO_STATIONS), 1);
+        DestroyWindow(icecast);
+        const HWND binder = open_library_window(L"바인드 폴더 관리", L"바인드 폴더 관리");
+        take_offered_folder(binder, IDC_BIND_ADD_FOLDER);
+        set_text(binder, IDC_BIND_NAME, L"검사 중");
+        press(binder, IDC_BIND_SAVE);
+        bound = column_of(GetDlgItem(binder, IDC_BIND_DEFINITIONS), 1);
+        DestroyWindow(binder);
+        slow_track_may_open = true;
+    };
+    SetTimer(nullptr, 0, 10, when_scanning);
+    SendMessageW(page, WM_COMMAND, IDC_UPDATE, 0);
+    DestroyWindow(host);
+    EXPECT_TRUE(slow_track_may_open);
+    EXPECT_EQ(stations, (texts{L"Rock FM", L"재즈 방송"}));
+    EXPECT_EQ(bound, (texts{L"* 새 바인드 폴더 *", L"검사 중"}));
 }
