@@ -1,6 +1,7 @@
 // The Bind Folder window as a user works it: folders chosen in the folder browser, a filter, saving, playing, the
 // preview and the menus, and the file that keeps it all.
 #include "common/core/config_section.h"
+#include "common/ui/clipboard.h"
 #include "contracts/action_set.h"
 #include "library/windows/resource.h"
 #include "tests/kit/judges.h"
@@ -174,4 +175,27 @@ TEST_F(bind_folder_window, says_so_when_it_cannot_save_and_deletes_what_it_saved
     EXPECT_EQ(message_shown_by([&] { press(window, IDC_BIND_SAVE); }, IDOK, L""),
               L"바인드 폴더를 저장하지 못했습니다.");
     EXPECT_EQ(column_of(definitions, 1).size(), 1u);
+}
+
+TEST_F(bind_folder_window, the_menu_of_a_stored_row_copies_its_files_and_plays_them) {
+    add_folder();
+    set_text(window, IDC_BIND_NAME, L"메뉴");
+    press(window, IDC_BIND_SAVE);
+    auto pick = [&](int index) {
+        RECT row{};
+        ListView_GetItemRect(definitions, 1, &row, LVIR_LABEL);
+        kit::activate(window);
+        kit::meanwhile([&] {
+            kit::click(kit::point_in(definitions, row.left + 20, (row.top + row.bottom) / 2), kit::button::right);
+            kit::screenshot(L"bind_folder_menu", kit::wait_for_window(L"#32768"));
+            for (int down = 0; down <= index; ++down)
+                kit::press_key("Down");
+            kit::press_key("Return");
+        });
+    };
+    pick(2);
+    EXPECT_TRUE(kit::wait_until([&] { return files_on_clipboard(window) == in_folder; }));
+    pick(0);
+    EXPECT_EQ(paths_in(program.list()), in_folder);
+    EXPECT_TRUE(kit::wait_until([&] { return program.player().is_playing(); }));
 }
