@@ -56,20 +56,6 @@ void mark_menus_stale() {
     menus_stale = {true, true};
 }
 
-std::vector<list_info> tracks_of_files(const std::vector<std::wstring>& files) {
-    std::vector<list_info> tracks;
-    for (const std::wstring& file : files)
-        core::add_file(file.c_str(), tracks);
-    return tracks;
-}
-
-track_pointers pointers_to(std::vector<list_info>& tracks) {
-    track_pointers pointers;
-    for (list_info& track : tracks)
-        pointers.push_back(&track);
-    return pointers;
-}
-
 // Playing what keeps nothing still leaves the active playlist empty.
 void play_in_place_of_playlist(const track_pointers& tracks) {
     if (!tracks.empty()) {
@@ -128,13 +114,13 @@ public:
 
     void play() {
         collect();
-        std::vector<list_info> tracks = tracks_of_files(result_);
+        std::vector<list_info> tracks = tracks_of_paths(result_);
         survives([&] { play_in_place_of_playlist(pointers_to(tracks)); });
     }
 
     void add_to_playlist() {
         collect();
-        std::vector<list_info> tracks = tracks_of_files(result_);
+        std::vector<list_info> tracks = tracks_of_paths(result_);
         add_tracks_to_playlist(pointers_to(tracks));
     }
 
@@ -298,7 +284,7 @@ private:
         if (current_index_ <= 0)
             return;
         collect();
-        std::vector<list_info> tracks = tracks_of_files(result_);
+        std::vector<list_info> tracks = tracks_of_paths(result_);
         const track_pointers pointers = pointers_to(tracks);
         const HWND window = hwnd;
         // Playing from the menu also empties the playlist when nothing is kept, like the button.
@@ -394,6 +380,6 @@ std::vector<std::wstring> bind_folder_menu::read_items() {
 }
 
 std::vector<list_info> bind_folder_menu::tracks_of(int index) {
-    return index >= 0 && index < std::ssize(keys_) ? tracks_of_files(collect_bind_folder_files(keys_[index]))
+    return index >= 0 && index < std::ssize(keys_) ? tracks_of_paths(collect_bind_folder_files(keys_[index]))
                                                    : std::vector<list_info>{};
 }

@@ -14,6 +14,11 @@
 
 using track_pointers = std::vector<list_info*>;
 
+// What the paths make, each expanded as the playlist would: a playlist file or a container gives several tracks, a
+// path that nothing can open none.
+std::vector<list_info> tracks_of_paths(const std::vector<std::wstring>& paths);
+track_pointers pointers_to(std::vector<list_info>& tracks);
+
 // The main player's active playlist comes to hold exactly these tracks, becomes the playing one, and plays its first
 // entry. Without tracks nothing changes.
 void play_tracks(const track_pointers& tracks);

@@ -39,21 +39,6 @@ struct column {
     int format = LVCFMT_LEFT;
 };
 
-std::vector<list_info> tracks_of_addresses(const std::vector<std::wstring>& addresses) {
-    std::vector<list_info> tracks;
-    for (const std::wstring& address : addresses)
-        if (!core::add_file(address.c_str(), tracks) && address.empty())
-            tracks.push_back({});
-    return tracks;
-}
-
-track_pointers pointers_to(std::vector<list_info>& tracks) {
-    track_pointers pointers;
-    for (list_info& track : tracks)
-        pointers.push_back(&track);
-    return pointers;
-}
-
 class radio_directory_window;
 
 // Shown while a fetch runs; it closes when the fetch ends, or earlier when the user closes it.
@@ -92,13 +77,13 @@ public:
     }
 
     void play() {
-        std::vector<list_info> tracks = tracks_of_addresses(selected_addresses());
+        std::vector<list_info> tracks = tracks_of_paths(selected_addresses());
         if (!tracks.empty())
             survives([&] { play_tracks(pointers_to(tracks)); });
     }
 
     void add_to_playlist() {
-        std::vector<list_info> tracks = tracks_of_addresses(selected_addresses());
+        std::vector<list_info> tracks = tracks_of_paths(selected_addresses());
         add_tracks_to_playlist(pointers_to(tracks));
     }
 

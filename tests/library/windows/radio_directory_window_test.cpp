@@ -76,19 +76,6 @@ HWND open_directory(std::wstring_view item, const wchar_t* title, directory_serv
     return window;
 }
 
-std::wstring clipboard_text(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (const HANDLE block = GetClipboardData(CF_UNICODETEXT))
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(block))) {
-            text = chars;
-            GlobalUnlock(block);
-        }
-    CloseClipboard();
-    return text;
-}
-
 // Right-clicks the first selected row and picks the menu's item at `index`.
 void pick_from_menu(HWND list, int index) {
     RECT row{};
@@ -309,20 +296,6 @@ TEST(radio_and_bind_folders, a_kept_station_and_a_bound_folder_play_again_after_
     EXPECT_TRUE(kit::wait_until([&] { return program->player().is_playing(); }));
 }
 
-namespace {
-
-std::function<void()> once_scanning;
-
-// Runs `once_scanning` on the UI thread while the scan waits for the slow track.
-void CALLBACK when_scanning(HWND, UINT, UINT_PTR timer, DWORD) {
-    if (!slow_track_opening)
-        return;
-    KillTimer(nullptr, timer);
-    once_scanning();
-}
-
-} // namespace
-
 // The scan holds the library for its whole length; neither window reads it.
 TEST(radio_and_bind_folders, answer_while_the_library_is_scanned) {
     library_files files;
@@ -341,9 +314,8 @@ TEST(radio_and_bind_folders, answer_while_the_library_is_scanned) {
     SendDlgItemMessageW(page, IDC_FOLDER_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(files.folder.c_str()));
 
     slow_track_may_open = false;
-    slow_track_opening = false;
     texts stations, bound;
-    once_scanning = [&] {
+    when_scan_waits([&] {
         const HWND icecast = open_directory(L"아이스캐스트", L"Icecast", directory);
         stations = column_of(GetDlgItem(icecast, IDC_RADIO_STATIONS), 1);
         DestroyWindow(icecast);
@@ -354,8 +326,7 @@ TEST(radio_and_bind_folders, answer_while_the_library_is_scanned) {
         bound = column_of(GetDlgItem(binder, IDC_BIND_DEFINITIONS), 1);
         DestroyWindow(binder);
         slow_track_may_open = true;
-    };
-    SetTimer(nullptr, 0, 10, when_scanning);
+    });
     SendMessageW(page, WM_COMMAND, IDC_UPDATE, 0);
     DestroyWindow(host);
     EXPECT_TRUE(slow_track_may_open);
