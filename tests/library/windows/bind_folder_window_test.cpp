@@ -116,6 +116,10 @@ TEST_F(bind_folder_window, filters_previews_sorted_and_plays_nothing_when_nothin
     EXPECT_TRUE(IsWindowEnabled(keywords));
     EXPECT_EQ(text_of(window, IDC_BIND_KEYWORDS), L"two|one");
 
+    const std::wstring help = message_shown_by([&] { press(window, IDC_BIND_HELP); }, IDOK, L"필터링 도움말");
+    EXPECT_TRUE(help.starts_with(L"*첫번째 예제\n1) 필터링 대상 조건")) << to_utf8(help);
+    EXPECT_NE(help.find(L"*세번째 예제"), std::wstring::npos);
+
     texts previewed;
     kit::meanwhile([&] { press(window, IDC_BIND_PREVIEW); },
                    [&] {

@@ -142,6 +142,12 @@ TEST_F(radio_directories, icecast_lists_downloads_once_filters_by_case_and_hands
     EXPECT_EQ(paths_in(program.list()), (texts{L"http://127.0.0.1:9/rock", L"http://127.0.0.1:9/Jazz"}));
     press(window, IDC_RADIO_ADD);
     EXPECT_EQ(paths_in(program.list()).size(), 4u);
+    select_rows(list, {1});
+    RECT row{};
+    ListView_GetItemRect(list, 1, &row, LVIR_BOUNDS);
+    kit::double_click(kit::point_in(list, 40, (row.top + row.bottom) / 2));
+    EXPECT_TRUE(kit::wait_until([&] { return paths_in(program.list()) == texts{L"http://127.0.0.1:9/Jazz"}; }));
+    select_rows(list, {0});
 
     pick_from_menu(list, 2);
     EXPECT_TRUE(kit::wait_until([&] { return clipboard_text(window) == L"http://127.0.0.1:9/rock"; }));
