@@ -3,6 +3,7 @@
 #include "common/ui/window.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -36,6 +37,45 @@ TRIVERTEX vertex_at(LONG x, LONG y, COLORREF colour) {
 
 int offset_in_tile(int coordinate, int tile_size) {
     return (coordinate % tile_size + tile_size) % tile_size;
+}
+
+bool operator==(const RGBTRIPLE& a, const RGBTRIPLE& b) {
+    return a.rgbtBlue == b.rgbtBlue && a.rgbtGreen == b.rgbtGreen && a.rgbtRed == b.rgbtRed;
+}
+
+// The pixels of a context that draws straight onto a 24-bit DIB section, with its origin at the bitmap's corner and
+// at most a rectangle to clip by. Other contexts are left to GDI.
+struct open_rows {
+    BYTE* bits;
+    int height;
+    int stride;
+    RECT drawable;
+
+    RGBTRIPLE* row(int y) const {
+        return reinterpret_cast<RGBTRIPLE*>(bits + static_cast<ptrdiff_t>(height - 1 - y) * stride);
+    }
+};
+
+std::optional<open_rows> open_rows_of(HDC target) {
+    DIBSECTION section{};
+    const auto bitmap = static_cast<HBITMAP>(GetCurrentObject(target, OBJ_BITMAP));
+    if (!bitmap || GetObjectW(bitmap, sizeof section, &section) != sizeof section || !section.dsBm.bmBits ||
+        section.dsBm.bmBitsPixel != 24 || section.dsBmih.biHeight <= 0 || section.dsBmih.biCompression != BI_RGB)
+        return std::nullopt;
+    POINT viewport{}, window{};
+    RECT clip;
+    if (GetMapMode(target) != MM_TEXT || GetGraphicsMode(target) != GM_COMPATIBLE || GetLayout(target) != 0 ||
+        !GetViewportOrgEx(target, &viewport) || !GetWindowOrgEx(target, &window) || viewport.x || viewport.y ||
+        window.x || window.y)
+        return std::nullopt;
+    const int clipping = GetClipBox(target, &clip);
+    if (clipping != SIMPLEREGION && clipping != NULLREGION)
+        return std::nullopt;
+    const RECT whole{0, 0, section.dsBm.bmWidth, section.dsBm.bmHeight};
+    open_rows rows{static_cast<BYTE*>(section.dsBm.bmBits), section.dsBm.bmHeight, section.dsBm.bmWidthBytes, {}};
+    if (clipping == SIMPLEREGION)
+        IntersectRect(&rows.drawable, &whole, &clip);
+    return rows;
 }
 
 } // namespace
@@ -129,9 +169,29 @@ void dib::transparent_blt(HDC target, int x, int y, int width, int height, int s
     // TransparentBlt refuses a source rectangle that reaches outside the bitmap.
     const RECT wanted = rect_at(source_x, source_y, width, height), bounds = get_rect();
     RECT part;
-    if (target && IntersectRect(&part, &wanted, &bounds))
-        GdiTransparentBlt(target, x + part.left - source_x, y + part.top - source_y, width_of(part), height_of(part),
-                          memdc_, part.left, part.top, width_of(part), height_of(part), key);
+    if (!target || !IntersectRect(&part, &wanted, &bounds))
+        return;
+    const POINT to{x + part.left - source_x, y + part.top - source_y};
+    // A skin draws hundreds of pieces as it is built, and GDI takes some 90 microseconds for each keyed copy.
+    const std::optional<open_rows> rows = bit_count_ == 24 ? open_rows_of(target) : std::nullopt;
+    if (!rows || rows->bits == bits_) {
+        GdiTransparentBlt(target, to.x, to.y, width_of(part), height_of(part), memdc_, part.left, part.top,
+                          width_of(part), height_of(part), key);
+        return;
+    }
+    const RECT place = rect_at(to.x, to.y, width_of(part), height_of(part));
+    RECT drawn;
+    if (!IntersectRect(&drawn, &rows->drawable, &place))
+        return;
+    const RGBTRIPLE transparent{GetBValue(key), GetGValue(key), GetRValue(key)};
+    GdiFlush();
+    for (int y_to = drawn.top; y_to < drawn.bottom; ++y_to) {
+        const auto* from = reinterpret_cast<const RGBTRIPLE*>(get_row(y_to - to.y + part.top)) + part.left - to.x;
+        RGBTRIPLE* into = rows->row(y_to);
+        for (int x_to = drawn.left; x_to < drawn.right; ++x_to)
+            if (!(from[x_to] == transparent))
+                into[x_to] = from[x_to];
+    }
 }
 
 void dib::draw_tile(HDC target, int x, int y, int width, int height) const {

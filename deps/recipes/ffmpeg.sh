@@ -4,9 +4,12 @@ licences=(LICENSE.md COPYING.LGPLv2.1)
 fetch() { from_debian ffmpeg 5.1.9; }
 
 build() {
+    # MinGW's own exp, log, pow and cos take the x87 unit's slow way: each library calls the C runtime's instead.
+    "$cc" $cflags -c compat/windows/crt_maths.c -o crt_maths.o
     ./configure --prefix="$prefix" --enable-cross-compile --target-os=mingw32 --arch="$arch" \
         --cross-prefix="$triplet-" --cc="$cc" --pkg-config=false --extra-cflags="$cflags" \
-        --extra-ldflags="-fstack-protector-strong -Wl,--no-insert-timestamp" --enable-shared --disable-static \
+        --extra-ldflags="-fstack-protector-strong -Wl,--no-insert-timestamp $PWD/crt_maths.o" \
+        --enable-shared --disable-static \
         --disable-{everything,autodetect,programs,doc,debug,network,avdevice,avfilter,swscale,postproc} \
         --enable-w32threads \
         --enable-demuxer={wav,w64,flac,ogg,ac3,eac3,dts,dtshd,spdif,mov,asf} \

@@ -59,8 +59,7 @@ void bare_aac(const kit::sound& source) {
 
 } // namespace
 
-// The AAC encoder of our FFmpeg build is slower than that of the system's ffmpeg, which the writer cannot help: this
-// shows what the writer itself adds.
+// What the writer adds to libavcodec's own AAC encoder, apart from the cost of the encoder as we build it.
 BENCHMARK(aac_writer_against_its_encoder) {
     kit::loaded_libraries libraries;
     config_section(L"aac file encoder").write_int(L"bitrate_mode", 1);

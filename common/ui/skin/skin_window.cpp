@@ -25,6 +25,15 @@ std::optional<LRESULT> answer_if(bool handled, LRESULT result) {
     return handled ? std::optional(result) : std::nullopt;
 }
 
+// The button that the user counts as the left one, as it is now, not as the message queue has seen it so far.
+bool primary_button_is_down() {
+    return GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
+}
+
+bool is_mouse_move(WPARAM command) {
+    return (command & 0xFFF0) == SC_MOVE && (command & 0x000F) != 0;
+}
+
 } // namespace
 
 skin::skin(bool resizable) : resizable_(resizable) {}
@@ -78,6 +87,9 @@ LRESULT CALLBACK skin::wndproc(HWND window, UINT message, WPARAM wparam, LPARAM 
 }
 
 std::optional<LRESULT> skin::window_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    // A press puts the tip away, before the button opens a menu or a window where the tip would lie over it.
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+        relay_to_tooltip(tooltip_, {hwnd_, message, wparam, lparam});
     switch (message) {
     case WM_LBUTTONDOWN:
         SetFocus(hwnd_);
@@ -99,6 +111,10 @@ std::optional<LRESULT> skin::window_proc(UINT message, WPARAM wparam, LPARAM lpa
     case WM_ACTIVATE:
         set_hot(nullptr);
         break;
+    case WM_SYSCOMMAND:
+        // A click that is over before its move begins would leave the window on the pointer, taking the keys, until
+        // the next click.
+        return answer_if(is_mouse_move(wparam) && !primary_button_is_down(), 0);
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lparam) != hwnd_)
             on_capture_lost();

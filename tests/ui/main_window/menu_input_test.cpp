@@ -44,6 +44,26 @@ TEST(menu_buttons, a_popup_follows_the_mouse_and_closes_at_a_second_click) {
     EXPECT_TRUE(kit::wait_until([&] { return window.player().get_play_order() == play_order::repeat_all; }));
 }
 
+// The tip shows below the pointer, where this button's menu opens.
+TEST(menu_buttons, a_tip_gives_way_to_the_menu_of_its_button) {
+    running_window window;
+    kit::meanwhile([&] {
+        const POINT on_button = middle_of(window.list_window, playlist_sheet::manage.place);
+        kit::move_mouse(on_button);
+        const HWND tip = kit::wait_for_window(L"tooltips_class32");
+        POINT in_window = on_button;
+        ScreenToClient(window.list_window, &in_window);
+        // Not kit::click, which puts tips away first.
+        PostMessageW(window.list_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in_window.x, in_window.y));
+        PostMessageW(window.list_window, WM_LBUTTONUP, 0, MAKELPARAM(in_window.x, in_window.y));
+        kit::wait_for_window(L"#32768");
+        kit::pump_for(300);
+        kit::screenshot(L"playlist_manage_menu");
+        EXPECT_FALSE(IsWindowVisible(tip));
+        kit::press_key("Escape");
+    });
+}
+
 TEST(menu_buttons, a_panel_button_opens_its_group_above_itself) {
     running_window window;
     constexpr RECT panel = equalizer_sheet::place, button = equalizer_sheet::normalize.place;
@@ -55,6 +75,18 @@ TEST(menu_buttons, a_panel_button_opens_its_group_above_itself) {
         EXPECT_EQ(popup.bottom, corner.y);
         kit::press_key("Escape");
     });
+}
+
+// A press on the ground starts a move only while the button is still down; a move would take the keys.
+TEST(main_keys, still_work_after_a_click_on_the_ground_of_the_window) {
+    running_window window;
+    kit::activate(window.main);
+    constexpr POINT ground{177, 76};
+    PostMessageW(window.main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ground.x, ground.y));
+    PostMessageW(window.main, WM_LBUTTONUP, 0, MAKELPARAM(ground.x, ground.y));
+    kit::pump_for(500);
+    kit::press_key("Down");
+    EXPECT_TRUE(kit::wait_until([&] { return window.player().get_volume() < 1000; }));
 }
 
 TEST(main_keys, also_work_in_the_playlist_unless_it_has_a_use_for_them) {

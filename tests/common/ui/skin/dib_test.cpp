@@ -8,6 +8,9 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/tools.h"
 
+#include <cstring>
+#include <random>
+
 namespace {
 
 constexpr COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
@@ -43,6 +46,35 @@ TEST(dib, the_key_and_what_lies_outside_the_source_are_see_through) {
     EXPECT_EQ(bounds_of(target, [](COLORREF pixel) { return pixel != white && pixel != red; }), RECT{});
     EXPECT_EQ(bounds_of_colour(target.copy({0, 0, 10, 10}), red), (RECT{2, 3, 6, 6}));
     EXPECT_EQ(bounds_of_colour(target.copy({10, 10, 30, 30}), red), (RECT{8, 9, 12, 12}));
+}
+
+TEST(dib, keyed_copies_are_those_of_gdi_also_where_the_target_clips) {
+    std::mt19937 random(7);
+    const auto paint = [&](dib& picture, int keyed_in) {
+        for (int y = 0; y < picture.get_height(); ++y)
+            for (int x = 0; x < picture.get_width(); ++x)
+                reinterpret_cast<RGBTRIPLE*>(picture.get_row(y))[x] =
+                    random() % keyed_in ? RGBTRIPLE{BYTE(random()), BYTE(random()), BYTE(random())}
+                                        : RGBTRIPLE{0xFF, 0x00, 0xFF};
+    };
+    dib image(23, 17);
+    paint(image, 3);
+    for (const POINT at : {POINT{0, 0}, {5, 3}, {-4, -6}, {30, 20}, {41, 0}})
+        for (const bool clipped : {false, true}) {
+            dib ours(40, 30), gdis(40, 30);
+            paint(ours, 1000);
+            gdis = ours.copy();
+            if (clipped)
+                for (const dib* target : {&ours, &gdis})
+                    IntersectClipRect(target->get_memdc(), 3, 2, 30, 25);
+
+            image.transparent_blt(ours.get_memdc(), at.x, at.y, 20, 15, 2, 1);
+            GdiTransparentBlt(gdis.get_memdc(), at.x, at.y, 20, 15, image.get_memdc(), 2, 1, 20, 15, colour_key);
+
+            for (int y = 0; y < 30; ++y)
+                ASSERT_EQ(std::memcmp(ours.get_row(y), gdis.get_row(y), 40 * 3), 0)
+                    << at.x << "," << at.y << (clipped ? " clipped" : "") << ", row " << y;
+        }
 }
 
 TEST(dib, text_leaves_no_fringe_of_the_key) {
