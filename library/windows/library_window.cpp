@@ -22,6 +22,21 @@ constexpr int longest_menu_text = 1024;
 
 } // namespace
 
+std::vector<list_info> tracks_of_paths(const std::vector<std::wstring>& paths) {
+    std::vector<list_info> tracks;
+    for (const std::wstring& path : paths)
+        core::add_file(path.c_str(), tracks);
+    return tracks;
+}
+
+track_pointers pointers_to(std::vector<list_info>& tracks) {
+    track_pointers pointers;
+    pointers.reserve(tracks.size());
+    for (list_info& track : tracks)
+        pointers.push_back(&track);
+    return pointers;
+}
+
 void play_tracks(const track_pointers& tracks) {
     play_manager* player = main_player();
     if (!player || tracks.empty())

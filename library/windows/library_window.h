@@ -14,6 +14,11 @@
 
 using track_pointers = std::vector<list_info*>;
 
+// What the paths make, each expanded as the playlist would: a playlist file or a container gives several tracks, a
+// path that nothing can open none.
+std::vector<list_info> tracks_of_paths(const std::vector<std::wstring>& paths);
+track_pointers pointers_to(std::vector<list_info>& tracks);
+
 // The main player's active playlist comes to hold exactly these tracks, becomes the playing one, and plays its first
 // entry. Without tracks nothing changes.
 void play_tracks(const track_pointers& tracks);
@@ -72,9 +77,9 @@ private:
     bool closed_ = false;
 };
 
-// A library window of which at most one is open, as `shown`.
-template <class Derived>
-class single_library_window : public library_window {
+// A library window of which at most one is open, as `shown`. `Base` is library_window or a class derived from it.
+template <class Derived, class Base = library_window>
+class single_library_window : public Base {
 public:
     static inline Derived* shown = nullptr;
 
@@ -88,8 +93,8 @@ public:
             shown = window;
     }
 
-    // For the tables of actions, which do nothing while the window is closed.
-    template <void (Derived::*command)()>
+    // For the tables of actions, which do nothing while the window is closed. `command` may be a member of a base.
+    template <auto command>
     static void run_if_open() {
         if (shown)
             (shown->*command)();
@@ -100,7 +105,7 @@ public:
     }
 
 protected:
-    using library_window::library_window;
+    using Base::Base;
     ~single_library_window() override {
         if (shown == this)
             shown = nullptr;

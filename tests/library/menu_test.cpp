@@ -20,7 +20,9 @@ TEST(library_menu, offers_the_library_windows_in_the_view_menu) {
         EXPECT_FALSE(menu->is_checked(index) || menu->is_disabled(index) || menu->is_radio_checked(index));
     }
     EXPECT_EQ(captions, (texts{L"라이브러리|앨범 리스트", L"라이브러리|파일/라이브러리 검색",
-                               L"라이브러리|즐겨 찾기 앨범 관리", L"라이브러리|인터넷 방송|즐겨 찾기"}));
+                               L"라이브러리|바인드 폴더 관리", L"라이브러리|즐겨 찾기 앨범 관리",
+                               L"라이브러리|인터넷 방송|샤우트캐스트", L"라이브러리|인터넷 방송|아이스캐스트",
+                               L"라이브러리|인터넷 방송|국내 방송", L"라이브러리|인터넷 방송|즐겨 찾기"}));
     EXPECT_FALSE(menu->is_dynamic());
     menu->execute(menu->get_count(), {}); // past the end: nothing
 }

@@ -10,19 +10,6 @@ std::wstring stations_file() {
     return kit::program_path(L"library\\favorate_cast.xml");
 }
 
-std::wstring clipboard_text(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (const HANDLE block = GetClipboardData(CF_UNICODETEXT))
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(block))) {
-            text = chars;
-            GlobalUnlock(block);
-        }
-    CloseClipboard();
-    return text;
-}
-
 class favorite_stations : public testing::Test {
 protected:
     void add_in_window(const std::wstring& name, const std::wstring& address) const {

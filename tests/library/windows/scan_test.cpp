@@ -9,16 +9,6 @@
 
 namespace {
 
-std::function<void()> once_scanning;
-
-// Runs `once_scanning` on the UI thread while the scan waits for the slow track.
-void CALLBACK when_scanning(HWND, UINT, UINT_PTR timer, DWORD) {
-    if (!slow_track_opening)
-        return;
-    KillTimer(nullptr, timer);
-    once_scanning();
-}
-
 std::wstring mixed_folder() {
     using namespace kit::fixtures;
     named(L"섞인 음악\\봄\\1.mp3", encoded(L"mp3", kit::tone(440, 2),
@@ -42,10 +32,8 @@ TEST(watched_folder, is_browsed_by_folder_and_by_tag_and_the_album_list_answers_
     SendDlgItemMessageW(page, IDC_FOLDER_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folder.c_str()));
 
     slow_track_may_open = false;
-    slow_track_opening = false;
     HWND during = nullptr;
-    once_scanning = [&] { during = open_library_window(L"앨범 리스트", L"앨범리스트"); };
-    SetTimer(nullptr, 0, 10, when_scanning);
+    when_scan_waits([&] { during = open_library_window(L"앨범 리스트", L"앨범리스트"); });
     kit::meanwhile([&] { SendMessageW(page, WM_COMMAND, IDC_UPDATE, 0); },
                    [&] {
                        ASSERT_TRUE(kit::wait_until([&] { return during != nullptr; }));

@@ -133,3 +133,35 @@ texts paths_in(playlist& list) {
         paths.push_back(entry->path);
     return paths;
 }
+
+std::wstring clipboard_text(HWND owner) {
+    std::wstring text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (const HANDLE block = GetClipboardData(CF_UNICODETEXT))
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(block))) {
+            text = chars;
+            GlobalUnlock(block);
+        }
+    CloseClipboard();
+    return text;
+}
+
+namespace {
+
+std::function<void()> once_scanning;
+
+void CALLBACK when_scanning(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!slow_track_opening)
+        return;
+    KillTimer(nullptr, timer);
+    once_scanning();
+}
+
+} // namespace
+
+void when_scan_waits(std::function<void()> work) {
+    slow_track_opening = false;
+    once_scanning = std::move(work);
+    SetTimer(nullptr, 0, 10, when_scanning);
+}

@@ -40,3 +40,8 @@ texts tree_lines(HWND tree);
 HTREEITEM tree_item(HWND tree, const texts& names);
 
 texts paths_in(playlist& list);
+
+// Empty when the clipboard holds no text.
+std::wstring clipboard_text(HWND owner);
+// Runs `work` on this thread as soon as a scan waits for the toy track "slow.toy" (slow_track_may_open).
+void when_scan_waits(std::function<void()> work);
