@@ -95,6 +95,8 @@ TEST_F(resizable_skin, a_corner_carries_its_slider_with_the_thumb_where_it_was) 
 TEST_F(resizable_skin, grips_move_their_own_edges_and_stop_at_the_design_size) {
     recording_window owner;
     look->owner = owner.hwnd;
+    // The left grip goes 50 pixels beyond the window's place, which must lie on the screen.
+    SetWindowPos(window.hwnd, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     window.show();
     const RECT start = screen_rect_of(window.hwnd);
     const struct {
