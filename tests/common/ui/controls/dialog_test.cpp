@@ -143,6 +143,8 @@ TEST_F(gallery_test, every_control_stands_on_the_skins_ground) {
 
 TEST_F(gallery_test, a_change_of_state_repaints_that_control_only) {
     window.add_rows(3);
+    // A pointer that an earlier test left over the button would have lit it already.
+    kit::move_mouse({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
     const auto windows_to_repaint = [&](const std::function<void()>& change) {
         RedrawWindow(window.hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         kit::pump_messages();
