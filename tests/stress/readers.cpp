@@ -3,6 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "contracts/app_lifecycle.h"
+#include "contracts/menu_group.h"
 #include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
 #include "library/library_store.h"
@@ -105,6 +106,19 @@ void use_tracks(const std::wstring& file) {
             ASSERT_TRUE(kit::read_file(file) == before) << "a write that failed has changed the file";
         }
     }
+}
+
+void use_legacy_charsets(const std::wstring& file) {
+    std::vector<list_info> rows = {{.path = file}};
+    for (int track : {0, 1, 2, 3})
+        rows.push_back({.track = track, .subtrack = true, .path = std::to_wstring(track) + L"|a.wav|" + file});
+    for (auto group : components<menu_group>())
+        if (group->get_name() == std::wstring_view(L"IConv Convert"))
+            for (int item : {2, 7}) // EUC-KR and SHIFT-JIS
+                for (list_info& row : rows) {
+                    list_info copy = row;
+                    group->execute(item, {&copy});
+                }
 }
 
 void use_playlist(const std::wstring& file) {

@@ -17,6 +17,8 @@ void use_menu_file(const std::wstring& file);
 void use_action_file(const std::wstring& file);
 void use_hotkey_file(const std::wstring& file);
 void use_presets(const std::wstring& file);
+// Re-reads its tag, or its cue tracks, in legacy charsets from the playlist menu.
+void use_legacy_charsets(const std::wstring& file);
 // Loads it as the media library's file, changes an entry and saves it.
 void use_library(const std::wstring& file);
 // Reads it as the answer of each internet-radio directory.
