@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "shared/web_address/web_address.h"
 
 #include <windows.h>
 
@@ -13,15 +14,6 @@ namespace {
 
 bool is_web_address(std::wstring_view text) {
     return starts_with_ignoring_case(text, L"http://");
-}
-
-// The record with every text that a track brings percent-encoded, so that formatting cannot leave the query value.
-list_info encoded_for_address(const list_info& track) {
-    list_info encoded = track;
-    for (std::wstring* text : {&encoded.path, &encoded.display, &encoded.artist, &encoded.title, &encoded.album,
-                               &encoded.date, &encoded.genre})
-        *text = percent_encoded(*text);
-    return encoded;
 }
 
 // The words of a parameter template, split at blanks outside double quotes, which only group.
@@ -69,26 +61,9 @@ std::wstring quoted_argument(const std::wstring& text) {
     return quoted + L"\"";
 }
 
-std::wstring percent_encoded(const std::wstring& text) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::wstring encoded;
-    for (unsigned char byte : to_utf8(text)) {
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
-            encoded += wchar_t(byte);
-        } else {
-            encoded += L'%';
-            encoded += wchar_t(digits[byte >> 4]);
-            encoded += wchar_t(digits[byte & 15]);
-        }
-    }
-    return encoded;
-}
-
 std::optional<shell_launch> launch_of(const std::wstring& target, const list_info& track) {
     if (is_web_address(target)) {
-        const list_info encoded = encoded_for_address(track);
-        const std::wstring address = core::title_format(target.c_str(), &encoded);
+        const std::wstring address = format_address(target, track);
         if (address.empty())
             return std::nullopt;
         return shell_launch{L"iexplore", quoted_argument(address)};

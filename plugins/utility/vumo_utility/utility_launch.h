@@ -21,5 +21,3 @@ void run_entry(const std::wstring& target, const list_info& track);
 
 // The text as one argument of a Windows command line.
 std::wstring quoted_argument(const std::wstring& text);
-// UTF-8 bytes other than letters, digits and -._~ become %XX.
-std::wstring percent_encoded(const std::wstring& text);
