@@ -11,9 +11,11 @@
 #include "library/radio/ranking_directory.h"
 #include "library/radio/shoutcast_directory.h"
 #include "plugins/input/cdda/cddb_client.h"
+#include "plugins/utility/vumo_ripper/stream_ripper.h"
 #include "shared/equalizer/preset_file.h"
 #include "tests/kit/files.h"
 #include "tests/kit/server.h"
+#include "tests/kit/wait.h"
 #include "tests/plugins/input/formats/track_reader.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,17 @@ void use_reply(const std::wstring& file) {
         client.send(reply);
     });
     play({.path = server.url(L"/live")});
+}
+
+void use_ripper_reply(const std::wstring& file) {
+    const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
+        client.read_request();
+        client.send(reply);
+    });
+    stream_ripper ripper;
+    if (ripper.open(server.url(), kit::temp_path(L"ripped"), true) == rip_result::started)
+        (void)kit::wait_until([&] { return !ripper.is_running(); });
+    ripper.close();
 }
 
 void use_cddb_reply(const std::wstring& file) {

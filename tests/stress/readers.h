@@ -9,6 +9,8 @@ void use_tracks(const std::wstring& file);
 void use_playlist(const std::wstring& file);
 // Plays from a server that answers with the file's bytes.
 void use_reply(const std::wstring& file);
+// Saves what a station sends, as the stream ripper does, with its titles.
+void use_ripper_reply(const std::wstring& file);
 // Asks a CDDB server that answers with the file's bytes for its sites, a query and an entry.
 void use_cddb_reply(const std::wstring& file);
 void use_settings(const std::wstring& file);

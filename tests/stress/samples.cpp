@@ -199,6 +199,7 @@ const std::vector<sample>& samples() {
              "<node type='2' name='종료&#9;Alt+F4'>Ctrl+Alt+Shift+F12</node>"
              "<node type='0' name='파일 열기&#9;L'>Win+Nonsense</node></Hotkey>"),
         reply("http_station", station_reply),
+        {"ripper_station", L"http", use_ripper_reply, station_reply, 1000},
         reply("http_chunked_ogg", [] { return chunked_reply("application/ogg", kit::read_file(small_ogg())); }),
         reply("http_chunked_aac",
               [] { return chunked_reply("audio/aac", kit::read_file(kit::fixtures::encoded(L"aac", short_sound()))); }),
