@@ -8,6 +8,8 @@
 #include "contracts/list_info.h"
 #include "contracts/main_window.h"
 #include "plugins/utility/vumo_ripper/resource.h"
+#include "plugins/utility/vumo_ripper/ripper_schedule.h"
+#include "shared/schedule/schedule_dialog.h"
 
 #include <algorithm>
 
@@ -39,23 +41,68 @@ std::wstring duration_since(std::time_t start) {
 
 } // namespace
 
-ripper_window::ripper_window(std::wstring initial_url)
-    : framed_dialog(IDD_RIPPER), initial_url_(std::move(initial_url)) {
+ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
+    : framed_dialog(IDD_RIPPER), initial_url_(std::move(initial_url)), schedule_id_(std::move(schedule_id)) {
     snaps_to_windows = true;
     has_minimize_button = true;
     key_scope = &ripper_scope;
 }
 
-void ripper_window::open_window(const std::wstring& initial_url) {
-    auto* window = new ripper_window(initial_url);
+ripper_window* ripper_window::create_window(const std::wstring& initial_url, const std::wstring& schedule_id) {
+    auto* window = new ripper_window(initial_url, schedule_id);
     HWND owner = nullptr;
     if (auto main = first_component<main_window>())
         owner = main->get_hwnd();
     if (!window->open(owner)) {
         delete window;
-        return;
+        return nullptr;
     }
     open_windows.push_back(window);
+    return window;
+}
+
+void ripper_window::open_window(const std::wstring& initial_url) {
+    create_window(initial_url, L"");
+}
+
+ripper_window* ripper_window::find(const std::wstring& schedule_id) {
+    for (ripper_window* window : open_windows)
+        if (window->hwnd && !schedule_id.empty() && window->schedule_id_ == schedule_id)
+            return window;
+    return nullptr;
+}
+
+void ripper_window::start_scheduled(const std::wstring& schedule_id) {
+    if (ripper_window* window = find(schedule_id)) {
+        if (!window->saving_)
+            window->start();
+        SetForegroundWindow(window->hwnd);
+        return;
+    }
+    if (ripper_window* window = create_window(L"", schedule_id)) {
+        window->start();
+        ShowWindow(window->hwnd, SW_MINIMIZE);
+    }
+}
+
+void ripper_window::show_scheduled(const std::wstring& schedule_id) {
+    if (ripper_window* window = find(schedule_id)) {
+        ShowWindow(window->hwnd, SW_RESTORE);
+        SetForegroundWindow(window->hwnd);
+        return;
+    }
+    create_window(L"", schedule_id);
+}
+
+bool ripper_window::stop_scheduled(const std::wstring& schedule_id, bool close_window) {
+    ripper_window* window = find(schedule_id);
+    if (!window)
+        return false;
+    if (window->saving_)
+        window->stop();
+    if (close_window)
+        window->close();
+    return true;
 }
 
 ripper_window* ripper_window::active_one() {
@@ -73,6 +120,13 @@ void ripper_window::on_create() {
     load_settings();
     if (!initial_url_.empty())
         set_text(IDC_URL, initial_url_);
+    if (ripper_schedule_entry entry; !schedule_id_.empty() && ripper_schedule::instance().get(schedule_id_, entry)) {
+        set_text(IDC_URL, entry.url);
+        set_text(IDC_FOLDER, entry.folder);
+        set_text(IDC_FILE_NAME, entry.file_name);
+        set_checked(IDC_RETRY, entry.retry);
+        set_checked(IDC_WANT_METADATA, entry.want_metadata);
+    }
 }
 
 void ripper_window::load_settings() {
@@ -95,7 +149,7 @@ void ripper_window::store_settings() const {
     }
 }
 
-bool ripper_window::start() {
+bool ripper_window::check_fields() {
     urls_.clear();
     url_index_ = 0;
     auto refuse = [&](const wchar_t* message) {
@@ -125,7 +179,14 @@ bool ripper_window::start() {
     if (!folder.ends_with(L'\\'))
         folder += L'\\';
     target_base_ = folder + utility::check_filename(name.c_str()).wstr();
+    return true;
+}
 
+bool ripper_window::start() {
+    if (!check_fields())
+        return false;
+    const std::wstring url = std::wstring(trimmed(text(IDC_URL)));
+    const std::wstring name = std::wstring(trimmed(text(IDC_FILE_NAME)));
     set_title(name);
     retry_ = checked(IDC_RETRY);
     want_metadata_ = checked(IDC_WANT_METADATA);
@@ -233,6 +294,8 @@ void ripper_window::on_command(int id, int) {
         return choose_folder();
     case IDC_SHOW_HELP:
         return show_help();
+    case IDC_SCHEDULE:
+        return put_on_schedule();
     case 503:
         ShowWindow(hwnd, SW_MINIMIZE);
         return;
@@ -244,7 +307,57 @@ void ripper_window::on_timer(UINT_PTR id) {
         tick();
 }
 
+ripper_schedule_entry ripper_window::entry_of_fields() const {
+    return {.url = text(IDC_URL),
+            .folder = text(IDC_FOLDER),
+            .file_name = text(IDC_FILE_NAME),
+            .retry = checked(IDC_RETRY),
+            .want_metadata = checked(IDC_WANT_METADATA)};
+}
+
+void ripper_window::put_on_schedule() {
+    if (!check_fields())
+        return;
+    ripper_schedule& schedule = ripper_schedule::instance();
+    ripper_schedule_entry existing;
+    const bool has_entry = !schedule_id_.empty() && schedule.get(schedule_id_, existing);
+    schedule_dialog dialog(
+        {.template_id = IDD_RIPPER_SCHEDULE,
+         .library = this_library(),
+         .caption_new = L"방송 저장 예약",
+         .caption_edit = L"방송 저장 예약 수정",
+         .completion_event = all_scheduled_saved_event_id,
+         .existing = has_entry ? std::optional(schedule_times{existing.start, existing.end, existing.close_window})
+                               : std::nullopt,
+         .cancel_entry = [&] { schedule.remove(schedule_id_); }});
+    if (dialog.run_dialog(hwnd) != IDOK)
+        return;
+    if (dialog.cancelled) {
+        schedule_id_.clear();
+        return;
+    }
+    ripper_schedule_entry entry = entry_of_fields();
+    entry.start = dialog.times.start;
+    entry.end = dialog.times.end;
+    entry.close_window = dialog.times.close_window;
+    if (has_entry)
+        schedule.update(schedule_id_, entry);
+    else
+        schedule_id_ = schedule.add(entry);
+}
+
 void ripper_window::on_cancel() {
+    if (!schedule_id_.empty() && !saving_) {
+        if (!check_fields())
+            return;
+        if (ripper_schedule_entry entry; ripper_schedule::instance().get(schedule_id_, entry)) {
+            ripper_schedule_entry changed = entry_of_fields();
+            changed.start = entry.start;
+            changed.end = entry.end;
+            changed.close_window = entry.close_window;
+            ripper_schedule::instance().update(schedule_id_, changed);
+        }
+    }
     if (saving_ && MessageBoxW(hwnd, L"현재 방송을 저장하고 있습니다\n종료하겠습니까?", caption, MB_YESNO) != IDYES)
         return;
     KillTimer(hwnd, save_timer);

@@ -17,6 +17,12 @@ class ripper_window final : public framed_dialog {
 public:
     // Opens a new window, not started.
     static void open_window(const std::wstring& initial_url);
+    // The window of a schedule entry: started by the scheduler, or only shown for the menu.
+    static void start_scheduled(const std::wstring& schedule_id);
+    static void show_scheduled(const std::wstring& schedule_id);
+    // Ends the saving of the entry's window; false when none is open.
+    static bool stop_scheduled(const std::wstring& schedule_id, bool close_window);
+    bool is_saving() const { return saving_; }
     // The window that has the focus, or null.
     static ripper_window* active_one();
 
@@ -25,7 +31,13 @@ public:
     void start_or_stop();
 
 private:
-    explicit ripper_window(std::wstring initial_url);
+    ripper_window(std::wstring initial_url, std::wstring schedule_id);
+    static ripper_window* find(const std::wstring& schedule_id);
+    static ripper_window* create_window(const std::wstring& initial_url, const std::wstring& schedule_id);
+
+    bool check_fields();
+    void put_on_schedule();
+    struct ripper_schedule_entry entry_of_fields() const;
 
     void on_create() override;
     void on_command(int id, int code) override;
@@ -44,6 +56,7 @@ private:
     void store_settings() const;
 
     std::wstring initial_url_;
+    std::wstring schedule_id_;
     std::vector<std::wstring> urls_;
     std::size_t url_index_ = 0;
     std::wstring target_base_;

@@ -1,7 +1,10 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
+#include "contracts/event_def.h"
+#include "contracts/event_handler.h"
 #include "contracts/menu_group.h"
+#include "contracts/module.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -15,7 +18,22 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <ctime>
+
 namespace {
+
+constexpr GUID all_saved_event_id = make_guid("{1D3F6B98-EAB7-4FED-B69E-9DA43A91130B}");
+std::atomic<int> all_saved = 0;
+
+class saved_counter : public static_component<event_handler> {
+public:
+    void on_event(event_type type, component* subject, int) override {
+        if (type == event_type::event && *static_cast<event_def*>(subject)->get_id() == all_saved_event_id)
+            ++all_saved;
+    }
+};
+static_component_registrar<saved_counter> counter;
 
 constexpr int url_box = 1020, folder_box = 1021, name_edit = 1008, start_button = 1010, stop_button = 1018,
               status_text = 1012, retry_box = 1004;
@@ -116,6 +134,83 @@ TEST_F(ripper_window, refuses_what_it_cannot_save_and_fails_without_retry) {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
     ASSERT_TRUE(kit::wait_until([&] { return status(window) == L"접속 실패"; }));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
+}
+
+TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_at_its_end) {
+    const std::string audio = raw_mp3(1.0);
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + audio);
+        client.read_to_end();
+    });
+    HWND window = open(station.url(L"/live"), L"예약");
+    const std::time_t now = std::time(nullptr);
+    const std::time_t start = now + 60 - now % 60 + (now % 60 > 50 ? 60 : 0), end = start + 60;
+    auto set_time = [](HWND dialog, int hour, int minute, std::time_t moment) {
+        std::tm local{};
+        localtime_s(&local, &moment);
+        SetDlgItemInt(dialog, hour, local.tm_hour, FALSE);
+        SetDlgItemInt(dialog, minute, local.tm_min, FALSE);
+    };
+    std::vector<std::wstring> complaints;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0); },
+                   [&] {
+                       const HWND dialog = kit::wait_for_window(L"방송 저장 예약");
+                       kit::screenshot(L"ripper_schedule_dialog", dialog);
+                       auto confirm = [&] {
+                           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);
+                           HWND box = nullptr;
+                           (void)kit::wait_until(
+                               [&] {
+                                   for (HWND each : kit::visible_windows(GetCurrentProcessId()))
+                                       if (kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF))
+                                           box = each;
+                                   return box || !IsWindow(dialog);
+                               },
+                               3000);
+                           if (box) {
+                               complaints.push_back(window_text(GetDlgItem(box, 0xFFFF)));
+                               PostMessageW(box, WM_COMMAND, IDOK, 0);
+                               (void)kit::wait_until([&] { return !IsWindow(box); });
+                           }
+                       };
+                       set_time(dialog, 1061, 1063, now - 60);
+                       confirm();
+                       set_time(dialog, 1061, 1063, start);
+                       set_time(dialog, 1067, 1069, start);
+                       confirm();
+                       set_time(dialog, 1067, 1069, end);
+                       confirm();
+                   });
+    EXPECT_EQ(complaints, (std::vector<std::wstring>{L"시작 시간이 현재 시간 보다 커야 합니다.",
+                                                     L"종료 시간이 시작 시간 보다 커야 합니다."}));
+    menu_group* menu = nullptr;
+    for (auto group : components<menu_group>())
+        if (group->get_name() == std::wstring_view(L"Ripper") && group->get_menu_position() == menu_position::playlist)
+            menu = group.release();
+    ASSERT_EQ(menu->get_count(), 3);
+    const wchar_t* caption = nullptr;
+    menu->get_caption(2, &caption);
+    EXPECT_EQ(std::wstring(caption), L"음악방송 저장|" + station.url(L"/live") + L" - 예약 [대기중]");
+
+    PostMessageW(window, WM_CLOSE, 0, 0); // the entry stays, and opens a window of its own
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    HWND scheduled = nullptr;
+    ASSERT_TRUE(kit::wait_until(
+        [&] {
+            for (HWND each : kit::visible_windows(GetCurrentProcessId()))
+                if (kit::title_of(each) == L"예약")
+                    scheduled = each;
+            return scheduled && status(scheduled).starts_with(L"저장 시간");
+        },
+        150'000));
+    EXPECT_GE(std::time(nullptr), start);
+    EXPECT_TRUE(IsIconic(scheduled));
+    ASSERT_TRUE(kit::wait_until([&] { return status(scheduled).starts_with(L"저장 완료 : "); }, 90'000));
+    EXPECT_GE(std::time(nullptr), end);
+    EXPECT_TRUE(kit::wait_until([] { return all_saved == 1; }));
+    EXPECT_EQ(menu->get_count(), 1);
+    EXPECT_EQ(kit::read_file(kit::temp_path(L"저장\\예약.mp3")), audio);
 }
 
 } // namespace
