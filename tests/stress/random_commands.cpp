@@ -27,6 +27,7 @@ constexpr int longest_list = 60, most_lists = 5;
 constexpr int mini_player_command = 24;
 // These end the player or start another program.
 constexpr std::wstring_view spared_captions[] = {L"종료", L"홈페이지", L"탐색기 열기"};
+constexpr std::wstring_view spared_submenus[] = {L"유틸리티|"};
 
 std::mt19937 random;
 
@@ -74,7 +75,8 @@ resource_use measure() {
 bool announce(const wchar_t* caption) {
     const std::wstring_view text = or_empty(caption), name = text.substr(0, text.find(L'\t'));
     lstrcpynW(shared_report().last_command, or_empty(caption), std::size(shared_report().last_command));
-    return !name.empty() && !name.ends_with(L'-') && std::ranges::count(spared_captions, name) == 0;
+    return !name.empty() && !name.ends_with(L'-') && std::ranges::count(spared_captions, name) == 0 &&
+           std::ranges::none_of(spared_submenus, [&](std::wstring_view submenu) { return name.starts_with(submenu); });
 }
 
 std::vector<list_info*> some_entries(bool of_main_player) {

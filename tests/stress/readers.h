@@ -9,6 +9,8 @@ void use_tracks(const std::wstring& file);
 void use_playlist(const std::wstring& file);
 // Plays from a server that answers with the file's bytes.
 void use_reply(const std::wstring& file);
+// Saves what a station sends, as the stream ripper does, with its titles.
+void use_ripper_reply(const std::wstring& file);
 // Asks a CDDB server that answers with the file's bytes for its sites, a query and an entry.
 void use_cddb_reply(const std::wstring& file);
 void use_settings(const std::wstring& file);
@@ -19,6 +21,8 @@ void use_menu_file(const std::wstring& file);
 void use_action_file(const std::wstring& file);
 void use_hotkey_file(const std::wstring& file);
 void use_presets(const std::wstring& file);
+// Re-reads its tag, or its cue tracks, in legacy charsets from the playlist menu.
+void use_legacy_charsets(const std::wstring& file);
 // Loads it as the media library's file, changes an entry and saves it.
 void use_library(const std::wstring& file);
 // As the favourite albums, the favourite stations and the saved search, each in its own file.

@@ -6,6 +6,8 @@
 #include "tests/plugins/input/http/icy_block.h"
 #include "tests/stress/readers.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 const std::string id3_frames = R"(
@@ -105,6 +107,17 @@ std::string old_musepack() {
     return std::string("MP+\x07\x64\0\0\0\0\0\xA0\x5F", 12) + std::string(16, '\0') + kit::to_pcm(kit::noise(0.02));
 }
 
+// An ID3v2.3 tag whose texts are EUC-KR bytes, as old Korean taggers wrote them.
+std::string legacy_id3v23() {
+    const std::string title = "\x01\xFF\xFE\x00\xAC\x00\x00"s, artist = "\0\xB0\xA1\xB3\xAA"s;
+    auto frame = [](const std::string& id, const std::string& body) {
+        return id + std::string{0, 0, 0, char(body.size())} + std::string(2, '\0') + body;
+    };
+    const std::string frames = frame("TIT2", title) + frame("TPE1", artist) + frame("TCON", "\0(13)"s) +
+                               frame("TXXX", "\0replaygain_track_gain\0-6.2 dB"s) + frame("COMM", "\0kor\0said"s);
+    return "ID3\x03\0\0\0\0\0"s + char(frames.size()) + frames + short_mp3();
+}
+
 sample reply(const char* name, std::function<std::string()> make_bytes) {
     return {name, L"http", use_reply, std::move(make_bytes), 1000};
 }
@@ -140,6 +153,8 @@ const std::vector<sample>& samples() {
         {"extract_ogg", L"ogg", use_extracts, [] { return kit::read_file(small_ogg()); }},
         text("cue_ansi", L"cue", use_tracks, to_ansi(cue_sheet)),
         text("cue_utf8", L"cue", use_tracks, "\xEF\xBB\xBF" + to_utf8(cue_sheet)),
+        text("cue_legacy", L"cue", use_legacy_charsets, to_ansi(cue_sheet)),
+        {"mp3_legacy_id3v23", L"mp3", use_legacy_charsets, legacy_id3v23},
         text("m3u", L"m3u", use_playlist, to_ansi(L"#EXTM3U\r\n#EXTINF:12,가수 - 제목\r\na.wav\r\n..\\없음.mp3\r\n")),
         text("m3u8", L"m3u8", use_playlist,
              "\xEF\xBB\xBF#EXTINF:-1,라디오\nhttp://127.0.0.1:1/\n./a.wav\ninput.m3u8\n"),
@@ -196,6 +211,7 @@ const std::vector<sample>& samples() {
              "<node type='2' name='종료&#9;Alt+F4'>Ctrl+Alt+Shift+F12</node>"
              "<node type='0' name='파일 열기&#9;L'>Win+Nonsense</node></Hotkey>"),
         reply("http_station", station_reply),
+        {"ripper_station", L"http", use_ripper_reply, station_reply, 1000},
         reply("http_chunked_ogg", [] { return chunked_reply("application/ogg", kit::read_file(small_ogg())); }),
         reply("http_chunked_aac",
               [] { return chunked_reply("audio/aac", kit::read_file(kit::fixtures::encoded(L"aac", short_sound()))); }),

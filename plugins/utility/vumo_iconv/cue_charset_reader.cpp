@@ -1,0 +1,170 @@
+#include "plugins/utility/vumo_iconv/cue_charset_reader.h"
+
+#include "common/core/text.h"
+#include "plugins/utility/vumo_iconv/legacy_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+constexpr int frames_per_second = 75;
+
+std::string_view skip_spaces(std::string_view text) {
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// A quoted value runs to the next quote, any other to the next space.
+std::string_view value_of(std::string_view text) {
+    text = skip_spaces(text);
+    if (text.starts_with('"')) {
+        text.remove_prefix(1);
+        return text.substr(0, text.find('"'));
+    }
+    return text.substr(0, text.find(' '));
+}
+
+int number_of(std::string_view text) {
+    return std::atoi(std::string(text.substr(0, 16)).c_str());
+}
+
+// "mm:ss:ff", with one or more colons between the parts. Absurd times saturate rather than overflow.
+int frames_of(std::string_view time) {
+    long long parts[3] = {};
+    int count = 0;
+    for (std::string_view part : split(skip_spaces(time), ':'))
+        if (!part.empty() && count < 3)
+            parts[count++] = number_of(part);
+    const long long frames = (parts[0] * 60 + parts[1]) * frames_per_second + parts[2];
+    return static_cast<int>(
+        std::clamp<long long>(frames, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
+}
+
+// "-6.20 dB" is -6.2.
+double gain_of(std::string_view value) {
+    std::string text(value);
+    if (text.size() > 3 && ends_with_ignoring_case(from_utf8(text), L" db"))
+        text.resize(text.size() - 3);
+    return std::atof(text.c_str());
+}
+
+class sheet_reader {
+public:
+    sheet_reader(std::vector<cue_track_entry>& tracks, list_info* record, const legacy_text& text)
+        : tracks_(tracks), record_(record), text_(text) {}
+
+    void read(std::string_view sheet) {
+        while (!sheet.empty()) {
+            const std::size_t end = std::min(sheet.find_first_of("\r\n"), sheet.size());
+            const std::string_view line = skip_spaces(sheet.substr(0, end));
+            sheet.remove_prefix(std::min(end + 1, sheet.size()));
+            if (!line.empty())
+                read_line(line);
+        }
+        if (track_ >= 0)
+            tracks_.push_back(entry());
+    }
+
+private:
+    void read_line(std::string_view line) {
+        if (line.starts_with("FILE ")) {
+            close_track();
+            file_ = value_of(line.substr(5));
+        } else if (line.starts_with("TRACK ")) {
+            close_track();
+            std::string_view rest = skip_spaces(line.substr(6));
+            track_ = number_of(rest);
+            rest = rest.substr(std::min(rest.find(' '), rest.size()));
+            type_ = skip_spaces(rest);
+        } else if (line.starts_with("INDEX ")) {
+            std::string_view rest = skip_spaces(line.substr(6));
+            const int index = number_of(rest);
+            rest = rest.substr(std::min(rest.find(' '), rest.size()));
+            if (index == 1)
+                index_01_ = frames_of(rest);
+            else if (index == 0)
+                index_00_ = frames_of(rest);
+        } else if (record_) {
+            read_text_line(line);
+        }
+    }
+
+    void read_text_line(std::string_view line) {
+        const bool in_own_track = track_ >= 0 && track_ == record_->track;
+        const bool in_scope = track_ < 0 || in_own_track;
+        auto after = [&](std::string_view keyword) { return value_of(line.substr(keyword.size())); };
+        if (line.starts_with("PERFORMER ") && in_scope)
+            record_->artist = text_.decode(after("PERFORMER "));
+        else if (line.starts_with("TITLE ") && in_scope)
+            (track_ < 0 ? record_->album : record_->title) = text_.decode(after("TITLE "));
+        else if (line.starts_with("REM REPLAYGAIN_ALBUM_GAIN ") && in_scope)
+            record_->album_gain = gain_of(after("REM REPLAYGAIN_ALBUM_GAIN "));
+        else if (line.starts_with("REM REPLAYGAIN_ALBUM_PEAK ") && in_scope) {
+            if (const auto value = after("REM REPLAYGAIN_ALBUM_PEAK "); !value.empty())
+                record_->album_peak = std::atof(std::string(value).c_str());
+        } else if (line.starts_with("REM REPLAYGAIN_TRACK_GAIN ") && in_own_track)
+            record_->track_gain = gain_of(after("REM REPLAYGAIN_TRACK_GAIN "));
+        else if (line.starts_with("REM REPLAYGAIN_TRACK_PEAK ") && in_own_track)
+            record_->track_peak = std::atof(std::string(after("REM REPLAYGAIN_TRACK_PEAK ")).c_str());
+        else if (line.starts_with("REM GENRE ") && in_scope)
+            record_->genre = text_.decode(after("REM GENRE "));
+        else if (line.starts_with("REM DATE ") && in_scope)
+            record_->date = text_.decode(after("REM DATE "));
+    }
+
+    cue_track_entry entry() const {
+        const double pregap = index_00_ >= 0 ? double(index_01_ - index_00_) / frames_per_second : 0;
+        return {std::string(file_), track_, double(index_01_) / frames_per_second, pregap};
+    }
+
+    void close_track() {
+        if (track_ >= 0 && index_01_ >= 0 && starts_with_ignoring_case(type_, "AUDIO"))
+            tracks_.push_back(entry());
+        index_01_ = index_00_ = -1;
+    }
+
+    std::vector<cue_track_entry>& tracks_;
+    list_info* record_;
+    const legacy_text& text_;
+    int track_ = -1;
+    std::string_view type_;
+    std::string_view file_;
+    int index_01_ = -1;
+    int index_00_ = -1;
+};
+
+} // namespace
+
+int read_cue_sheet_with_charset(stream& source, std::vector<cue_track_entry>& tracks, list_info* record, bool* is_utf8,
+                                iconv_charset* converter) {
+    const std::int64_t position = source.tell();
+    struct restore {
+        stream& source;
+        std::int64_t position;
+        ~restore() { source.seek(position, SEEK_SET); }
+    } restore_position{source, position};
+
+    const std::int64_t size = source.get_size();
+    if (size < 0 || size > std::numeric_limits<std::int32_t>::max() - 1 || source.seek(0, SEEK_SET) != 0)
+        return 0;
+    std::string sheet(static_cast<std::size_t>(size), '\0');
+    for (std::size_t done = 0; done < sheet.size();) {
+        const int got = source.read(sheet.data() + done, static_cast<int>(sheet.size() - done));
+        if (got <= 0)
+            return 0;
+        done += static_cast<std::size_t>(got);
+    }
+    std::string_view text(sheet);
+    const bool utf8 = text.size() > 3 && text.starts_with(utf8_bom);
+    if (utf8)
+        text.remove_prefix(utf8_bom.size());
+    if (is_utf8)
+        *is_utf8 = utf8;
+
+    // A UTF-8 sheet decodes as UTF-8 whatever charset was chosen.
+    const legacy_text decoder = utf8 ? legacy_text::utf8() : legacy_text(converter);
+    sheet_reader(tracks, record, decoder).read(text);
+    return static_cast<int>(tracks.size());
+}

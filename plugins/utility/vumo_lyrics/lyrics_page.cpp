@@ -1,0 +1,52 @@
+#include "plugins/utility/vumo_lyrics/lyrics_page.h"
+
+#include "common/core/config_section.h"
+#include "plugins/utility/vumo_lyrics/lyrics_settings.h"
+#include "plugins/utility/vumo_lyrics/resource.h"
+
+namespace {
+
+constexpr std::size_t field_room = 1024;
+
+} // namespace
+
+lyrics_page::lyrics_page() : options_page(IDD_LYRICS_PAGE, L"Lyrics", L"Others") {}
+
+void lyrics_page::on_create() {
+    const lyrics_settings& settings = current_lyrics_settings();
+    set_checked(IDC_AUTO_SHOW, settings.auto_show);
+    set_checked(IDC_PREFER_TAG, settings.prefer_tag);
+    set_text(IDC_SITE, settings.site);
+    set_text(IDC_QUERY, settings.query);
+}
+
+void lyrics_page::on_apply() {
+    lyrics_settings& settings = current_lyrics_settings();
+    const config_section stored = own_config_section();
+    const std::wstring site = text(IDC_SITE).substr(0, field_room);
+    if (site.empty()) {
+        MessageBoxW(owner_window(), L"가사 정보가 있는 인터넷 주소를 입력하세요", L"VuMo Player", MB_OK);
+        return;
+    }
+    stored.write(L"site", site);
+    settings.site = site;
+    const std::wstring query = text(IDC_QUERY).substr(0, field_room);
+    if (query.empty()) {
+        MessageBoxW(owner_window(), L"가사 정보를 찾기 위한 쿼리 문자열을 입력하십시오", L"VuMo Player", MB_OK);
+        return;
+    }
+    stored.write(L"query", query);
+    settings.query = query;
+    settings.auto_show = checked(IDC_AUTO_SHOW);
+    settings.prefer_tag = checked(IDC_PREFER_TAG);
+    stored.write_int(L"auto_show", settings.auto_show ? 1 : 0);
+    stored.write_int(L"tag", settings.prefer_tag ? 1 : 0);
+}
+
+void lyrics_page::on_reset() {
+    const lyrics_settings defaults = lyrics_settings::defaults();
+    set_checked(IDC_AUTO_SHOW, defaults.auto_show);
+    set_checked(IDC_PREFER_TAG, defaults.prefer_tag);
+    set_text(IDC_SITE, defaults.site);
+    set_text(IDC_QUERY, defaults.query);
+}

@@ -1,0 +1,59 @@
+// The window "가사창": the lyrics of the playing track or of a chosen entry, from its LYRICS tag in an edit or from
+// the lyrics site in a web browser. One at most. While it is open, a queue takes the tracks that the main player
+// starts, on its playback thread, and a 300 ms timer on the UI thread shows the newest. Everything else: UI thread.
+#pragma once
+
+#include "common/core/timer.h"
+#include "common/ui/framed_dialog.h"
+#include "contracts/list_info.h"
+#include "plugins/utility/vumo_lyrics/browser_host.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class lyrics_mode { text, page };
+
+struct lyrics_content {
+    lyrics_mode mode = lyrics_mode::page;
+    std::wstring text; // the lyrics, or the address
+};
+
+// What the window shows for a track, or for none.
+lyrics_content lyrics_for(const list_info* track);
+
+class lyrics_window final : public framed_dialog {
+public:
+    // Fills the open window, or opens one.
+    static void show_lyrics(const list_info* track);
+    static lyrics_window* open_one();
+    // The view-menu item: closes the open window, or opens one for the playing or selected track.
+    static void toggle();
+    // Any thread. Kept only while the window is open.
+    static void queue_track(const list_info& track);
+
+    const lyrics_content& content() const { return content_; }
+
+private:
+    lyrics_window();
+
+    class follower : public timer {
+    public:
+        void on_timer() override;
+    };
+
+    void on_create() override;
+    void on_closed() override;
+    void on_command(int id, int code) override;
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    void display(const lyrics_content& content);
+    void lay_out_controls();
+    void keep_minimum_size();
+    void store_position() const;
+
+    lyrics_content content_;
+    browser_host browser_;
+    follower follower_;
+};

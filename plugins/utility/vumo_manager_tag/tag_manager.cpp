@@ -1,0 +1,364 @@
+#include "plugins/utility/vumo_manager_tag/tag_manager.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/core/utility.h"
+#include "common/ui/list_ctrl.h"
+#include "contracts/event_manager.h"
+#include "contracts/main_window.h"
+#include "contracts/play_manager.h"
+#include "contracts/playlist.h"
+#include "plugins/utility/vumo_manager_tag/resource.h"
+
+#include <commctrl.h>
+
+#include <thread>
+
+namespace {
+
+constexpr UINT msg_run_done = WM_APP + 1;
+constexpr int recent_count = 100, recent_kept = 20;
+
+struct box_setting {
+    int id;
+    const wchar_t* key;
+    std::wstring tag_texts::*text;
+};
+
+constexpr box_setting boxes[] = {
+    {IDC_ARTIST, L"artist", &tag_texts::artist},
+    {IDC_ALBUM, L"album", &tag_texts::album},
+    {IDC_YEAR, L"year", &tag_texts::year},
+    {IDC_GENRE, L"genre", &tag_texts::genre},
+    {IDC_TRACK, L"track", &tag_texts::track},
+    {IDC_TITLE, L"title", &tag_texts::title},
+    {IDC_SOURCE_FORMAT, L"source-format", &tag_texts::source_format},
+    {IDC_PATTERN, L"dest-pattern", &tag_texts::pattern},
+    {IDC_RENAME_FORMAT, L"rename-format", &tag_texts::rename_format},
+};
+
+constexpr int mode_buttons[] = {IDC_MODE_FIELDS, IDC_MODE_PATTERN, IDC_MODE_REMOVAL, IDC_MODE_RENAME};
+
+constexpr const wchar_t* help_lines[] = {
+    L"1. 기능 - 태그나 파일이름을 일괄적으로 수정할 때 사용할 수 있습니다",
+    L"2. 주의 - 필드 컨트롤이 빈란이면 해당 필드를 업데이트 하지 않습니다",
+    L"3. 태그 편집시 %remove%의 의미는 해당 필드를 지우는 의미입니다",
+    L"4. 트랙 필드에서 %autotrack%의 의미는 자동으로 트랙을 증가시킵니다",
+    L"5. 파일 이름 변경시 해당 파일이 재생중이면 파일이름이 변경되지 않습니다",
+    L"6. 미리 보기를 통해 오류를 최소화 할 수 있습니다",
+    L"",
+    L"7. 예제",
+    L"*첫번째 예제(태그 수정 - 일반적인 값 사용)",
+    L"아티스트 -> Skylark, 앨범 -> Harbor",
+    L"설명-->선택된 파일들의 아티스트를 \"Skylark\"로, 앨범 필드를 \"Harbor\"으로 동시에 수정합니다.",
+    L"",
+    L"*두번째 예제(태그 수정 - 수식 사용)",
+    L"가령 파일명이 Skylark - The Castle On The Hill.mp3 일 경우",
+    L"아티스트 -> $put(\"pos\",find(fname(%file%),\"-\"))$trim(mid(fname(%file%),get(pos),0))",
+    L"타이틀 -> $put(\"pos\",find(fname(%file%),\"-\"))$trim(mid(fname(%file%),len(fname(%file%)),add2(get(pos),2)))",
+    L"설명-->선택된 파일들의 패턴을 이용하여 -를 찾아서 아티스트, 타이틀 필드를 추출합니다.",
+    L"",
+    L"*세번째 예제",
+    L"아티스트 -> %remove% , 트랙 -> %autotrack%, 앨범 -> %artist%",
+    L"설명-->아티스트 필드를 앨범 필드에 복사후 아티스트 필드는 지우고 트랙은 자동증가 시킵니다",
+    L"",
+    L"*네번째 예제(태그 수정 - 패턴 추출)",
+    L"가령 파일명이 Skylark - The Castle On The Hill.mp3 일 경우",
+    L"원본 포멧 -> $fname(%file%) , 적용패턴 -> %artist% - %title%",
+    L"설명-->파일명의 일정 패턴을 이용하여 아티스트, 타이틀 필드를 추출합니다.",
+    L"두번째 예제와 동일 역할.",
+    L"",
+    L"*다섯번째 예제 (파일이름 수정)",
+    L"태그 필드를 이용하여 파일명을 수정할 수 있습니다",
+    L"%aritst% - %title%",
+    L"",
+};
+
+tag_manager* the_window = nullptr;
+
+std::wstring file_name_of(const list_info& record) {
+    return core::title_format(L"$fname(%file%).$fext(%file%)", &record);
+}
+
+std::wstring recent_key(const wchar_t* key, int index) {
+    return format_wide(L"%s %02d", std::wstring(L"recent-") + key, index);
+}
+
+// The preview of tag edits: one row a record.
+class tag_preview final : public framed_dialog {
+public:
+    explicit tag_preview(const std::vector<list_info>& records) : framed_dialog(IDD_TAG_PREVIEW), records_(records) {}
+
+private:
+    void on_create() override {
+        list_ctrl& rows = attach_list(IDC_PREVIEW_LIST, IDC_PREVIEW_V_SCROLL, IDC_PREVIEW_H_SCROLL);
+        RECT client{};
+        GetClientRect(item(IDC_PREVIEW_LIST), &client);
+        const int quarter = client.right / 4;
+        const std::pair<const wchar_t*, int> columns[] = {{L"트랙", 40},      {L"아티스트", quarter},
+                                                          {L"앨범", quarter}, {L"타이틀", quarter},
+                                                          {L"연도", 50},      {L"장르", 70}};
+        for (int column = 0; column < int(std::size(columns)); ++column)
+            rows.insert_column(column, columns[column].first, LVCFMT_LEFT, columns[column].second, column);
+        for (int row = 0; row < int(records_.size()); ++row) {
+            const list_info& record = records_[row];
+            const bool blank = record.track == 0 && record.artist.empty() && record.album.empty() &&
+                               record.title.empty() && record.date.empty() && record.genre.empty();
+            rows.insert_item(row, record.track ? std::to_wstring(record.track).c_str() : L"");
+            const std::wstring artist =
+                blank ? L"[파일명]" + record.path.substr(record.path.rfind(L'\\') + 1) : record.artist;
+            const std::wstring* texts[] = {&artist, &record.album, &record.title, &record.date, &record.genre};
+            for (int column = 0; column < 5; ++column)
+                rows.set_item_text(row, column + 1, texts[column]->c_str());
+        }
+    }
+
+    const std::vector<list_info>& records_;
+};
+
+class name_preview final : public framed_dialog {
+public:
+    explicit name_preview(const std::vector<list_info>& records) : framed_dialog(IDD_NAME_PREVIEW), records_(records) {}
+
+private:
+    void on_create() override {
+        for (const list_info& record : records_)
+            add_choice(IDC_PREVIEW_LIST, record.display);
+    }
+
+    const std::vector<list_info>& records_;
+};
+
+// Runs the writes on a thread of its own while it is shown, and closes when they are done.
+class run_progress final : public framed_dialog {
+public:
+    run_progress(tag_mode mode, std::vector<list_info> originals, std::vector<list_info> edited)
+        : framed_dialog(IDD_TAG_PROGRESS), mode_(mode), originals_(std::move(originals)), edited_(std::move(edited)) {}
+    ~run_progress() override {
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    std::vector<list_info> results;
+
+private:
+    void on_create() override {
+        HWND window = hwnd;
+        worker_ = std::thread([this, window] {
+            for (std::size_t index = 0; index < originals_.size(); ++index) {
+                const list_info& before = originals_[index];
+                const list_info& after = edited_[index];
+                results.push_back(mode_ == tag_mode::rename    ? rename_file(before, after)
+                                  : mode_ == tag_mode::removal ? remove_tags(before)
+                                                               : write_tags(before, after));
+            }
+            PostMessageW(window, msg_run_done, 0, 0);
+        });
+    }
+    void on_cancel() override {} // the run cannot be stopped half way
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message == msg_run_done) {
+            close(IDOK);
+            return TRUE;
+        }
+        return framed_dialog::dialog_proc(message, wparam, lparam);
+    }
+
+    tag_mode mode_;
+    std::vector<list_info> originals_, edited_;
+    std::thread worker_;
+};
+
+} // namespace
+
+tag_manager::tag_manager(std::vector<list_info> records)
+    : framed_dialog(IDD_TAG_MANAGER), records_(std::move(records)) {
+    snaps_to_windows = true;
+    key_scope = &tag_manager_scope;
+}
+
+void tag_manager::open_window(const std::vector<list_info*>& selection) {
+    if (the_window)
+        return;
+    std::vector<list_info> records;
+    for (const list_info* record : selection)
+        if (record)
+            records.push_back(*record);
+    the_window = new tag_manager(std::move(records));
+    HWND owner = nullptr;
+    if (auto main = first_component<main_window>())
+        owner = main->get_hwnd();
+    if (!the_window->open(owner)) {
+        delete the_window;
+        the_window = nullptr;
+    }
+}
+
+tag_manager* tag_manager::open_one() {
+    return the_window && the_window->hwnd ? the_window : nullptr;
+}
+
+void tag_manager::on_create() {
+    load_settings();
+    show_files();
+    if (play_manager* player = core::get_player(true))
+        if (playlist* active = player->get_active_playlist())
+            playlist_key_ = active->get_id();
+}
+
+void tag_manager::load_settings() {
+    const config_section settings = own_config_section();
+    const int stored_mode = std::clamp(settings.read_int(L"type", 0), 0, 3);
+    for (int index = 0; index < 4; ++index)
+        set_checked(mode_buttons[index], index == stored_mode);
+    set_checked(IDC_LIBRARY, settings.read_int(L"library", 1) != 0);
+    for (const box_setting& box : boxes) {
+        for (int index = 0; index < recent_count; ++index)
+            if (std::wstring entry = settings.read(recent_key(box.key, index).c_str()); !entry.empty())
+                add_choice(box.id, entry);
+        set_text(box.id, settings.read(box.key));
+    }
+    enable_boxes();
+}
+
+void tag_manager::store_settings() const {
+    const config_section settings = own_config_section();
+    settings.write_int(L"type", static_cast<int>(mode()));
+    settings.write_int(L"library", checked(IDC_LIBRARY) ? 1 : 0);
+    for (const box_setting& box : boxes) {
+        settings.write(box.key, text(box.id));
+        for (int index = 0; index < recent_count; ++index) {
+            const std::wstring key = recent_key(box.key, index);
+            const std::wstring entry = index < choice_count(box.id) ? choice_text(box.id, index) : L"";
+            if (!entry.empty() || settings.has(key.c_str()))
+                settings.write(key.c_str(), entry);
+        }
+    }
+}
+
+tag_mode tag_manager::mode() const {
+    for (int index = 0; index < 4; ++index)
+        if (checked(mode_buttons[index]))
+            return static_cast<tag_mode>(index);
+    return tag_mode::fields;
+}
+
+tag_texts tag_manager::texts() const {
+    tag_texts result;
+    for (const box_setting& box : boxes)
+        result.*box.text = text(box.id);
+    return result;
+}
+
+void tag_manager::enable_boxes() {
+    const tag_mode current = mode();
+    enable({IDC_ARTIST, IDC_ALBUM, IDC_YEAR, IDC_GENRE, IDC_TRACK, IDC_TITLE}, current == tag_mode::fields);
+    enable({IDC_SOURCE_FORMAT, IDC_PATTERN}, current == tag_mode::pattern);
+    enable(IDC_RENAME_FORMAT, current == tag_mode::rename);
+}
+
+void tag_manager::show_files() {
+    std::vector<std::wstring> names;
+    for (const list_info& record : records_)
+        names.push_back(file_name_of(record));
+    set_choices(IDC_FILES, names);
+}
+
+void tag_manager::show_help() {
+    std::wstring text;
+    for (const wchar_t* line : help_lines)
+        text += std::wstring(line) + L"\n";
+    MessageBoxW(hwnd, text.c_str(), L"VuMo Player", MB_OK);
+}
+
+void tag_manager::preview() {
+    const tag_mode current = mode();
+    if (current == tag_mode::removal)
+        return;
+    const std::vector<list_info> edited = edited_records(current, texts(), records_);
+    if (current == tag_mode::rename)
+        name_preview(edited).run(hwnd);
+    else
+        tag_preview(edited).run(hwnd);
+}
+
+void tag_manager::run_edits() {
+    const tag_mode current = mode();
+    const bool update_library = checked(IDC_LIBRARY);
+    std::vector<list_info> originals = records_;
+    std::vector<list_info> edited = edited_records(current, texts(), records_);
+    run_progress progress(current, originals, std::move(edited));
+    progress.run(hwnd);
+    playlist* list = nullptr;
+    if (play_manager* player = core::get_player(true); player && !playlist_key_.empty())
+        list = player->find_playlist(playlist_key_.c_str());
+    follow_results(originals, progress.results, list, update_library);
+    if (progress.results.size() == records_.size())
+        records_ = progress.results;
+    if (current == tag_mode::rename)
+        show_files();
+    remember_formats();
+    store_settings();
+    for (int index = 0;; ++index) {
+        const component_ptr<event_def> event(
+            static_cast<event_def*>(core::enum_create_component(event_def::kind, index)));
+        if (!event)
+            break;
+        if (*event->get_id() == tag_edit_done_event_id) {
+            if (auto events = first_component<event_manager>())
+                events->fire(event_type::event, event.get(), event_manager::no_param);
+            break;
+        }
+    }
+}
+
+void tag_manager::remember_formats() {
+    const list_info sample{.track = 1,
+                           .path = L"d:\\ddd.mp3",
+                           .artist = L"aaa",
+                           .title = L"aaa",
+                           .album = L"aaa",
+                           .date = L"aaa",
+                           .genre = L"aaa"};
+    for (const box_setting& box : boxes) {
+        const std::wstring typed = text(box.id);
+        if (typed.empty())
+            continue;
+        const std::wstring result = core::title_format(typed.c_str(), &sample);
+        if (!equal_ignoring_case(result, typed) && !is_script_error(result)) {
+            utility::recent_list(item(box.id), typed.c_str(), recent_kept);
+            set_text(box.id, typed);
+        }
+    }
+}
+
+void tag_manager::on_command(int id, int code) {
+    switch (id) {
+    case IDC_MODE_FIELDS:
+    case IDC_MODE_PATTERN:
+    case IDC_MODE_REMOVAL:
+    case IDC_MODE_RENAME:
+        if (code == BN_CLICKED)
+            enable_boxes();
+        return;
+    case IDC_SHOW_HELP:
+        return show_help();
+    case IDC_PREVIEW:
+        return preview();
+    case IDC_RUN:
+    case IDOK:
+        return run_edits();
+    }
+}
+
+LRESULT tag_manager::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DESTROY)
+        store_settings();
+    return framed_dialog::dialog_proc(message, wparam, lparam);
+}
+
+void tag_manager::on_closed() {
+    the_window = nullptr;
+    delete this;
+}

@@ -1,0 +1,43 @@
+// The window "태그 관리 (고급)": the tracks chosen in the playlist, the four modes with their boxes, a preview, and
+// a run that writes on a worker thread behind a progress window and then fires the completion event. One at most.
+// UI thread, but for the worker, which only writes files and hands its results back.
+#pragma once
+
+#include "common/ui/framed_dialog.h"
+#include "contracts/event_def.h"
+#include "plugins/utility/vumo_manager_tag/tag_edits.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr GUID tag_edit_done_event_id = make_guid("{632916E8-8AD7-48AA-9889-E8B71136DA5D}");
+inline constexpr GUID tag_manager_scope = make_guid("{40A75AF9-2FE7-4927-BE6B-46C92C2988D4}");
+
+class tag_manager final : public framed_dialog {
+public:
+    static void open_window(const std::vector<list_info*>& selection);
+    static tag_manager* open_one();
+
+    void show_help();
+    void preview();
+    void run_edits();
+
+private:
+    explicit tag_manager(std::vector<list_info> records);
+
+    void on_create() override;
+    void on_command(int id, int code) override;
+    void on_closed() override;
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    tag_mode mode() const;
+    tag_texts texts() const;
+    void enable_boxes();
+    void show_files();
+    void load_settings();
+    void store_settings() const;
+    void remember_formats();
+
+    std::vector<list_info> records_;
+    std::wstring playlist_key_;
+};

@@ -1,0 +1,383 @@
+#include "plugins/utility/vumo_ripper/ripper_window.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/core/utility.h"
+#include "common/ui/folder_dialog.h"
+#include "contracts/list_info.h"
+#include "contracts/main_window.h"
+#include "plugins/utility/vumo_ripper/resource.h"
+#include "plugins/utility/vumo_ripper/ripper_schedule.h"
+#include "shared/schedule/schedule_dialog.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT_PTR save_timer = 1;
+constexpr unsigned tick_milliseconds = 200;
+constexpr int stored_entries = 100, recent_kept = 20;
+constexpr const wchar_t* caption = L"VuMo Player";
+
+constexpr const wchar_t* help_text =
+    L"1. 기능\n1) 기존 녹음방식(디코딩 및 재인코딩)과는 달리 바로 저장하므로 음질저하가 없습니다.\n"
+    L"2) 메타데이터가 있는 방송일 경우(샤우트캐스트) 큐시트를 저장함으로써\n   트랙 정보를 확인할 수 있습니다.\n"
+    L"3) 추출하고자 하는 방송을 동시에 제한없이 저장할 수 있습니다.\n"
+    L"4) 지원하는 형식은 MP2/MP3, Ogg Vorbis, AAC, AAC Plus, AC3 스트림입니다.\n";
+
+std::vector<ripper_window*> open_windows;
+
+std::wstring clock_of(std::time_t moment) {
+    std::tm local{};
+    localtime_s(&local, &moment);
+    return format_wide(L"%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+std::wstring duration_since(std::time_t start) {
+    const long long seconds = std::max<long long>(0, std::time(nullptr) - start);
+    return format_wide(L"%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+}
+
+} // namespace
+
+ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
+    : framed_dialog(IDD_RIPPER), initial_url_(std::move(initial_url)), schedule_id_(std::move(schedule_id)) {
+    snaps_to_windows = true;
+    has_minimize_button = true;
+    key_scope = &ripper_scope;
+}
+
+ripper_window* ripper_window::create_window(const std::wstring& initial_url, const std::wstring& schedule_id) {
+    auto* window = new ripper_window(initial_url, schedule_id);
+    HWND owner = nullptr;
+    if (auto main = first_component<main_window>())
+        owner = main->get_hwnd();
+    if (!window->open(owner)) {
+        delete window;
+        return nullptr;
+    }
+    open_windows.push_back(window);
+    return window;
+}
+
+void ripper_window::open_window(const std::wstring& initial_url) {
+    create_window(initial_url, L"");
+}
+
+ripper_window* ripper_window::find(const std::wstring& schedule_id) {
+    for (ripper_window* window : open_windows)
+        if (window->hwnd && !schedule_id.empty() && window->schedule_id_ == schedule_id)
+            return window;
+    return nullptr;
+}
+
+void ripper_window::start_scheduled(const std::wstring& schedule_id) {
+    if (ripper_window* window = find(schedule_id)) {
+        if (!window->saving_)
+            window->start();
+        SetForegroundWindow(window->hwnd);
+        return;
+    }
+    if (ripper_window* window = create_window(L"", schedule_id)) {
+        window->start();
+        ShowWindow(window->hwnd, SW_MINIMIZE);
+    }
+}
+
+void ripper_window::show_scheduled(const std::wstring& schedule_id) {
+    if (ripper_window* window = find(schedule_id)) {
+        ShowWindow(window->hwnd, SW_RESTORE);
+        SetForegroundWindow(window->hwnd);
+        return;
+    }
+    create_window(L"", schedule_id);
+}
+
+bool ripper_window::stop_scheduled(const std::wstring& schedule_id, bool close_window) {
+    ripper_window* window = find(schedule_id);
+    if (!window)
+        return false;
+    if (window->saving_)
+        window->stop();
+    if (close_window)
+        window->close();
+    return true;
+}
+
+ripper_window* ripper_window::active_one() {
+    const HWND active = GetActiveWindow();
+    for (ripper_window* window : open_windows)
+        if (window->hwnd && window->hwnd == active)
+            return window;
+    return nullptr;
+}
+
+void ripper_window::on_create() {
+    set_saving(false);
+    set_checked(IDC_RETRY, true);
+    set_checked(IDC_WANT_METADATA, true);
+    load_settings();
+    if (!initial_url_.empty())
+        set_text(IDC_URL, initial_url_);
+    if (ripper_schedule_entry entry; !schedule_id_.empty() && ripper_schedule::instance().get(schedule_id_, entry)) {
+        set_text(IDC_URL, entry.url);
+        set_text(IDC_FOLDER, entry.folder);
+        set_text(IDC_FILE_NAME, entry.file_name);
+        set_checked(IDC_RETRY, entry.retry);
+        set_checked(IDC_WANT_METADATA, entry.want_metadata);
+    }
+}
+
+void ripper_window::load_settings() {
+    const config_section settings = own_config_section();
+    for (const auto& [box, key] : {std::pair{IDC_URL, L"url"}, std::pair{IDC_FOLDER, L"folder"}}) {
+        for (int index = 0; index < stored_entries; ++index)
+            if (std::wstring entry = settings.read(format_wide(L"%s%02d", key, index).c_str()); !entry.empty())
+                add_choice(box, entry);
+        set_text(box, settings.read(key));
+    }
+}
+
+void ripper_window::store_settings() const {
+    const config_section settings = own_config_section();
+    for (const auto& [box, key] : {std::pair{IDC_URL, L"url"}, std::pair{IDC_FOLDER, L"folder"}}) {
+        for (int index = 0; index < std::min(choice_count(box), stored_entries); ++index)
+            if (std::wstring entry = choice_text(box, index); !entry.empty())
+                settings.write(format_wide(L"%s%02d", key, index).c_str(), entry);
+        settings.write(key, text(box));
+    }
+}
+
+bool ripper_window::check_fields() {
+    urls_.clear();
+    url_index_ = 0;
+    auto refuse = [&](const wchar_t* message) {
+        MessageBoxW(hwnd, message, caption, MB_OK);
+        return false;
+    };
+    const std::wstring url = std::wstring(trimmed(text(IDC_URL)));
+    if (url.empty())
+        return refuse(L"주소를 입력하세요");
+    if (!starts_with_ignoring_case(url, L"http://"))
+        return refuse(L"지원하지 않는 프로토콜입니다.(HTTP 지원)");
+    std::vector<list_info> entries;
+    if (!core::add_file(url.c_str(), entries))
+        return refuse(L"주소가 잘못 되었습니다");
+    for (const list_info& entry : entries)
+        urls_.push_back(entry.path);
+    if (urls_.empty())
+        return refuse(L"잘못된 주소입니다\n다시 한번 확인하십시오.");
+    std::wstring folder = std::wstring(trimmed(text(IDC_FOLDER)));
+    if (folder.empty())
+        return refuse(L"저장할 폴더를 선택하십시오");
+    if (!utility::check_directory(folder.c_str()))
+        return refuse(L"저장할 폴더가 잘못되었습니다\n다시 한번 확인하십시오");
+    const std::wstring name = std::wstring(trimmed(text(IDC_FILE_NAME)));
+    if (name.empty())
+        return refuse(L"저장할 파일을 입력하십시오");
+    if (!folder.ends_with(L'\\'))
+        folder += L'\\';
+    target_base_ = folder + utility::check_filename(name.c_str()).wstr();
+    return true;
+}
+
+bool ripper_window::start() {
+    if (!check_fields())
+        return false;
+    const std::wstring url = std::wstring(trimmed(text(IDC_URL)));
+    const std::wstring name = std::wstring(trimmed(text(IDC_FILE_NAME)));
+    set_title(name);
+    retry_ = checked(IDC_RETRY);
+    want_metadata_ = checked(IDC_WANT_METADATA);
+    start_time_ = std::time(nullptr);
+    SetTimer(hwnd, save_timer, tick_milliseconds, nullptr);
+    set_saving(true);
+    const std::wstring typed_folder = text(IDC_FOLDER);
+    utility::recent_list(item(IDC_URL), url.c_str(), recent_kept);
+    set_text(IDC_URL, url);
+    utility::recent_list(item(IDC_FOLDER), typed_folder.c_str(), recent_kept);
+    set_text(IDC_FOLDER, typed_folder);
+    return true;
+}
+
+void ripper_window::stop() {
+    KillTimer(hwnd, save_timer);
+    set_saving(false);
+    set_status(L"저장 완료 : " + clock_of(start_time_) + L" - " + clock_of(std::time(nullptr)));
+    if (ripper_)
+        ripper_->close();
+    ripper_.reset();
+}
+
+void ripper_window::next_address() {
+    ripper_.reset();
+    url_index_ = (url_index_ + 1) % std::max<std::size_t>(urls_.size(), 1);
+    set_status(L"재접속 중입니다");
+}
+
+void ripper_window::tick() {
+    if (!ripper_) {
+        ripper_ = std::make_unique<stream_ripper>();
+        const rip_result result = ripper_->open(urls_[url_index_], target_base_, want_metadata_);
+        switch (result) {
+        case rip_result::started:
+            return set_status(L"접속중입니다");
+        case rip_result::no_connection:
+            if (retry_)
+                return next_address();
+            stop();
+            return set_status(L"접속 실패");
+        case rip_result::bad_address:
+            stop();
+            return set_status(L"주소형식이 잘못되었습니다");
+        case rip_result::no_file:
+            stop();
+            return set_status(L"파일 생성 에러");
+        }
+        stop();
+        return set_status(L"알수 없는 오류");
+    }
+    if (ripper_->is_running()) {
+        const std::wstring size = utility::make_number_string(std::to_wstring(ripper_->total_bytes()).c_str()).wstr();
+        return set_status(format_wide(L"저장 시간 : %s ( 용량 : %s )", duration_since(start_time_), size));
+    }
+    // The connection ended: its file and cue sheet are complete, and the next one begins a new file.
+    ripper_->close();
+    if (retry_)
+        return next_address();
+    const std::wstring failed = L"저장 실패 -> 시간: " + duration_since(start_time_);
+    stop();
+    set_status(failed);
+}
+
+void ripper_window::set_saving(bool saving) {
+    saving_ = saving;
+    show(IDC_START, !saving);
+    show(IDC_STOP, saving);
+    enable({IDC_URL, IDC_FOLDER, IDC_FILE_NAME, IDC_RETRY, IDC_WANT_METADATA, IDC_CHOOSE_FOLDER}, !saving);
+}
+
+void ripper_window::set_status(const std::wstring& status) {
+    set_text(IDC_STATUS, status);
+}
+
+void ripper_window::choose_folder() {
+    if (saving_)
+        return;
+    folder_dialog chooser;
+    if (chooser.modal(hwnd) == IDOK)
+        set_text(IDC_FOLDER, chooser.get_path());
+}
+
+void ripper_window::show_help() {
+    MessageBoxW(hwnd, help_text, caption, MB_OK);
+}
+
+void ripper_window::start_or_stop() {
+    if (saving_)
+        stop();
+    else
+        start();
+}
+
+void ripper_window::on_command(int id, int) {
+    switch (id) {
+    case IDC_START:
+    case IDOK:
+        if (!saving_)
+            start();
+        return;
+    case IDC_STOP:
+        return stop();
+    case IDC_CHOOSE_FOLDER:
+        return choose_folder();
+    case IDC_SHOW_HELP:
+        return show_help();
+    case IDC_SCHEDULE:
+        return put_on_schedule();
+    case 503:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        return;
+    }
+}
+
+void ripper_window::on_timer(UINT_PTR id) {
+    if (id == save_timer && saving_)
+        tick();
+}
+
+ripper_schedule_entry ripper_window::entry_of_fields() const {
+    return {.url = text(IDC_URL),
+            .folder = text(IDC_FOLDER),
+            .file_name = text(IDC_FILE_NAME),
+            .retry = checked(IDC_RETRY),
+            .want_metadata = checked(IDC_WANT_METADATA)};
+}
+
+void ripper_window::put_on_schedule() {
+    if (!check_fields())
+        return;
+    ripper_schedule& schedule = ripper_schedule::instance();
+    ripper_schedule_entry existing;
+    const bool has_entry = !schedule_id_.empty() && schedule.get(schedule_id_, existing);
+    schedule_dialog dialog(
+        {.template_id = IDD_RIPPER_SCHEDULE,
+         .library = this_library(),
+         .caption_new = L"방송 저장 예약",
+         .caption_edit = L"방송 저장 예약 수정",
+         .completion_event = all_scheduled_saved_event_id,
+         .existing = has_entry ? std::optional(schedule_times{existing.start, existing.end, existing.close_window})
+                               : std::nullopt,
+         .cancel_entry = [&] { schedule.remove(schedule_id_); }});
+    if (dialog.run_dialog(hwnd) != IDOK)
+        return;
+    if (dialog.cancelled) {
+        schedule_id_.clear();
+        return;
+    }
+    ripper_schedule_entry entry = entry_of_fields();
+    entry.start = dialog.times.start;
+    entry.end = dialog.times.end;
+    entry.close_window = dialog.times.close_window;
+    if (has_entry)
+        schedule.update(schedule_id_, entry);
+    else
+        schedule_id_ = schedule.add(entry);
+}
+
+void ripper_window::on_cancel() {
+    if (!schedule_id_.empty() && !saving_) {
+        if (!check_fields())
+            return;
+        if (ripper_schedule_entry entry; ripper_schedule::instance().get(schedule_id_, entry)) {
+            ripper_schedule_entry changed = entry_of_fields();
+            changed.start = entry.start;
+            changed.end = entry.end;
+            changed.close_window = entry.close_window;
+            ripper_schedule::instance().update(schedule_id_, changed);
+        }
+    }
+    if (saving_ && MessageBoxW(hwnd, L"현재 방송을 저장하고 있습니다\n종료하겠습니까?", caption, MB_YESNO) != IDYES)
+        return;
+    KillTimer(hwnd, save_timer);
+    if (ripper_)
+        ripper_->close();
+    ripper_.reset();
+    close();
+}
+
+LRESULT ripper_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DESTROY) {
+        if (ripper_)
+            ripper_->close();
+        ripper_.reset();
+        store_settings();
+    }
+    return framed_dialog::dialog_proc(message, wparam, lparam);
+}
+
+void ripper_window::on_closed() {
+    std::erase(open_windows, this);
+    delete this;
+}

@@ -1,0 +1,68 @@
+// The window "음악방송 저장": a station address, a folder and a file name, started and stopped by the user; it shows
+// the time and size saved and connects again after errors when asked to, each time into a new file. Any number may
+// be open. UI thread; the ripper's receive loop runs on its own thread.
+#pragma once
+
+#include "common/ui/framed_dialog.h"
+#include "plugins/utility/vumo_ripper/stream_ripper.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline constexpr GUID ripper_scope = make_guid("{ED57F676-FE2B-4CC3-BCF9-487FCEF71FC5}");
+
+class ripper_window final : public framed_dialog {
+public:
+    // Opens a new window, not started.
+    static void open_window(const std::wstring& initial_url);
+    // The window of a schedule entry: started by the scheduler, or only shown for the menu.
+    static void start_scheduled(const std::wstring& schedule_id);
+    static void show_scheduled(const std::wstring& schedule_id);
+    // Ends the saving of the entry's window; false when none is open.
+    static bool stop_scheduled(const std::wstring& schedule_id, bool close_window);
+    bool is_saving() const { return saving_; }
+    // The window that has the focus, or null.
+    static ripper_window* active_one();
+
+    void choose_folder();
+    void show_help();
+    void start_or_stop();
+
+private:
+    ripper_window(std::wstring initial_url, std::wstring schedule_id);
+    static ripper_window* find(const std::wstring& schedule_id);
+    static ripper_window* create_window(const std::wstring& initial_url, const std::wstring& schedule_id);
+
+    bool check_fields();
+    void put_on_schedule();
+    struct ripper_schedule_entry entry_of_fields() const;
+
+    void on_create() override;
+    void on_command(int id, int code) override;
+    void on_timer(UINT_PTR id) override;
+    void on_cancel() override;
+    void on_closed() override;
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    bool start();
+    void stop();
+    void tick();
+    void next_address();
+    void set_saving(bool saving);
+    void set_status(const std::wstring& text);
+    void load_settings();
+    void store_settings() const;
+
+    std::wstring initial_url_;
+    std::wstring schedule_id_;
+    std::vector<std::wstring> urls_;
+    std::size_t url_index_ = 0;
+    std::wstring target_base_;
+    bool retry_ = true;
+    bool want_metadata_ = true;
+    bool saving_ = false;
+    std::time_t start_time_ = std::time(nullptr);
+    std::unique_ptr<stream_ripper> ripper_;
+};

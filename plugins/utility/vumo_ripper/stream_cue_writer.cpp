@@ -1,0 +1,47 @@
+#include "plugins/utility/vumo_ripper/stream_cue_writer.h"
+
+#include "common/core/file_replacement.h"
+#include "common/core/text.h"
+#include "shared/cue_sheet/cue_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t most_tracks = 99;
+
+std::string line(const std::wstring& text) {
+    return to_ansi(text) + "\r\n";
+}
+
+} // namespace
+
+std::wstring stream_cue_path(const std::wstring& audio_path) {
+    const std::size_t dot = audio_path.rfind(L'.');
+    const std::size_t slash = audio_path.rfind(L'\\');
+    const bool has_extension = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+    return (has_extension ? audio_path.substr(0, dot) : audio_path) + L".cue";
+}
+
+bool write_stream_cue(const std::wstring& audio_path, const std::wstring& station,
+                      const std::vector<std::wstring>& titles, const std::vector<double>& times) {
+    const std::wstring sheet_path = stream_cue_path(audio_path);
+    if (GetFileAttributesW(sheet_path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    std::string sheet;
+    if (!station.empty())
+        sheet += line(L"TITLE " + cue_quoted(station));
+    sheet += line(L"FILE " + cue_quoted(audio_path.substr(audio_path.rfind(L'\\') + 1)) + L" WAVE");
+    const std::size_t count = std::min({titles.size(), times.size(), most_tracks});
+    for (std::size_t index = 0; index < count; ++index) {
+        sheet += line(format_wide(L"  TRACK %02d AUDIO", int(index + 1)));
+        if (!titles[index].empty())
+            sheet += line(L"    TITLE " + cue_quoted(titles[index]));
+        sheet += "    INDEX 01 " + cue_time(std::max(0.0, times[index])) + "\r\n";
+    }
+    file_replacement file(sheet_path.c_str());
+    file.write(sheet);
+    return file.commit();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#define IDD_UTILITY_PAGE 101
+
+#define IDC_ENTRIES 1000
+#define IDC_NAME 1001
+#define IDC_TARGET 1002
+#define IDC_TARGET_LABEL 1003
+#define IDC_ADD 1004
+#define IDC_CHANGE 1005
+#define IDC_DELETE 1006
+#define IDC_NAME_LABEL 1007

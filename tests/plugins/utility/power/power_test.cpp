@@ -1,0 +1,255 @@
+#include "common/core/core.h"
+#include "common/services/table_menu_group.h"
+#include "common/ui/window.h"
+#include "contracts/event_def.h"
+#include "contracts/event_manager.h"
+#include "contracts/module.h"
+#include "contracts/power_manager.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/imports.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+
+#include <commctrl.h>
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+constexpr int action_list = 1004, events_mode = 1005, delay_mode = 1006, chosen_list = 1022, available_list = 1021,
+              add_button = 1003, remove_button = 1002, delay_hours = 1009, delay_minutes = 1012, confirm_button = 1025;
+
+// The program's exit item, which the power manager runs by its number.
+std::atomic<int> exits = 0;
+constexpr menu_item exit_items[] = {{.caption = L"종료", .run = [] { ++exits; }, .command = 5}};
+static_component_registrar<table_menu_group> exit_menu(L"Exit", menu_position::file_exit, exit_items);
+
+constant_event_def* event_a() {
+    static constant_event_def event(make_guid("{0D4F3A10-7A55-4D9E-9D1B-6B7E01C0A001}"), L"변환 완료");
+    return &event;
+}
+constant_event_def* event_b() {
+    static constant_event_def event(make_guid("{0D4F3A10-7A55-4D9E-9D1B-6B7E01C0A002}"), L"검사 완료");
+    return &event;
+}
+static_component_registrar<constant_event_def> more_events[] = {
+    static_component_registrar<constant_event_def>(make_guid("{0D4F3A10-7A55-4D9E-9D1B-6B7E01C0A001}"), L"변환 완료"),
+    static_component_registrar<constant_event_def>(make_guid("{0D4F3A10-7A55-4D9E-9D1B-6B7E01C0A002}"), L"검사 완료"),
+    static_component_registrar<constant_event_def>(make_guid("{0D4F3A10-7A55-4D9E-9D1B-6B7E01C0A003}"), L"저장 완료"),
+};
+
+void fire(event_type type, component* subject) {
+    first_component<event_manager>()->fire(type, subject, event_manager::no_param);
+}
+
+std::atomic<int> power_offs = 0;
+BOOL WINAPI fake_exit_windows(UINT flags, DWORD) {
+    if (flags & EWX_POWEROFF)
+        ++power_offs;
+    return TRUE;
+}
+
+class power_manager_test : public testing::Test {
+protected:
+    power_manager_test() {
+        exits = 0;
+        power_offs = 0;
+        libraries.emplace(kit::stage::started);
+        kit::replace_import(L"vumo_power.dll", L"user32.dll", "ExitWindowsEx",
+                            reinterpret_cast<void*>(&fake_exit_windows));
+    }
+
+    HWND open_dialog() {
+        first_component<power_manager>()->open_dialog();
+        HWND window = kit::wait_for_window(L"전원 관리");
+        kit::activate(window);
+        return window;
+    }
+
+    static std::vector<std::wstring> rows(HWND window, int list) {
+        std::vector<std::wstring> texts;
+        const HWND box = GetDlgItem(window, list);
+        for (int row = 0, count = int(SendMessageW(box, LB_GETCOUNT, 0, 0)); row < count; ++row) {
+            wchar_t text[128] = {};
+            SendMessageW(box, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
+
+    static void pick(HWND window, int list, const std::wstring& text) {
+        const HWND box = GetDlgItem(window, list);
+        const auto found = SendMessageW(box, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
+        ASSERT_GE(found, 0) << "no row " << testing::PrintToString(text);
+        SendMessageW(box, LB_SETCURSEL, WPARAM(found), 0);
+    }
+
+    static void press(HWND window, int button) {
+        kit::click(kit::centre_of(GetDlgItem(window, button)));
+        kit::pump_for(100);
+    }
+
+    static void choose_action(HWND window, int action) {
+        SendMessageW(GetDlgItem(window, action_list), CB_SETCURSEL, action, 0);
+    }
+
+    static void choose_mode(HWND window, int mode) {
+        for (int radio : {events_mode, delay_mode, delay_mode + 1})
+            SendMessageW(GetDlgItem(window, radio), BM_SETCHECK, radio == mode ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+
+    // Confirms, and returns the text of the message box that keeps the dialog open, if one comes.
+    static std::wstring confirm(HWND window) {
+        std::wstring complaint;
+        kit::meanwhile([&] { press(window, confirm_button); },
+                       [&] {
+                           if (!kit::wait_until([&] { return !IsWindow(window) || message_box(); }))
+                               return;
+                           if (const HWND box = message_box()) {
+                               complaint = window_text(GetDlgItem(box, 0xFFFF));
+                               PostMessageW(box, WM_COMMAND, IDOK, 0);
+                           }
+                       });
+        return complaint;
+    }
+
+    static HWND message_box() {
+        for (HWND window : kit::visible_windows(GetCurrentProcessId()))
+            if (GetDlgItem(window, 0xFFFF) && kit::class_of(window) == L"#32770" &&
+                kit::title_of(window) != L"전원 관리")
+                return window;
+        return nullptr;
+    }
+
+    // Waits for events A and B with the action, through the dialog.
+    void wait_for_both(int action) {
+        HWND window = open_dialog();
+        pick(window, available_list, L"변환 완료");
+        press(window, add_button);
+        pick(window, available_list, L"검사 완료");
+        press(window, add_button);
+        choose_action(window, action);
+        choose_mode(window, events_mode);
+        ASSERT_EQ(confirm(window), L"");
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+
+    void arm_delay(int action, int minutes) {
+        HWND window = open_dialog();
+        choose_action(window, action);
+        choose_mode(window, delay_mode);
+        SetDlgItemInt(window, delay_hours, 0, FALSE);
+        SetDlgItemInt(window, delay_minutes, minutes, FALSE);
+        ASSERT_EQ(confirm(window), L"");
+    }
+
+    std::optional<kit::loaded_libraries> libraries;
+};
+
+TEST_F(power_manager_test, quits_once_every_chosen_event_has_happened_as_an_event) {
+    wait_for_both(1);
+    fire(event_type::event, event_a());
+    fire(event_type::event, event_a());
+    fire(event_type::menu_item, event_b()); // menu items and actions are no events
+    fire(event_type::action, event_b());
+    kit::pump_for(500);
+    EXPECT_EQ(exits, 0);
+
+    std::thread([] { fire(event_type::event, event_b()); }).join(); // from a worker thread, as tools fire
+    ASSERT_TRUE(kit::wait_until([] { return exits > 0; }));
+    EXPECT_EQ(power_offs, 0);
+}
+
+TEST_F(power_manager_test, without_an_action_events_change_nothing) {
+    HWND window = open_dialog();
+    pick(window, available_list, L"변환 완료");
+    press(window, add_button);
+    choose_action(window, 0);
+    ASSERT_EQ(confirm(window), L"");
+    fire(event_type::event, event_a());
+    kit::pump_for(500);
+    EXPECT_EQ(exits, 0);
+}
+
+TEST_F(power_manager_test, the_dialog_moves_events_between_its_lists_and_refuses_what_cannot_be_waited_for) {
+    HWND window = open_dialog();
+    const auto available = rows(window, available_list);
+    ASSERT_GT(available.size(), 11u);
+    EXPECT_THAT(std::vector(available.begin(), available.begin() + 11), // the player's own come first
+                testing::UnorderedElementsAre(L"트랙이 시작될 때", L"트랙이 바뀔 때", L"트랙바 이동할 때",
+                                              L"강제 재생 시작", L"강제 재생 정지", L"플레이 리스트 재생 완료시",
+                                              L"다음 트랙", L"이전 트랙", L"일시 정지", L"볼륨 이동", L"음소거"));
+    EXPECT_THAT(available, testing::IsSupersetOf({L"변환 완료", L"검사 완료", L"저장 완료"}));
+
+    SendMessageW(GetDlgItem(window, available_list), LB_SETCURSEL, WPARAM(-1), 0);
+    press(window, add_button); // nothing selected
+    EXPECT_TRUE(rows(window, chosen_list).empty());
+
+    choose_action(window, 1);
+    choose_mode(window, events_mode);
+    EXPECT_EQ(confirm(window), L"최소 하나이상의 이벤트를 추가하십시오");
+    choose_mode(window, delay_mode);
+    SetDlgItemInt(window, delay_hours, 0, FALSE);
+    SetDlgItemInt(window, delay_minutes, 0, FALSE);
+    EXPECT_EQ(confirm(window), L"설정 시간이 현재 시간보다 커야 합니다.");
+    ASSERT_TRUE(IsWindow(window));
+
+    pick(window, available_list, L"검사 완료");
+    press(window, add_button);
+    pick(window, available_list, L"변환 완료");
+    press(window, add_button);
+    EXPECT_EQ(rows(window, chosen_list), (std::vector<std::wstring>{L"검사 완료", L"변환 완료"}));
+    kit::screenshot(L"power_dialog", window);
+
+    pick(window, chosen_list, L"검사 완료");
+    press(window, remove_button);
+    std::vector<std::wstring> without_one = available;
+    std::erase(without_one, L"변환 완료");
+    EXPECT_EQ(rows(window, available_list), without_one) << "an event goes back to its first place";
+
+    // A tool offers an event that is chosen already: it is only selected.
+    first_component<power_manager>()->add_event(event_a()->get_id());
+    EXPECT_EQ(rows(window, chosen_list), (std::vector<std::wstring>{L"변환 완료"}));
+    EXPECT_EQ(SendMessageW(GetDlgItem(window, chosen_list), LB_GETCURSEL, 0, 0), 0);
+    first_component<power_manager>()->add_event(event_b()->get_id());
+    EXPECT_EQ(rows(window, chosen_list), (std::vector<std::wstring>{L"변환 완료", L"검사 완료"}));
+}
+
+TEST_F(power_manager_test, the_clock_fields_show_when_the_program_started) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    HWND window = open_dialog();
+    EXPECT_EQ(GetDlgItemInt(window, 1016, nullptr, FALSE), now.wHour);
+    EXPECT_EQ(GetDlgItemInt(window, 1018, nullptr, FALSE), now.wMinute);
+}
+
+TEST_F(power_manager_test, powers_off_at_the_end_when_asked_whoever_quits) {
+    wait_for_both(2);
+    EXPECT_EQ(power_offs, 0);
+    libraries.reset(); // the user quits by hand
+    EXPECT_EQ(power_offs, 1);
+}
+
+TEST_F(power_manager_test, a_delay_quits_after_its_minute) {
+    const auto start = std::chrono::steady_clock::now();
+    arm_delay(1, 1);
+    ASSERT_TRUE(kit::wait_until([] { return exits > 0; }, 90'000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 59.0);
+    EXPECT_LE(seconds, 62.0);
+}
+
+TEST_F(power_manager_test, switching_to_events_or_off_disarms_the_time) {
+    arm_delay(1, 1);
+    wait_for_both(1); // over to events
+    arm_delay(1, 2);
+    arm_delay(0, 1); // off
+    kit::pump_for(62'000);
+    EXPECT_EQ(exits, 0);
+}
+
+} // namespace

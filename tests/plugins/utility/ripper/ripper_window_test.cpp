@@ -1,0 +1,216 @@
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
+#include "contracts/event_def.h"
+#include "contracts/event_handler.h"
+#include "contracts/menu_group.h"
+#include "contracts/module.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/icecast.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/server.h"
+#include "tests/kit/tools.h"
+#include "tests/kit/wait.h"
+#include "tests/plugins/input/http/icy_block.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <ctime>
+
+namespace {
+
+constexpr GUID all_saved_event_id = make_guid("{1D3F6B98-EAB7-4FED-B69E-9DA43A91130B}");
+std::atomic<int> all_saved = 0;
+
+class saved_counter : public static_component<event_handler> {
+public:
+    void on_event(event_type type, component* subject, int) override {
+        if (type == event_type::event && *static_cast<event_def*>(subject)->get_id() == all_saved_event_id)
+            ++all_saved;
+    }
+};
+static_component_registrar<saved_counter> counter;
+
+constexpr int url_box = 1020, folder_box = 1021, name_edit = 1008, start_button = 1010, stop_button = 1018,
+              status_text = 1012, retry_box = 1004;
+
+std::string raw_mp3(double seconds) {
+    return kit::read_file(
+        kit::fixtures::encoded(L"mp3", kit::tone(440, seconds), {"-id3v2_version", 0, "-write_xing", 0}));
+}
+
+class ripper_window : public testing::Test {
+protected:
+    HWND open(const std::wstring& url, const std::wstring& name) {
+        for (auto group : components<menu_group>())
+            if (group->get_name() == std::wstring_view(L"Ripper") &&
+                group->get_menu_position() == menu_position::file_tools)
+                group->execute(0, {});
+        HWND window = kit::wait_for_window(L"음악방송 저장");
+        kit::activate(window);
+        SetWindowTextW(GetDlgItem(window, url_box), url.c_str());
+        SetWindowTextW(GetDlgItem(window, folder_box), kit::temp_path(L"저장").c_str());
+        SetWindowTextW(GetDlgItem(window, name_edit), name.c_str());
+        return window;
+    }
+
+    static std::wstring status(HWND window) { return window_text(GetDlgItem(window, status_text)); }
+
+    static bool decodes(const std::wstring& file) {
+        return kit::run({"ffmpeg", "-v", "error", "-xerror", "-i", file, "-f", "null", "-"}).exit_code == 0;
+    }
+
+    kit::loaded_libraries libraries{kit::stage::started};
+};
+
+TEST_F(ripper_window, saves_a_real_icecast_station_with_a_cue_track_for_each_title) {
+    kit::icecast server;
+    server.broadcast(kit::fixtures::encoded(L"mp3", kit::tone(440, 4.0), {"-id3v2_version", 0, "-write_xing", 0}),
+                     "/live.mp3", "mp3");
+    server.set_title("/live.mp3", "First Song");
+    HWND window = open(server.url("/live.mp3"), L"방송");
+    kit::click(kit::centre_of(GetDlgItem(window, start_button)));
+    ASSERT_TRUE(kit::wait_until([&] { return status(window).starts_with(L"저장 시간"); }));
+    const std::wstring saved = kit::temp_path(L"저장\\방송.mp3");
+    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(saved) && kit::read_file(saved).size() > 40'000; }));
+    server.set_title("/live.mp3", "Don't Stop");
+    const std::size_t at_change = kit::read_file(saved).size();
+    ASSERT_TRUE(kit::wait_until([&] { return kit::read_file(saved).size() > at_change + 60'000; }));
+    kit::screenshot(L"ripper_window", window);
+    kit::click(kit::centre_of(GetDlgItem(window, stop_button)));
+    ASSERT_TRUE(kit::wait_until([&] { return status(window).starts_with(L"저장 완료 : "); }));
+
+    EXPECT_TRUE(decodes(saved));
+    const std::wstring sheet = from_ansi(kit::read_file(kit::temp_path(L"저장\\방송.cue")));
+    EXPECT_THAT(sheet, testing::HasSubstr(L"  TRACK 01 AUDIO\r\n    TITLE \"First Song\"\r\n    INDEX 01 00:00:00"));
+    EXPECT_THAT(sheet, testing::HasSubstr(L"  TRACK 02 AUDIO\r\n    TITLE \"Don't Stop\""));
+    EXPECT_EQ(sheet.find(L"TRACK 03"), std::wstring::npos);
+    wchar_t first[512] = {};
+    SendMessageW(GetDlgItem(window, url_box), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+    EXPECT_EQ(std::wstring(first), server.url("/live.mp3")) << "the address is first in the recent list";
+}
+
+TEST_F(ripper_window, a_dropped_connection_goes_on_in_a_new_file) {
+    const std::string audio = raw_mp3(1.0);
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        std::string stream = "ICY 200 OK\r\nicy-metaint:1000\r\nContent-Type: audio/mpeg\r\n\r\n";
+        for (std::size_t at = 0; at < audio.size(); at += 1000)
+            stream += audio.substr(at, 1000) + icy_block("StreamTitle='Song';");
+        client.send(stream);
+    });
+    HWND window = open(station.url(L"/live"), L"끊김");
+    SendMessageW(GetDlgItem(window, retry_box), BM_SETCHECK, BST_CHECKED, 0);
+    kit::click(kit::centre_of(GetDlgItem(window, start_button)));
+    const std::wstring second = kit::temp_path(L"저장\\끊김(1).mp3");
+    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(kit::temp_path(L"저장\\끊김(1).cue")); }));
+    kit::click(kit::centre_of(GetDlgItem(window, stop_button)));
+    ASSERT_TRUE(kit::wait_until([&] { return status(window).starts_with(L"저장 완료 : "); }));
+    for (const std::wstring& file : {kit::temp_path(L"저장\\끊김.mp3"), second}) {
+        EXPECT_EQ(kit::read_file(file), audio);
+        EXPECT_TRUE(decodes(file));
+    }
+}
+
+TEST_F(ripper_window, refuses_what_it_cannot_save_and_fails_without_retry) {
+    HWND window = open(L"ftp://127.0.0.1/", L"x");
+    std::wstring complaint;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0); },
+                   [&] {
+                       const HWND box = kit::wait_for_window(
+                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
+                       complaint = window_text(GetDlgItem(box, 0xFFFF));
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(complaint, L"지원하지 않는 프로토콜입니다.(HTTP 지원)");
+
+    SetWindowTextW(GetDlgItem(window, url_box),
+                   (L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/").c_str());
+    SendMessageW(GetDlgItem(window, retry_box), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+    ASSERT_TRUE(kit::wait_until([&] { return status(window) == L"접속 실패"; }));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
+}
+
+TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_at_its_end) {
+    const std::string audio = raw_mp3(1.0);
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + audio);
+        client.read_to_end();
+    });
+    HWND window = open(station.url(L"/live"), L"예약");
+    const std::time_t now = std::time(nullptr);
+    const std::time_t start = now + 60 - now % 60 + (now % 60 > 50 ? 60 : 0), end = start + 60;
+    auto set_time = [](HWND dialog, int hour, int minute, std::time_t moment) {
+        std::tm local{};
+        localtime_s(&local, &moment);
+        SetDlgItemInt(dialog, hour, local.tm_hour, FALSE);
+        SetDlgItemInt(dialog, minute, local.tm_min, FALSE);
+    };
+    std::vector<std::wstring> complaints;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0); },
+                   [&] {
+                       const HWND dialog = kit::wait_for_window(L"방송 저장 예약");
+                       kit::screenshot(L"ripper_schedule_dialog", dialog);
+                       auto confirm = [&] {
+                           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);
+                           HWND box = nullptr;
+                           (void)kit::wait_until(
+                               [&] {
+                                   for (HWND each : kit::visible_windows(GetCurrentProcessId()))
+                                       if (kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF))
+                                           box = each;
+                                   return box || !IsWindow(dialog);
+                               },
+                               3000);
+                           if (box) {
+                               complaints.push_back(window_text(GetDlgItem(box, 0xFFFF)));
+                               PostMessageW(box, WM_COMMAND, IDOK, 0);
+                               (void)kit::wait_until([&] { return !IsWindow(box); });
+                           }
+                       };
+                       set_time(dialog, 1061, 1063, now - 60);
+                       confirm();
+                       set_time(dialog, 1061, 1063, start);
+                       set_time(dialog, 1067, 1069, start);
+                       confirm();
+                       set_time(dialog, 1067, 1069, end);
+                       confirm();
+                   });
+    EXPECT_EQ(complaints, (std::vector<std::wstring>{L"시작 시간이 현재 시간 보다 커야 합니다.",
+                                                     L"종료 시간이 시작 시간 보다 커야 합니다."}));
+    menu_group* menu = nullptr;
+    for (auto group : components<menu_group>())
+        if (group->get_name() == std::wstring_view(L"Ripper") && group->get_menu_position() == menu_position::playlist)
+            menu = group.release();
+    ASSERT_EQ(menu->get_count(), 3);
+    const wchar_t* caption = nullptr;
+    menu->get_caption(2, &caption);
+    EXPECT_EQ(std::wstring(caption), L"음악방송 저장|" + station.url(L"/live") + L" - 예약 [대기중]");
+
+    PostMessageW(window, WM_CLOSE, 0, 0); // the entry stays, and opens a window of its own
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    HWND scheduled = nullptr;
+    ASSERT_TRUE(kit::wait_until(
+        [&] {
+            for (HWND each : kit::visible_windows(GetCurrentProcessId()))
+                if (kit::title_of(each) == L"예약")
+                    scheduled = each;
+            return scheduled && status(scheduled).starts_with(L"저장 시간");
+        },
+        150'000));
+    EXPECT_GE(std::time(nullptr), start);
+    EXPECT_TRUE(IsIconic(scheduled));
+    ASSERT_TRUE(kit::wait_until([&] { return status(scheduled).starts_with(L"저장 완료 : "); }, 90'000));
+    EXPECT_GE(std::time(nullptr), end);
+    EXPECT_TRUE(kit::wait_until([] { return all_saved == 1; }));
+    EXPECT_EQ(menu->get_count(), 1);
+    EXPECT_EQ(kit::read_file(kit::temp_path(L"저장\\예약.mp3")), audio);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
+#include "contracts/event_def.h"
+#include "contracts/event_handler.h"
+#include "contracts/library.h"
+#include "contracts/menu_group.h"
+#include "contracts/module.h"
+#include "contracts/play_manager.h"
+#include "contracts/playlist.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/tools.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+
+namespace {
+
+constexpr int artist_box = 1020, track_box = 1024, source_box = 1031, pattern_box = 1032, rename_box = 1033,
+              run_button = 1006, preview_button = 1012, mode_fields = 1026, mode_pattern = 1027, mode_removal = 1028,
+              mode_rename = 1029, file_list = 1013;
+
+constexpr GUID done_event_id = make_guid("{632916E8-8AD7-48AA-9889-E8B71136DA5D}");
+
+std::atomic<int> runs_done = 0;
+
+class done_counter : public static_component<event_handler> {
+public:
+    void on_event(event_type type, component* subject, int) override {
+        if (type == event_type::event && *static_cast<event_def*>(subject)->get_id() == done_event_id)
+            ++runs_done;
+    }
+};
+static_component_registrar<done_counter> counter;
+
+menu_group& tag_menu() {
+    for (auto group : components<menu_group>())
+        if (group->get_name() == std::wstring_view(L"Tag Manager"))
+            return *group.release(); // static
+    throw std::runtime_error("no tag manager menu");
+}
+
+// The ID3 frames as mutagen reads them, legacy texts decoded in the code page of the desk.
+std::map<std::string, std::string> tags_of(const std::wstring& file) {
+    const std::string lines =
+        kit::python("from mutagen.id3 import ID3, ID3NoHeaderError\ntry: frames = ID3(sys.argv[1]).values()\n"
+                    "except ID3NoHeaderError: frames = []\nfor f in frames:\n"
+                    "    v = str(f)\n    if getattr(f, 'encoding', 1) == 0: v = v.encode('latin1').decode('cp949')\n"
+                    "    print(f.FrameID + '=' + v)",
+                    {file});
+    std::map<std::string, std::string> found;
+    for (std::string_view line : split(std::string_view(lines), '\n'))
+        if (const std::size_t equals = line.find('='); equals != std::string_view::npos)
+            found[std::string(line.substr(0, equals))] = line.substr(equals + 1);
+    return found;
+}
+
+class tag_manager_window : public testing::Test {
+protected:
+    tag_manager_window() {
+        const std::string audio = kit::read_file(kit::fixtures::mp3());
+        for (int index = 0; index < 5; ++index) {
+            const std::wstring file = kit::temp_path(format_wide(L"음악\\%d - 곡 %d.mp3", index, index));
+            kit::write_file(file, audio);
+            kit::python("from mutagen.id3 import ID3, TPE1, TIT2, TALB\nt = ID3()\nt.add(TPE1(3, '옛 가수'))\n"
+                        "t.add(TIT2(3, '옛 곡'))\nt.add(TALB(3, '앨범'))\nt.save(sys.argv[1], v2_version=3)",
+                        {file});
+            files.push_back(file);
+        }
+        std::string entries;
+        for (const std::wstring& file : files)
+            entries += "<path artist='옛 가수' title='옛 곡' album='앨범'>" + to_utf8(file) + "</path>";
+        kit::write_file(kit::program_path(L"library\\library.xml"),
+                        "<?xml version='1.0' encoding='UTF-8'?><library><folder><path>" +
+                            to_utf8(kit::temp_path(L"음악")) + "</path></folder><file>" + entries +
+                            "</file></library>");
+        libraries.emplace(kit::stage::started);
+        list().clear();
+        for (const std::wstring& file : files)
+            list().add(file.c_str());
+        runs_done = 0;
+    }
+
+    static playlist& list() { return *core::get_player(true)->get_active_playlist(); }
+
+    HWND open() {
+        std::vector<list_info*> selection;
+        for (int index = 0; index < list().count(); ++index)
+            selection.push_back(list().entry_at(index));
+        tag_menu().execute(0, selection);
+        HWND window = kit::wait_for_window(L"태그 관리");
+        kit::activate(window);
+        return window;
+    }
+
+    static void choose_mode(HWND window, int mode) {
+        for (int radio : {mode_fields, mode_pattern, mode_removal, mode_rename})
+            SendMessageW(GetDlgItem(window, radio), BM_SETCHECK, radio == mode ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(mode, BN_CLICKED), 0);
+    }
+
+    static void type(HWND window, int box, const std::wstring& text) {
+        SetWindowTextW(GetDlgItem(window, box), text.c_str());
+    }
+
+    void run(HWND window) {
+        const int before = runs_done;
+        kit::click(kit::centre_of(GetDlgItem(window, run_button)));
+        ASSERT_TRUE(kit::wait_until([&] { return runs_done == before + 1; }));
+    }
+
+    static std::vector<list_info> library_entries() {
+        std::vector<list_info> entries;
+        core::get_library()->get_entries(entries);
+        return entries;
+    }
+
+    std::vector<std::wstring> files;
+    std::optional<kit::loaded_libraries> libraries;
+};
+
+TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_and_library_following) {
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"Skylark");
+    type(window, track_box, L"%autotrack%");
+    kit::meanwhile([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); },
+                   [] {
+                       HWND preview = kit::wait_for_window(L"미리 보기");
+                       kit::screenshot(L"tag_manager_tag_preview", preview);
+                       PostMessageW(preview, WM_CLOSE, 0, 0);
+                   });
+    run(window);
+    for (int index = 0; index < 5; ++index) {
+        const auto tags = tags_of(files[index]);
+        EXPECT_EQ(tags.at("TPE1"), "Skylark");
+        EXPECT_EQ(tags.at("TRCK"), std::to_string(index + 1));
+        EXPECT_EQ(tags.at("TALB"), to_utf8(L"앨범")) << "fields that did not change stay";
+        EXPECT_EQ(list().entry_at(index)->artist, L"Skylark");
+    }
+    ASSERT_EQ(library_entries().size(), 5u);
+    for (const list_info& entry : library_entries())
+        EXPECT_EQ(entry.artist, L"Skylark");
+
+    choose_mode(window, mode_pattern);
+    type(window, source_box, L"$fname(%file%)");
+    type(window, pattern_box, L"%comment% - %title%");
+    kit::screenshot(L"tag_manager", window);
+    run(window);
+    EXPECT_EQ(tags_of(files[3]).at("TIT2"), to_utf8(L"곡 3"));
+    EXPECT_EQ(tags_of(files[3]).at("TPE1"), "Skylark");
+
+    choose_mode(window, mode_rename);
+    type(window, rename_box, L"%track%. %title%");
+    kit::meanwhile([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); },
+                   [] {
+                       HWND preview = kit::wait_for_window(L"미리보기");
+                       kit::screenshot(L"tag_manager_rename_preview", preview);
+                       PostMessageW(preview, WM_CLOSE, 0, 0);
+                   });
+    run(window);
+    const std::wstring renamed = kit::temp_path(L"음악\\4. 곡 3.mp3");
+    EXPECT_TRUE(kit::exists(renamed));
+    EXPECT_FALSE(kit::exists(files[3]));
+    EXPECT_EQ(list().entry_at(3)->path, renamed);
+    EXPECT_THAT(library_entries(), testing::Contains(testing::Field(&list_info::path, renamed)));
+    wchar_t shown[256] = {};
+    SendMessageW(GetDlgItem(window, file_list), LB_GETTEXT, 3, reinterpret_cast<LPARAM>(shown));
+    EXPECT_STREQ(shown, L"4. 곡 3.mp3");
+    EXPECT_EQ(runs_done, 3);
+}
+
+TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_the_file_holds) {
+    HWND window = open();
+    choose_mode(window, mode_rename);
+    type(window, rename_box, L"같은 이름");
+    run(window);
+    EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\같은 이름.mp3")));
+    int left = 0;
+    for (const std::wstring& file : files)
+        left += kit::exists(file);
+    EXPECT_EQ(left, 4) << "one took the name, the others kept theirs";
+
+    choose_mode(window, mode_removal);
+    run(window);
+    for (int index = 0; index < 5; ++index) {
+        const std::wstring path = list().entry_at(index)->path;
+        EXPECT_EQ(tags_of(path).count("TPE1"), 0u);
+        EXPECT_EQ(list().entry_at(index)->artist, L"");
+    }
+}
+
+} // namespace
