@@ -3,7 +3,8 @@
 #include "common/core/config_section.h"
 
 lyrics_settings lyrics_settings::defaults() {
-    return {.site = L"http://lyrics.vumo.example/lyrics.html",
+    // No public service answers this query, so the user names the site.
+    return {.site = L"",
             .query = L"song=%title%&singer=%artist%$if2(not(or2(%title%,%artist%)),join2(\"&title=\",fname(%file%)))"};
 }
 

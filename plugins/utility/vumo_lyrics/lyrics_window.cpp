@@ -53,6 +53,8 @@ lyrics_content lyrics_for(const list_info* track) {
     if (track && settings.prefer_tag)
         if (std::wstring text = tag_lyrics(*track); !text.empty())
             return {lyrics_mode::text, std::move(text)};
+    if (settings.site.empty())
+        return {lyrics_mode::text, L"가사 사이트 주소가 설정되어 있지 않습니다"};
     const std::wstring query = track ? format_address(settings.query, *track) : L"";
     return {lyrics_mode::page, settings.site + L"?" + query};
 }
@@ -118,7 +120,8 @@ void lyrics_window::follower::on_timer() {
 }
 
 void lyrics_window::on_create() {
-    set_title(L"가사창 - lyrics.vumo.example");
+    const std::wstring& site = current_lyrics_settings().site;
+    set_title(site.empty() ? L"가사창" : L"가사창 - " + site);
     browser_.create(hwnd, IDC_BROWSER);
     const config_section settings = own_config_section();
     const int width = settings.read_int(L"window_width", 420), height = settings.read_int(L"window_height", 520);

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int browser_control = 1002, lyrics_edit = 1003;
-constexpr const wchar_t* default_site = L"http://lyrics.vumo.example/lyrics.html";
+constexpr const wchar_t* site = L"http://lyrics.test/lyrics.html";
 
 const config_section settings(L"vumo_lyrics.dll");
 
@@ -87,8 +87,21 @@ protected:
                             reinterpret_cast<void*>(&load_library));
     }
 
+    bool site_is_set = (settings.write(L"site", site), true);
     kit::loaded_libraries libraries{kit::stage::started};
 };
+
+TEST(lyrics_without_a_site, says_so_and_opens_no_page) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    kit::replace_import(L"vumo_lyrics.dll", L"kernel32.dll", "LoadLibraryW", reinterpret_cast<void*>(&load_library));
+    list_info track{.path = L"C:\\음악\\x.mp3", .artist = L"가수", .title = L"곡"};
+    menu_named(L"Lyrics Menu2").execute(0, {&track});
+    HWND window = lyrics_window();
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(window, lyrics_edit)); }));
+    EXPECT_EQ(window_text(GetDlgItem(window, lyrics_edit)), L"가사 사이트 주소가 설정되어 있지 않습니다");
+    EXPECT_EQ(kit::title_of(window), L"가사창");
+    EXPECT_THAT(navigations(), testing::IsEmpty());
+}
 
 TEST_F(lyrics, tag_lyrics_show_in_the_edit_and_a_track_without_them_shows_the_page) {
     list_info sung{.path = with_lyrics(L"노래.mp3", "첫 줄\r\n둘째 줄"), .title = L"곡"};
@@ -101,8 +114,7 @@ TEST_F(lyrics, tag_lyrics_show_in_the_edit_and_a_track_without_them_shows_the_pa
 
     const std::wstring title = L"봄 & \"여름\"=?#", artist = L"가수/밴드";
     start_tracks({{.path = L"C:\\음악\\x.mp3", .artist = artist, .title = title}});
-    const std::wstring expected =
-        std::wstring(default_site) + L"?song=" + encoded(title) + L"&singer=" + encoded(artist);
+    const std::wstring expected = std::wstring(site) + L"?song=" + encoded(title) + L"&singer=" + encoded(artist);
     ASSERT_TRUE(kit::wait_until([&] { return !navigations().empty(); }));
     EXPECT_EQ(navigations().back(), expected);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, browser_control)));
@@ -120,7 +132,7 @@ TEST_F(lyrics, of_tracks_started_together_only_the_newest_is_shown) {
     ASSERT_TRUE(kit::wait_until([&] { return navigations().size() >= 2; }));
     kit::pump_for(700);
     ASSERT_EQ(navigations().size(), 2u);
-    EXPECT_EQ(navigations()[1], std::wstring(default_site) + L"?song=&singer=&title=" + encoded(L"이름 없는 곡"));
+    EXPECT_EQ(navigations()[1], std::wstring(site) + L"?song=&singer=&title=" + encoded(L"이름 없는 곡"));
 }
 
 TEST_F(lyrics, the_window_keeps_a_least_size_and_the_view_menu_closes_it) {
@@ -136,7 +148,7 @@ TEST_F(lyrics, the_window_keeps_a_least_size_and_the_view_menu_closes_it) {
         return frame.right - frame.left >= 200 && frame.bottom - frame.top >= 200;
     }));
     EXPECT_EQ(frame.right - frame.left, 200);
-    EXPECT_EQ(navigations().back(), std::wstring(default_site) + L"?") << "no track is at hand";
+    EXPECT_EQ(navigations().back(), std::wstring(site) + L"?") << "no track is at hand";
 
     menu_named(L"Lyrics Menu").execute(0, {});
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
@@ -194,7 +206,7 @@ TEST_F(lyrics_page, starts_with_the_defaults_and_keeps_what_was_applied_across_a
     form& fresh = open_page();
     EXPECT_FALSE(fresh.checked(1011));
     EXPECT_TRUE(fresh.checked(1002));
-    EXPECT_EQ(fresh.text(1005), default_site);
+    EXPECT_EQ(fresh.text(1005), L"") << "no site is known";
     EXPECT_THAT(fresh.text(1007), testing::StartsWith(L"song=%title%&singer=%artist%"));
     kit::screenshot(L"lyrics_page", container->hwnd);
 
@@ -220,8 +232,10 @@ TEST_F(lyrics_page, starts_with_the_defaults_and_keeps_what_was_applied_across_a
     EXPECT_TRUE(again.checked(1011));
 
     dynamic_cast<config_page*>(page)->reset();
+    EXPECT_EQ(again.text(1005), L"");
+    again.set_text(1005, site);
     EXPECT_EQ(apply(), L"");
-    EXPECT_EQ(settings.read(L"site"), default_site);
+    EXPECT_EQ(settings.read(L"site"), site);
     EXPECT_EQ(settings.read(L"auto_show"), L"0");
     EXPECT_EQ(settings.read(L"tag"), L"1");
     EXPECT_THAT(settings.read(L"query"), testing::StartsWith(L"song=%title%"));
