@@ -55,6 +55,12 @@ public:
     virtual void run_command(int command_number, const std::vector<list_info*>& selection) = 0;
     // Appends the items of all menus.
     virtual void collect_items(std::vector<menu_item_entry>& items) = 0;
+
+protected:
+    // The manager deletes itself in `release`; its destructor holds this place in the order of operations.
+    virtual ~menu_manager() = default;
+
+public:
     // As `prepare_position`, with the items that have a command number.
     virtual void prepare_position_all(menu_position position) = 0;
 };

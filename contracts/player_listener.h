@@ -34,6 +34,8 @@ public:
     // The entry is still in the list.
     virtual void on_track_deleted(int /*index*/) {}
     virtual void on_list_sorted() {}
+    // Holds a place in the order of operations; no player sends it.
+    virtual void reserved() {}
     virtual void on_track_info_updated(list_info* /*entry*/) {}
 
     virtual void on_playlist_added(playlist* /*list*/) {}
