@@ -158,80 +158,82 @@ void use_extracts(const std::wstring& file) {
         extractor->extract(output, start, end);
         std::fclose(output);
     }
-    void use_ripper_reply(const std::wstring& file) {
-        const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
-            client.read_request();
-            client.send(reply);
-        });
-        stream_ripper ripper;
-        if (ripper.open(server.url(), kit::temp_path(L"ripped"), true) == rip_result::started)
-            (void)kit::wait_until([&] { return !ripper.is_running(); });
-        ripper.close();
-    }
+}
 
-    void use_cddb_reply(const std::wstring& file) {
-        const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
-            client.read_request();
-            client.send(reply);
-        });
-        cddb_client client;
-        std::vector<cddb_site> sites;
-        client.get_sites(L"127.0.0.1", L"/~cddb/cddb.cgi", server.port(), sites);
-        const cddb_site site{.host = L"127.0.0.1", .port = server.port()};
-        std::vector<cddb_match> matches;
-        client.query(site, 0x09001e03, {msf_of_sector(0), msf_of_sector(750)}, matches);
-        cddb_disc_record record;
-        client.read_entry(site, {.category = L"rock", .disc_id = 0x09001e03}, record);
-    }
+void use_ripper_reply(const std::wstring& file) {
+    const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
+        client.read_request();
+        client.send(reply);
+    });
+    stream_ripper ripper;
+    if (ripper.open(server.url(), kit::temp_path(L"ripped"), true) == rip_result::started)
+        (void)kit::wait_until([&] { return !ripper.is_running(); });
+    ripper.close();
+}
 
-    void use_settings(const std::wstring& file) {
-        const config_section section(L"app", config_var(file));
-        section.read(L"name");
-        section.read_int(L"volume");
-        section.read_float(L"gain");
-        section.write(L"name", L"새 이름");
-        EXPECT_EQ(section.read(L"name"), L"새 이름");
-    }
+void use_cddb_reply(const std::wstring& file) {
+    const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
+        client.read_request();
+        client.send(reply);
+    });
+    cddb_client client;
+    std::vector<cddb_site> sites;
+    client.get_sites(L"127.0.0.1", L"/~cddb/cddb.cgi", server.port(), sites);
+    const cddb_site site{.host = L"127.0.0.1", .port = server.port()};
+    std::vector<cddb_match> matches;
+    client.query(site, 0x09001e03, {msf_of_sector(0), msf_of_sector(750)}, matches);
+    cddb_disc_record record;
+    client.read_entry(site, {.category = L"rock", .disc_id = 0x09001e03}, record);
+}
 
-    void use_presets(const std::wstring& file) {
-        constexpr double flat[3] = {};
-        const preset_file presets(file, std::size(flat));
-        for (const std::wstring& name : presets.names())
-            presets.load(name);
-        presets.load_single();
-        presets.remove(L"Rock");
-        if (presets.add(L"새 것", flat)) {
-            EXPECT_TRUE(presets.contains(L"새 것"));
-        }
-    }
+void use_settings(const std::wstring& file) {
+    const config_section section(L"app", config_var(file));
+    section.read(L"name");
+    section.read_int(L"volume");
+    section.read_float(L"gain");
+    section.write(L"name", L"새 이름");
+    EXPECT_EQ(section.read(L"name"), L"새 이름");
+}
 
-    void use_library(const std::wstring& file) {
-        library_store store;
-        store.load(file);
-        std::vector<list_info> entries;
-        store.get_entries(entries);
-        if (!entries.empty())
-            store.rename_entry(entries[0].path.c_str(), L"C:\\새 이름.mp3");
-        store.save();
+void use_presets(const std::wstring& file) {
+    constexpr double flat[3] = {};
+    const preset_file presets(file, std::size(flat));
+    for (const std::wstring& name : presets.names())
+        presets.load(name);
+    presets.load_single();
+    presets.remove(L"Rock");
+    if (presets.add(L"새 것", flat)) {
+        EXPECT_TRUE(presets.contains(L"새 것"));
     }
+}
 
-    void use_library_data(const std::wstring& file) {
-        const std::string bytes = kit::read_file(file);
-        for (const wchar_t* name : {L"favorates.xml", L"favorate_cast.xml", L"search.xml"})
-            kit::write_file(kit::program_path(std::wstring(L"library\\") + name), bytes);
-        for (const favorite_album& album : load_favorite_albums())
-            load_album_tracks(album.key);
-        save_favorite_album({new_album_key(), L"가수", L"앨범", L""}, {{.path = L"C:\\a.mp3"}});
-        save_favorite_stations(load_favorite_stations());
-        if (const auto search = load_saved_search())
-            save_search(*search);
-    }
+void use_library(const std::wstring& file) {
+    library_store store;
+    store.load(file);
+    std::vector<list_info> entries;
+    store.get_entries(entries);
+    if (!entries.empty())
+        store.rename_entry(entries[0].path.c_str(), L"C:\\새 이름.mp3");
+    store.save();
+}
 
-    void use_directory_answer(const std::wstring& file) {
-        const std::string bytes = kit::read_file(file);
-        read_icecast_directory(bytes);
-        read_shoutcast_genres(bytes);
-        read_shoutcast_stations(bytes, L"http://127.0.0.1");
-        read_ranking_page(bytes, false);
-        read_ranking_page(bytes, true);
-    }
+void use_library_data(const std::wstring& file) {
+    const std::string bytes = kit::read_file(file);
+    for (const wchar_t* name : {L"favorates.xml", L"favorate_cast.xml", L"search.xml"})
+        kit::write_file(kit::program_path(std::wstring(L"library\\") + name), bytes);
+    for (const favorite_album& album : load_favorite_albums())
+        load_album_tracks(album.key);
+    save_favorite_album({new_album_key(), L"가수", L"앨범", L""}, {{.path = L"C:\\a.mp3"}});
+    save_favorite_stations(load_favorite_stations());
+    if (const auto search = load_saved_search())
+        save_search(*search);
+}
+
+void use_directory_answer(const std::wstring& file) {
+    const std::string bytes = kit::read_file(file);
+    read_icecast_directory(bytes);
+    read_shoutcast_genres(bytes);
+    read_shoutcast_stations(bytes, L"http://127.0.0.1");
+    read_ranking_page(bytes, false);
+    read_ranking_page(bytes, true);
+}
