@@ -237,3 +237,16 @@ std::wstring format_wide_arguments(const wchar_t* format, ...) {
     va_end(arguments);
     return text;
 }
+
+std::wstring percent_encoded(std::string_view bytes) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::wstring encoded;
+    for (unsigned char c : bytes) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~')
+            encoded += static_cast<wchar_t>(c);
+        else
+            encoded += {L'%', static_cast<wchar_t>(digits[c >> 4]), static_cast<wchar_t>(digits[c & 15])};
+    }
+    return encoded;
+}

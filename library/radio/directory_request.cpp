@@ -85,17 +85,3 @@ bool is_station_address(std::wstring_view address) {
     return is_network_address(address) && host != address.npos && host + 3 < address.size() &&
            address[host + 3] != L'/' && std::ranges::none_of(address, [](wchar_t c) { return c <= L' '; });
 }
-
-std::wstring percent_encoded(std::string_view bytes) {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::wstring encoded;
-    for (unsigned char c : bytes) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_' || c == '.' || c == '~';
-        if (unreserved)
-            encoded += static_cast<wchar_t>(c);
-        else
-            encoded += {L'%', static_cast<wchar_t>(digits[c >> 4]), static_cast<wchar_t>(digits[c & 15])};
-    }
-    return encoded;
-}

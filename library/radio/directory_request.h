@@ -22,5 +22,3 @@ std::optional<std::string> fetch_directory_answer(const std::wstring& address, c
 // characters.
 bool is_station_address(std::wstring_view address);
 
-// Every byte but the unreserved ones of an address becomes "%XX".
-std::wstring percent_encoded(std::string_view bytes);

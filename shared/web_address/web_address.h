@@ -6,9 +6,6 @@
 
 #include <string>
 
-// UTF-8 bytes other than letters, digits and -._~ become %XX.
-std::wstring percent_encoded(const std::wstring& text);
-
 // The format evaluated for the track, every field value percent-encoded. Folder separators of the path stay, so that
 // the file-name functions of the language still find the name.
 std::wstring format_address(const std::wstring& format, const list_info& track);

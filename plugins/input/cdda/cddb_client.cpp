@@ -61,18 +61,6 @@ std::string host_name() {
     return known ? letters_and_digits(name) : "Unknown";
 }
 
-// For values that come from a server's reply and go back into a request.
-std::string url_encoded(std::string_view text) {
-    std::string encoded;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.')
-            encoded += char(c);
-        else
-            encoded += format_narrow("%%%02X", c);
-    }
-    return encoded;
-}
-
 int status_of(std::string_view body) {
     if (body.size() < 3 || !std::all_of(body.begin(), body.begin() + 3, [](char c) { return std::isdigit(c); }))
         return -1;
@@ -235,9 +223,9 @@ bool cddb_client::query(const cddb_site& site, std::uint32_t disc_id, const std:
 }
 
 bool cddb_client::read_entry(const cddb_site& site, const cddb_match& match, cddb_disc_record& record) {
-    const std::string line =
-        format_narrow("GET %s?cmd=cddb+read+%s+%08x&%s HTTP/1.0\r\n\r\n", to_ansi(site.path).c_str(),
-                      url_encoded(to_ansi(match.category)).c_str(), unsigned(match.disc_id), hello_text().c_str());
+    const std::string line = format_narrow(
+        "GET %s?cmd=cddb+read+%s+%08x&%s HTTP/1.0\r\n\r\n", to_ansi(site.path).c_str(),
+        to_ansi(percent_encoded(to_ansi(match.category))).c_str(), unsigned(match.disc_id), hello_text().c_str());
     const auto body = request(site.host, site.port, line, mode::whole);
     if (!body || !parse_entry(*body, record, utf8_texts_))
         return false;
