@@ -21,4 +21,3 @@ std::optional<std::string> fetch_directory_answer(const std::wstring& address, c
 // An address that a player may open: http://, mms:// and its kin, with a host, and without blanks or control
 // characters.
 bool is_station_address(std::wstring_view address);
-
