@@ -76,6 +76,53 @@ TEST_F(recording, a_mono_22050_hz_track_keeps_its_length_and_pitch) {
     EXPECT_EQ(take_messages(), L"");
 }
 
+TEST_F(recording, fades_in_at_the_start_and_out_at_the_end) {
+    settings.record_fade = true;
+    settings.record_fade_length = 1000;
+    std::vector<list_info> tracks;
+    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks));
+    auto& player = *core::get_player(true);
+    player.play(tracks.at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    open_session();
+    const auto [file, ran] = record_for(4);
+    sessions().close();
+
+    const auto decoded = kit::ffmpeg::decode(file);
+    const double end = decoded.seconds();
+    const double full = kit::rms(decoded.between(1.5, end - 1.5));
+    auto level_at = [&](double second) {
+        return kit::decibels(kit::rms(decoded.between(second - 0.05, second + 0.05)) / full);
+    };
+    // The gain rises and falls in a straight line over one second.
+    EXPECT_NEAR(level_at(0.5), kit::decibels(0.5), 1.5);
+    EXPECT_NEAR(level_at(0.25), kit::decibels(0.25), 2);
+    EXPECT_NEAR(level_at(end - 0.5), kit::decibels(0.5), 1.5);
+    EXPECT_LT(level_at(end - 0.06), -20);
+}
+
+TEST_F(recording, a_pause_leaves_its_time_out_of_the_file) {
+    open_session();
+    const auto began = clock_type::now();
+    ASSERT_TRUE(sessions().start());
+    auto seconds_since = [](clock_type::time_point from) {
+        return std::chrono::duration<double>(clock_type::now() - from).count();
+    };
+    ASSERT_TRUE(kit::wait_until([&] { return seconds_since(began) >= 1.5; }));
+    sessions().pause(true);
+    const auto paused = clock_type::now();
+    ASSERT_TRUE(kit::wait_until([&] { return seconds_since(paused) >= 2; }));
+    const double pause_length = seconds_since(paused);
+    sessions().pause(false);
+    ASSERT_TRUE(kit::wait_until([&] { return seconds_since(began) >= 5; }));
+    const std::wstring file = current_file();
+    sessions().stop();
+    const double ran = seconds_since(began);
+    sessions().close();
+
+    EXPECT_NEAR(kit::ffmpeg::decode(file).seconds(), ran - pause_length, 0.3);
+}
+
 TEST_F(recording, with_nothing_playing_faint_noise_lasts_as_long_as_the_session_ran) {
     open_session();
     const auto [file, ran] = record_for(3);
