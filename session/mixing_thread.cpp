@@ -14,6 +14,8 @@ namespace {
 constexpr int block_samples = mix_block_bytes / 2;
 constexpr int block_frames = block_samples / 2;
 constexpr int frame_bytes = 4;
+constexpr double max_lead_frames = 44100 * 0.1;
+constexpr int max_queued_bytes = 176400;
 
 double seconds_now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -93,7 +95,16 @@ void mixing_thread::fade_out_tail(std::size_t bytes) {
 
 bool mixing_thread::take_block(std::vector<std::int16_t>& block) {
     auto_sync hold(engine.lock);
+    const double due = (seconds_now() - clock_start_ - paused_seconds_) * mix_format.samplerate;
     if (!engine.fifos.empty()) {
+        // A source that delivers faster than the clock (a capture device's backlog) would lengthen the recording:
+        // the mix keeps to the clock, and a FIFO that has run a second ahead loses its oldest surplus.
+        if (static_cast<double>(frames_made_) > due + max_lead_frames) {
+            for (const auto& fifo : engine.fifos)
+                if (fifo->size() > max_queued_bytes)
+                    fifo->flush(fifo->size() - max_queued_bytes / 2);
+            return false;
+        }
         for (const auto& fifo : engine.fifos)
             if (fifo->size() < mix_block_bytes)
                 return false;
@@ -109,7 +120,6 @@ bool mixing_thread::take_block(std::vector<std::int16_t>& block) {
         frames_made_ += block_frames;
         return true;
     }
-    const double due = (seconds_now() - clock_start_ - paused_seconds_) * mix_format.samplerate;
     if (static_cast<double>(frames_made_ + block_frames) > due)
         return false;
     for (auto& sample : block) {

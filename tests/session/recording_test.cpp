@@ -10,6 +10,7 @@
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 
 #include <gmock/gmock.h>
@@ -121,6 +122,20 @@ TEST_F(recording, a_pause_leaves_its_time_out_of_the_file) {
     sessions().close();
 
     EXPECT_NEAR(kit::ffmpeg::decode(file).seconds(), ran - pause_length, 0.3);
+}
+
+TEST_F(recording, the_voice_comes_from_the_capture_device) {
+    // The desk's capture device hears its speakers, where another program plays the voice.
+    const auto voice = kit::fixtures::wav(kit::tone(1000, 20));
+    kit::background_tool speaker({"paplay", kit::linux_path(voice)});
+    open_session();
+    sessions().set_voice(true);
+    const auto [file, ran] = record_for(3);
+    sessions().close();
+
+    const auto decoded = kit::ffmpeg::decode(file);
+    EXPECT_NEAR(decoded.seconds(), ran, 0.3);
+    EXPECT_NEAR(kit::dominant_frequency(decoded.between(1, 2.5)), 1000, 5);
 }
 
 TEST_F(recording, with_nothing_playing_faint_noise_lasts_as_long_as_the_session_ran) {
