@@ -5,6 +5,7 @@
 #include "contracts/play_manager.h"
 #include "contracts/session_manager.h"
 #include "session/mixer_lines.h"
+#include "session/record_window.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
@@ -18,7 +19,12 @@ namespace {
 class session_manager_service final : public static_component<session_manager>, public session_control {
 public:
     HWND open_cast_window() override { return nullptr; }
-    HWND open_record_window() override { return nullptr; }
+    HWND open_record_window() override {
+        if (opened_ || record_window::current())
+            return nullptr;
+        kind_ = session_kind::record;
+        return record_window::open();
+    }
 
     void set_mini_player_linked(bool linked) override {
         mini_linked_ = linked;

@@ -1,0 +1,593 @@
+#include "session/record_window.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "contracts/play_callback.h"
+#include "contracts/play_manager.h"
+#include "contracts/window_snapper.h"
+#include "session/capture_listener.h"
+#include "session/resource.h"
+#include "session/session_control.h"
+#include "session/session_engine.h"
+#include "session/session_settings.h"
+#include "session/sheets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+enum control : unsigned {
+    close_button = 701,
+    start_button = 704,
+    recording_button = 705,
+    stop_button = 706,
+    idle_stop_button = 707,
+    mixing_radio = 708,
+    sound_card_radio = 709,
+    voice_button = 710,
+    voice_slider = 713,
+    music_slider = 714,
+    mixer_slider = 715,
+    duck_slider = 716,
+    fade_slider = 717,
+    pause_button = 718,
+    minimise_button = 720,
+    file_text = 800,
+    extension_text = 801,
+    time_text = 802,
+    music_level_text = 803,
+    voice_level_text = 804,
+    duck_text = 805,
+    fade_text = 806,
+    music_meter = 807,
+    voice_meter = 808,
+};
+
+enum message : UINT { music_data = 2024, music_stopped, voice_peak, capture_stopped };
+
+constexpr COLORREF text_colour = RGB(0xD9, 0xDF, 0xEA);
+
+record_window* open_window = nullptr;
+std::atomic<HWND> open_hwnd = nullptr;
+
+// The main player's last visual block, for the music meter.
+struct music_block {
+    std::mutex lock;
+    audio_format format;
+    std::vector<std::byte> bytes;
+} last_music;
+
+void post(UINT message, WPARAM wparam = 0) {
+    if (const HWND window = open_hwnd)
+        PostMessageW(window, message, wparam, 0);
+}
+
+std::wstring printed(const wchar_t* format, int value) {
+    wchar_t text[32];
+    _snwprintf(text, 32, format, value);
+    text[31] = 0;
+    return text;
+}
+
+double peak_of(const audio_format& format, const std::vector<std::byte>& bytes) {
+    double peak = 0;
+    const std::size_t size = bytes.size();
+    if (format.bits == 16) {
+        for (std::size_t at = 0; at + 2 <= size; at += 2) {
+            std::int16_t sample;
+            std::memcpy(&sample, bytes.data() + at, 2);
+            peak = std::max(peak, std::abs(double(sample)));
+        }
+    } else if (format.bits == 24) {
+        for (std::size_t at = 0; at + 3 <= size; at += 3) {
+            const int sample = (int(bytes[at + 2]) << 24 | int(bytes[at + 1]) << 16 | int(bytes[at]) << 8) >> 8;
+            peak = std::max(peak, std::abs(sample * 0.003906131256357581));
+        }
+    } else if (format.bits == 32 && format.type != audio_format::ieee_float) {
+        for (std::size_t at = 0; at + 4 <= size; at += 4) {
+            std::int32_t sample;
+            std::memcpy(&sample, bytes.data() + at, 4);
+            peak = std::max(peak, std::abs(sample * 0.000015258323408317903));
+        }
+    } else {
+        for (std::size_t at = 0; at + 4 <= size; at += 4) {
+            float sample;
+            std::memcpy(&sample, bytes.data() + at, 4);
+            peak = std::max(peak, std::abs(sample * 32767.0));
+        }
+    }
+    return peak;
+}
+
+class record_window_callback final : public static_component<play_callback> {
+public:
+    play_manager* get_player() override { return core::get_player(true); }
+    void on_track_start(const playback_thread* session, const list_info&, bool) override { current_ = session; }
+    void on_track_stop(const playback_thread* session, const list_info&, stop_reason) override {
+        if (session == current_.exchange(nullptr))
+            post(music_stopped);
+    }
+    void on_visual(const playback_thread* session, const audio_format& format, const void* data, int bytes) override {
+        if (session != current_ || !open_hwnd || bytes <= 0)
+            return;
+        {
+            std::lock_guard hold(last_music.lock);
+            last_music.format = format;
+            last_music.bytes.assign(static_cast<const std::byte*>(data), static_cast<const std::byte*>(data) + bytes);
+        }
+        post(music_data);
+    }
+
+private:
+    std::atomic<const playback_thread*> current_ = nullptr;
+};
+
+class record_window_listener final : public static_component<capture_listener> {
+public:
+    void on_capture_start() override { throttle_ms_ = 0; }
+    void on_capture_audio(const audio_format* format, const void* data, int bytes) override {
+        if (open_hwnd && throttle_ms_ == 0) {
+            int peak = 0;
+            const auto* samples = static_cast<const std::int16_t*>(data);
+            for (int index = 0; index < bytes / 2; ++index)
+                peak = std::max(peak, std::abs(int(samples[index])));
+            post(voice_peak, peak);
+        }
+        const int per_second = format->bytes_per_second();
+        throttle_ms_ += per_second > 0 ? static_cast<int>(bytes * 1000LL / per_second) : 100;
+        if (throttle_ms_ > 99)
+            throttle_ms_ = 0;
+    }
+    void on_capture_stop() override { post(capture_stopped); }
+
+private:
+    int throttle_ms_ = 0;
+};
+
+static_component_registrar<record_window_callback> callback_record;
+static_component_registrar<record_window_listener> listener_record;
+
+} // namespace
+
+record_window::record_window() {
+    open_window = this;
+}
+
+record_window::~record_window() {
+    open_hwnd = nullptr;
+    open_window = nullptr;
+}
+
+record_window* record_window::current() {
+    return open_window;
+}
+
+HWND record_window::open() {
+    if (open_window)
+        return nullptr;
+    auto* window = new record_window;
+    const resource_scope resources;
+    if (!window->create(IDD_RECORD, nullptr)) {
+        delete window;
+        return nullptr;
+    }
+    window->restore_position();
+    ShowWindow(window->hwnd, SW_SHOWNORMAL);
+    return window->hwnd;
+}
+
+bool record_window::pretranslate_message(MSG* message) {
+    return hwnd && message->hwnd == hwnd && IsDialogMessageW(hwnd, message);
+}
+
+void record_window::restore_position() {
+    const auto section = own_config_section();
+    const int x = section.read_int(L"record_pos_x"), y = section.read_int(L"record_pos_y");
+    if (x != 0 || y != 0)
+        SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT place, work;
+    GetWindowRect(hwnd, &place);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    POINT moved{place.left, place.top};
+    if (place.right < work.left + 10)
+        moved.x = work.left;
+    if (place.bottom < work.top + 10)
+        moved.y = work.top;
+    if (place.left > work.right - 10)
+        moved.x = work.right - width;
+    if (place.top > work.bottom - 10)
+        moved.y = work.bottom - height;
+    if (moved.x != place.left || moved.y != place.top)
+        SetWindowPos(hwnd, nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        on_init();
+        return TRUE;
+    case WM_COMMAND:
+        on_command(LOWORD(wparam));
+        return TRUE;
+    case WM_HSCROLL:
+        on_slider(static_cast<unsigned>(lparam));
+        return TRUE;
+    case music_data:
+        if (mixing_ && skin_) {
+            std::lock_guard hold(last_music.lock);
+            auto* player = core::get_player(true);
+            show_level(music_level_text, music_meter,
+                       peak_of(last_music.format, last_music.bytes) * (player ? player->get_volume() : 1000) * 0.001);
+        }
+        return TRUE;
+    case music_stopped:
+        if (mixing_ && skin_) {
+            skin_->set_progress_position(music_meter, 0);
+            skin_->set_caption(music_level_text, L"inf");
+        }
+        return TRUE;
+    case voice_peak:
+        if (!skin_)
+            return TRUE;
+        if (mixing_ && !sessions().is_voice_on()) {
+            skin_->set_caption(voice_level_text, L"-inf");
+            skin_->set_progress_position(voice_meter, 0);
+        } else {
+            show_level(voice_level_text, voice_meter, static_cast<double>(wparam));
+        }
+        return TRUE;
+    case capture_stopped:
+        if (skin_) {
+            skin_->set_progress_position(voice_meter, 0);
+            skin_->set_caption(voice_level_text, L"inf");
+        }
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return TRUE;
+    case WM_DESTROY: {
+        kill();
+        RECT place;
+        GetWindowRect(hwnd, &place);
+        const auto section = own_config_section();
+        section.write_int(L"record_pos_x", place.left);
+        section.write_int(L"record_pos_y", place.top);
+        sessions().close();
+        return FALSE;
+    }
+    case WM_NCDESTROY:
+        skin_.reset();
+        fading_ = false;
+        fader_.wait();
+        hwnd = nullptr;
+        delete this;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void record_window::on_init() {
+    open_hwnd = hwnd;
+    if (const auto snapper = first_component<window_snapper>())
+        snapper->register_window(hwnd);
+    voice_on_ = false;
+    mixing_ = settings.record_mixing == 0;
+    build_skin();
+    session_control& session = sessions();
+    session.prepare();
+    session.choose_record_line(settings.record_mixer);
+    session.set_record_line_volume(settings.record_mixer_volume);
+    session.set_capture_type(settings.capture_type != 0 ? 1 : 0);
+    session.open();
+    show_messages(false);
+    session.set_voice(false);
+    session.set_capture_method(mixing_ ? 0 : 1);
+    session.set_music_volume(mixing_ ? session.get_main_volume() : settings.record_music_volume);
+    session.set_mini_music_volume(mixing_ ? session.get_mini_volume() : settings.record_music_volume);
+    session.set_voice_volume(0);
+    start_tick_ = 0;
+    set(100);
+}
+
+void record_window::show_messages(bool stop_recording) {
+    std::wstring texts = take_messages();
+    if (texts.empty())
+        return;
+    MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);
+    if (stop_recording)
+        stop();
+}
+
+void record_window::build_skin() {
+    skin_.reset();
+    const resource_scope resources;
+    auto image = skin::load_png_resource(L"PNG", IDR_RECORD_SKIN);
+    if (!image)
+        return;
+    skin_ = std::make_unique<skin>(false);
+    skin_->subclass(hwnd);
+    const _region* region = skin_->add_region({0, 0}, record_sheet::design, std::move(image));
+    skin_->create_skin(colour_key, record_sheet::design);
+
+    using sheet = record_sheet;
+    auto button = [&](unsigned id, const wchar_t* tooltip, const skin_sprite& sprite) {
+        skin_->add_control(region, make_skin_button(id, tooltip, sprite));
+    };
+    auto slider = [&](unsigned id, const RECT& track, const skin_sprite& thumb, int maximum) {
+        skin_->add_control(region, make_skin_slider(id, L"", track, thumb, maximum));
+    };
+    auto text = [&](unsigned id, RECT place, skin_text_align align = align_left, int size = 9) {
+        auto area = std::make_unique<skin_text>();
+        area->id = id;
+        area->rect = place;
+        area->text_colour = text_colour;
+        area->font_size = size;
+        area->text_align = align;
+        skin_->add_static(region, std::move(area));
+    };
+    auto meter = [&](unsigned id, RECT place) {
+        auto bar = std::make_unique<skin_progress>();
+        bar->type = static_vertical_progress;
+        bar->id = id;
+        bar->rect = place;
+        bar->empty_colour = colour_key;
+        bar->show_text = false;
+        bar->bar_src = sheet::lit_level;
+        skin_->add_static(region, std::move(bar));
+    };
+    button(close_button, L"닫기", sheet::close);
+    button(start_button, L"녹음 시작", sheet::start);
+    button(recording_button, L"녹음 시작", sheet::recording);
+    button(stop_button, L"녹음 종료", sheet::stop);
+    button(idle_stop_button, L"녹음 종료", sheet::stop);
+    button(pause_button, L"일시 정지", sheet::pause);
+    button(minimise_button, L"최소화", sheet::minimise);
+    button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 믹싱후 저장됨(마이크에 별도 음향효과 적용가능)",
+           sheet::mixing);
+    button(sound_card_radio,
+           L"사운드 카드를 통한 녹음을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
+           sheet::sound_card);
+    button(voice_button, L"음성", sheet::voice);
+    slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
+    if (!mixing_) {
+        auto music = make_skin_slider(music_slider, L"", sheet::music_track, sheet::music_thumb, 1000);
+        music->track_src = sheet::music_track_image;
+        skin_->add_control(region, std::move(music));
+    }
+    slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
+    slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
+    slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
+    text(file_text, {54, 55, 109, 68});
+    text(extension_text, {54, 75, 109, 88});
+    text(time_text, {54, 96, 109, 109});
+    if (mixing_) {
+        text(music_level_text, {117, 105, 146, 115}, align_centre);
+        meter(music_meter, {127, 68, 136, 100});
+    }
+    text(voice_level_text, mixing_ ? RECT{150, 105, 177, 115} : RECT{128, 105, 166, 116}, align_centre);
+    meter(voice_meter, mixing_ ? RECT{159, 68, 168, 100} : RECT{144, 58, 153, 100});
+    text(duck_text, {254, 71, 288, 83}, align_left, 8);
+    text(fade_text, {254, 102, 288, 114}, align_left, 8);
+    skin_->delete_backup_image();
+
+    show_buttons(sessions().is_started());
+    skin_->set_check(mixing_radio, mixing_);
+    skin_->set_check(sound_card_radio, !mixing_);
+    skin_->set_check(voice_button, voice_on_);
+    skin_->set_check(pause_button, paused_);
+    skin_->set_position(voice_slider, settings.record_voice_volume);
+    skin_->set_position(mixer_slider, settings.record_mixer_volume);
+    skin_->set_position(duck_slider, settings.record_fade_music_volume);
+    skin_->set_position(fade_slider, settings.record_fade_duration);
+    if (!mixing_)
+        skin_->set_position(music_slider, settings.record_music_volume);
+    skin_->set_caption(duck_text, printed(L"%d", settings.record_fade_music_volume).c_str());
+    skin_->set_caption(fade_text, printed(L"%d", settings.record_fade_duration).c_str());
+    skin_->set_enable(mixer_slider, !mixing_);
+    if (mixing_) {
+        skin_->set_progress_position(music_meter, 0);
+        skin_->set_caption(music_level_text, L"inf");
+    }
+    SetWindowTextW(hwnd, L"녹음하기");
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void record_window::show_buttons(bool running) {
+    if (!skin_)
+        return;
+    skin_->set_visible(start_button, !running);
+    skin_->set_visible(recording_button, running);
+    skin_->set_visible(stop_button, running);
+    skin_->set_visible(idle_stop_button, !running);
+    skin_->set_enable(pause_button, running);
+}
+
+void record_window::start() {
+    if (sessions().is_started())
+        return;
+    show_buttons(true);
+    sessions().start();
+    start_tick_ = GetTickCount();
+    const std::wstring path = current_file();
+    if (!path.empty() && skin_) {
+        skin_->set_caption(file_text, path.substr(path.find_last_of(L'\\') + 1).c_str());
+        const auto dot = path.find_last_of(L'.');
+        skin_->set_caption(extension_text, dot == std::wstring::npos ? L"" : path.substr(dot + 1).c_str());
+    }
+    show_buttons(sessions().is_started());
+}
+
+void record_window::stop() {
+    sessions().stop();
+    start_tick_ = 0;
+    paused_ = false;
+    show_buttons(false);
+    if (skin_)
+        skin_->set_check(pause_button, false);
+}
+
+void record_window::toggle_pause() {
+    if (!sessions().is_started())
+        return;
+    paused_ = !paused_;
+    skin_->set_check(pause_button, paused_);
+    sessions().pause(paused_);
+}
+
+void record_window::toggle_voice() {
+    if (fading_)
+        return;
+    fader_.wait();
+    voice_on_ = !voice_on_;
+    skin_->set_check(voice_button, voice_on_);
+    fading_ = true;
+    if (fader_.create())
+        fader_.priority(THREAD_PRIORITY_IDLE);
+    else
+        fading_ = false;
+}
+
+void record_window::choose_method(bool mixing) {
+    if (fading_ || mixing == mixing_)
+        return;
+    mixing_ = mixing;
+    settings.record_mixing = mixing ? 0 : 1;
+    sessions().set_capture_method(settings.record_mixing);
+    build_skin();
+}
+
+void record_window::on_command(unsigned id) {
+    switch (id) {
+    case close_button:
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case start_button:
+        start();
+        break;
+    case stop_button:
+        stop();
+        break;
+    case pause_button:
+        toggle_pause();
+        break;
+    case minimise_button:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        break;
+    case mixing_radio:
+    case sound_card_radio:
+        choose_method(id == mixing_radio);
+        break;
+    case voice_button:
+        toggle_voice();
+        break;
+    }
+}
+
+void record_window::on_slider(unsigned id) {
+    if (!skin_)
+        return;
+    const int position = skin_->get_position(id);
+    switch (id) {
+    case voice_slider:
+        settings.record_voice_volume = position;
+        sessions().set_voice_volume(position);
+        break;
+    case music_slider:
+        settings.record_music_volume = position;
+        if (!voice_on_)
+            sessions().set_music_volume(position);
+        break;
+    case mixer_slider:
+        settings.record_mixer_volume = position;
+        sessions().set_record_line_volume(position);
+        break;
+    case duck_slider:
+        settings.record_fade_music_volume = position;
+        skin_->set_caption(duck_text, printed(L"%d", position).c_str());
+        break;
+    case fade_slider:
+        settings.record_fade_duration = position;
+        skin_->set_caption(fade_text, printed(L"%d", position).c_str());
+        break;
+    }
+}
+
+void record_window::show_level(unsigned text, unsigned bar, double peak) {
+    const double level = peak >= 0.05 ? std::log(peak / 32767) * 8.685889638042576522 : -100;
+    skin_->set_caption(text, peak >= 0.05 ? printed(L"%d", static_cast<int>(level)).c_str() : L"-inf");
+    skin_->set_progress_position(bar, level + 100 >= 65 ? static_cast<int>((level + 100 - 65) * 100 / 35) : 0);
+}
+
+void record_window::on_timer() {
+    show_messages(true);
+    if (start_tick_ != 0 && skin_) {
+        const DWORD elapsed = GetTickCount() - start_tick_;
+        wchar_t clock[32];
+        _snwprintf(clock, 32, L"%02u:%02u:%02u", elapsed / 3600000, elapsed / 60000 % 60, elapsed / 1000 % 60);
+        clock[31] = 0;
+        skin_->set_caption(time_text, clock);
+    }
+}
+
+// The ramp between music and voice. Steps of less than 50 ms become fewer steps of 50 ms, so that a short fade never
+// divides by zero steps.
+int record_window::fade_thread::run() {
+    record_window& window = window_;
+    session_control& session = sessions();
+    const bool voice_on = window.voice_on_;
+    if (voice_on)
+        session.set_voice(true);
+    const bool mixing = window.mixing_;
+    unsigned steps = session.get_capture_type() == 0 && !mixing ? 4 : 8;
+    const bool coarse = steps == 4;
+    unsigned step_ms = settings.record_fade_duration / steps;
+    if (step_ms < 50) {
+        step_ms = 50;
+        steps = settings.record_fade_duration / 50;
+    }
+    const int low = settings.record_fade_music_volume, voice = settings.record_voice_volume;
+    int main = std::max(mixing ? session.get_main_volume() : settings.record_music_volume, low);
+    int mini = std::max(mixing ? session.get_mini_volume() : settings.record_music_volume, low);
+    if (steps > 0) {
+        const int dm = (main - low) / static_cast<int>(steps), dn = (mini - low) / static_cast<int>(steps);
+        const int dv = voice / static_cast<int>(steps);
+        int music = low, mini_music = low, level = voice_on ? 0 : voice;
+        for (unsigned step = 0; step < steps && window.fading_; ++step) {
+            if (voice_on) {
+                main -= dm;
+                mini -= dn;
+                level += dv;
+                session.set_music_volume(main);
+                session.set_mini_music_volume(mini);
+            } else {
+                music += dm;
+                mini_music += dn;
+                level -= dv;
+                session.set_music_volume(music);
+                session.set_mini_music_volume(mini_music);
+            }
+            session.set_voice_volume(level);
+            Sleep(coarse ? step_ms : step_ms / 2);
+        }
+    }
+    if (voice_on) {
+        session.set_music_volume(low);
+        session.set_mini_music_volume(low);
+        session.set_voice_volume(settings.record_voice_volume);
+    } else {
+        session.set_music_volume(mixing ? session.get_main_volume() : settings.record_music_volume);
+        session.set_mini_music_volume(mixing ? session.get_mini_volume() : settings.record_music_volume);
+        session.set_voice_volume(0);
+    }
+    window.fading_ = false;
+    if (!voice_on)
+        session.set_voice(false);
+    return 0;
+}

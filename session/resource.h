@@ -1,0 +1,4 @@
+#pragma once
+
+#define IDD_RECORD 104
+#define IDR_RECORD_SKIN 105

@@ -1,0 +1,60 @@
+// The record window, worked with the mouse as a user works it.
+#include "common/core/core.h"
+#include "contracts/play_manager.h"
+#include "contracts/session_manager.h"
+#include "session/session_control.h"
+#include "session/session_settings.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+TEST(record_window, records_the_music_from_its_buttons) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.record_folder = kit::temp_path(L"녹음");
+    std::vector<list_info> tracks;
+    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks));
+    auto& player = *core::get_player(true);
+    player.play(tracks.at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+
+    const auto manager = first_component<session_manager>();
+    const HWND window = manager->open_record_window();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(manager->open_record_window());
+    kit::activate(window);
+    kit::screenshot(L"record_window_idle", window);
+
+    kit::click(kit::point_in(window, 95, 22));
+    ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
+    ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record_folder).empty(); }));
+    kit::pump_for(2500);
+    kit::screenshot(L"record_window_recording", window);
+    kit::click(kit::point_in(window, 121, 22));
+    ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
+
+    kit::click(kit::point_in(window, 25, 161));
+    ASSERT_TRUE(kit::wait_until([] { return settings.record_mixing == 1; }));
+    kit::screenshot(L"record_window_sound_card", window);
+    kit::click(kit::point_in(window, 25, 144));
+    ASSERT_TRUE(kit::wait_until([] { return settings.record_mixing == 0; }));
+
+    kit::click(kit::point_in(window, 279, 17));
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_FALSE(sessions().is_opened());
+
+    const auto names = kit::names_in(settings.record_folder);
+    ASSERT_EQ(names.size(), 1u);
+    const auto decoded = kit::ffmpeg::decode(settings.record_folder + L"\\" + names[0]);
+    EXPECT_GT(decoded.seconds(), 2);
+    EXPECT_NEAR(kit::dominant_frequency(decoded.between(0.5, 2)), 441, 3);
+}
+
+} // namespace
