@@ -1,6 +1,7 @@
 #include "session/mixing_thread.h"
 
 #include "contracts/writer.h"
+#include "session/cast_session.h"
 #include "session/session_engine.h"
 
 #include <windows.h>
@@ -59,7 +60,8 @@ void mixing_thread::ramp::apply(std::int16_t* samples, std::size_t frames_in_blo
 }
 
 mixing_thread::mixing_thread(writer& encoder, mixing_options options)
-    : encoder_(encoder), options_(std::move(options)), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+    : encoder_(encoder), options_(std::move(options)), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      send_event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     if (options_.fade_ms > 0)
         fade_in_.arm(options_.fade_ms);
     const int longest = std::max(options_.fade_ms, options_.pause_fade_ms);
@@ -74,7 +76,39 @@ mixing_thread::~mixing_thread() {
 void mixing_thread::finish() {
     stop_ = true;
     SetEvent(wake_.get());
+    SetEvent(send_event_.get());
     wait();
+}
+
+bool mixing_thread::send_encoded() {
+    while (true) {
+        {
+            std::lock_guard hold(writer_lock_);
+            const int available = encoder_.cast_available();
+            if (available <= 0)
+                return true;
+            encoded_.resize(available);
+            encoded_.resize(std::max(0, encoder_.cast_read(encoded_.data(), available)));
+        }
+        if (encoded_.empty())
+            return true;
+        status.bytes_sent += encoded_.size();
+        if (options_.cast->send(encoded_.data(), static_cast<int>(encoded_.size())) == 0) {
+            add_message(L"방송 송출 에러");
+            return false;
+        }
+    }
+}
+
+int mixing_thread::sender::run() {
+    while (!owner_.stop_) {
+        WaitForSingleObject(owner_.send_event_.get(), 100);
+        if (!owner_.stop_ && !owner_.send_encoded()) {
+            owner_.send_failed_ = true;
+            return 0;
+        }
+    }
+    return 0;
 }
 
 void mixing_thread::on_pause(bool paused) {
@@ -152,6 +186,7 @@ bool mixing_thread::mix(const std::vector<std::int16_t>& block) {
 bool mixing_thread::write_buffered(std::size_t keep) {
     std::size_t written = 0;
     while (buffer_.size() - written >= mix_block_bytes && buffer_.size() - written > keep) {
+        std::unique_lock hold(writer_lock_);
         if (encoder_.write(&mix_format, buffer_.data() + written, mix_block_bytes) == -1) {
             buffer_.erase(buffer_.begin(), buffer_.begin() + written);
             add_message(L"인코딩 에러");
@@ -160,32 +195,47 @@ bool mixing_thread::write_buffered(std::size_t keep) {
         written += mix_block_bytes;
     }
     buffer_.erase(buffer_.begin(), buffer_.begin() + written);
+    if (written > 0 && options_.cast)
+        SetEvent(send_event_.get());
     return true;
 }
 
 void mixing_thread::write_remainder() {
-    auto_sync hold(engine.lock);
-    if (options_.silence && !buffer_.empty()) {
-        int bytes = 0;
-        const auto* kept = static_cast<const std::byte*>(
-            options_.silence->finish(buffer_.data(), static_cast<int>(buffer_.size()), &bytes));
-        std::vector<std::byte> trimmed(kept, kept + std::max(bytes, 0));
-        buffer_ = std::move(trimmed);
+    std::vector<std::byte> rest;
+    {
+        auto_sync hold(engine.lock);
+        if (options_.silence && !buffer_.empty()) {
+            int bytes = 0;
+            const auto* kept = static_cast<const std::byte*>(
+                options_.silence->finish(buffer_.data(), static_cast<int>(buffer_.size()), &bytes));
+            std::vector<std::byte> trimmed(kept, kept + std::max(bytes, 0));
+            buffer_ = std::move(trimmed);
+        }
+        if (options_.fade_ms > 0 && !buffer_.empty())
+            fade_out_tail(std::min(bytes_of(options_.fade_ms), buffer_.size()));
+        buffer_.resize(buffer_.size() - buffer_.size() % frame_bytes);
+        rest = std::move(buffer_);
+        buffer_.clear();
     }
-    if (options_.fade_ms > 0 && !buffer_.empty())
-        fade_out_tail(std::min(bytes_of(options_.fade_ms), buffer_.size()));
-    buffer_.resize(buffer_.size() - buffer_.size() % frame_bytes);
-    for (std::size_t offset = 0; offset < buffer_.size(); offset += mix_block_bytes) {
-        const int piece = static_cast<int>(std::min<std::size_t>(mix_block_bytes, buffer_.size() - offset));
-        if (encoder_.write(&mix_format, buffer_.data() + offset, piece) == -1)
+    // Sending paces to real time, which no lock may wait for.
+    for (std::size_t offset = 0; offset < rest.size(); offset += mix_block_bytes) {
+        const int piece = static_cast<int>(std::min<std::size_t>(mix_block_bytes, rest.size() - offset));
+        {
+            std::lock_guard writing(writer_lock_);
+            if (encoder_.write(&mix_format, rest.data() + offset, piece) == -1)
+                break;
+        }
+        if (options_.cast && !send_encoded())
             break;
     }
-    buffer_.clear();
 }
 
 int mixing_thread::run() {
     clock_start_ = seconds_now();
+    if (options_.cast)
+        sender_.create();
     std::vector<std::int16_t> block(block_samples);
+    bool failed = false;
     while (!stop_) {
         if (engine.paused) {
             if (pause_began_ < 0)
@@ -201,9 +251,15 @@ int mixing_thread::run() {
             WaitForSingleObject(wake_.get(), 1);
             continue;
         }
-        if (!mix(block))
-            return 0;
+        if (send_failed_ || !mix(block)) {
+            failed = true;
+            break;
+        }
     }
-    write_remainder();
+    stop_ = true;
+    SetEvent(send_event_.get());
+    sender_.wait();
+    if (!failed)
+        write_remainder();
     return 0;
 }

@@ -11,11 +11,15 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class cast_session;
 class writer;
 
 struct mixing_options {
+    // For a broadcast: where the encoded bytes go, at the pace of real time, from a sending thread of its own.
+    cast_session* cast = nullptr;
     int fade_ms = 0;       // in at the start, out at the end
     int pause_fade_ms = 0; // out on pause, in on resume
     std::unique_ptr<silence_filter> silence;
@@ -34,6 +38,20 @@ public:
     int run() override;
 
 private:
+    // Takes what the cast writer has encoded and hands it to the cast session, which paces it.
+    class sender : public thread {
+    public:
+        explicit sender(mixing_thread& owner) : owner_(owner) {}
+        ~sender() override { wait(); }
+        int run() override;
+
+    private:
+        mixing_thread& owner_;
+    };
+
+    // False when the cast session failed to send.
+    bool send_encoded();
+
     struct ramp {
         long long frames = 0; // N: the frame at which the gain reaches 1
         long long counter = 0;
@@ -57,7 +75,13 @@ private:
     ramp fade_in_, pause_fade_in_;
     std::vector<std::byte> buffer_;
     std::atomic<bool> stop_ = false;
+    std::atomic<bool> send_failed_ = false;
     unique_handle wake_;
+    unique_handle send_event_;
+    // The writer is used by the mixing thread and the sender; it takes one at a time.
+    std::mutex writer_lock_;
+    std::vector<char> encoded_;
+    sender sender_{*this};
     unsigned random_ = 1;
 
     double clock_start_ = 0;

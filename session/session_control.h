@@ -18,6 +18,8 @@ public:
     virtual void close() = 0;
     virtual void send_title(const wchar_t* text) = 0;
     virtual session_kind get_kind() = 0;
+    // The window that opens a session chooses its kind first.
+    virtual void set_kind(session_kind kind) = 0;
     virtual void set_capture_type(int type) = 0;
     virtual int get_capture_type() = 0;
     virtual void set_capture_method(int method) = 0;

@@ -3,6 +3,7 @@
 #include "common/core/core.h"
 #include "contracts/writer.h"
 #include "session/capture_listener.h"
+#include "session/cast_session.h"
 #include "session/mixing_thread.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <mutex>
 
 namespace {
 
@@ -66,8 +68,8 @@ public:
         replace_capture_source();
     }
 
+    // The login to a server may take seconds: the engine lock, which the players' taps wait for, is not held for it.
     void start() override {
-        auto_sync hold(engine.lock);
         if (mixing_)
             return;
         status.listener_count = 0;
@@ -81,10 +83,24 @@ public:
             add_message(L"인코더를 생성할 수 없습니다");
             return;
         }
+        mixing_options options;
         if (cast) {
-            // Broadcasting needs a cast session to hand the encoded bytes to, which this engine has not got.
-            encoder_.reset();
-            add_message(L"인코더를 초기화할 수 없습니다");
+            if (!encoder_->open(writer_use::cast, L"c:\\dummy", nullptr)) {
+                encoder_.reset();
+                add_message(L"인코더를 초기화할 수 없습니다");
+                return;
+            }
+            auto broadcast = std::make_unique<cast_session>();
+            if (!broadcast->start()) {
+                encoder_.reset();
+                return;
+            }
+            {
+                std::lock_guard hold_cast(cast_lock_);
+                cast_ = std::move(broadcast);
+            }
+            options.cast = cast_.get();
+            run(std::move(options));
             return;
         }
         SHCreateDirectoryExW(nullptr, settings.record_folder.c_str(), nullptr);
@@ -94,9 +110,11 @@ public:
             add_message(L"인코더를 초기화할 수 없습니다");
             return;
         }
-        status.current_file = encoder_->get_file_path();
+        {
+            auto_sync hold(engine.lock);
+            status.current_file = encoder_->get_file_path();
+        }
 
-        mixing_options options;
         if (settings.record_fade && settings.record_fade_length > 0)
             options.fade_ms = settings.record_fade_length;
         if (settings.record_pause_fade && settings.record_pause_fade_length > 0)
@@ -106,11 +124,7 @@ public:
             if (!options.silence->configure(&mix_format, settings.record_remove_silence_db))
                 options.silence.reset();
         }
-        engine.paused = false;
-        engine.running = true;
-        mixing_ = std::make_unique<mixing_thread>(*encoder_, std::move(options));
-        if (mixing_->create())
-            mixing_->priority(THREAD_PRIORITY_HIGHEST);
+        run(std::move(options));
     }
 
     void pause(bool paused) override {
@@ -126,6 +140,12 @@ public:
         engine.running = false;
         if (mixing_)
             mixing_->finish();
+        std::unique_ptr<cast_session> ended;
+        {
+            std::lock_guard hold_cast(cast_lock_);
+            ended = std::move(cast_);
+        }
+        ended.reset();
         auto_sync hold(engine.lock);
         mixing_.reset();
         engine.paused = false;
@@ -135,7 +155,11 @@ public:
         }
     }
 
-    void send_title(const wchar_t*) override {}
+    void send_title(const wchar_t* text) override {
+        std::lock_guard hold(cast_lock_);
+        if (text && *text && cast_)
+            cast_->send_title(text);
+    }
 
     void close() override {
         stop();
@@ -166,6 +190,15 @@ public:
     }
 
 private:
+    void run(mixing_options options) {
+        auto_sync hold(engine.lock);
+        engine.paused = false;
+        engine.running = true;
+        mixing_ = std::make_unique<mixing_thread>(*encoder_, std::move(options));
+        if (mixing_->create())
+            mixing_->priority(THREAD_PRIORITY_HIGHEST);
+    }
+
     void replace_capture_source() {
         capture_.reset();
         auto source = create_capture_source(capture_type_);
@@ -180,6 +213,8 @@ private:
     std::unique_ptr<capture_source> capture_;
     component_ptr<writer> encoder_;
     std::unique_ptr<mixing_thread> mixing_;
+    std::mutex cast_lock_;
+    std::unique_ptr<cast_session> cast_;
     int monitor_mode_ = 1;
     int capture_type_ = 1;
 };

@@ -226,8 +226,7 @@ public:
     int get_main_volume() override { return main_volume_; }
     int get_mini_volume() override { return mini_volume_; }
 
-    // For the windows, which choose the kind as they open.
-    void set_kind(session_kind kind) { kind_ = kind; }
+    void set_kind(session_kind kind) override { kind_ = kind; }
 
 private:
     int kind_value(int session_settings::*record, int session_settings::*cast) const {

@@ -1,0 +1,95 @@
+// Broadcasting the main player's music to a real Icecast server, judged by ffmpeg as a listener and by the server's
+// own statistics.
+#include "common/core/core.h"
+#include "contracts/play_manager.h"
+#include "session/session_control.h"
+#include "session/session_engine.h"
+#include "session/session_settings.h"
+#include "tests/kit/audio.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/icecast.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class broadcast : public testing::Test {
+protected:
+    void SetUp() override {
+        settings.cast_server_type = 1;
+        settings.cast_address = L"127.0.0.1";
+        settings.cast_port = server.port();
+        settings.cast_password = L"test-password";
+        settings.cast_mount = L"live.mp3";
+        settings.cast_name = L"VuMo Test FM";
+        settings.cast_folder = kit::temp_path(L"방송");
+    }
+
+    void play_tone() {
+        std::vector<list_info> tracks;
+        ASSERT_TRUE(core::add_file(kit::fixtures::named(L"Sunrise.wav", kit::fixtures::wav(kit::tone(441, 60))).c_str(),
+                                   tracks));
+        auto& player = *core::get_player(true);
+        player.play(tracks.at(0));
+        ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    }
+
+    bool start_broadcast() {
+        sessions().set_kind(session_kind::cast);
+        sessions().prepare();
+        sessions().set_capture_type(settings.capture_type);
+        sessions().open();
+        take_messages();
+        sessions().set_voice(false);
+        sessions().set_capture_method(0);
+        return sessions().start();
+    }
+
+    kit::icecast server;
+    kit::loaded_libraries libraries{kit::stage::initialised};
+};
+
+TEST_F(broadcast, listeners_hear_the_music_and_see_the_station_and_title) {
+    play_tone();
+    ASSERT_TRUE(start_broadcast()) << take_messages();
+    ASSERT_TRUE(kit::wait_until([&] {
+        const auto statistics = server.statistics();
+        return statistics.find("Sunrise") != std::string::npos;
+    })) << server.statistics();
+
+    const auto heard = kit::ffmpeg::decode(server.url("/live.mp3"), {"-t", "3"});
+    EXPECT_GT(heard.seconds(), 2.5);
+    EXPECT_NEAR(kit::dominant_frequency(heard.between(0.5, 2.5)), 441, 3);
+    EXPECT_THAT(server.statistics(), testing::HasSubstr("VuMo Test FM"));
+    EXPECT_GT(status.bytes_sent.load(), 0u);
+
+    sessions().stop();
+    sessions().close();
+    EXPECT_EQ(take_messages(), L"");
+}
+
+TEST_F(broadcast, a_wrong_password_is_refused_with_the_message) {
+    settings.cast_password = L"wrong";
+    EXPECT_FALSE(start_broadcast());
+    EXPECT_EQ(take_messages(), L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
+    sessions().close();
+}
+
+TEST_F(broadcast, the_copy_holds_the_stream_and_a_second_one_keeps_the_first) {
+    settings.cast_save = true;
+    settings.cast_file = L"저녁 방송";
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(start_broadcast()) << take_messages();
+        ASSERT_TRUE(kit::wait_until([] { return status.bytes_sent > 20'000; }));
+        sessions().stop();
+        sessions().close();
+    }
+    EXPECT_EQ(kit::names_in(settings.cast_folder), (std::vector<std::wstring>{L"저녁 방송 (2).mp3", L"저녁 방송.mp3"}));
+    EXPECT_GT(kit::ffmpeg::decode(settings.cast_folder + L"\\저녁 방송.mp3").seconds(), 0.5);
+}
+
+} // namespace
