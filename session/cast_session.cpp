@@ -2,12 +2,14 @@
 
 #include "common/core/core.h"
 #include "contracts/writer.h"
+#include "session/server_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
+#include <chrono>
 #include <cwctype>
 #include <fcntl.h>
 #include <io.h>
@@ -112,10 +114,11 @@ bool cast_session::fail(const std::wstring& message) {
 }
 
 bool cast_session::start() {
-    if (settings.cast_server_type == 0) {
-        add_message(L"내부 서버(vumo_cast.exe)경로가 올바르지 않습니다");
-        return false;
-    }
+    if (settings.cast_server_type == 0)
+        if (const std::wstring failure = start_internal_server(); !failure.empty()) {
+            add_message(failure);
+            return false;
+        }
     network_start();
     client_ = create_source_client();
     if (!client_)
@@ -179,18 +182,21 @@ bool cast_session::start() {
     }
     stopping_ = false;
     title_thread_ = std::thread([this] { send_titles(); });
+    if (settings.cast_server_type == 0)
+        monitor_ = std::thread([this] { count_listeners(); });
     return true;
 }
 
 void cast_session::stop() {
-    if (title_thread_.joinable()) {
-        {
-            std::lock_guard hold(title_lock_);
-            stopping_ = true;
-        }
-        title_waiting_.notify_one();
-        title_thread_.join();
+    {
+        std::lock_guard hold(title_lock_);
+        stopping_ = true;
     }
+    title_waiting_.notify_all();
+    if (title_thread_.joinable())
+        title_thread_.join();
+    if (monitor_.joinable())
+        monitor_.join();
     if (client_) {
         source_close(*client_);
         network_stop();
@@ -199,6 +205,16 @@ void cast_session::stop() {
     if (copy_) {
         std::fclose(copy_);
         copy_ = nullptr;
+    }
+    stop_internal_server();
+}
+
+void cast_session::count_listeners() {
+    std::unique_lock hold(title_lock_);
+    while (!title_waiting_.wait_for(hold, std::chrono::seconds(2), [&] { return stopping_; })) {
+        hold.unlock();
+        status.listener_count = std::max(0, internal_server_listeners());
+        hold.lock();
     }
 }
 
@@ -222,7 +238,7 @@ void cast_session::send_title(const wchar_t* title) {
         next_title_ = std::move(text);
         has_title_ = true;
     }
-    title_waiting_.notify_one();
+    title_waiting_.notify_all();
 }
 
 void cast_session::send_titles() {

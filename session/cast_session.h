@@ -28,6 +28,8 @@ public:
 private:
     bool fail(const std::wstring& message);
     void send_titles();
+    // Asks the internal server for its listener count every two seconds, for the status.
+    void count_listeners();
 
     std::unique_ptr<source_client> client_;
     std::FILE* copy_ = nullptr;
@@ -37,6 +39,7 @@ private:
     bool has_title_ = false;
     bool stopping_ = false;
     std::thread title_thread_;
+    std::thread monitor_;
 };
 
 // The stream format for a cast writer's extension; -1 leaves the client's format as it is.

@@ -11,6 +11,7 @@
 #include "tests/kit/icecast.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
 #include <gmock/gmock.h>
@@ -90,6 +91,34 @@ TEST_F(broadcast, the_copy_holds_the_stream_and_a_second_one_keeps_the_first) {
     }
     EXPECT_EQ(kit::names_in(settings.cast_folder), (std::vector<std::wstring>{L"저녁 방송 (2).mp3", L"저녁 방송.mp3"}));
     EXPECT_GT(kit::ffmpeg::decode(settings.cast_folder + L"\\저녁 방송.mp3").seconds(), 0.5);
+}
+
+TEST_F(broadcast, the_internal_server_feeds_listeners_refuses_a_wrong_password_and_ends_on_stop) {
+    settings.cast_server_type = 0;
+    settings.cast_port = kit::free_port();
+    settings.cast_password = L"internal-secret";
+    // As shipped beside the program.
+    kit::write_file(kit::program_path(L"icecast.xml"),
+                    "<icecast><hostname>localhost</hostname><limits><clients>100</clients></limits>"
+                    "<authentication><source-password>tobrakil</source-password></authentication>"
+                    "<listen-socket><port>8000</port></listen-socket></icecast>");
+    play_tone();
+    ASSERT_TRUE(start_broadcast()) << take_messages();
+
+    const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(settings.cast_port) + L"/live.mp3";
+    const auto heard = kit::ffmpeg::decode(url, {"-t", "3"});
+    EXPECT_GT(heard.seconds(), 2.5);
+    EXPECT_NEAR(kit::dominant_frequency(heard.between(0.5, 2.5)), 441, 3);
+
+    auto intruder = kit::connection::to_port(settings.cast_port);
+    intruder.send("SOURCE /other.mp3 HTTP/1.0\r\nAuthorization: Basic c291cmNlOndyb25n\r\n\r\n");
+    EXPECT_THAT(intruder.read_request(), testing::StartsWith("HTTP/1.0 401"));
+
+    sessions().stop();
+    sessions().close();
+    EXPECT_FALSE(FindWindowW(L"VuMo Cast Server", L"VuMo Cast Server"));
+    EXPECT_FALSE(kit::connection::to_port(settings.cast_port).is_open());
+    EXPECT_EQ(kit::xmllint::xpath(kit::program_path(L"icecast.xml"), "string(//source-password)"), "internal-secret");
 }
 
 } // namespace
