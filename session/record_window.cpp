@@ -5,12 +5,13 @@
 #include "contracts/play_callback.h"
 #include "contracts/play_manager.h"
 #include "contracts/window_snapper.h"
-#include "session/capture_listener.h"
+#include "session/level_meters.h"
 #include "session/resource.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/sheets.h"
+#include "session/voice_fade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,24 +49,9 @@ enum control : unsigned {
     voice_meter = 808,
 };
 
-enum message : UINT { music_data = 2024, music_stopped, voice_peak, capture_stopped };
-
 constexpr COLORREF text_colour = RGB(0xD9, 0xDF, 0xEA);
 
 record_window* open_window = nullptr;
-std::atomic<HWND> open_hwnd = nullptr;
-
-// The main player's last visual block, for the music meter.
-struct music_block {
-    std::mutex lock;
-    audio_format format;
-    std::vector<std::byte> bytes;
-} last_music;
-
-void post(UINT message, WPARAM wparam = 0) {
-    if (const HWND window = open_hwnd)
-        PostMessageW(window, message, wparam, 0);
-}
 
 std::wstring printed(const wchar_t* format, int value) {
     wchar_t text[32];
@@ -74,84 +60,6 @@ std::wstring printed(const wchar_t* format, int value) {
     return text;
 }
 
-double peak_of(const audio_format& format, const std::vector<std::byte>& bytes) {
-    double peak = 0;
-    const std::size_t size = bytes.size();
-    if (format.bits == 16) {
-        for (std::size_t at = 0; at + 2 <= size; at += 2) {
-            std::int16_t sample;
-            std::memcpy(&sample, bytes.data() + at, 2);
-            peak = std::max(peak, std::abs(double(sample)));
-        }
-    } else if (format.bits == 24) {
-        for (std::size_t at = 0; at + 3 <= size; at += 3) {
-            const int sample = (int(bytes[at + 2]) << 24 | int(bytes[at + 1]) << 16 | int(bytes[at]) << 8) >> 8;
-            peak = std::max(peak, std::abs(sample * 0.003906131256357581));
-        }
-    } else if (format.bits == 32 && format.type != audio_format::ieee_float) {
-        for (std::size_t at = 0; at + 4 <= size; at += 4) {
-            std::int32_t sample;
-            std::memcpy(&sample, bytes.data() + at, 4);
-            peak = std::max(peak, std::abs(sample * 0.000015258323408317903));
-        }
-    } else {
-        for (std::size_t at = 0; at + 4 <= size; at += 4) {
-            float sample;
-            std::memcpy(&sample, bytes.data() + at, 4);
-            peak = std::max(peak, std::abs(sample * 32767.0));
-        }
-    }
-    return peak;
-}
-
-class record_window_callback final : public static_component<play_callback> {
-public:
-    play_manager* get_player() override { return core::get_player(true); }
-    void on_track_start(const playback_thread* session, const list_info&, bool) override { current_ = session; }
-    void on_track_stop(const playback_thread* session, const list_info&, stop_reason) override {
-        if (session == current_.exchange(nullptr))
-            post(music_stopped);
-    }
-    void on_visual(const playback_thread* session, const audio_format& format, const void* data, int bytes) override {
-        if (session != current_ || !open_hwnd || bytes <= 0)
-            return;
-        {
-            std::lock_guard hold(last_music.lock);
-            last_music.format = format;
-            last_music.bytes.assign(static_cast<const std::byte*>(data), static_cast<const std::byte*>(data) + bytes);
-        }
-        post(music_data);
-    }
-
-private:
-    std::atomic<const playback_thread*> current_ = nullptr;
-};
-
-class record_window_listener final : public static_component<capture_listener> {
-public:
-    void on_capture_start() override { throttle_ms_ = 0; }
-    void on_capture_audio(const audio_format* format, const void* data, int bytes) override {
-        if (open_hwnd && throttle_ms_ == 0) {
-            int peak = 0;
-            const auto* samples = static_cast<const std::int16_t*>(data);
-            for (int index = 0; index < bytes / 2; ++index)
-                peak = std::max(peak, std::abs(int(samples[index])));
-            post(voice_peak, peak);
-        }
-        const int per_second = format->bytes_per_second();
-        throttle_ms_ += per_second > 0 ? static_cast<int>(bytes * 1000LL / per_second) : 100;
-        if (throttle_ms_ > 99)
-            throttle_ms_ = 0;
-    }
-    void on_capture_stop() override { post(capture_stopped); }
-
-private:
-    int throttle_ms_ = 0;
-};
-
-static_component_registrar<record_window_callback> callback_record;
-static_component_registrar<record_window_listener> listener_record;
-
 } // namespace
 
 record_window::record_window() {
@@ -159,7 +67,7 @@ record_window::record_window() {
 }
 
 record_window::~record_window() {
-    open_hwnd = nullptr;
+    meter_window = nullptr;
     open_window = nullptr;
 }
 
@@ -218,7 +126,7 @@ LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HSCROLL:
         on_slider(static_cast<unsigned>(lparam));
         return TRUE;
-    case music_data:
+    case music_data_message:
         if (mixing_ && skin_) {
             std::lock_guard hold(last_music.lock);
             auto* player = core::get_player(true);
@@ -226,13 +134,13 @@ LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
                        peak_of(last_music.format, last_music.bytes) * (player ? player->get_volume() : 1000) * 0.001);
         }
         return TRUE;
-    case music_stopped:
+    case music_stopped_message:
         if (mixing_ && skin_) {
             skin_->set_progress_position(music_meter, 0);
             skin_->set_caption(music_level_text, L"inf");
         }
         return TRUE;
-    case voice_peak:
+    case voice_peak_message:
         if (!skin_)
             return TRUE;
         if (mixing_ && !sessions().is_voice_on()) {
@@ -242,7 +150,7 @@ LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
             show_level(voice_level_text, voice_meter, static_cast<double>(wparam));
         }
         return TRUE;
-    case capture_stopped:
+    case capture_stopped_message:
         if (skin_) {
             skin_->set_progress_position(voice_meter, 0);
             skin_->set_caption(voice_level_text, L"inf");
@@ -274,7 +182,7 @@ LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void record_window::on_init() {
-    open_hwnd = hwnd;
+    meter_window = hwnd;
     if (const auto snapper = first_component<window_snapper>())
         snapper->register_window(hwnd);
     voice_on_ = false;
@@ -520,9 +428,9 @@ void record_window::on_slider(unsigned id) {
 }
 
 void record_window::show_level(unsigned text, unsigned bar, double peak) {
-    const double level = peak >= 0.05 ? std::log(peak / 32767) * 8.685889638042576522 : -100;
-    skin_->set_caption(text, peak >= 0.05 ? printed(L"%d", static_cast<int>(level)).c_str() : L"-inf");
-    skin_->set_progress_position(bar, level + 100 >= 65 ? static_cast<int>((level + 100 - 65) * 100 / 35) : 0);
+    const level_reading level = read_level(peak);
+    skin_->set_caption(text, level.silent ? L"-inf" : printed(L"%d", level.decibels).c_str());
+    skin_->set_progress_position(bar, level.bar);
 }
 
 void record_window::on_timer() {
@@ -536,58 +444,19 @@ void record_window::on_timer() {
     }
 }
 
-// The ramp between music and voice. Steps of less than 50 ms become fewer steps of 50 ms, so that a short fade never
-// divides by zero steps.
 int record_window::fade_thread::run() {
     record_window& window = window_;
     session_control& session = sessions();
-    const bool voice_on = window.voice_on_;
-    if (voice_on)
-        session.set_voice(true);
     const bool mixing = window.mixing_;
-    unsigned steps = session.get_capture_type() == 0 && !mixing ? 4 : 8;
-    const bool coarse = steps == 4;
-    unsigned step_ms = settings.record_fade_duration / steps;
-    if (step_ms < 50) {
-        step_ms = 50;
-        steps = settings.record_fade_duration / 50;
-    }
-    const int low = settings.record_fade_music_volume, voice = settings.record_voice_volume;
-    int main = std::max(mixing ? session.get_main_volume() : settings.record_music_volume, low);
-    int mini = std::max(mixing ? session.get_mini_volume() : settings.record_music_volume, low);
-    if (steps > 0) {
-        const int dm = (main - low) / static_cast<int>(steps), dn = (mini - low) / static_cast<int>(steps);
-        const int dv = voice / static_cast<int>(steps);
-        int music = low, mini_music = low, level = voice_on ? 0 : voice;
-        for (unsigned step = 0; step < steps && window.fading_; ++step) {
-            if (voice_on) {
-                main -= dm;
-                mini -= dn;
-                level += dv;
-                session.set_music_volume(main);
-                session.set_mini_music_volume(mini);
-            } else {
-                music += dm;
-                mini_music += dn;
-                level -= dv;
-                session.set_music_volume(music);
-                session.set_mini_music_volume(mini_music);
-            }
-            session.set_voice_volume(level);
-            Sleep(coarse ? step_ms : step_ms / 2);
-        }
-    }
-    if (voice_on) {
-        session.set_music_volume(low);
-        session.set_mini_music_volume(low);
-        session.set_voice_volume(settings.record_voice_volume);
-    } else {
-        session.set_music_volume(mixing ? session.get_main_volume() : settings.record_music_volume);
-        session.set_mini_music_volume(mixing ? session.get_mini_volume() : settings.record_music_volume);
-        session.set_voice_volume(0);
-    }
+    const voice_fade_levels levels{
+        .duration_ms = settings.record_fade_duration,
+        .music_while_voice = settings.record_fade_music_volume,
+        .voice = settings.record_voice_volume,
+        .music = mixing ? session.get_main_volume() : settings.record_music_volume,
+        .mini_music = mixing ? session.get_mini_volume() : settings.record_music_volume,
+        .coarse = session.get_capture_type() == 0 && !mixing,
+    };
+    run_voice_fade(window.voice_on_, levels, window.fading_);
     window.fading_ = false;
-    if (!voice_on)
-        session.set_voice(false);
     return 0;
 }

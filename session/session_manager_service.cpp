@@ -4,6 +4,7 @@
 #include "common/core/core.h"
 #include "contracts/play_manager.h"
 #include "contracts/session_manager.h"
+#include "session/cast_window.h"
 #include "session/mixer_lines.h"
 #include "session/record_window.h"
 #include "session/session_control.h"
@@ -18,9 +19,14 @@ namespace {
 
 class session_manager_service final : public static_component<session_manager>, public session_control {
 public:
-    HWND open_cast_window() override { return nullptr; }
+    HWND open_cast_window() override {
+        if (opened_ || record_window::current() || cast_window::current())
+            return nullptr;
+        kind_ = session_kind::cast;
+        return cast_window::open();
+    }
     HWND open_record_window() override {
-        if (opened_ || record_window::current())
+        if (opened_ || record_window::current() || cast_window::current())
             return nullptr;
         kind_ = session_kind::record;
         return record_window::open();

@@ -2,15 +2,18 @@
 // own statistics.
 #include "common/core/core.h"
 #include "contracts/play_manager.h"
+#include "contracts/session_manager.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "tests/kit/audio.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/icecast.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
@@ -119,6 +122,34 @@ TEST_F(broadcast, the_internal_server_feeds_listeners_refuses_a_wrong_password_a
     EXPECT_FALSE(FindWindowW(L"VuMo Cast Server", L"VuMo Cast Server"));
     EXPECT_FALSE(kit::connection::to_port(settings.cast_port).is_open());
     EXPECT_EQ(kit::xmllint::xpath(kit::program_path(L"icecast.xml"), "string(//source-password)"), "internal-secret");
+}
+
+TEST_F(broadcast, the_cast_window_starts_sends_a_typed_title_and_stops) {
+    play_tone();
+    const auto manager = first_component<session_manager>();
+    const HWND window = manager->open_cast_window();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(manager->open_record_window());
+    kit::activate(window);
+    kit::screenshot(L"cast_window_idle", window);
+
+    kit::click(kit::point_in(window, 95, 22));
+    ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
+    ASSERT_TRUE(kit::wait_until([&] { return server.statistics().find("Sunrise") != std::string::npos; }));
+    kit::click(kit::point_in(window, 100, 308));
+    kit::type_text("Live from the studio");
+    kit::click(kit::point_in(window, 248, 308));
+    ASSERT_TRUE(kit::wait_until([&] { return server.statistics().find("Live from the studio") != std::string::npos; }))
+        << server.statistics();
+    ASSERT_TRUE(kit::wait_until([] { return status.bytes_sent > 30'000; }));
+    kit::pump_for(300);
+    kit::screenshot(L"cast_window_broadcasting", window);
+
+    kit::click(kit::point_in(window, 121, 22));
+    ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
+    kit::click(kit::point_in(window, 279, 17));
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_EQ(settings.cast_metas, std::vector<std::wstring>{L"Live from the studio"});
 }
 
 } // namespace
