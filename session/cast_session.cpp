@@ -182,7 +182,7 @@ bool cast_session::start() {
     }
     stopping_ = false;
     title_thread_ = std::thread([this] { send_titles(); });
-    if (settings.cast_server_type == 0)
+    if (settings.cast_server_type != 1)
         monitor_ = std::thread([this] { count_listeners(); });
     return true;
 }
@@ -209,13 +209,26 @@ void cast_session::stop() {
     stop_internal_server();
 }
 
+// The internal server is asked every second, a SHOUTcast server's status page read every five; a round that fails
+// leaves the count as it was.
 void cast_session::count_listeners() {
+    const bool shoutcast = client_->protocol == protocol_icy;
+    const std::string host = client_->host;
+    const int port = client_->port;
     std::unique_lock hold(title_lock_);
-    while (!title_waiting_.wait_for(hold, std::chrono::seconds(2), [&] { return stopping_; })) {
+    do {
         hold.unlock();
-        status.listener_count = std::max(0, internal_server_listeners());
+        if (shoutcast) {
+            const auto reply = fetch_reply(host, port,
+                                           "GET /7.html HTTP/1.0\r\nUser-Agent: SHOUTcast Song Status (Mozilla "
+                                           "Compatible)\r\n\r\n");
+            if (const auto count = reply ? shoutcast_listeners(*reply) : std::nullopt)
+                status.listener_count = *count;
+        } else if (const int count = internal_server_listeners(); count >= 0) {
+            status.listener_count = count;
+        }
         hold.lock();
-    }
+    } while (!title_waiting_.wait_for(hold, std::chrono::seconds(shoutcast ? 5 : 1), [&] { return stopping_; }));
 }
 
 int cast_session::send(const void* bytes, int length) {

@@ -28,7 +28,7 @@ public:
 private:
     bool fail(const std::wstring& message);
     void send_titles();
-    // Asks the internal server for its listener count every two seconds, for the status.
+    // Keeps the status's listener count while the broadcast runs.
     void count_listeners();
 
     std::unique_ptr<source_client> client_;

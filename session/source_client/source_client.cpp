@@ -8,6 +8,7 @@
 
 #include <mmsystem.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -444,4 +445,40 @@ const char* error_text(const source_client* client) {
     default:
         return "Unknown error";
     }
+}
+
+std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request) {
+    const SOCKET socket = connect_to(host, port);
+    if (socket == INVALID_SOCKET)
+        return std::nullopt;
+    std::optional<std::string> reply;
+    if (write_line(socket, request)) {
+        std::string text;
+        char piece[1024];
+        int received = 0;
+        while (text.size() < 65536 && (received = recv(socket, piece, sizeof piece, 0)) > 0)
+            text.append(piece, received);
+        if (received == 0 || text.size() >= 65536)
+            reply = std::move(text);
+    }
+    shutdown(socket, SD_BOTH);
+    closesocket(socket);
+    return reply;
+}
+
+std::optional<int> shoutcast_listeners(const std::string& reply) {
+    int status = 0;
+    if (std::sscanf(reply.c_str(), " %*s %d", &status) != 1 || status != 200)
+        return std::nullopt;
+    std::string lowered = reply;
+    for (char& letter : lowered)
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    const auto body = lowered.find("<body>");
+    if (body == std::string::npos)
+        return std::nullopt;
+    const auto end = lowered.find("</body>", body);
+    const std::string fields = lowered.substr(body + 6, end == std::string::npos ? std::string::npos : end - body - 6);
+    if (fields.empty() || !std::isdigit(static_cast<unsigned char>(fields[0])))
+        return std::nullopt;
+    return std::atoi(fields.c_str());
 }

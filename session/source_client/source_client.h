@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,3 +111,8 @@ void source_sync(source_client& client);
 int update_metadata(source_client& client, const key_value_list& fields);
 
 const char* error_text(const source_client* client);
+
+// The whole reply to one request, with the time-outs of a login and at most 64 KB; nothing when it fails.
+std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request);
+// The listener count of a SHOUTcast status page "/7.html": the first field of its comma-separated body.
+std::optional<int> shoutcast_listeners(const std::string& reply);

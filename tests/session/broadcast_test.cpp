@@ -17,7 +17,12 @@
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
+#include <winsock2.h>
+
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -150,6 +155,67 @@ TEST_F(broadcast, the_cast_window_starts_sends_a_typed_title_and_stops) {
     kit::click(kit::point_in(window, 279, 17));
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     EXPECT_EQ(settings.cast_metas, std::vector<std::wstring>{L"Live from the studio"});
+}
+
+// A SHOUTcast server: the status page on its port, the source login on the next one, which is taken here by hand.
+class shoutcast_peer {
+public:
+    shoutcast_peer()
+        : status_page([](kit::connection& connection) {
+              connection.read_request();
+              connection.send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                              "<HTML><BODY>3,1,10,32,3,128,Song</BODY></HTML>");
+          }) {
+        login_socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<u_short>(status_page.port() + 1));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bound = bind(login_socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                listen(login_socket_, 1) == 0;
+        if (bound)
+            login_thread_ = std::thread([this] {
+                const SOCKET source = accept(login_socket_, nullptr, nullptr);
+                std::string received;
+                char piece[4096];
+                int count = 0;
+                while (!received.ends_with("\n\n") && (count = recv(source, piece, 1, 0)) == 1)
+                    received += piece[0];
+                ::send(source, "OK2\r\n", 5, 0);
+                login = received;
+                while ((count = recv(source, piece, sizeof piece, 0)) > 0)
+                    streamed += count;
+                closesocket(source);
+            });
+    }
+    ~shoutcast_peer() {
+        closesocket(login_socket_);
+        if (login_thread_.joinable())
+            login_thread_.join();
+    }
+
+    kit::server status_page;
+    bool bound = false;
+    std::string login;
+    std::atomic<int> streamed = 0;
+
+private:
+    SOCKET login_socket_;
+    std::thread login_thread_;
+};
+
+TEST_F(broadcast, a_shoutcast_server_takes_the_icy_login_and_shows_its_listeners) {
+    shoutcast_peer peer;
+    ASSERT_TRUE(peer.bound);
+    settings.cast_server_type = 2;
+    settings.cast_port = peer.status_page.port();
+    settings.cast_password = L"shout-secret";
+    ASSERT_TRUE(start_broadcast()) << take_messages();
+    EXPECT_TRUE(kit::wait_until([] { return status.listener_count == 3; }));
+    EXPECT_TRUE(kit::wait_until([&] { return peer.streamed > 10'000; }));
+    sessions().stop();
+    sessions().close();
+    EXPECT_THAT(peer.login, testing::StartsWith("shout-secret\ncontent-type:audio/mpeg\r\nicy-name:VuMo Test FM\n"));
 }
 
 } // namespace
