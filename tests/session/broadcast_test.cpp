@@ -157,6 +157,30 @@ TEST_F(broadcast, the_cast_window_starts_sends_a_typed_title_and_stops) {
     EXPECT_EQ(settings.cast_metas, std::vector<std::wstring>{L"Live from the studio"});
 }
 
+TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
+    std::atomic<int> logins = 0;
+    kit::server flaky([&](kit::connection& connection) {
+        const std::string request = connection.read_request();
+        connection.send("HTTP/1.0 200 OK\r\n\r\n");
+        if (!request.starts_with("SOURCE"))
+            return;
+        // The first source loses its connection after a few kilobytes; the next one may stay.
+        if (++logins == 1)
+            connection.read(20'000);
+        else
+            connection.read_to_end();
+    });
+    settings.cast_port = flaky.port();
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::click(kit::point_in(window, 95, 22));
+    EXPECT_TRUE(kit::wait_until([&] { return logins >= 2 && sessions().is_started(); }));
+    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 1u) << "no message box";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
 // A SHOUTcast server: the status page on its port, the source login on the next one, which is taken here by hand.
 class shoutcast_peer {
 public:
