@@ -1,5 +1,6 @@
 // The record window, worked with the mouse as a user works it.
 #include "common/core/core.h"
+#include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "contracts/session_manager.h"
 #include "session/session_control.h"
@@ -55,6 +56,28 @@ TEST(record_window, records_the_music_from_its_buttons) {
     const auto decoded = kit::ffmpeg::decode(settings.record_folder + L"\\" + names[0]);
     EXPECT_GT(decoded.seconds(), 2);
     EXPECT_NEAR(kit::dominant_frequency(decoded.between(0.5, 2)), 441, 3);
+}
+
+TEST(session_menus, open_their_windows_from_the_file_menu_one_at_a_time) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const std::pair<const wchar_t*, const wchar_t*> menus[] = {{L"Record", L"녹음하기"}, {L"Cast", L"방송하기"}};
+    for (const auto& [name, title] : menus) {
+        const auto group =
+            find_component<menu_group>([&](menu_group& each) { return std::wstring(each.get_name()) == name; });
+        ASSERT_TRUE(group) << name;
+        EXPECT_EQ(group->get_menu_position(), menu_position::file_tools);
+        group->execute(0, {});
+        const HWND window = kit::wait_for_window(title);
+        // While one session window is open, neither opens again.
+        for (const auto& [other, unused] : menus)
+            find_component<menu_group>([&](menu_group& each) {
+                return std::wstring(each.get_name()) == other;
+            })->execute(0, {});
+        kit::pump_for(200);
+        EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()), std::vector<HWND>{window});
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
 }
 
 } // namespace
