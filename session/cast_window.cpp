@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "contracts/action_manager.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
 #include "contracts/window_snapper.h"
@@ -98,7 +99,20 @@ HWND cast_window::open() {
     return window->hwnd;
 }
 
+void cast_window::step_slider(unsigned id, int delta, int minimum, int maximum) {
+    if (!skin_)
+        return;
+    const int position = std::clamp(skin_->get_position(id) + delta, minimum, maximum);
+    skin_->set_position(id, position);
+    PostMessageW(hwnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), static_cast<LPARAM>(id));
+}
+
 bool cast_window::pretranslate_message(MSG* message) {
+    if (hwnd && (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) &&
+        (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)))
+        if (const auto actions = first_component<action_manager>())
+            if (actions->on_key(&cast_window_scope, static_cast<int>(message->wParam), {}))
+                return true;
     return hwnd && (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)) && IsDialogMessageW(hwnd, message);
 }
 

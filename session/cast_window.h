@@ -8,10 +8,13 @@
 #include "common/core/timer.h"
 #include "common/ui/dialog.h"
 #include "common/ui/skin/skin.h"
+#include "contracts/guid.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
+
+inline constexpr GUID cast_window_scope = make_guid("{CDA55D6D-A3AC-485E-94F0-EB37C3CBA91F}");
 
 class cast_window final : public dialog, private timer {
 public:
@@ -27,8 +30,13 @@ public:
     void stop();
     void toggle_voice();
     void choose_method(bool mixing);
+    bool is_mixing() const { return mixing_; }
+    // Moves a slider by `delta` within its range, as if the user had moved it.
+    void step_slider(unsigned id, int delta, int minimum, int maximum);
     void choose_monitor(int mode);
     void send_typed_title();
+    void choose_title_time();
+    int monitor_mode() const { return monitor_mode_; }
 
 private:
     class fade_thread : public thread {
@@ -50,7 +58,6 @@ private:
     void show_buttons(bool running);
     void show_level(unsigned text, unsigned bar, double peak);
     void restore_position();
-    void choose_title_time();
     void fill_titles();
 
     std::unique_ptr<skin> skin_;

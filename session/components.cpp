@@ -9,6 +9,7 @@
 #include "session/record_page.h"
 #include "session/record_window.h"
 #include "session/session_settings.h"
+#include "session/window_actions.h"
 
 // The session manager, the engine, its capture listener and the level meters register beside their classes.
 namespace {
@@ -59,6 +60,8 @@ static_component_registrar<session_menu> cast_menu_record(L"Cast", L"방송", &s
 static_component_registrar<window_closer> closer_record;
 pointer_component_registrar<config_page> record_page_record(&record_options_page());
 pointer_component_registrar<config_page> cast_page_record(&cast_options_page());
+pointer_component_registrar<action_set> record_actions_record(&record_actions());
+pointer_component_registrar<action_set> cast_actions_record(&cast_actions());
 static_component_registrar<player_tap> main_tap_record(true);
 static_component_registrar<player_tap> mini_tap_record(false);
 component_info_registrar record_info(L"Sound Capture", L"1.3", L"VuMo Sound Capture");

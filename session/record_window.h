@@ -7,9 +7,12 @@
 #include "common/core/timer.h"
 #include "common/ui/dialog.h"
 #include "common/ui/skin/skin.h"
+#include "contracts/guid.h"
 
 #include <atomic>
 #include <memory>
+
+inline constexpr GUID record_window_scope = make_guid("{1174FDB0-0447-400B-B81F-4052C3144EC5}");
 
 class record_window final : public dialog, private timer {
 public:
@@ -26,6 +29,9 @@ public:
     void toggle_pause();
     void toggle_voice();
     void choose_method(bool mixing);
+    bool is_mixing() const { return mixing_; }
+    // Moves a slider by `delta` within its range, as if the user had moved it.
+    void step_slider(unsigned id, int delta, int minimum, int maximum);
 
 private:
     class fade_thread : public thread {

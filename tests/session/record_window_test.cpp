@@ -1,5 +1,6 @@
 // The record window, worked with the mouse as a user works it.
 #include "common/core/core.h"
+#include "contracts/action_set.h"
 #include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "contracts/session_manager.h"
@@ -56,6 +57,31 @@ TEST(record_window, records_the_music_from_its_buttons) {
     const auto decoded = kit::ffmpeg::decode(settings.record_folder + L"\\" + names[0]);
     EXPECT_GT(decoded.seconds(), 2);
     EXPECT_NEAR(kit::dominant_frequency(decoded.between(0.5, 2)), 441, 3);
+}
+
+TEST(record_actions, step_the_sliders_within_their_ranges_and_skip_the_sound_card_ones_when_mixing) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto actions = find_component<action_set>(
+        [](action_set& each) { return *each.get_set_id() == make_guid("{65245352-B68E-4ECC-A710-DE04924B6A6C}"); });
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->get_count(), 21);
+    actions->execute(13, {}); // with the window closed
+    EXPECT_EQ(settings.record_fade_duration, 2000);
+
+    settings.record_fade_duration = 10;
+    settings.record_mixer_volume = 400;
+    const HWND window = first_component<session_manager>()->open_record_window();
+    ASSERT_TRUE(window);
+    actions->execute(13, {});
+    EXPECT_TRUE(kit::wait_until([] { return settings.record_fade_duration == 0; }));
+    for (int step = 0; step < 2; ++step)
+        actions->execute(14, {});
+    EXPECT_TRUE(kit::wait_until([] { return settings.record_fade_duration == 50; }));
+    actions->execute(16, {});
+    kit::pump_messages();
+    EXPECT_EQ(settings.record_mixer_volume, 400);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
 TEST(session_menus, open_their_windows_from_the_file_menu_one_at_a_time) {
