@@ -452,7 +452,7 @@ std::optional<std::string> fetch_reply(const std::string& host, int port, const 
     if (socket == INVALID_SOCKET)
         return std::nullopt;
     std::optional<std::string> reply;
-    if (write_line(socket, request)) {
+    if (write_line(socket, request) && shutdown(socket, SD_SEND) == 0) {
         std::string text;
         char piece[1024];
         int received = 0;
