@@ -5,6 +5,7 @@
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
+#include "session/session_names.h"
 #include "session/session_settings.h"
 
 #include <winsock2.h>
@@ -36,17 +37,6 @@ enum control : int {
     save_box = 1051,
     reconnect_box = 1057,
 };
-
-std::wstring file_name_of(std::wstring_view path) {
-    const auto slash = path.find_last_of(L'\\');
-    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
-}
-
-bool same_text(std::wstring_view first, std::wstring_view second) {
-    return first.size() == second.size() &&
-           std::equal(first.begin(), first.end(), second.begin(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
-}
 
 class cast_page final : public options_page {
 public:

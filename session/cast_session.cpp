@@ -4,6 +4,7 @@
 #include "contracts/writer.h"
 #include "session/server_control.h"
 #include "session/session_engine.h"
+#include "session/session_names.h"
 #include "session/session_settings.h"
 
 #include <windows.h>
@@ -36,29 +37,6 @@ std::wstring wide(const std::string& text) {
     return out;
 }
 
-bool same_text(std::wstring_view first, std::wstring_view second) {
-    return first.size() == second.size() &&
-           std::equal(first.begin(), first.end(), second.begin(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
-}
-
-std::wstring copy_name(const std::wstring& rule) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t name[128];
-    if (rule.empty() || same_text(rule, name_by_date_and_time))
-        _snwprintf(name, 128, L"방송 %d년 %d월 %d일 %d시 %d분 %d초", now.wYear, now.wMonth, now.wDay, now.wHour,
-                   now.wMinute, now.wSecond);
-    else if (same_text(rule, name_by_date))
-        _snwprintf(name, 128, L"방송 %d년 %d월 %d일", now.wYear, now.wMonth, now.wDay);
-    else if (same_text(rule, name_by_time))
-        _snwprintf(name, 128, L"방송 %d시 %d분 %d초", now.wHour, now.wMinute, now.wSecond);
-    else
-        return rule;
-    name[127] = 0;
-    return name;
-}
-
 // A copy never replaces an earlier one, such as that of the broadcast before a reconnection: " (2)" and onwards.
 std::FILE* open_new_file(const std::wstring& stem, const std::wstring& extension) {
     for (int number = 1; number < 1000; ++number) {
@@ -78,11 +56,6 @@ std::FILE* open_new_file(const std::wstring& stem, const std::wstring& extension
             return nullptr;
     }
     return nullptr;
-}
-
-std::wstring file_name_of(std::wstring_view path) {
-    const auto slash = path.find_last_of(L'\\');
-    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
 } // namespace
@@ -178,7 +151,7 @@ bool cast_session::start() {
 
     if (settings.cast_save) {
         SHCreateDirectoryExW(nullptr, settings.cast_folder.c_str(), nullptr);
-        copy_ = open_new_file(settings.cast_folder + L"\\" + copy_name(settings.cast_file), extension);
+        copy_ = open_new_file(settings.cast_folder + L"\\" + name_by_rule(settings.cast_file, L"방송"), extension);
     }
     stopping_ = false;
     title_thread_ = std::thread([this] { send_titles(); });

@@ -13,6 +13,7 @@
 #include "session/session_settings.h"
 #include "session/sheets.h"
 #include "session/voice_fade.h"
+#include "session/window_parts.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -49,18 +50,10 @@ enum control : unsigned {
     title_box = 1056,
 };
 
-constexpr COLORREF text_colour = RGB(0xD9, 0xDF, 0xEA);
 constexpr int repeat_seconds[] = {10, 20, 30, 60, 90, 120};
 constexpr int until_track_changes = 6;
 
 cast_window* open_window = nullptr;
-
-std::wstring printed(const wchar_t* format, long long value) {
-    wchar_t text[32];
-    _snwprintf(text, 32, format, value);
-    text[31] = 0;
-    return text;
-}
 
 std::wstring trimmed(std::wstring text) {
     const auto first = text.find_first_not_of(L" \t\r\n");
@@ -117,24 +110,7 @@ bool cast_window::pretranslate_message(MSG* message) {
 }
 
 void cast_window::restore_position() {
-    const auto section = own_config_section();
-    const int x = section.read_int(L"cast_pos_x"), y = section.read_int(L"cast_pos_y");
-    if (x != 0 || y != 0)
-        SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT place, work;
-    GetWindowRect(hwnd, &place);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    POINT moved{place.left, place.top};
-    if (place.right < work.left + 10)
-        moved.x = work.left;
-    if (place.bottom < work.top + 10)
-        moved.y = work.top;
-    if (place.left > work.right - 10)
-        moved.x = work.right - (place.right - place.left);
-    if (place.top > work.bottom - 10)
-        moved.y = work.bottom - (place.bottom - place.top);
-    if (moved.x != place.left || moved.y != place.top)
-        SetWindowPos(hwnd, nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    restore_window_position(hwnd, L"cast_pos_x", L"cast_pos_y");
 }
 
 LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -183,11 +159,7 @@ LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
     case WM_DESTROY: {
         kill();
-        RECT place;
-        GetWindowRect(hwnd, &place);
-        const auto section = own_config_section();
-        section.write_int(L"cast_pos_x", place.left);
-        section.write_int(L"cast_pos_y", place.top);
+        save_window_position(hwnd, L"cast_pos_x", L"cast_pos_y");
         settings.cast_metas.clear();
         const int count = static_cast<int>(SendMessageW(titles_, CB_GETCOUNT, 0, 0));
         for (int index = 0; index < count && index < 10; ++index) {
@@ -264,73 +236,47 @@ void cast_window::build_skin() {
     skin_->create_skin(colour_key, cast_sheet::design);
 
     using sheet = cast_sheet;
-    auto button = [&](unsigned id, const wchar_t* tooltip, const skin_sprite& sprite) {
-        skin_->add_control(region, make_skin_button(id, tooltip, sprite));
-    };
-    auto slider = [&](unsigned id, const RECT& track, const skin_sprite& thumb, int maximum, bool own_track = false) {
-        auto made = make_skin_slider(id, L"", track, thumb, maximum);
-        if (own_track)
-            made->track_src = sheet::music_track_image;
-        skin_->add_control(region, std::move(made));
-    };
-    auto text = [&](unsigned id, RECT place, skin_text_align align = align_left, int size = 9) {
-        auto area = std::make_unique<skin_text>();
-        area->id = id;
-        area->rect = place;
-        area->text_colour = text_colour;
-        area->font_size = size;
-        area->text_align = align;
-        skin_->add_static(region, std::move(area));
-    };
-    auto meter = [&](unsigned id, RECT place) {
-        auto bar = std::make_unique<skin_progress>();
-        bar->type = static_vertical_progress;
-        bar->id = id;
-        bar->rect = place;
-        bar->empty_colour = colour_key;
-        bar->show_text = false;
-        bar->bar_src = sheet::lit_level;
-        skin_->add_static(region, std::move(bar));
-    };
-    button(close_button, L"닫기", sheet::close);
-    button(start_button, L"방송 시작", sheet::start);
-    button(broadcasting_button, L"방송 시작", sheet::broadcasting);
-    button(stop_button, L"방송 종료", sheet::stop);
-    button(idle_stop_button, L"방송 종료", sheet::stop);
-    button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
-           sheet::mixing);
-    button(sound_card_radio,
-           L"사운드 카드를 통한 방송을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
-           sheet::sound_card);
-    button(voice_button, L"음성", sheet::voice);
-    button(send_title_button, L"메타데이터 보내기", sheet::send_title);
-    button(title_time_button, L"메타데이터 시간", sheet::title_time);
+    const skin_builder add{*skin_, region};
+    add.button(close_button, L"닫기", sheet::close);
+    add.button(start_button, L"방송 시작", sheet::start);
+    add.button(broadcasting_button, L"방송 시작", sheet::broadcasting);
+    add.button(stop_button, L"방송 종료", sheet::stop);
+    add.button(idle_stop_button, L"방송 종료", sheet::stop);
+    add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
+               sheet::mixing);
+    add.button(
+        sound_card_radio,
+        L"사운드 카드를 통한 방송을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
+        sheet::sound_card);
+    add.button(voice_button, L"음성", sheet::voice);
+    add.button(send_title_button, L"메타데이터 보내기", sheet::send_title);
+    add.button(title_time_button, L"메타데이터 시간", sheet::title_time);
     if (mixing_) {
         constexpr const wchar_t* monitor_tips[] = {L"플레이되는 음악을 듣고 싶을 때 선택하세요",
                                                    L"플레이되는 음악과 마이크음성을 듣고 싶을 때 선택하세요",
                                                    L"플레이되는 음악과 마이크음성을 듣고 싶지 않을 때 선택하세요"};
         for (unsigned index = 0; index < 3; ++index)
-            button(first_monitor_radio + index, monitor_tips[index], sheet::monitor[index]);
+            add.button(first_monitor_radio + index, monitor_tips[index], sheet::monitor[index]);
     }
-    slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
+    add.slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
     if (mixing_)
-        slider(master_slider, sheet::music_track, sheet::music_thumb, 1000, true);
+        add.slider(master_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
     else
-        slider(music_slider, sheet::music_track, sheet::music_thumb, 1000, true);
-    slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
-    slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
-    slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
-    text(listeners_text, {62, 55, 116, 68});
-    text(sent_text, {62, 75, 116, 88});
-    text(time_text, {62, 96, 116, 109});
+        add.slider(music_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
+    add.slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
+    add.slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
+    add.slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
+    add.text(listeners_text, {62, 55, 116, 68});
+    add.text(sent_text, {62, 75, 116, 88});
+    add.text(time_text, {62, 96, 116, 109});
     if (mixing_) {
-        text(music_level_text, {117, 105, 146, 115}, align_centre);
-        meter(music_meter, {127, 68, 136, 100});
+        add.text(music_level_text, {117, 105, 146, 115}, align_centre);
+        add.meter(music_meter, {127, 68, 136, 100}, sheet::lit_level);
     }
-    text(voice_level_text, {150, 105, 177, 115}, align_centre);
-    meter(voice_meter, {159, 68, 168, 100});
-    text(duck_text, {254, 71, 288, 83}, align_left, 8);
-    text(fade_text, {254, 102, 288, 114}, align_left, 8);
+    add.text(voice_level_text, {150, 105, 177, 115}, align_centre);
+    add.meter(voice_meter, {159, 68, 168, 100}, sheet::lit_level);
+    add.text(duck_text, {254, 71, 288, 83}, align_left, 8);
+    add.text(fade_text, {254, 102, 288, 114}, align_left, 8);
     skin_->delete_backup_image();
 
     show_buttons(sessions().is_started());

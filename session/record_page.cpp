@@ -6,6 +6,7 @@
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
+#include "session/session_names.h"
 #include "session/session_settings.h"
 
 #include <cwctype>
@@ -24,17 +25,6 @@ enum control : int {
     encoder_list = 1025,
     folder_edit = 1050,
 };
-
-std::wstring file_name_of(std::wstring_view path) {
-    const auto slash = path.find_last_of(L'\\');
-    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
-}
-
-bool same_text(std::wstring_view first, std::wstring_view second) {
-    return first.size() == second.size() &&
-           std::equal(first.begin(), first.end(), second.begin(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
-}
 
 class record_page final : public options_page {
 public:

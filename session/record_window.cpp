@@ -13,6 +13,7 @@
 #include "session/session_settings.h"
 #include "session/sheets.h"
 #include "session/voice_fade.h"
+#include "session/window_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,16 +51,7 @@ enum control : unsigned {
     voice_meter = 808,
 };
 
-constexpr COLORREF text_colour = RGB(0xD9, 0xDF, 0xEA);
-
 record_window* open_window = nullptr;
-
-std::wstring printed(const wchar_t* format, int value) {
-    wchar_t text[32];
-    _snwprintf(text, 32, format, value);
-    text[31] = 0;
-    return text;
-}
 
 } // namespace
 
@@ -108,25 +100,7 @@ bool record_window::pretranslate_message(MSG* message) {
 }
 
 void record_window::restore_position() {
-    const auto section = own_config_section();
-    const int x = section.read_int(L"record_pos_x"), y = section.read_int(L"record_pos_y");
-    if (x != 0 || y != 0)
-        SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT place, work;
-    GetWindowRect(hwnd, &place);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int width = place.right - place.left, height = place.bottom - place.top;
-    POINT moved{place.left, place.top};
-    if (place.right < work.left + 10)
-        moved.x = work.left;
-    if (place.bottom < work.top + 10)
-        moved.y = work.top;
-    if (place.left > work.right - 10)
-        moved.x = work.right - width;
-    if (place.top > work.bottom - 10)
-        moved.y = work.bottom - height;
-    if (moved.x != place.left || moved.y != place.top)
-        SetWindowPos(hwnd, nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    restore_window_position(hwnd, L"record_pos_x", L"record_pos_y");
 }
 
 LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -175,11 +149,7 @@ LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
     case WM_DESTROY: {
         kill();
-        RECT place;
-        GetWindowRect(hwnd, &place);
-        const auto section = own_config_section();
-        section.write_int(L"record_pos_x", place.left);
-        section.write_int(L"record_pos_y", place.top);
+        save_window_position(hwnd, L"record_pos_x", L"record_pos_y");
         sessions().close();
         return FALSE;
     }
@@ -239,64 +209,39 @@ void record_window::build_skin() {
     skin_->create_skin(colour_key, record_sheet::design);
 
     using sheet = record_sheet;
-    auto button = [&](unsigned id, const wchar_t* tooltip, const skin_sprite& sprite) {
-        skin_->add_control(region, make_skin_button(id, tooltip, sprite));
-    };
-    auto slider = [&](unsigned id, const RECT& track, const skin_sprite& thumb, int maximum) {
-        skin_->add_control(region, make_skin_slider(id, L"", track, thumb, maximum));
-    };
-    auto text = [&](unsigned id, RECT place, skin_text_align align = align_left, int size = 9) {
-        auto area = std::make_unique<skin_text>();
-        area->id = id;
-        area->rect = place;
-        area->text_colour = text_colour;
-        area->font_size = size;
-        area->text_align = align;
-        skin_->add_static(region, std::move(area));
-    };
-    auto meter = [&](unsigned id, RECT place) {
-        auto bar = std::make_unique<skin_progress>();
-        bar->type = static_vertical_progress;
-        bar->id = id;
-        bar->rect = place;
-        bar->empty_colour = colour_key;
-        bar->show_text = false;
-        bar->bar_src = sheet::lit_level;
-        skin_->add_static(region, std::move(bar));
-    };
-    button(close_button, L"닫기", sheet::close);
-    button(start_button, L"녹음 시작", sheet::start);
-    button(recording_button, L"녹음 시작", sheet::recording);
-    button(stop_button, L"녹음 종료", sheet::stop);
-    button(idle_stop_button, L"녹음 종료", sheet::stop);
-    button(pause_button, L"일시 정지", sheet::pause);
-    button(minimise_button, L"최소화", sheet::minimise);
-    button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 믹싱후 저장됨(마이크에 별도 음향효과 적용가능)",
-           sheet::mixing);
-    button(sound_card_radio,
-           L"사운드 카드를 통한 녹음을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
-           sheet::sound_card);
-    button(voice_button, L"음성", sheet::voice);
-    slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
+    const skin_builder add{*skin_, region};
+    add.button(close_button, L"닫기", sheet::close);
+    add.button(start_button, L"녹음 시작", sheet::start);
+    add.button(recording_button, L"녹음 시작", sheet::recording);
+    add.button(stop_button, L"녹음 종료", sheet::stop);
+    add.button(idle_stop_button, L"녹음 종료", sheet::stop);
+    add.button(pause_button, L"일시 정지", sheet::pause);
+    add.button(minimise_button, L"최소화", sheet::minimise);
+    add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 믹싱후 저장됨(마이크에 별도 음향효과 적용가능)",
+               sheet::mixing);
+    add.button(
+        sound_card_radio,
+        L"사운드 카드를 통한 녹음을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
+        sheet::sound_card);
+    add.button(voice_button, L"음성", sheet::voice);
+    add.slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
     if (!mixing_) {
-        auto music = make_skin_slider(music_slider, L"", sheet::music_track, sheet::music_thumb, 1000);
-        music->track_src = sheet::music_track_image;
-        skin_->add_control(region, std::move(music));
+        add.slider(music_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
     }
-    slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
-    slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
-    slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
-    text(file_text, {54, 55, 109, 68});
-    text(extension_text, {54, 75, 109, 88});
-    text(time_text, {54, 96, 109, 109});
+    add.slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
+    add.slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
+    add.slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
+    add.text(file_text, {54, 55, 109, 68});
+    add.text(extension_text, {54, 75, 109, 88});
+    add.text(time_text, {54, 96, 109, 109});
     if (mixing_) {
-        text(music_level_text, {117, 105, 146, 115}, align_centre);
-        meter(music_meter, {127, 68, 136, 100});
+        add.text(music_level_text, {117, 105, 146, 115}, align_centre);
+        add.meter(music_meter, {127, 68, 136, 100}, sheet::lit_level);
     }
-    text(voice_level_text, mixing_ ? RECT{150, 105, 177, 115} : RECT{128, 105, 166, 116}, align_centre);
-    meter(voice_meter, mixing_ ? RECT{159, 68, 168, 100} : RECT{144, 58, 153, 100});
-    text(duck_text, {254, 71, 288, 83}, align_left, 8);
-    text(fade_text, {254, 102, 288, 114}, align_left, 8);
+    add.text(voice_level_text, mixing_ ? RECT{150, 105, 177, 115} : RECT{128, 105, 166, 116}, align_centre);
+    add.meter(voice_meter, mixing_ ? RECT{159, 68, 168, 100} : RECT{144, 58, 153, 100}, sheet::lit_level);
+    add.text(duck_text, {254, 71, 288, 83}, align_left, 8);
+    add.text(fade_text, {254, 102, 288, 114}, align_left, 8);
     skin_->delete_backup_image();
 
     show_buttons(sessions().is_started());

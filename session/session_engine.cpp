@@ -6,6 +6,7 @@
 #include "session/cast_session.h"
 #include "session/mixing_thread.h"
 #include "session/session_control.h"
+#include "session/session_names.h"
 #include "session/session_settings.h"
 #include "session/session_sink.h"
 #include "session/wave_capture.h"
@@ -20,34 +21,6 @@
 namespace {
 
 constexpr wchar_t cannot_open_device[] = L"녹음장치를 열수 없습니다.";
-
-std::wstring file_name_of(std::wstring_view path) {
-    const auto slash = path.find_last_of(L'\\');
-    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
-}
-
-bool same_text(std::wstring_view first, std::wstring_view second) {
-    return first.size() == second.size() &&
-           std::equal(first.begin(), first.end(), second.begin(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
-}
-
-std::wstring record_name(const std::wstring& rule) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t name[128];
-    if (rule.empty() || same_text(rule, name_by_date_and_time))
-        _snwprintf(name, 128, L"녹음 %d년 %d월 %d일 %d시 %d분 %d초", now.wYear, now.wMonth, now.wDay, now.wHour,
-                   now.wMinute, now.wSecond);
-    else if (rule == name_by_date)
-        _snwprintf(name, 128, L"녹음 %d년 %d월 %d일", now.wYear, now.wMonth, now.wDay);
-    else if (rule == name_by_time)
-        _snwprintf(name, 128, L"녹음 %d시 %d분 %d초", now.wHour, now.wMinute, now.wSecond);
-    else
-        return rule;
-    name[127] = 0;
-    return name;
-}
 
 std::unique_ptr<capture_source> create_capture_source(int type) {
     // Kernel streaming is not available: its type opens no device.
@@ -104,7 +77,7 @@ public:
             return;
         }
         SHCreateDirectoryExW(nullptr, settings.record_folder.c_str(), nullptr);
-        const std::wstring path = settings.record_folder + L"\\" + record_name(settings.record_file);
+        const std::wstring path = settings.record_folder + L"\\" + name_by_rule(settings.record_file, L"녹음");
         if (!encoder_->open(writer_use::record, path.c_str(), nullptr)) {
             encoder_.reset();
             add_message(L"인코더를 초기화할 수 없습니다");
