@@ -56,7 +56,6 @@ private:
     void on_timer() override;
     void build_skin();
     void show_buttons(bool running);
-    void show_level(unsigned text, unsigned bar, double peak);
     void restore_position();
     void fill_titles();
 

@@ -83,19 +83,13 @@ HWND record_window::open() {
 }
 
 void record_window::step_slider(unsigned id, int delta, int minimum, int maximum) {
-    if (!skin_)
-        return;
-    const int position = std::clamp(skin_->get_position(id) + delta, minimum, maximum);
-    skin_->set_position(id, position);
-    PostMessageW(hwnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), static_cast<LPARAM>(id));
+    if (skin_)
+        step_skin_slider(hwnd, *skin_, id, delta, minimum, maximum);
 }
 
 bool record_window::pretranslate_message(MSG* message) {
-    if (hwnd && (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) &&
-        (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)))
-        if (const auto actions = first_component<action_manager>())
-            if (actions->on_key(&record_window_scope, static_cast<int>(message->wParam), {}))
-                return true;
+    if (hwnd && forward_key(hwnd, *message, record_window_scope))
+        return true;
     return hwnd && message->hwnd == hwnd && IsDialogMessageW(hwnd, message);
 }
 
@@ -115,34 +109,11 @@ LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         on_slider(static_cast<unsigned>(lparam));
         return TRUE;
     case music_data_message:
-        if (mixing_ && skin_) {
-            std::lock_guard hold(last_music.lock);
-            auto* player = core::get_player(true);
-            show_level(music_level_text, music_meter,
-                       peak_of(last_music.format, last_music.bytes) * (player ? player->get_volume() : 1000) * 0.001);
-        }
-        return TRUE;
     case music_stopped_message:
-        if (mixing_ && skin_) {
-            skin_->set_progress_position(music_meter, 0);
-            skin_->set_caption(music_level_text, L"inf");
-        }
-        return TRUE;
     case voice_peak_message:
-        if (!skin_)
-            return TRUE;
-        if (mixing_ && !sessions().is_voice_on()) {
-            skin_->set_caption(voice_level_text, L"-inf");
-            skin_->set_progress_position(voice_meter, 0);
-        } else {
-            show_level(voice_level_text, voice_meter, static_cast<double>(wparam));
-        }
-        return TRUE;
     case capture_stopped_message:
-        if (skin_) {
-            skin_->set_progress_position(voice_meter, 0);
-            skin_->set_caption(voice_level_text, L"inf");
-        }
+        if (skin_)
+            show_meter_message(*skin_, message, wparam, mixing_);
         return TRUE;
     case WM_CLOSE:
         DestroyWindow(hwnd);
@@ -384,12 +355,6 @@ void record_window::on_slider(unsigned id) {
         skin_->set_caption(fade_text, printed(L"%d", position).c_str());
         break;
     }
-}
-
-void record_window::show_level(unsigned text, unsigned bar, double peak) {
-    const level_reading level = read_level(peak);
-    skin_->set_caption(text, level.silent ? L"-inf" : printed(L"%d", level.decibels).c_str());
-    skin_->set_progress_position(bar, level.bar);
 }
 
 void record_window::on_timer() {

@@ -52,7 +52,6 @@ private:
     void build_skin();
     void show_buttons(bool running);
     void show_messages(bool stop_recording);
-    void show_level(unsigned text, unsigned bar, double peak);
     void restore_position();
 
     std::unique_ptr<skin> skin_;

@@ -1,10 +1,24 @@
 #include "session/window_parts.h"
 
 #include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "contracts/action_manager.h"
+#include "contracts/play_manager.h"
+#include "session/level_meters.h"
+#include "session/session_control.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr COLORREF text_colour = RGB(0xD9, 0xDF, 0xEA);
+enum meter_control : unsigned { music_level_text = 803, voice_level_text = 804, music_meter = 807, voice_meter = 808 };
+
+void show_level(skin& target, unsigned text, unsigned bar, double peak) {
+    const level_reading level = read_level(peak);
+    target.set_caption(text, level.silent ? L"-inf" : printed(L"%d", level.decibels).c_str());
+    target.set_progress_position(bar, level.bar);
+}
 
 } // namespace
 
@@ -75,4 +89,48 @@ void skin_builder::meter(unsigned id, RECT place, const RECT& lit) const {
     bar->show_text = false;
     bar->bar_src = lit;
     target.add_static(region, std::move(bar));
+}
+
+void step_skin_slider(HWND window, skin& target, unsigned id, int delta, int minimum, int maximum) {
+    const int position = std::clamp(target.get_position(id) + delta, minimum, maximum);
+    target.set_position(id, position);
+    PostMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), static_cast<LPARAM>(id));
+}
+
+bool forward_key(HWND window, const MSG& message, const GUID& scope) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return false;
+    if (message.hwnd != window && !IsChild(window, message.hwnd))
+        return false;
+    const auto actions = first_component<action_manager>();
+    return actions && actions->on_key(&scope, static_cast<int>(message.wParam), {});
+}
+
+bool show_meter_message(skin& target, UINT message, WPARAM wparam, bool mixing) {
+    switch (message) {
+    case music_data_message:
+        if (mixing) {
+            std::lock_guard hold(last_music.lock);
+            auto* player = core::get_player(true);
+            show_level(target, music_level_text, music_meter,
+                       peak_of(last_music.format, last_music.bytes) * (player ? player->get_volume() : 1000) * 0.001);
+        }
+        return true;
+    case music_stopped_message:
+        if (mixing) {
+            target.set_progress_position(music_meter, 0);
+            target.set_caption(music_level_text, L"inf");
+        }
+        return true;
+    case voice_peak_message:
+        show_level(target, voice_level_text, voice_meter,
+                   mixing && !sessions().is_voice_on() ? 0 : static_cast<double>(wparam));
+        return true;
+    case capture_stopped_message:
+        target.set_progress_position(voice_meter, 0);
+        target.set_caption(voice_level_text, L"inf");
+        return true;
+    default:
+        return false;
+    }
 }
