@@ -9,6 +9,7 @@ import icons
 import list_windows
 import main_window
 import multichannel
+import session_windows
 import panels
 from sheet import header
 
@@ -50,6 +51,8 @@ def draw_all(output):
                   "contracts/skin_sheets.h", "The sheets of the skin provider that other libraries cut up themselves.")
     output.sheets("plugins/dsp/multichannel/images", [multichannel.main_sheet(), multichannel.details_sheet()],
                   "plugins/dsp/multichannel/sheets.h", "Where things stand in the multichannel window.")
+    output.sheets("session/images", [session_windows.record_sheet(), session_windows.cast_sheet()],
+                  "session/sheets.h", "Where things stand in the record and cast windows.")
     output.bitmaps("common/ui/images", control_bitmaps.toolkit_bitmaps())
     output.bitmaps("ui/images", control_bitmaps.player_bitmaps())
     output.bitmaps("plugins/dsp/equalizer2/images", control_bitmaps.equalizer_bitmaps())

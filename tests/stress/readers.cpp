@@ -19,6 +19,8 @@
 #include "library/windows/saved_search.h"
 #include "plugins/input/cdda/cddb_client.h"
 #include "plugins/utility/vumo_ripper/stream_ripper.h"
+#include "session/cast_server/cast_server.h"
+#include "session/source_client/source_client.h"
 #include "shared/equalizer/preset_file.h"
 #include "tests/kit/files.h"
 #include "tests/kit/server.h"
@@ -236,4 +238,37 @@ void use_directory_answer(const std::wstring& file) {
     read_shoutcast_stations(bytes, L"http://127.0.0.1");
     read_ranking_page(bytes, false);
     read_ranking_page(bytes, true);
+}
+
+void use_server_answer(const std::wstring& file) {
+    const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
+        client.read_until("\n");
+        client.send(reply);
+        client.read_to_end();
+    });
+    for (const int protocol : {protocol_http, protocol_icy}) {
+        auto client = create_source_client();
+        set_host(*client, "127.0.0.1");
+        set_port(*client, protocol == protocol_icy ? server.port() - 1 : server.port());
+        set_password(*client, "hackme");
+        set_protocol(*client, protocol);
+        set_format(*client, format_mpeg);
+        if (source_open(*client) == source_ok)
+            source_close(*client);
+    }
+    if (const auto reply = fetch_reply("127.0.0.1", server.port(), "GET /7.html HTTP/1.0\r\n\r\n"))
+        shoutcast_listeners(*reply);
+}
+
+void use_cast_request(const std::wstring& file) {
+    cast_server server({.hostname = "127.0.0.1", .source_password = "hackme", .port = 0, .clients = 2});
+    if (!server.start())
+        return;
+    const std::string bytes = kit::read_file(file);
+    for (int round = 0; round < 2; ++round) {
+        auto connection = kit::connection::to_port(server.port());
+        connection.send(bytes);
+        connection.shut_down();
+    }
+    server.stop();
 }

@@ -29,3 +29,7 @@ void use_library(const std::wstring& file);
 void use_library_data(const std::wstring& file);
 // Reads it as the answer of each internet-radio directory.
 void use_directory_answer(const std::wstring& file);
+// Logs in as a broadcast source to a server that answers with the file's bytes, and reads them as a status page.
+void use_server_answer(const std::wstring& file);
+// Sends it to the internal broadcast server twice, as a source and then as whatever it reads as.
+void use_cast_request(const std::wstring& file);

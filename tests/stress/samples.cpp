@@ -222,6 +222,20 @@ const std::vector<sample>& samples() {
                     "DTITLE=A / B\r\nTTITLE0=x\\ny\r\nEXTT0=\r\n127.0.0.1 http 80 /c N000.00 W000.00 d\r\n.\r\n";
          },
          1000},
+        {"broadcast_server_answer", L"http", use_server_answer,
+         [] {
+             return std::string(
+                 "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>3,1,10,32</body></html>");
+         },
+         1000},
+        {"cast_server_request", L"http", use_cast_request,
+         [] {
+             return "SOURCE /live.mp3 HTTP/1.0\r\nAuthorization: Basic c291cmNlOmhhY2ttZQ==\r\nContent-Type: "
+                    "audio/mpeg\r\n"
+                    "ice-name: a\r\n\r\n" +
+                    kit::read_file(kit::fixtures::mp3(short_sound())).substr(0, 4000);
+         },
+         1000},
         reply("http_redirect",
               [] { return "HTTP/1.0 302 Found\r\nLocation: /a/../b?c=1\r\nContent-Length: 5\r\n\r\nmoved"; }),
     };

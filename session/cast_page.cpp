@@ -1,0 +1,207 @@
+// The options page "Cast": the server, the station, the saved copy, the encoder and the stream titles. It edits the
+// cast_ settings in memory and checks them before it stores them; the file gets them when the program ends.
+#include "session/cast_page.h"
+#include "common/core/core.h"
+#include "common/ui/folder_dialog.h"
+#include "common/ui/options_page.h"
+#include "contracts/writer.h"
+#include "session/session_names.h"
+#include "session/session_settings.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <cwctype>
+
+namespace {
+
+enum control : int {
+    folder_button = 1009,
+    port_edit = 1010,
+    password_edit = 1012,
+    file_rule_box = 1013,
+    genre_edit = 1014,
+    title_box = 1022,
+    encoder_list = 1025,
+    internal_radio = 1027,
+    outside_radio = 1028,
+    server_kind_list = 1029,
+    find_address_button = 1031,
+    address_edit = 1034,
+    clients_edit = 1035,
+    mount_edit = 1038,
+    name_edit = 1041,
+    homepage_edit = 1043,
+    description_edit = 1046,
+    folder_edit = 1050,
+    save_box = 1051,
+    reconnect_box = 1057,
+};
+
+class cast_page final : public options_page {
+public:
+    cast_page() : options_page(102, L"Cast") {}
+
+private:
+    void on_create() override {
+        const session_settings& s = settings;
+        set_choices(server_kind_list, {L"Icecast", L"Shoutcast"}, s.cast_server_type > 0 ? s.cast_server_type - 1 : -1);
+        set_checked(internal_radio, s.cast_server_type == 0);
+        set_checked(outside_radio, s.cast_server_type != 0);
+        set_checked(save_box, s.cast_save);
+        set_text(address_edit, s.cast_address);
+        set_number(port_edit, s.cast_port);
+        set_number(clients_edit, s.cast_client);
+        // The password is shown masked, as the template's edit field says.
+        set_text(password_edit, s.cast_password);
+        set_text(mount_edit, s.cast_mount);
+        set_text(name_edit, s.cast_name);
+        set_text(homepage_edit, s.cast_homepage);
+        set_text(genre_edit, s.cast_genre);
+        set_text(description_edit, s.cast_description);
+        set_text(folder_edit, s.cast_folder);
+        set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
+        set_text(file_rule_box, s.cast_file);
+        set_choices(title_box, s.cast_titles);
+        set_text(title_box, s.cast_title);
+        set_checked(reconnect_box, s.cast_reconnect);
+        std::vector<std::wstring> names;
+        int chosen = -1;
+        for (auto candidate : components<writer>())
+            if (candidate->supports_cast()) {
+                if (same_text(file_name_of(candidate->get_module_path()), s.cast_encoder))
+                    chosen = static_cast<int>(names.size());
+                names.emplace_back(candidate->get_name());
+            }
+        set_choices(encoder_list, names, chosen);
+        enable_dependents();
+    }
+
+    void on_command(int id, int) override {
+        switch (id) {
+        case internal_radio:
+        case outside_radio:
+        case save_box:
+            enable_dependents();
+            break;
+        case folder_button:
+            choose_folder();
+            break;
+        case find_address_button:
+            find_address();
+            break;
+        }
+    }
+
+    void enable_dependents() {
+        enable(server_kind_list, checked(outside_radio));
+        enable({folder_edit, file_rule_box}, checked(save_box));
+    }
+
+    void choose_folder() {
+        if (!checked(save_box))
+            return;
+        folder_dialog chooser(true, nullptr);
+        if (chooser.modal(owner_window()) == 1 && *chooser.get_path())
+            set_text(folder_edit, chooser.get_path());
+    }
+
+    void find_address() {
+        if (!checked(internal_radio))
+            return;
+        WSADATA data;
+        if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+            return;
+        char name[256] = {};
+        addrinfo hints{.ai_family = AF_INET};
+        addrinfo* found = nullptr;
+        std::wstring address;
+        if (gethostname(name, sizeof name) == 0 && getaddrinfo(name, nullptr, &hints, &found) == 0 && found) {
+            wchar_t text[32] = {};
+            if (InetNtopW(AF_INET, &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr, text, 32))
+                address = text;
+            freeaddrinfo(found);
+        }
+        WSACleanup();
+        if (address.empty())
+            refuse(L"주소를 찾을수 없습니다.\n직접 입력하십시오");
+        else
+            set_text(address_edit, address);
+    }
+
+    void refuse(const wchar_t* text, const wchar_t* caption = L"VuMo Player") const {
+        MessageBoxW(owner_window(), text, caption, MB_OK);
+    }
+
+    // The extension of the chosen encoder, or empty when none can be made.
+    std::wstring chosen_extension() const {
+        const auto encoder = core::create_writer(selected_text(encoder_list).c_str());
+        return encoder ? encoder->get_extension() : L"";
+    }
+
+    bool valid() const {
+        const bool internal = checked(internal_radio);
+        if (internal && number(port_edit).value_or(0) < 1000)
+            return refuse(L"포트는 1000이상으로 설정하세요\n보통 8000 이상이 안전합니다"), false;
+        if (text(address_edit).empty())
+            return refuse(L"주소를 입력하세요"), false;
+        if (text(password_edit).empty())
+            return refuse(L"비밀번호를 입력하세요"), false;
+        if (text(clients_edit).empty())
+            return refuse(L"최대 청취인원을 입력하세요"), false;
+        if (!internal) {
+            const int kind = selection(server_kind_list);
+            if (kind < 0)
+                return refuse(L"외부 서버 형태를 선택하십시오"), false;
+            const std::wstring extension = chosen_extension();
+            if (extension.empty())
+                return refuse(L"인코더를 생성할수 없습니다"), false;
+            if (kind == 0 && !same_text(extension, L"mp3") && !same_text(extension, L"ogg"))
+                return refuse(L"Icecast는 mp3, ogg 스트림만 지원합니다", nullptr), false;
+            if (kind == 1 && same_text(extension, L"ogg"))
+                return refuse(L"Shoutcast는 ogg 스트림은 지원하지 않습니다", nullptr), false;
+        }
+        if (checked(save_box) && text(folder_edit).empty())
+            return refuse(L"저장할 폴더를 선택하세요"), false;
+        if (checked(save_box) && text(file_rule_box).empty())
+            return refuse(L"저장할 파일명을 설정하세요"), false;
+        return true;
+    }
+
+    void on_apply() override {
+        if (!valid())
+            return;
+        session_settings& s = settings;
+        s.cast_server_type = checked(internal_radio) ? 0 : selection(server_kind_list) + 1;
+        s.cast_save = checked(save_box);
+        s.cast_file = text(file_rule_box);
+        s.cast_folder = text(folder_edit);
+        s.cast_address = text(address_edit);
+        s.cast_port = number(port_edit).value_or(s.cast_port);
+        s.cast_client = number(clients_edit).value_or(s.cast_client);
+        s.cast_password = text(password_edit);
+        s.cast_mount = text(mount_edit);
+        s.cast_name = text(name_edit);
+        s.cast_homepage = text(homepage_edit);
+        s.cast_genre = text(genre_edit);
+        s.cast_description = text(description_edit);
+        s.cast_title = text(title_box);
+        std::erase(s.cast_titles, s.cast_title);
+        if (!s.cast_title.empty())
+            s.cast_titles.insert(s.cast_titles.begin(), s.cast_title);
+        if (s.cast_titles.size() > 10)
+            s.cast_titles.resize(10);
+        set_choices(title_box, s.cast_titles);
+        set_text(title_box, s.cast_title);
+        s.cast_reconnect = checked(reconnect_box);
+        if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
+            s.cast_encoder = file_name_of(encoder->get_module_path());
+    }
+};
+
+} // namespace
+
+config_page& cast_options_page() {
+    static cast_page page;
+    return page;
+}

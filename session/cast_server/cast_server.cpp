@@ -1,0 +1,399 @@
+#include "session/cast_server/cast_server.h"
+
+#include "common/core/xml_edit.h"
+
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& letter : text)
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return text;
+}
+
+// The value of a header line, or empty.
+std::string header(const std::string& head, const std::string& name) {
+    const std::string lowered = lower(head);
+    const auto at = lowered.find("\n" + lower(name) + ":");
+    if (at == std::string::npos)
+        return {};
+    auto start = at + name.size() + 2;
+    while (start < head.size() && head[start] == ' ')
+        ++start;
+    const auto end = head.find_first_of("\r\n", start);
+    return head.substr(start, end - start);
+}
+
+std::string base64(const std::string& text) {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += 3) {
+        const std::size_t left = std::min<std::size_t>(3, text.size() - at);
+        std::uint32_t group = 0;
+        for (std::size_t index = 0; index < 3; ++index)
+            group = group << 8 | (index < left ? static_cast<unsigned char>(text[at + index]) : 0);
+        for (std::size_t index = 0; index < 4; ++index)
+            out += index <= left ? alphabet[(group >> (18 - 6 * index)) & 63] : '=';
+    }
+    return out;
+}
+
+std::string url_decoded(const std::string& text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '%' && at + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[at + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
+            at += 2;
+        } else {
+            out += text[at] == '+' ? ' ' : text[at];
+        }
+    }
+    return out;
+}
+
+std::string query_value(const std::string& target, const std::string& key) {
+    const auto question = target.find('?');
+    if (question == std::string::npos)
+        return {};
+    std::size_t at = question + 1;
+    while (at < target.size()) {
+        const auto end = std::min(target.find('&', at), target.size());
+        const std::string pair = target.substr(at, end - at);
+        if (pair.compare(0, key.size() + 1, key + "=") == 0)
+            return url_decoded(pair.substr(key.size() + 1));
+        at = end + 1;
+    }
+    return {};
+}
+
+bool send_all(SOCKET socket, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const int sent = ::send(socket, bytes, static_cast<int>(std::min<std::size_t>(length, 65536)), 0);
+        if (sent <= 0)
+            return false;
+        bytes += sent;
+        length -= sent;
+    }
+    return true;
+}
+
+bool send_text(SOCKET socket, const std::string& text) {
+    return send_all(socket, text.data(), text.size());
+}
+
+void set_timeouts(SOCKET socket, int milliseconds) {
+    const DWORD timeout = milliseconds;
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+}
+
+// The request head up to its blank line, within the size bound and the socket's time-out; empty when it fails.
+std::string read_head(SOCKET socket) {
+    std::string head;
+    char letter;
+    while (head.size() < cast_server::longest_request && recv(socket, &letter, 1, 0) == 1) {
+        head += letter;
+        if (head.ends_with("\r\n\r\n") || head.ends_with("\n\n"))
+            return head;
+    }
+    return {};
+}
+
+// "StreamTitle='…';" in a block of sixteen-byte units, led by its length in units.
+std::string metadata_block(const std::string& title) {
+    std::string text = "StreamTitle='";
+    for (const char letter : title)
+        if (letter != '\'' && letter != '\r' && letter != '\n')
+            text += letter;
+    text += "';";
+    text.resize(std::min<std::size_t>(text.size(), 255 * 16));
+    const std::size_t units = (text.size() + 15) / 16;
+    text.resize(units * 16, '\0');
+    return std::string(1, static_cast<char>(units)) + text;
+}
+
+} // namespace
+
+cast_server_config read_cast_server_config(const std::wstring& path) {
+    cast_server_config config;
+    xml_edit document;
+    document.open(path);
+    std::string value;
+    if (const auto node = document.find_node("hostname"); node && document.get_node_value(node, value))
+        config.hostname = value;
+    if (const auto node = document.find_node("source-password"); node && document.get_node_value(node, value))
+        config.source_password = value;
+    if (const auto socket = document.find_node("listen-socket"))
+        for (const auto child : socket.children())
+            if (lower(std::string(child.name())) == "port" && document.get_node_value(child, value)) {
+                config.port = std::atoi(value.c_str());
+                break;
+            }
+    if (const auto node = document.find_node("clients"); node && document.get_node_value(node, value))
+        config.clients = std::atoi(value.c_str());
+    return config;
+}
+
+struct cast_server::listener {
+    SOCKET socket;
+    bool wants_metadata;
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<char> queue;
+    bool dropped = false;
+    std::string title;
+    std::thread writer;
+};
+
+cast_server::cast_server(cast_server_config config) : config_(std::move(config)) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+}
+
+cast_server::~cast_server() {
+    stop();
+    WSACleanup();
+}
+
+int cast_server::port() const {
+    sockaddr_in address{};
+    int size = sizeof address;
+    if (listening_ == INVALID_SOCKET || getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
+bool cast_server::start() {
+    listening_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (listening_ == INVALID_SOCKET)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(config_.port));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listening_, SOMAXCONN) != 0) {
+        closesocket(listening_);
+        listening_ = INVALID_SOCKET;
+        return false;
+    }
+    running_ = true;
+    acceptor_ = std::thread([this] { accept_loop(); });
+    return true;
+}
+
+void cast_server::stop() {
+    if (!running_.exchange(false))
+        return;
+    if (acceptor_.joinable())
+        acceptor_.join();
+    closesocket(listening_);
+    std::unique_lock hold(lock_);
+    for (const SOCKET socket : open_sockets_)
+        shutdown(socket, SD_BOTH);
+    finished_.wait(hold, [&] { return connections_ == 0; });
+    listening_ = INVALID_SOCKET;
+}
+
+// Closing a socket does not always wake a thread blocked in accept, so the loop looks up every 100 ms.
+void cast_server::accept_loop() {
+    while (running_) {
+        fd_set waiting;
+        FD_ZERO(&waiting);
+        FD_SET(listening_, &waiting);
+        timeval pause{0, 100000};
+        if (select(0, &waiting, nullptr, nullptr, &pause) != 1)
+            continue;
+        const SOCKET connection = accept(listening_, nullptr, nullptr);
+        if (connection == INVALID_SOCKET)
+            continue;
+        std::lock_guard hold(lock_);
+        if (!running_) {
+            closesocket(connection);
+            continue;
+        }
+        ++connections_;
+        open_sockets_.push_back(connection);
+        std::thread([this, connection] {
+            serve(connection);
+            std::lock_guard ended(lock_);
+            std::erase(open_sockets_, connection);
+            closesocket(connection);
+            if (--connections_ == 0)
+                finished_.notify_all();
+        }).detach();
+    }
+}
+
+void cast_server::serve(SOCKET connection) {
+    set_timeouts(connection, request_timeout_ms);
+    const std::string head = read_head(connection);
+    if (head.empty())
+        return;
+    const auto first_end = head.find_first_of("\r\n");
+    const std::string request_line = head.substr(0, first_end);
+    const auto space = request_line.find(' ');
+    const auto second = request_line.find(' ', space + 1);
+    if (space == std::string::npos || second == std::string::npos)
+        return void(send_text(connection, "HTTP/1.0 400 Bad Request\r\n\r\n"));
+    const std::string method = request_line.substr(0, space);
+    const std::string target = request_line.substr(space + 1, second - space - 1);
+    if (method == "SOURCE" || method == "PUT")
+        return serve_source(connection, target, head);
+    if (method != "GET")
+        return void(send_text(connection, "HTTP/1.0 405 Method Not Allowed\r\n\r\n"));
+    if (target.starts_with("/admin/metadata"))
+        return serve_metadata(connection, target, head);
+    {
+        std::lock_guard hold(lock_);
+        if (!source_on_ || target.substr(0, target.find('?')) != mount_)
+            return void(send_text(connection, "HTTP/1.0 404 Not Found\r\n\r\n"));
+    }
+    serve_listener(connection, header(head, "Icy-MetaData") == "1");
+}
+
+bool cast_server::authorised(const std::string& head) const {
+    return header(head, "Authorization") == "Basic " + base64("source:" + config_.source_password);
+}
+
+void cast_server::serve_source(SOCKET connection, const std::string& mount, const std::string& head) {
+    if (!authorised(head))
+        return void(
+            send_text(connection, "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"VuMo Cast\"\r\n\r\n"));
+    {
+        std::lock_guard hold(lock_);
+        if (source_on_)
+            return void(send_text(connection, "HTTP/1.0 403 Mountpoint in use\r\n\r\n"));
+        source_on_ = true;
+        mount_ = mount;
+        const std::string type = header(head, "Content-Type");
+        content_type_ = type.empty() ? "audio/mpeg" : type;
+        station_ = header(head, "ice-name");
+        title_.clear();
+    }
+    send_text(connection, "HTTP/1.0 200 OK\r\n\r\n");
+    // A source may pause for a while, but not for good.
+    set_timeouts(connection, 60000);
+    std::vector<char> buffer(16384);
+    while (running_) {
+        const int received = recv(connection, buffer.data(), static_cast<int>(buffer.size()), 0);
+        if (received <= 0)
+            break;
+        distribute(buffer.data(), static_cast<std::size_t>(received));
+    }
+    std::list<std::shared_ptr<listener>> ended;
+    {
+        std::lock_guard hold(lock_);
+        source_on_ = false;
+        ended.swap(listeners_);
+        listener_count_ = 0;
+    }
+    for (const auto& each : ended) {
+        {
+            std::lock_guard hold(each->lock);
+            each->dropped = true;
+        }
+        each->ready.notify_one();
+    }
+}
+
+void cast_server::serve_metadata(SOCKET connection, const std::string& target, const std::string& head) {
+    if (!authorised(head))
+        return void(send_text(connection, "HTTP/1.0 401 Unauthorized\r\n\r\n"));
+    {
+        std::lock_guard hold(lock_);
+        if (!source_on_ || query_value(target, "mount") != mount_)
+            return void(send_text(connection, "HTTP/1.0 404 Not Found\r\n\r\n"));
+        title_ = query_value(target, "song");
+        for (const auto& each : listeners_) {
+            std::lock_guard listener_hold(each->lock);
+            each->title = title_;
+        }
+    }
+    send_text(connection,
+              "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<iceresponse><return>1</return></iceresponse>");
+}
+
+void cast_server::distribute(const char* bytes, std::size_t length) {
+    std::lock_guard hold(lock_);
+    for (auto each = listeners_.begin(); each != listeners_.end();) {
+        bool keep = true;
+        {
+            std::lock_guard listener_hold((*each)->lock);
+            if ((*each)->dropped || (*each)->queue.size() + length > listener_queue_bytes) {
+                (*each)->dropped = true;
+                keep = false;
+            } else {
+                (*each)->queue.insert((*each)->queue.end(), bytes, bytes + length);
+            }
+        }
+        (*each)->ready.notify_one();
+        if (keep) {
+            ++each;
+        } else {
+            shutdown((*each)->socket, SD_BOTH);
+            each = listeners_.erase(each);
+            --listener_count_;
+        }
+    }
+}
+
+void cast_server::serve_listener(SOCKET connection, bool wants_metadata) {
+    auto reader = std::make_shared<listener>();
+    reader->socket = connection;
+    reader->wants_metadata = wants_metadata;
+    std::string reply;
+    {
+        std::lock_guard hold(lock_);
+        if (listener_count_ >= config_.clients)
+            return void(send_text(connection, "HTTP/1.0 503 Too many listeners\r\n\r\n"));
+        reply = "HTTP/1.0 200 OK\r\nContent-Type: " + content_type_ + "\r\nicy-name: " + station_ +
+                "\r\nCache-Control: no-cache\r\n";
+        if (wants_metadata)
+            reply += "icy-metaint: " + std::to_string(icy_metaint) + "\r\n";
+        reply += "\r\n";
+        reader->title = title_;
+        listeners_.push_back(reader);
+        ++listener_count_;
+    }
+    // A listener whose network takes a block for longer than this is as good as gone.
+    set_timeouts(connection, 10000);
+    bool ok = send_text(connection, reply);
+    std::size_t until_metadata = icy_metaint;
+    std::vector<char> chunk;
+    while (ok) {
+        std::string title;
+        {
+            std::unique_lock hold(reader->lock);
+            reader->ready.wait(hold, [&] { return reader->dropped || !reader->queue.empty(); });
+            if (reader->dropped && reader->queue.empty())
+                break;
+            const std::size_t take =
+                wants_metadata ? std::min(reader->queue.size(), until_metadata) : reader->queue.size();
+            chunk.assign(reader->queue.begin(), reader->queue.begin() + take);
+            reader->queue.erase(reader->queue.begin(), reader->queue.begin() + take);
+            title = reader->title;
+            if (reader->dropped)
+                break;
+        }
+        ok = send_all(connection, chunk.data(), chunk.size());
+        if (wants_metadata && ok) {
+            until_metadata -= chunk.size();
+            if (until_metadata == 0) {
+                ok = send_text(connection, metadata_block(title));
+                until_metadata = icy_metaint;
+            }
+        }
+    }
+    std::lock_guard hold(lock_);
+    if (const auto found = std::find(listeners_.begin(), listeners_.end(), reader); found != listeners_.end()) {
+        listeners_.erase(found);
+        --listener_count_;
+    }
+}

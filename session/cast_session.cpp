@@ -1,0 +1,243 @@
+#include "session/cast_session.h"
+
+#include "common/core/core.h"
+#include "contracts/writer.h"
+#include "session/server_control.h"
+#include "session/session_engine.h"
+#include "session/session_names.h"
+#include "session/session_settings.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <cwctype>
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+std::string narrow(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1)
+        WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::wstring wide(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(size > 0 ? size - 1 : 0, L'\0');
+    if (size > 1)
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), size);
+    return out;
+}
+
+// A copy never replaces an earlier one, such as that of the broadcast before a reconnection: " (2)" and onwards.
+std::FILE* open_new_file(const std::wstring& stem, const std::wstring& extension) {
+    for (int number = 1; number < 1000; ++number) {
+        const std::wstring path =
+            stem + (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L"." + extension;
+        const HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created != INVALID_HANDLE_VALUE) {
+            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(created), _O_BINARY | _O_WRONLY);
+            if (descriptor < 0) {
+                CloseHandle(created);
+                return nullptr;
+            }
+            return _fdopen(descriptor, "wb");
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int cast_format_of(const std::wstring& extension, const std::wstring& encoder) {
+    if (same_text(extension, L"mp3") || same_text(extension, L"mp2"))
+        return format_mpeg;
+    if (same_text(extension, L"ogg"))
+        return format_ogg;
+    if (same_text(extension, L"aac"))
+        return same_text(encoder, L"vumo_enc_aacplus.dll") ? format_aac_plus : format_aac;
+    if (same_text(extension, L"ac3"))
+        return format_ac3;
+    return -1;
+}
+
+cast_session::~cast_session() {
+    stop();
+}
+
+bool cast_session::fail(const std::wstring& message) {
+    if (client_) {
+        source_close(*client_);
+        client_.reset();
+    }
+    network_stop();
+    add_message(message);
+    return false;
+}
+
+bool cast_session::start() {
+    if (settings.cast_server_type == 0)
+        if (const std::wstring failure = start_internal_server(); !failure.empty()) {
+            add_message(failure);
+            return false;
+        }
+    network_start();
+    client_ = create_source_client();
+    if (!client_)
+        return false;
+    source_client& client = *client_;
+    set_agent(client, "VuMo Cast");
+
+    // The messages name the client's own error, which is in English.
+    auto check = [&](int code, const wchar_t* format) {
+        if (code == source_ok)
+            return true;
+        wchar_t text[512];
+        _snwprintf(text, 512, format, wide(error_text(&client)).c_str());
+        text[511] = 0;
+        fail(text);
+        return false;
+    };
+    std::wstring mount = settings.cast_mount;
+    if (mount.empty() || mount[0] != L'/')
+        mount.insert(0, L"/");
+    if (!check(set_host(client, narrow(settings.cast_address).c_str()), L"Hostname: %s 설정 에러") ||
+        !check(set_protocol(client, settings.cast_server_type == 2 ? protocol_icy : protocol_http),
+               L"Protocol: %s 설정 에러") ||
+        !check(set_port(client, settings.cast_port), L"Port: %s 설정 에러") ||
+        !check(set_password(client, narrow(settings.cast_password).c_str()), L"Password: %s 설정 에러") ||
+        !check(set_mount(client, narrow(mount).c_str()), L"Mount: %s 설정 에러") ||
+        !check(set_user(client, "source"), L"사용자 : %s 설정 에러"))
+        return false;
+
+    std::wstring extension;
+    for (auto candidate : components<writer>())
+        if (candidate->supports_cast() &&
+            same_text(file_name_of(candidate->get_module_path()), settings.cast_encoder)) {
+            extension = candidate->get_extension();
+            break;
+        }
+    if (extension.empty())
+        return fail(L"");
+    if (const int format = cast_format_of(extension, settings.cast_encoder); format >= 0)
+        if (!check(set_format(client, format), L"방송형태 : %s 설정 에러"))
+            return false;
+    const std::pair<const std::wstring*, std::pair<int (*)(source_client&, const char*), const wchar_t*>> texts[] = {
+        {&settings.cast_name, {set_name, L"Server Name: %s 설정 에러"}},
+        {&settings.cast_homepage, {set_url, L"Server Url: %s 설정 에러"}},
+        {&settings.cast_genre, {set_genre, L"Server Genre: %s 설정 에러"}},
+        {&settings.cast_description, {set_description, L"Server Description: %s 설정 에러"}},
+    };
+    for (const auto& [value, setter] : texts)
+        if (!value->empty() && !check(setter.first(client, narrow(*value).c_str()), setter.second))
+            return false;
+    if (!check(set_audio_info(client, "channels", "2"), L"Server Channels: %s 에러") ||
+        !check(set_audio_info(client, "samplerate", "44100"), L"Server Samplerate: %s 설정 에러") ||
+        !check(set_public(client, 1), L"Server Public Flag: %s 에러"))
+        return false;
+    if (source_open(client) != source_ok)
+        return fail(L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
+
+    if (settings.cast_save) {
+        SHCreateDirectoryExW(nullptr, settings.cast_folder.c_str(), nullptr);
+        copy_ = open_new_file(settings.cast_folder + L"\\" + name_by_rule(settings.cast_file, L"방송"), extension);
+    }
+    stopping_ = false;
+    title_thread_ = std::thread([this] { send_titles(); });
+    if (settings.cast_server_type != 1)
+        monitor_ = std::thread([this] { count_listeners(); });
+    return true;
+}
+
+void cast_session::stop() {
+    {
+        std::lock_guard hold(title_lock_);
+        stopping_ = true;
+    }
+    title_waiting_.notify_all();
+    if (title_thread_.joinable())
+        title_thread_.join();
+    if (monitor_.joinable())
+        monitor_.join();
+    if (client_) {
+        source_close(*client_);
+        network_stop();
+        client_.reset();
+    }
+    if (copy_) {
+        std::fclose(copy_);
+        copy_ = nullptr;
+    }
+    stop_internal_server();
+}
+
+// The internal server is asked every second, a SHOUTcast server's status page read every five; a round that fails
+// leaves the count as it was.
+void cast_session::count_listeners() {
+    const bool shoutcast = client_->protocol == protocol_icy;
+    const std::string host = client_->host;
+    const int port = client_->port;
+    std::unique_lock hold(title_lock_);
+    do {
+        hold.unlock();
+        if (shoutcast) {
+            const auto reply = fetch_reply(host, port,
+                                           "GET /7.html HTTP/1.0\r\nUser-Agent: SHOUTcast Song Status (Mozilla "
+                                           "Compatible)\r\n\r\n");
+            if (const auto count = reply ? shoutcast_listeners(*reply) : std::nullopt)
+                status.listener_count = *count;
+        } else if (const int count = internal_server_listeners(); count >= 0) {
+            status.listener_count = count;
+        }
+        hold.lock();
+    } while (!title_waiting_.wait_for(hold, std::chrono::seconds(shoutcast ? 5 : 1), [&] { return stopping_; }));
+}
+
+int cast_session::send(const void* bytes, int length) {
+    if (!client_ || source_send(*client_, bytes, length) != source_ok)
+        return 0;
+    source_sync(*client_);
+    if (copy_)
+        std::fwrite(bytes, 1, static_cast<std::size_t>(length), copy_);
+    return length;
+}
+
+void cast_session::send_title(const wchar_t* title) {
+    if (!client_ || !title || !*title || client_->format == format_ogg)
+        return;
+    std::string text = narrow(title);
+    if (text.size() > 1023)
+        text.resize(1023);
+    {
+        std::lock_guard hold(title_lock_);
+        next_title_ = std::move(text);
+        has_title_ = true;
+    }
+    title_waiting_.notify_all();
+}
+
+void cast_session::send_titles() {
+    std::unique_lock hold(title_lock_);
+    while (true) {
+        title_waiting_.wait(hold, [&] { return stopping_ || has_title_; });
+        if (stopping_)
+            return;
+        key_value_list fields;
+        fields.set("song", next_title_);
+        has_title_ = false;
+        hold.unlock();
+        update_metadata(*client_, fields);
+        hold.lock();
+    }
+}

@@ -1,0 +1,46 @@
+// One broadcast: the source client logged in to the server, an optional copy of the stream in a file, and the pacing
+// of the encoded bytes to real time. Created by the session engine when a broadcast starts and deleted when it stops,
+// after the engine's threads have ended. `send` runs on the engine's sending thread, `send_title` on the thread that
+// reports a title; the client's fields no longer change once `start` has returned.
+#pragma once
+
+#include "session/source_client/source_client.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class cast_session {
+public:
+    virtual ~cast_session();
+    // True when the broadcast is connected; otherwise one text has gone to the message list.
+    virtual bool start();
+    virtual void stop();
+    // Queues the title for a thread of its own, so that a slow server never holds up the caller; only the newest title
+    // waiting is sent.
+    virtual void send_title(const wchar_t* title);
+    // The length, or 0 when nothing is connected or the send failed.
+    virtual int send(const void* bytes, int length);
+
+private:
+    bool fail(const std::wstring& message);
+    void send_titles();
+    // Keeps the status's listener count while the broadcast runs.
+    void count_listeners();
+
+    std::unique_ptr<source_client> client_;
+    std::FILE* copy_ = nullptr;
+    std::mutex title_lock_;
+    std::condition_variable title_waiting_;
+    std::string next_title_;
+    bool has_title_ = false;
+    bool stopping_ = false;
+    std::thread title_thread_;
+    std::thread monitor_;
+};
+
+// The stream format for a cast writer's extension; -1 leaves the client's format as it is.
+int cast_format_of(const std::wstring& extension, const std::wstring& encoder);

@@ -1,0 +1,484 @@
+#include "session/cast_window.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "contracts/action_manager.h"
+#include "contracts/main_window.h"
+#include "contracts/play_manager.h"
+#include "contracts/window_snapper.h"
+#include "session/level_meters.h"
+#include "session/resource.h"
+#include "session/session_control.h"
+#include "session/session_engine.h"
+#include "session/session_settings.h"
+#include "session/sheets.h"
+#include "session/voice_fade.h"
+#include "session/window_parts.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+enum control : unsigned {
+    close_button = 601,
+    send_title_button = 603,
+    title_time_button = 604,
+    start_button = 609,
+    broadcasting_button = 610,
+    stop_button = 611,
+    idle_stop_button = 612,
+    mixing_radio = 613,
+    sound_card_radio = 614,
+    voice_button = 615,
+    voice_slider = 617,
+    music_slider = 618,
+    mixer_slider = 619,
+    duck_slider = 624,
+    fade_slider = 625,
+    first_monitor_radio = 627,
+    master_slider = 630,
+    listeners_text = 800,
+    sent_text = 801,
+    time_text = 802,
+    music_level_text = 803,
+    voice_level_text = 804,
+    duck_text = 805,
+    fade_text = 806,
+    music_meter = 807,
+    voice_meter = 808,
+    title_box = 1056,
+};
+
+constexpr int repeat_seconds[] = {10, 20, 30, 60, 90, 120};
+constexpr int until_track_changes = 6;
+
+cast_window* open_window = nullptr;
+
+std::wstring trimmed(std::wstring text) {
+    const auto first = text.find_first_not_of(L" \t\r\n");
+    if (first == std::wstring::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+cast_window::cast_window() {
+    open_window = this;
+}
+
+cast_window::~cast_window() {
+    meter_window = nullptr;
+    open_window = nullptr;
+}
+
+cast_window* cast_window::current() {
+    return open_window;
+}
+
+HWND cast_window::open() {
+    if (open_window)
+        return nullptr;
+    auto* window = new cast_window;
+    const auto main = first_component<main_window>();
+    const resource_scope resources;
+    if (!window->create(IDD_CAST, main ? main->get_hwnd() : nullptr)) {
+        delete window;
+        return nullptr;
+    }
+    window->restore_position();
+    ShowWindow(window->hwnd, SW_SHOWNORMAL);
+    return window->hwnd;
+}
+
+void cast_window::step_slider(unsigned id, int delta, int minimum, int maximum) {
+    if (skin_)
+        step_skin_slider(hwnd, *skin_, id, delta, minimum, maximum);
+}
+
+bool cast_window::pretranslate_message(MSG* message) {
+    if (hwnd && forward_key(hwnd, *message, cast_window_scope))
+        return true;
+    return hwnd && (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)) && IsDialogMessageW(hwnd, message);
+}
+
+void cast_window::restore_position() {
+    restore_window_position(hwnd, L"cast_pos_x", L"cast_pos_y");
+}
+
+LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        on_init();
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == title_box)
+            return FALSE;
+        on_command(LOWORD(wparam));
+        return TRUE;
+    case WM_HSCROLL:
+        on_slider(static_cast<unsigned>(lparam));
+        return TRUE;
+    case music_data_message:
+    case music_stopped_message:
+    case voice_peak_message:
+    case capture_stopped_message:
+        if (skin_)
+            show_meter_message(*skin_, message, wparam, mixing_);
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return TRUE;
+    case WM_DESTROY: {
+        kill();
+        save_window_position(hwnd, L"cast_pos_x", L"cast_pos_y");
+        settings.cast_metas.clear();
+        const int count = static_cast<int>(SendMessageW(titles_, CB_GETCOUNT, 0, 0));
+        for (int index = 0; index < count && index < 10; ++index) {
+            wchar_t text[1024] = {};
+            if (SendMessageW(titles_, CB_GETLBTEXTLEN, index, 0) < 1024)
+                SendMessageW(titles_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+            settings.cast_metas.push_back(text);
+        }
+        sessions().set_master_volume(opening_master_);
+        sessions().close();
+        return FALSE;
+    }
+    case WM_NCDESTROY:
+        skin_.reset();
+        fading_ = false;
+        fader_.wait();
+        hwnd = nullptr;
+        delete this;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void cast_window::on_init() {
+    meter_window = hwnd;
+    if (const auto snapper = first_component<window_snapper>())
+        snapper->register_window(hwnd);
+    voice_on_ = false;
+    mixing_ = settings.cast_mixing == 0;
+    session_control& session = sessions();
+    session.set_kind(session_kind::cast);
+    session.prepare();
+    build_skin();
+    opening_master_ = chosen_master_ = session.get_master_volume();
+    session.choose_record_line(settings.cast_mixer);
+    session.set_record_line_volume(settings.cast_mixer_volume);
+    session.set_capture_type(settings.capture_type != 0 ? 1 : 0);
+    session.set_monitor_mode(monitor_mode_);
+    session.open();
+    if (const std::wstring texts = take_messages(); !texts.empty())
+        MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);
+    session.set_voice(false);
+    session.set_capture_method(settings.cast_mixing);
+    session.set_music_volume(mixing_ ? session.get_main_volume() : settings.cast_music_volume);
+    session.set_mini_music_volume(mixing_ ? session.get_mini_volume() : settings.cast_music_volume);
+    session.set_voice_volume(0);
+
+    titles_ = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                              40, 300, 184, 200, hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(title_box)),
+                              get_module_instance(), nullptr);
+    SendMessageW(titles_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SendMessageW(titles_, CB_LIMITTEXT, 1023, 0);
+    fill_titles();
+    start_tick_ = 0;
+    set(100);
+}
+
+void cast_window::fill_titles() {
+    SendMessageW(titles_, CB_RESETCONTENT, 0, 0);
+    for (const auto& text : settings.cast_metas)
+        SendMessageW(titles_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void cast_window::build_skin() {
+    skin_.reset();
+    const resource_scope resources;
+    auto image = skin::load_png_resource(L"PNG", IDR_CAST_SKIN);
+    if (!image)
+        return;
+    skin_ = std::make_unique<skin>(false);
+    skin_->subclass(hwnd);
+    const _region* region = skin_->add_region({0, 0}, cast_sheet::design, std::move(image));
+    skin_->create_skin(colour_key, cast_sheet::design);
+
+    using sheet = cast_sheet;
+    const skin_builder add{*skin_, region};
+    add.button(close_button, L"닫기", sheet::close);
+    add.button(start_button, L"방송 시작", sheet::start);
+    add.button(broadcasting_button, L"방송 시작", sheet::broadcasting);
+    add.button(stop_button, L"방송 종료", sheet::stop);
+    add.button(idle_stop_button, L"방송 종료", sheet::stop);
+    add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
+               sheet::mixing);
+    add.button(
+        sound_card_radio,
+        L"사운드 카드를 통한 방송을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
+        sheet::sound_card);
+    add.button(voice_button, L"음성", sheet::voice);
+    add.button(send_title_button, L"메타데이터 보내기", sheet::send_title);
+    add.button(title_time_button, L"메타데이터 시간", sheet::title_time);
+    if (mixing_) {
+        constexpr const wchar_t* monitor_tips[] = {L"플레이되는 음악을 듣고 싶을 때 선택하세요",
+                                                   L"플레이되는 음악과 마이크음성을 듣고 싶을 때 선택하세요",
+                                                   L"플레이되는 음악과 마이크음성을 듣고 싶지 않을 때 선택하세요"};
+        for (unsigned index = 0; index < 3; ++index)
+            add.button(first_monitor_radio + index, monitor_tips[index], sheet::monitor[index]);
+    }
+    add.slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
+    if (mixing_)
+        add.slider(master_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
+    else
+        add.slider(music_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
+    add.slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
+    add.slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
+    add.slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
+    add.text(listeners_text, {62, 55, 116, 68});
+    add.text(sent_text, {62, 75, 116, 88});
+    add.text(time_text, {62, 96, 116, 109});
+    if (mixing_) {
+        add.text(music_level_text, {117, 105, 146, 115}, align_centre);
+        add.meter(music_meter, {127, 68, 136, 100}, sheet::lit_level);
+    }
+    add.text(voice_level_text, {150, 105, 177, 115}, align_centre);
+    add.meter(voice_meter, {159, 68, 168, 100}, sheet::lit_level);
+    add.text(duck_text, {254, 71, 288, 83}, align_left, 8);
+    add.text(fade_text, {254, 102, 288, 114}, align_left, 8);
+    skin_->delete_backup_image();
+
+    show_buttons(sessions().is_started());
+    skin_->set_check(mixing_radio, mixing_);
+    skin_->set_check(sound_card_radio, !mixing_);
+    skin_->set_check(voice_button, voice_on_);
+    if (mixing_)
+        for (int mode = 0; mode < 3; ++mode)
+            skin_->set_check(first_monitor_radio + mode, mode == monitor_mode_);
+    skin_->set_position(voice_slider, settings.cast_voice_volume);
+    skin_->set_position(mixer_slider, settings.cast_mixer_volume);
+    skin_->set_position(duck_slider, settings.cast_fade_music_volume);
+    skin_->set_position(fade_slider, settings.cast_fade_duration);
+    if (mixing_)
+        skin_->set_position(master_slider, std::max(chosen_master_, 0));
+    else
+        skin_->set_position(music_slider, settings.cast_music_volume);
+    skin_->set_caption(duck_text, printed(L"%d", settings.cast_fade_music_volume).c_str());
+    skin_->set_caption(fade_text, printed(L"%d", settings.cast_fade_duration).c_str());
+    skin_->set_enable(mixer_slider, !mixing_);
+    if (mixing_) {
+        skin_->set_progress_position(music_meter, 0);
+        skin_->set_caption(music_level_text, L"inf");
+    }
+    SetWindowTextW(hwnd, L"방송하기");
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void cast_window::show_buttons(bool running) {
+    if (!skin_)
+        return;
+    skin_->set_visible(start_button, !running);
+    skin_->set_visible(broadcasting_button, running);
+    skin_->set_visible(stop_button, running);
+    skin_->set_visible(idle_stop_button, !running);
+}
+
+void cast_window::start() {
+    if (sessions().is_started())
+        return;
+    show_buttons(true);
+    sessions().start();
+    start_tick_ = GetTickCount();
+    show_buttons(sessions().is_started());
+}
+
+void cast_window::stop() {
+    sessions().stop();
+    start_tick_ = 0;
+    show_buttons(false);
+}
+
+void cast_window::toggle_voice() {
+    if (fading_)
+        return;
+    fader_.wait();
+    voice_on_ = !voice_on_;
+    skin_->set_check(voice_button, voice_on_);
+    fading_ = true;
+    if (fader_.create())
+        fader_.priority(THREAD_PRIORITY_IDLE);
+    else
+        fading_ = false;
+}
+
+void cast_window::choose_method(bool mixing) {
+    if (fading_ || mixing == mixing_)
+        return;
+    mixing_ = mixing;
+    settings.cast_mixing = mixing ? 0 : 1;
+    sessions().set_capture_method(settings.cast_mixing);
+    sessions().set_master_volume(mixing ? chosen_master_ : opening_master_);
+    build_skin();
+}
+
+void cast_window::choose_monitor(int mode) {
+    if (!mixing_ || !skin_)
+        return;
+    monitor_mode_ = mode;
+    for (int each = 0; each < 3; ++each)
+        skin_->set_check(first_monitor_radio + each, each == mode);
+    sessions().set_monitor_mode(mode);
+}
+
+void cast_window::send_typed_title() {
+    wchar_t typed[1024] = {};
+    GetWindowTextW(titles_, typed, 1024);
+    const std::wstring text = trimmed(typed);
+    if (text.empty())
+        return;
+    std::erase(settings.cast_metas, text);
+    settings.cast_metas.insert(settings.cast_metas.begin(), text);
+    if (settings.cast_metas.size() > 10)
+        settings.cast_metas.resize(10);
+    fill_titles();
+    SetWindowTextW(titles_, text.c_str());
+    sessions().send_title(text.c_str());
+    title_tick_ = settings.cast_meta_time == until_track_changes ? 0 : std::max<DWORD>(GetTickCount(), 1);
+}
+
+void cast_window::choose_title_time() {
+    HMENU menu = CreatePopupMenu();
+    for (int index = 0; index <= until_track_changes; ++index) {
+        const std::wstring caption =
+            index == until_track_changes ? L"트랙이 바뀔 때" : printed(L"%d", repeat_seconds[index]);
+        AppendMenuW(menu, MF_STRING | (index == settings.cast_meta_time ? MF_CHECKED : 0), index + 1, caption.c_str());
+    }
+    POINT at{266, 316};
+    ClientToScreen(hwnd, &at);
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+    if (chosen > 0)
+        settings.cast_meta_time = chosen - 1;
+}
+
+void cast_window::on_command(unsigned id) {
+    switch (id) {
+    case close_button:
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case start_button:
+        start();
+        break;
+    case stop_button:
+        stop();
+        break;
+    case mixing_radio:
+    case sound_card_radio:
+        choose_method(id == mixing_radio);
+        break;
+    case voice_button:
+        toggle_voice();
+        break;
+    case send_title_button:
+        send_typed_title();
+        break;
+    case title_time_button:
+        choose_title_time();
+        break;
+    case first_monitor_radio:
+    case first_monitor_radio + 1:
+    case first_monitor_radio + 2:
+        choose_monitor(static_cast<int>(id - first_monitor_radio));
+        break;
+    case IDOK:
+        send_typed_title();
+        break;
+    }
+}
+
+void cast_window::on_slider(unsigned id) {
+    if (!skin_)
+        return;
+    const int position = skin_->get_position(id);
+    switch (id) {
+    case voice_slider:
+        settings.cast_voice_volume = position;
+        sessions().set_voice_volume(position);
+        break;
+    case music_slider:
+        settings.cast_music_volume = position;
+        if (!voice_on_)
+            sessions().set_music_volume(position);
+        break;
+    case master_slider:
+        chosen_master_ = position;
+        sessions().set_master_volume(position);
+        break;
+    case mixer_slider:
+        settings.cast_mixer_volume = position;
+        sessions().set_record_line_volume(position);
+        break;
+    case duck_slider:
+        settings.cast_fade_music_volume = position;
+        skin_->set_caption(duck_text, printed(L"%d", position).c_str());
+        break;
+    case fade_slider:
+        settings.cast_fade_duration = position;
+        skin_->set_caption(fade_text, printed(L"%d", position).c_str());
+        break;
+    }
+}
+
+void cast_window::on_timer() {
+    if (const std::wstring texts = take_messages(); !texts.empty()) {
+        if (settings.cast_reconnect && texts.find(L"방송 송출 에러") != std::wstring::npos) {
+            // A broken connection is made again at once; a failure of that shows at the next tick.
+            sessions().stop();
+            sessions().start();
+            show_buttons(sessions().is_started());
+            return;
+        }
+        MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);
+        stop();
+    }
+    if (title_tick_ != 0 && settings.cast_meta_time >= 0 && settings.cast_meta_time < until_track_changes &&
+        GetTickCount() - title_tick_ >= static_cast<DWORD>(repeat_seconds[settings.cast_meta_time]) * 1000) {
+        title_tick_ = 0;
+        std::wstring title;
+        {
+            auto_sync hold(engine.lock);
+            title = engine.current_title;
+        }
+        sessions().send_title(title.c_str());
+    }
+    if (start_tick_ != 0 && skin_) {
+        const DWORD elapsed = GetTickCount() - start_tick_;
+        skin_->set_caption(listeners_text, printed(L"%d", status.listener_count.load()).c_str());
+        skin_->set_caption(sent_text, printed(L"%lldK", static_cast<long long>(status.bytes_sent / 1024)).c_str());
+        wchar_t clock[32];
+        _snwprintf(clock, 32, L"%02u:%02u:%02u", elapsed / 3600000, elapsed / 60000 % 60, elapsed / 1000 % 60);
+        clock[31] = 0;
+        skin_->set_caption(time_text, clock);
+    }
+}
+
+int cast_window::fade_thread::run() {
+    cast_window& window = window_;
+    session_control& session = sessions();
+    const bool mixing = window.mixing_;
+    const voice_fade_levels levels{
+        .duration_ms = settings.cast_fade_duration,
+        .music_while_voice = settings.cast_fade_music_volume,
+        .voice = settings.cast_voice_volume,
+        .music = mixing ? session.get_main_volume() : settings.cast_music_volume,
+        .mini_music = mixing ? session.get_mini_volume() : settings.cast_music_volume,
+        .coarse = settings.capture_type == 0 && !mixing,
+    };
+    run_voice_fade(window.voice_on_, levels, window.fading_);
+    window.fading_ = false;
+    return 0;
+}

@@ -1,0 +1,112 @@
+// The options page "Record": the folder and file-name rule of recordings, the encoder, the fades and the silence trim.
+// It edits the record_ settings in memory; the file gets them when the program ends.
+#include "session/record_page.h"
+#include "common/core/core.h"
+#include "common/core/utility.h"
+#include "common/ui/folder_dialog.h"
+#include "common/ui/options_page.h"
+#include "contracts/writer.h"
+#include "session/session_names.h"
+#include "session/session_settings.h"
+
+#include <cwctype>
+
+namespace {
+
+enum control : int {
+    folder_button = 1009,
+    file_rule_box = 1013,
+    fade_box = 1015,
+    fade_slider = 1017,
+    pause_fade_box = 1018,
+    pause_fade_slider = 1019,
+    silence_box = 1021,
+    silence_slider = 1023,
+    encoder_list = 1025,
+    folder_edit = 1050,
+};
+
+class record_page final : public options_page {
+public:
+    record_page() : options_page(101, L"Record") {}
+
+private:
+    void on_create() override {
+        attach_slider(fade_slider, 0, 5000, L"%d 밀리초");
+        attach_slider(pause_fade_slider, 0, 5000, L"%d 밀리초");
+        attach_slider(silence_slider, -100, 0, L"%d db");
+        const session_settings& s = settings;
+        set_text(folder_edit, s.record_folder);
+        set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
+        set_text(file_rule_box, s.record_file);
+        fill_encoders(s.record_encoder);
+        set_checked(fade_box, s.record_fade);
+        set_checked(pause_fade_box, s.record_pause_fade);
+        set_checked(silence_box, s.record_remove_silence);
+        set_slider_pos(fade_slider, s.record_fade_length);
+        set_slider_pos(pause_fade_slider, s.record_pause_fade_length);
+        set_slider_pos(silence_slider, s.record_remove_silence_db);
+    }
+
+    void fill_encoders(const std::wstring& chosen_library) {
+        std::vector<std::wstring> names;
+        int chosen = -1;
+        for (auto candidate : components<writer>()) {
+            if (same_text(file_name_of(candidate->get_module_path()), chosen_library))
+                chosen = static_cast<int>(names.size());
+            names.emplace_back(candidate->get_name());
+        }
+        set_choices(encoder_list, names, chosen);
+    }
+
+    void on_command(int id, int) override {
+        if (id != folder_button)
+            return;
+        folder_dialog chooser(true, nullptr);
+        if (chooser.modal(owner_window()) == 1)
+            set_text(folder_edit, chooser.get_path());
+    }
+
+    void on_apply() override {
+        if (text(folder_edit).empty()) {
+            MessageBoxW(owner_window(), L"저장할 폴더 경로을 선택하세요", L"VuMo Player", MB_OK);
+            return;
+        }
+        if (text(file_rule_box).empty()) {
+            MessageBoxW(owner_window(), L"저장할 파일명을 입력하세요", L"VuMo Player", MB_OK);
+            return;
+        }
+        session_settings& s = settings;
+        s.record_file = text(file_rule_box);
+        s.record_folder = text(folder_edit);
+        if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
+            s.record_encoder = file_name_of(encoder->get_module_path());
+        s.record_fade = checked(fade_box);
+        s.record_pause_fade = checked(pause_fade_box);
+        s.record_remove_silence = checked(silence_box);
+        s.record_fade_length = slider_pos(fade_slider);
+        s.record_pause_fade_length = slider_pos(pause_fade_slider);
+        s.record_remove_silence_db = slider_pos(silence_slider);
+    }
+
+    void on_reset() override {
+        set_text(folder_edit,
+                 std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music");
+        set_text(file_rule_box, name_by_date_and_time);
+        fill_encoders(default_encoder);
+        set_checked(fade_box, false);
+        set_checked(pause_fade_box, false);
+        set_checked(silence_box, false);
+        set_slider_pos(fade_slider, 2000);
+        set_slider_pos(pause_fade_slider, 2000);
+        set_slider_pos(silence_slider, -40);
+        on_apply();
+    }
+};
+
+} // namespace
+
+config_page& record_options_page() {
+    static record_page page;
+    return page;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#define IDD_RECORD 104
+#define IDR_RECORD_SKIN 105
+#define IDD_CAST 103
+#define IDR_CAST_SKIN 106

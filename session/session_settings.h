@@ -1,0 +1,77 @@
+// Every option of broadcasting, recording and capture, as one set of process-wide values. They are read once by
+// `on_init`, edited in place by the preference pages and windows on the UI thread, read without a lock by the engine
+// and the capture threads, and written back once by `on_quit`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct session_settings {
+    int capture_type = 0;
+    int capture_device = 0;
+    int capture_priority = 3;
+    int capture_playback_wave = -1;
+    int capture_playback_microphone = -1;
+    int capture_record_microphone = -1;
+
+    std::wstring record_folder;
+    std::wstring record_file;
+    std::wstring record_encoder;
+    bool record_fade = false;
+    int record_fade_length = 2000;
+    bool record_pause_fade = false;
+    int record_pause_fade_length = 2000;
+    bool record_remove_silence = false;
+    int record_remove_silence_db = -40;
+    int record_fade_music_volume = 200;
+    int record_fade_duration = 2000;
+    int record_music_volume = -1;
+    int record_voice_volume = 400;
+    int record_mixer = 0;
+    int record_mixer_volume = 400;
+    int record_mixing = 0;
+
+    int cast_server_type = 0;
+    std::wstring cast_address;
+    int cast_port = 8000;
+    int cast_client = 100;
+    std::wstring cast_password;
+    std::wstring cast_mount;
+    std::wstring cast_name;
+    std::wstring cast_homepage;
+    std::wstring cast_genre;
+    std::wstring cast_description;
+    bool cast_save = false;
+    std::wstring cast_title;
+    std::vector<std::wstring> cast_titles;
+    bool cast_reconnect = true;
+    std::vector<std::wstring> cast_metas;
+    int cast_meta_time = 1;
+    std::wstring cast_folder;
+    std::wstring cast_file;
+    std::wstring cast_encoder;
+    int cast_fade_music_volume = 200;
+    int cast_fade_duration = 2000;
+    int cast_music_volume = -1;
+    int cast_voice_volume = 400;
+    int cast_mixer = 0;
+    int cast_mixer_volume = 400;
+    int cast_mixing = 0;
+};
+
+inline session_settings settings;
+
+inline constexpr wchar_t default_password[] = L"tobrakil";
+inline constexpr wchar_t default_encoder[] = L"vumo_enc_lame.dll";
+inline constexpr wchar_t name_by_date_and_time[] = L"날짜+시간(yyyy-mm-dd hh:mm:ss)";
+inline constexpr wchar_t name_by_date[] = L"날짜((yyyy-mm-dd)";
+inline constexpr wchar_t name_by_time[] = L"시간(hh:mm:ss)";
+
+// The section is the file name of this library.
+void load_session_settings();
+void save_session_settings();
+
+// The password is kept in the file as "dpapi:" and the hexadecimal bytes that CryptProtectData gives for the user;
+// a value without that prefix is taken as the password itself.
+std::wstring protect_password(const std::wstring& password);
+std::wstring unprotect_password(const std::wstring& stored);

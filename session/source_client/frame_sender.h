@@ -1,0 +1,42 @@
+// Writes an encoded stream to the source socket in runs of whole valid frames, drops the bytes between them, and adds
+// the play time of every complete frame to the record's sent_time. One per connection, used by its sending thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct source_client;
+
+struct frame_header {
+    int length = 0; // bytes, header included
+    int samples = 0;
+    int rate = 0;
+};
+
+class frame_sender {
+public:
+    virtual ~frame_sender() = default;
+    // 0, or -4 when the socket took less than asked.
+    int send(source_client& client, const std::uint8_t* bytes, std::size_t length);
+
+protected:
+    explicit frame_sender(std::size_t header_window) : window_(header_window) {}
+    // A valid header at `bytes`, which holds at least the header window.
+    virtual std::optional<frame_header> parse(const std::uint8_t* bytes) const = 0;
+
+private:
+    std::size_t window_;
+    std::size_t frame_left_ = 0;
+    frame_header last_{};
+    std::vector<std::uint8_t> bridge_;
+};
+
+// The sender of a stream format, or null for a format that has none.
+std::unique_ptr<frame_sender> create_frame_sender(int format);
+
+// Exposed for the tests of the frame arithmetic.
+std::optional<frame_header> parse_mpeg_audio(const std::uint8_t* bytes);
+std::optional<frame_header> parse_adts(const std::uint8_t* bytes);

@@ -1,0 +1,484 @@
+#include "session/source_client/source_client.h"
+
+#include "session/source_client/frame_sender.h"
+
+#include <ws2tcpip.h>
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr char default_station_url[] = "http://www.vumo.kr/";
+constexpr std::size_t longest_reply = 4095;
+
+bool network_started = false;
+std::mutex lookup_lock;
+
+const char* const http_types[] = {"application/ogg", "audio/mpeg",     "audio/aac",  "audio/ac3",
+                                  "audio/mp4",       "audio/musepack", "audio/flac", "audio/aacp"};
+
+// A header value never carries a line break, which would end the header and begin another.
+std::string one_line(const char* text) {
+    std::string value = text;
+    for (char& letter : value)
+        if (letter == '\r' || letter == '\n')
+            letter = ' ';
+    return value;
+}
+
+int settle(source_client& client, int code) {
+    client.last_error = code;
+    return code;
+}
+
+int set_text(source_client& client, std::string& field, const char* value) {
+    if (client.connected)
+        return settle(client, source_connected_already);
+    if (!value)
+        return settle(client, source_bad_arguments);
+    field = one_line(value);
+    return settle(client, source_ok);
+}
+
+std::string base64(const std::string& text) {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += 3) {
+        const std::size_t left = std::min<std::size_t>(3, text.size() - at);
+        std::uint32_t group = 0;
+        for (std::size_t index = 0; index < 3; ++index)
+            group = group << 8 | (index < left ? static_cast<unsigned char>(text[at + index]) : 0);
+        for (std::size_t index = 0; index < 4; ++index)
+            out += index <= left ? alphabet[(group >> (18 - 6 * index)) & 63] : '=';
+    }
+    return out;
+}
+
+void set_timeouts(SOCKET socket) {
+    const DWORD timeout = source_io_timeout_ms;
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+}
+
+// A connected socket, or INVALID_SOCKET. The connection itself waits at most source_connect_timeout_ms.
+SOCKET connect_to(const std::string& host, int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(port));
+    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+        std::lock_guard hold(lookup_lock);
+        addrinfo hints{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
+        addrinfo* found = nullptr;
+        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+            return INVALID_SOCKET;
+        address.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+        freeaddrinfo(found);
+    }
+    SOCKET connection = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (connection == INVALID_SOCKET)
+        return INVALID_SOCKET;
+    u_long non_blocking = 1;
+    ioctlsocket(connection, FIONBIO, &non_blocking);
+    bool ok = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!ok && WSAGetLastError() == WSAEWOULDBLOCK) {
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(connection, &writable);
+        FD_SET(connection, &failed);
+        timeval wait{source_connect_timeout_ms / 1000, source_connect_timeout_ms % 1000 * 1000};
+        ok = select(0, nullptr, &writable, &failed, &wait) == 1 && FD_ISSET(connection, &writable);
+    }
+    non_blocking = 0;
+    ioctlsocket(connection, FIONBIO, &non_blocking);
+    if (!ok) {
+        closesocket(connection);
+        return INVALID_SOCKET;
+    }
+    set_timeouts(connection);
+    return connection;
+}
+
+bool write_line(SOCKET socket, const std::string& line) {
+    return ::send(socket, line.data(), static_cast<int>(line.size()), 0) == static_cast<int>(line.size());
+}
+
+// Bytes up to the end that `done` sees, carriage returns dropped; nothing when the connection ends first or the
+// reply grows beyond its bound.
+std::optional<std::string> read_reply(SOCKET socket, bool (*done)(const std::string&)) {
+    std::string reply;
+    while (reply.size() < longest_reply) {
+        char letter;
+        if (recv(socket, &letter, 1, 0) != 1)
+            return std::nullopt;
+        if (letter == '\r')
+            continue;
+        reply += letter;
+        if (done(reply))
+            return reply;
+    }
+    return std::nullopt;
+}
+
+std::string authorization(const source_client& client) {
+    return client.has_password ? "Authorization: Basic " + base64(client.user + ":" + client.password) + "\r\n" : "";
+}
+
+int http_login(source_client& client) {
+    const SOCKET socket = client.socket;
+    std::vector<std::string> lines = {"SOURCE " + client.mount + " HTTP/1.0\r\n"};
+    if (client.has_password)
+        lines.push_back(authorization(client));
+    lines.push_back("ice-name: " + (client.name.empty() ? std::string("no name") : client.name) + "\r\n");
+    if (!client.url.empty())
+        lines.push_back("ice-url: " + client.url + "\r\n");
+    if (!client.genre.empty())
+        lines.push_back("ice-genre: " + client.genre + "\r\n");
+    if (!client.audio_info.empty())
+        lines.push_back("ice-audio-info: " + client.audio_info.joined(';') + "\r\n");
+    lines.push_back("ice-public: " + std::to_string(client.is_public) + "\r\n");
+    if (!client.description.empty())
+        lines.push_back("ice-description: " + client.description + "\r\n");
+    if (!client.agent.empty())
+        lines.push_back("User-Agent: " + client.agent + "\r\n");
+    if (client.format >= 0 && client.format <= 7)
+        lines.push_back(std::string("Content-Type: ") + http_types[client.format] + "\r\n");
+    lines.push_back("\r\n");
+    for (const auto& line : lines)
+        if (!write_line(socket, line))
+            return source_socket_error;
+    const auto reply =
+        read_reply(socket, [](const std::string& text) { return text.size() >= 2 && text.ends_with("\n\n"); });
+    if (!reply)
+        return source_socket_error;
+    const std::string status = reply->substr(0, reply->find('\n'));
+    char protocol[64] = {}, code[64] = {}, reason[64] = {};
+    if (std::sscanf(status.c_str(), "%63s %63s %63s", protocol, code, reason) != 3)
+        return source_login_failed;
+    const int number = std::atoi(code);
+    return number >= 200 && number <= 299 ? source_ok : source_login_failed;
+}
+
+int icy_login(source_client& client) {
+    const SOCKET socket = client.socket;
+    std::vector<std::string> lines = {client.password + "\n"};
+    if (client.format <= 3 || client.format == format_aac_plus)
+        lines.push_back(std::string("content-type:") + http_types[client.format] + "\r\n");
+    lines.push_back("icy-name:" + (client.name.empty() ? std::string("unnamed") : client.name) + "\n");
+    lines.push_back("icy-url:" + (client.url.empty() ? std::string(default_station_url) : client.url) + "\n");
+    lines.push_back("icy-irc:\nicy-aim:\nicy-icq:\n");
+    lines.push_back("icy-pub:" + std::to_string(client.is_public) + "\n");
+    lines.push_back("icy-genre:" + (client.genre.empty() ? std::string("icecast") : client.genre) + "\n");
+    const std::string* bitrate = client.audio_info.get("bitrate");
+    lines.push_back("icy-br:" + (bitrate ? *bitrate : std::string("0")) + "\n");
+    lines.push_back("\n");
+    for (const auto& line : lines)
+        if (!write_line(socket, line))
+            return source_socket_error;
+    const auto reply = read_reply(socket, [](const std::string& text) { return text.ends_with("\n"); });
+    if (!reply)
+        return source_socket_error;
+    return reply->find("OK") != std::string::npos ? source_ok : source_login_failed;
+}
+
+std::uint32_t milliseconds_now() {
+    return timeGetTime();
+}
+
+} // namespace
+
+void key_value_list::set(const std::string& key, const std::string& value) {
+    for (auto& pair : pairs_)
+        if (pair.first == key) {
+            pair.second = value;
+            return;
+        }
+    pairs_.emplace_back(key, value);
+}
+
+const std::string* key_value_list::get(const std::string& key) const {
+    for (const auto& pair : pairs_)
+        if (pair.first == key)
+            return &pair.second;
+    return nullptr;
+}
+
+std::string key_value_list::joined(char separator) const {
+    std::string text;
+    for (const auto& [key, value] : pairs_) {
+        if (!text.empty())
+            text += separator;
+        text += url_encoded(key) + "=" + url_encoded(value);
+    }
+    return text;
+}
+
+std::string url_encoded(const std::string& text) {
+    std::string out;
+    for (const char letter : text) {
+        const auto byte = static_cast<unsigned char>(letter);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) {
+            out += letter;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+source_client::source_client() = default;
+
+source_client::~source_client() {
+    if (socket != INVALID_SOCKET)
+        closesocket(socket);
+}
+
+void network_start() {
+    if (network_started)
+        return;
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(1, 1), &data) == 0)
+        network_started = true;
+}
+
+void network_stop() {
+    if (!network_started)
+        return;
+    WSACleanup();
+    network_started = false;
+}
+
+std::unique_ptr<source_client> create_source_client() {
+    network_start();
+    return std::make_unique<source_client>();
+}
+
+int set_host(source_client& client, const char* host) {
+    return set_text(client, client.host, host);
+}
+
+int set_port(source_client& client, int port) {
+    if (client.connected)
+        return settle(client, source_connected_already);
+    client.port = port & 0xFFFF;
+    return settle(client, source_ok);
+}
+
+int set_password(source_client& client, const char* password) {
+    const int code = set_text(client, client.password, password);
+    if (code == source_ok)
+        client.has_password = true;
+    return code;
+}
+
+int set_mount(source_client& client, const char* mount) {
+    const int code = set_text(client, client.mount, mount);
+    if (code == source_ok && !client.mount.starts_with('/'))
+        client.mount.insert(0, "/");
+    return code;
+}
+
+int set_name(source_client& client, const char* name) {
+    return set_text(client, client.name, name);
+}
+
+int set_url(source_client& client, const char* url) {
+    return set_text(client, client.url, url);
+}
+
+int set_genre(source_client& client, const char* genre) {
+    return set_text(client, client.genre, genre);
+}
+
+int set_description(source_client& client, const char* description) {
+    return set_text(client, client.description, description);
+}
+
+int set_user(source_client& client, const char* user) {
+    return set_text(client, client.user, user);
+}
+
+int set_agent(source_client& client, const char* agent) {
+    return set_text(client, client.agent, agent);
+}
+
+int set_public(source_client& client, int is_public) {
+    if (client.connected)
+        return settle(client, source_connected_already);
+    if (is_public != 0 && is_public != 1)
+        return settle(client, source_bad_arguments);
+    client.is_public = is_public;
+    return settle(client, source_ok);
+}
+
+int set_format(source_client& client, int format) {
+    if (client.connected)
+        return settle(client, source_connected_already);
+    if (format < 0 || format > 7)
+        return settle(client, source_unsupported);
+    client.format = format;
+    return settle(client, source_ok);
+}
+
+int set_protocol(source_client& client, int protocol) {
+    if (client.connected)
+        return settle(client, source_connected_already);
+    if (protocol != protocol_http && protocol != protocol_icy)
+        return settle(client, source_unsupported);
+    client.protocol = protocol;
+    return settle(client, source_ok);
+}
+
+int set_audio_info(source_client& client, const char* key, const char* value) {
+    if (client.connected)
+        return settle(client, source_connected_already);
+    if (!key || !value)
+        return settle(client, source_bad_arguments);
+    client.audio_info.set(one_line(key), one_line(value));
+    return settle(client, source_ok);
+}
+
+int source_open(source_client& client) {
+    if (client.connected)
+        return source_connected_already;
+    if (client.host.empty() || !client.has_password || client.port == 0)
+        return settle(client, source_bad_arguments);
+    const bool icy = client.protocol == protocol_icy;
+    client.socket = connect_to(client.host, icy ? client.port + 1 : client.port);
+    if (client.socket == INVALID_SOCKET)
+        return settle(client, source_cannot_connect);
+    const int code = icy ? icy_login(client) : http_login(client);
+    if (code != source_ok) {
+        closesocket(client.socket);
+        client.socket = INVALID_SOCKET;
+        return settle(client, code);
+    }
+    client.sender = create_frame_sender(client.format);
+    client.connected = true;
+    return settle(client, source_ok);
+}
+
+int source_close(source_client& client) {
+    if (!client.connected)
+        return settle(client, source_not_connected);
+    client.sender.reset();
+    closesocket(client.socket);
+    client.socket = INVALID_SOCKET;
+    client.connected = false;
+    return settle(client, source_ok);
+}
+
+int source_send(source_client& client, const void* bytes, int length) {
+    if (!client.connected)
+        return settle(client, source_not_connected);
+    if (client.start_time == 0)
+        client.start_time = milliseconds_now();
+    if (length <= 0)
+        return settle(client, source_ok);
+    const auto* data = static_cast<const std::uint8_t*>(bytes);
+    if (client.sender)
+        return settle(client, client.sender->send(client, data, static_cast<std::size_t>(length)));
+    // A format without a sender goes out as it is, uncounted.
+    return settle(client, write_line(client.socket, std::string(reinterpret_cast<const char*>(data), length))
+                              ? source_ok
+                              : source_socket_error);
+}
+
+void source_sync(source_client& client) {
+    if (client.sent_time == 0)
+        return;
+    const std::uint32_t elapsed = milliseconds_now() - static_cast<std::uint32_t>(client.start_time);
+    const std::int64_t wait = static_cast<std::int64_t>(client.sent_time / 1000) - static_cast<std::int64_t>(elapsed);
+    if (wait > 0)
+        Sleep(static_cast<DWORD>(wait));
+}
+
+int update_metadata(source_client& client, const key_value_list& fields) {
+    if (fields.empty())
+        return source_no_memory;
+    const SOCKET socket = connect_to(client.host, client.port);
+    if (socket == INVALID_SOCKET)
+        return source_cannot_connect;
+    std::string request;
+    if (client.protocol == protocol_icy)
+        request = "GET /admin.cgi?mode=updinfo&pass=" + url_encoded(client.password) + "&" + fields.joined('&') +
+                  " HTTP/1.0\r\nUser-Agent: " + client.agent + " (Mozilla compatible)\r\n\r\n";
+    else
+        request = "GET /admin/metadata?mode=updinfo&mount=" + url_encoded(client.mount) + "&" + fields.joined('&') +
+                  " HTTP/1.0\r\nUser-Agent: " + client.agent + "\r\n" + authorization(client) + "\r\n";
+    const bool written = write_line(socket, request);
+    closesocket(socket);
+    return written ? source_ok : source_socket_error;
+}
+
+const char* error_text(const source_client* client) {
+    if (!client)
+        return "Invalid source client";
+    switch (client->last_error) {
+    case source_ok:
+        return "No error";
+    case source_bad_arguments:
+        return "Nonsensical arguments";
+    case source_cannot_connect:
+        return "Couldn't connect";
+    case source_login_failed:
+        return "Login failed";
+    case source_socket_error:
+        return "Socket error";
+    case source_no_memory:
+        return "Out of memory";
+    case source_connected_already:
+        return "Cannot set parameter while connected";
+    case source_not_connected:
+        return "Not connected";
+    case source_unsupported:
+        return "This client doesn't support the requested option";
+    default:
+        return "Unknown error";
+    }
+}
+
+std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request) {
+    const SOCKET socket = connect_to(host, port);
+    if (socket == INVALID_SOCKET)
+        return std::nullopt;
+    std::optional<std::string> reply;
+    if (write_line(socket, request) && shutdown(socket, SD_SEND) == 0) {
+        std::string text;
+        char piece[1024];
+        int received = 0;
+        while (text.size() < 65536 && (received = recv(socket, piece, sizeof piece, 0)) > 0)
+            text.append(piece, received);
+        if (received == 0 || text.size() >= 65536)
+            reply = std::move(text);
+    }
+    shutdown(socket, SD_BOTH);
+    closesocket(socket);
+    return reply;
+}
+
+std::optional<int> shoutcast_listeners(const std::string& reply) {
+    int status = 0;
+    if (std::sscanf(reply.c_str(), " %*s %d", &status) != 1 || status != 200)
+        return std::nullopt;
+    std::string lowered = reply;
+    for (char& letter : lowered)
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    const auto body = lowered.find("<body>");
+    if (body == std::string::npos)
+        return std::nullopt;
+    const auto end = lowered.find("</body>", body);
+    const std::string fields = lowered.substr(body + 6, end == std::string::npos ? std::string::npos : end - body - 6);
+    if (fields.empty() || !std::isdigit(static_cast<unsigned char>(fields[0])))
+        return std::nullopt;
+    return std::atoi(fields.c_str());
+}

@@ -1,0 +1,118 @@
+// The broadcast source client: logs in to an Icecast server (HTTP source login) or a SHOUTcast server (ICY login on
+// port + 1), sends the encoded stream at the pace of real time and sends title updates. Plain functions on one record,
+// on Winsock alone. A record sends from one thread; title updates and the listener monitor only read fields that no
+// longer change once it is open. Every socket has time-outs, so that a silent server cannot hold a thread for good.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <winsock2.h>
+
+enum source_error : int {
+    source_ok = 0,
+    source_bad_arguments = -1,
+    source_cannot_connect = -2,
+    source_login_failed = -3,
+    source_socket_error = -4,
+    source_no_memory = -5,
+    source_connected_already = -7,
+    source_not_connected = -8,
+    source_unsupported = -9,
+};
+
+enum source_protocol : int { protocol_http = 0, protocol_icy = 2 };
+enum source_format : int {
+    format_ogg = 0,
+    format_mpeg = 1,
+    format_aac = 2,
+    format_ac3 = 3,
+    format_mp4 = 4,
+    format_musepack = 5,
+    format_flac = 6,
+    format_aac_plus = 7,
+};
+
+// Ordered pairs; setting a present key replaces its value in place.
+class key_value_list {
+public:
+    void set(const std::string& key, const std::string& value);
+    const std::string* get(const std::string& key) const;
+    bool empty() const { return pairs_.empty(); }
+    // Each key and value URL-encoded, as key=value, joined by `separator`.
+    std::string joined(char separator) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> pairs_;
+};
+
+// Letters and digits stay; every other byte becomes "%" and two lowercase hexadecimal digits.
+std::string url_encoded(const std::string& text);
+
+class frame_sender;
+
+struct source_client {
+    std::string host = "localhost";
+    int port = 8000;
+    std::string password;
+    bool has_password = false;
+    int protocol = protocol_http;
+    int format = format_ogg;
+    key_value_list audio_info;
+    std::string agent = "VuMo Cast";
+    std::string mount;
+    std::string name, url, genre, description;
+    std::string user = "source";
+    int is_public = 0;
+    bool connected = false;
+    SOCKET socket = INVALID_SOCKET;
+    std::unique_ptr<frame_sender> sender;
+    std::uint64_t start_time = 0; // milliseconds
+    std::uint64_t sent_time = 0;  // microseconds of media
+    int last_error = 0;
+
+    source_client();
+    ~source_client();
+};
+
+// How long a connection, a login reply or one write may take.
+inline constexpr int source_connect_timeout_ms = 5000;
+inline constexpr int source_io_timeout_ms = 10000;
+
+void network_start();
+void network_stop();
+
+std::unique_ptr<source_client> create_source_client();
+
+int set_host(source_client& client, const char* host);
+int set_port(source_client& client, int port);
+int set_password(source_client& client, const char* password);
+int set_mount(source_client& client, const char* mount);
+int set_name(source_client& client, const char* name);
+int set_url(source_client& client, const char* url);
+int set_genre(source_client& client, const char* genre);
+int set_description(source_client& client, const char* description);
+int set_user(source_client& client, const char* user);
+int set_agent(source_client& client, const char* agent);
+int set_public(source_client& client, int is_public);
+int set_format(source_client& client, int format);
+int set_protocol(source_client& client, int protocol);
+int set_audio_info(source_client& client, const char* key, const char* value);
+
+int source_open(source_client& client);
+int source_close(source_client& client);
+int source_send(source_client& client, const void* bytes, int length);
+// Sleeps until the wall clock has reached the media time sent.
+void source_sync(source_client& client);
+int update_metadata(source_client& client, const key_value_list& fields);
+
+const char* error_text(const source_client* client);
+
+// The whole reply to one request, with the time-outs of a login and at most 64 KB; nothing when it fails.
+std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request);
+// The listener count of a SHOUTcast status page "/7.html": the first field of its comma-separated body.
+std::optional<int> shoutcast_listeners(const std::string& reply);

@@ -1,0 +1,136 @@
+#include "session/window_parts.h"
+
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "contracts/action_manager.h"
+#include "contracts/play_manager.h"
+#include "session/level_meters.h"
+#include "session/session_control.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF text_colour = RGB(0xD9, 0xDF, 0xEA);
+enum meter_control : unsigned { music_level_text = 803, voice_level_text = 804, music_meter = 807, voice_meter = 808 };
+
+void show_level(skin& target, unsigned text, unsigned bar, double peak) {
+    const level_reading level = read_level(peak);
+    target.set_caption(text, level.silent ? L"-inf" : printed(L"%d", level.decibels).c_str());
+    target.set_progress_position(bar, level.bar);
+}
+
+} // namespace
+
+void restore_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_key) {
+    const auto section = own_config_section();
+    const int x = section.read_int(x_key), y = section.read_int(y_key);
+    if (x != 0 || y != 0)
+        SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT place, work;
+    GetWindowRect(window, &place);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    POINT moved{place.left, place.top};
+    if (place.right < work.left + 10)
+        moved.x = work.left;
+    if (place.bottom < work.top + 10)
+        moved.y = work.top;
+    if (place.left > work.right - 10)
+        moved.x = work.right - (place.right - place.left);
+    if (place.top > work.bottom - 10)
+        moved.y = work.bottom - (place.bottom - place.top);
+    if (moved.x != place.left || moved.y != place.top)
+        SetWindowPos(window, nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void save_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_key) {
+    RECT place;
+    GetWindowRect(window, &place);
+    const auto section = own_config_section();
+    section.write_int(x_key, place.left);
+    section.write_int(y_key, place.top);
+}
+
+std::wstring printed(const wchar_t* format, long long value) {
+    wchar_t text[32];
+    _snwprintf(text, 32, format, value);
+    text[31] = 0;
+    return text;
+}
+
+void skin_builder::button(unsigned id, const wchar_t* tooltip, const skin_sprite& sprite) const {
+    target.add_control(region, make_skin_button(id, tooltip, sprite));
+}
+
+void skin_builder::slider(unsigned id, const RECT& track, const skin_sprite& thumb, int maximum,
+                          const RECT* track_image) const {
+    auto made = make_skin_slider(id, L"", track, thumb, maximum);
+    if (track_image)
+        made->track_src = *track_image;
+    target.add_control(region, std::move(made));
+}
+
+void skin_builder::text(unsigned id, RECT place, skin_text_align align, int size) const {
+    auto area = std::make_unique<skin_text>();
+    area->id = id;
+    area->rect = place;
+    area->text_colour = text_colour;
+    area->font_size = size;
+    area->text_align = align;
+    target.add_static(region, std::move(area));
+}
+
+void skin_builder::meter(unsigned id, RECT place, const RECT& lit) const {
+    auto bar = std::make_unique<skin_progress>();
+    bar->type = static_vertical_progress;
+    bar->id = id;
+    bar->rect = place;
+    bar->empty_colour = colour_key;
+    bar->show_text = false;
+    bar->bar_src = lit;
+    target.add_static(region, std::move(bar));
+}
+
+void step_skin_slider(HWND window, skin& target, unsigned id, int delta, int minimum, int maximum) {
+    const int position = std::clamp(target.get_position(id) + delta, minimum, maximum);
+    target.set_position(id, position);
+    PostMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), static_cast<LPARAM>(id));
+}
+
+bool forward_key(HWND window, const MSG& message, const GUID& scope) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return false;
+    if (message.hwnd != window && !IsChild(window, message.hwnd))
+        return false;
+    const auto actions = first_component<action_manager>();
+    return actions && actions->on_key(&scope, static_cast<int>(message.wParam), {});
+}
+
+bool show_meter_message(skin& target, UINT message, WPARAM wparam, bool mixing) {
+    switch (message) {
+    case music_data_message:
+        if (mixing) {
+            std::lock_guard hold(last_music.lock);
+            auto* player = core::get_player(true);
+            show_level(target, music_level_text, music_meter,
+                       peak_of(last_music.format, last_music.bytes) * (player ? player->get_volume() : 1000) * 0.001);
+        }
+        return true;
+    case music_stopped_message:
+        if (mixing) {
+            target.set_progress_position(music_meter, 0);
+            target.set_caption(music_level_text, L"inf");
+        }
+        return true;
+    case voice_peak_message:
+        show_level(target, voice_level_text, voice_meter,
+                   mixing && !sessions().is_voice_on() ? 0 : static_cast<double>(wparam));
+        return true;
+    case capture_stopped_message:
+        target.set_progress_position(voice_meter, 0);
+        target.set_caption(voice_level_text, L"inf");
+        return true;
+    default:
+        return false;
+    }
+}

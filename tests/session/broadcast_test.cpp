@@ -1,0 +1,245 @@
+// Broadcasting the main player's music to a real Icecast server, judged by ffmpeg as a listener and by the server's
+// own statistics.
+#include "common/core/core.h"
+#include "contracts/play_manager.h"
+#include "contracts/session_manager.h"
+#include "session/session_control.h"
+#include "session/session_engine.h"
+#include "session/session_settings.h"
+#include "tests/kit/audio.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/icecast.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/server.h"
+#include "tests/kit/wait.h"
+
+#include <winsock2.h>
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class broadcast : public testing::Test {
+protected:
+    void SetUp() override {
+        settings.cast_server_type = 1;
+        settings.cast_address = L"127.0.0.1";
+        settings.cast_port = server.port();
+        settings.cast_password = L"test-password";
+        settings.cast_mount = L"live.mp3";
+        settings.cast_name = L"VuMo Test FM";
+        settings.cast_folder = kit::temp_path(L"방송");
+    }
+
+    void play_tone() {
+        std::vector<list_info> tracks;
+        ASSERT_TRUE(core::add_file(kit::fixtures::named(L"Sunrise.wav", kit::fixtures::wav(kit::tone(441, 60))).c_str(),
+                                   tracks));
+        auto& player = *core::get_player(true);
+        player.play(tracks.at(0));
+        ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    }
+
+    bool start_broadcast() {
+        sessions().set_kind(session_kind::cast);
+        sessions().prepare();
+        sessions().set_capture_type(settings.capture_type);
+        sessions().open();
+        take_messages();
+        sessions().set_voice(false);
+        sessions().set_capture_method(0);
+        return sessions().start();
+    }
+
+    kit::icecast server;
+    kit::loaded_libraries libraries{kit::stage::initialised};
+};
+
+TEST_F(broadcast, listeners_hear_the_music_and_see_the_station_and_title) {
+    play_tone();
+    ASSERT_TRUE(start_broadcast()) << take_messages();
+    ASSERT_TRUE(kit::wait_until([&] {
+        const auto statistics = server.statistics();
+        return statistics.find("Sunrise") != std::string::npos;
+    })) << server.statistics();
+
+    const auto heard = kit::ffmpeg::decode(server.url("/live.mp3"), {"-t", "3"});
+    EXPECT_GT(heard.seconds(), 2.5);
+    EXPECT_NEAR(kit::dominant_frequency(heard.between(0.5, 2.5)), 441, 3);
+    EXPECT_THAT(server.statistics(), testing::HasSubstr("VuMo Test FM"));
+    EXPECT_GT(status.bytes_sent.load(), 0u);
+
+    sessions().stop();
+    sessions().close();
+    EXPECT_EQ(take_messages(), L"");
+}
+
+TEST_F(broadcast, a_wrong_password_is_refused_with_the_message) {
+    settings.cast_password = L"wrong";
+    EXPECT_FALSE(start_broadcast());
+    EXPECT_EQ(take_messages(), L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
+    sessions().close();
+}
+
+TEST_F(broadcast, the_copy_holds_the_stream_and_a_second_one_keeps_the_first) {
+    settings.cast_save = true;
+    settings.cast_file = L"저녁 방송";
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(start_broadcast()) << take_messages();
+        ASSERT_TRUE(kit::wait_until([] { return status.bytes_sent > 20'000; }));
+        sessions().stop();
+        sessions().close();
+    }
+    EXPECT_EQ(kit::names_in(settings.cast_folder), (std::vector<std::wstring>{L"저녁 방송 (2).mp3", L"저녁 방송.mp3"}));
+    EXPECT_GT(kit::ffmpeg::decode(settings.cast_folder + L"\\저녁 방송.mp3").seconds(), 0.5);
+}
+
+TEST_F(broadcast, the_internal_server_feeds_listeners_refuses_a_wrong_password_and_ends_on_stop) {
+    settings.cast_server_type = 0;
+    settings.cast_port = kit::free_port();
+    settings.cast_password = L"internal-secret";
+    // As shipped beside the program.
+    kit::write_file(kit::program_path(L"icecast.xml"),
+                    "<icecast><hostname>localhost</hostname><limits><clients>100</clients></limits>"
+                    "<authentication><source-password>tobrakil</source-password></authentication>"
+                    "<listen-socket><port>8000</port></listen-socket></icecast>");
+    play_tone();
+    ASSERT_TRUE(start_broadcast()) << take_messages();
+
+    const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(settings.cast_port) + L"/live.mp3";
+    const auto heard = kit::ffmpeg::decode(url, {"-t", "3"});
+    EXPECT_GT(heard.seconds(), 2.5);
+    EXPECT_NEAR(kit::dominant_frequency(heard.between(0.5, 2.5)), 441, 3);
+
+    auto intruder = kit::connection::to_port(settings.cast_port);
+    intruder.send("SOURCE /other.mp3 HTTP/1.0\r\nAuthorization: Basic c291cmNlOndyb25n\r\n\r\n");
+    EXPECT_THAT(intruder.read_request(), testing::StartsWith("HTTP/1.0 401"));
+
+    sessions().stop();
+    sessions().close();
+    EXPECT_FALSE(FindWindowW(L"VuMo Cast Server", L"VuMo Cast Server"));
+    EXPECT_FALSE(kit::connection::to_port(settings.cast_port).is_open());
+    EXPECT_EQ(kit::xmllint::xpath(kit::program_path(L"icecast.xml"), "string(//source-password)"), "internal-secret");
+}
+
+TEST_F(broadcast, the_cast_window_starts_sends_a_typed_title_and_stops) {
+    play_tone();
+    const auto manager = first_component<session_manager>();
+    const HWND window = manager->open_cast_window();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(manager->open_record_window());
+    kit::activate(window);
+    kit::screenshot(L"cast_window_idle", window);
+
+    kit::click(kit::point_in(window, 95, 22));
+    ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
+    ASSERT_TRUE(kit::wait_until([&] { return server.statistics().find("Sunrise") != std::string::npos; }));
+    kit::click(kit::point_in(window, 100, 308));
+    kit::type_text("Live from the studio");
+    kit::click(kit::point_in(window, 248, 308));
+    ASSERT_TRUE(kit::wait_until([&] { return server.statistics().find("Live from the studio") != std::string::npos; }))
+        << server.statistics();
+    ASSERT_TRUE(kit::wait_until([] { return status.bytes_sent > 30'000; }));
+    kit::pump_for(300);
+    kit::screenshot(L"cast_window_broadcasting", window);
+
+    kit::click(kit::point_in(window, 121, 22));
+    ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
+    kit::click(kit::point_in(window, 279, 17));
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_EQ(settings.cast_metas, std::vector<std::wstring>{L"Live from the studio"});
+}
+
+TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
+    std::atomic<int> logins = 0;
+    kit::server flaky([&](kit::connection& connection) {
+        const std::string request = connection.read_request();
+        connection.send("HTTP/1.0 200 OK\r\n\r\n");
+        if (!request.starts_with("SOURCE"))
+            return;
+        // The first source loses its connection after a few kilobytes; the next one may stay.
+        if (++logins == 1)
+            connection.read(20'000);
+        else
+            connection.read_to_end();
+    });
+    settings.cast_port = flaky.port();
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::click(kit::point_in(window, 95, 22));
+    EXPECT_TRUE(kit::wait_until([&] { return logins >= 2 && sessions().is_started(); }));
+    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 1u) << "no message box";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// A SHOUTcast server: the status page on its port, the source login on the next one, which is taken here by hand.
+class shoutcast_peer {
+public:
+    shoutcast_peer()
+        : status_page([](kit::connection& connection) {
+              connection.read_request();
+              connection.send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                              "<HTML><BODY>3,1,10,32,3,128,Song</BODY></HTML>");
+          }) {
+        login_socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<u_short>(status_page.port() + 1));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bound = bind(login_socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                listen(login_socket_, 1) == 0;
+        if (bound)
+            login_thread_ = std::thread([this] {
+                const SOCKET source = accept(login_socket_, nullptr, nullptr);
+                std::string received;
+                char piece[4096];
+                int count = 0;
+                while (!received.ends_with("\n\n") && (count = recv(source, piece, 1, 0)) == 1)
+                    received += piece[0];
+                ::send(source, "OK2\r\n", 5, 0);
+                login = received;
+                while ((count = recv(source, piece, sizeof piece, 0)) > 0)
+                    streamed += count;
+                closesocket(source);
+            });
+    }
+    ~shoutcast_peer() {
+        closesocket(login_socket_);
+        if (login_thread_.joinable())
+            login_thread_.join();
+    }
+
+    kit::server status_page;
+    bool bound = false;
+    std::string login;
+    std::atomic<int> streamed = 0;
+
+private:
+    SOCKET login_socket_;
+    std::thread login_thread_;
+};
+
+TEST_F(broadcast, a_shoutcast_server_takes_the_icy_login_and_shows_its_listeners) {
+    shoutcast_peer peer;
+    ASSERT_TRUE(peer.bound);
+    settings.cast_server_type = 2;
+    settings.cast_port = peer.status_page.port();
+    settings.cast_password = L"shout-secret";
+    ASSERT_TRUE(start_broadcast()) << take_messages();
+    EXPECT_TRUE(kit::wait_until([] { return status.listener_count == 3; }));
+    EXPECT_TRUE(kit::wait_until([&] { return peer.streamed > 10'000; }));
+    sessions().stop();
+    sessions().close();
+    EXPECT_THAT(peer.login, testing::StartsWith("shout-secret\ncontent-type:audio/mpeg\r\nicy-name:VuMo Test FM\n"));
+}
+
+} // namespace

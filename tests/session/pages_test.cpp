@@ -1,0 +1,102 @@
+// The options pages "Cast" and "Record", shown as the options window shows them.
+#include "common/core/core.h"
+#include "common/ui/config_container.h"
+#include "common/ui/form.h"
+#include "contracts/config_page.h"
+#include "session/session_settings.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+
+namespace {
+
+class shown_page {
+public:
+    explicit shown_page(const wchar_t* name) {
+        container.emplace(nullptr, name);
+        container->create(nullptr, false, nullptr);
+        page = find_component<config_page>([&](config_page& each) {
+                   return std::wstring(each.get_name()) == name;
+               }).release();
+    }
+    ~shown_page() { DestroyWindow(container->hwnd); }
+
+    form& shown() const { return dynamic_cast<form&>(*page); }
+
+    std::optional<config_container> container;
+    config_page* page = nullptr;
+};
+
+class cast_page : public testing::Test {
+protected:
+    form& shown() const { return view.shown(); }
+
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    shown_page view{L"Cast"};
+    config_page* page = view.page;
+};
+
+TEST_F(cast_page, masks_the_password_and_stores_what_it_checked) {
+    ASSERT_TRUE(page);
+    const HWND password = shown().item(1012);
+    ASSERT_TRUE(password);
+    EXPECT_NE(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0), 0);
+    EXPECT_EQ(shown().text(1012), L"tobrakil");
+    kit::activate(view.container->hwnd);
+    kit::screenshot(L"cast_page", view.container->hwnd);
+
+    shown().set_text(1012, L"새 비밀");
+    shown().set_text(1010, L"8123");
+    shown().set_text(1038, L"live.mp3");
+    page->apply();
+    EXPECT_EQ(settings.cast_password, L"새 비밀");
+    EXPECT_EQ(settings.cast_port, 8123);
+    EXPECT_EQ(settings.cast_mount, L"live.mp3");
+    EXPECT_EQ(settings.cast_encoder, L"vumo_enc_lame.dll");
+}
+
+TEST_F(cast_page, refuses_a_low_port_for_the_internal_server_and_stores_nothing) {
+    shown().set_text(1010, L"80");
+    shown().set_text(1041, L"바뀐 이름");
+    kit::meanwhile([&] { page->apply(); },
+                   [] {
+                       const HWND box = kit::wait_for_window(L"VuMo Player");
+                       PostMessageW(box, WM_CLOSE, 0, 0);
+                   });
+    EXPECT_EQ(settings.cast_port, 8000);
+    EXPECT_EQ(settings.cast_name, L"");
+}
+
+TEST(record_page, stores_the_fades_and_the_silence_trim_and_refuses_an_empty_folder) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    shown_page record(L"Record");
+    ASSERT_TRUE(record.page);
+    form& page = record.shown();
+    EXPECT_EQ(page.text(1013), L"날짜+시간(yyyy-mm-dd hh:mm:ss)");
+    EXPECT_EQ(page.selected_text(1025), L"MP3 Encoder (Based LAME)");
+    kit::activate(record.container->hwnd);
+    kit::screenshot(L"record_page", record.container->hwnd);
+
+    page.set_checked(1015, true);
+    page.set_slider_pos(1017, 1500);
+    page.set_checked(1021, true);
+    page.set_slider_pos(1023, -55);
+    record.page->apply();
+    EXPECT_TRUE(settings.record_fade);
+    EXPECT_EQ(settings.record_fade_length, 1500);
+    EXPECT_TRUE(settings.record_remove_silence);
+    EXPECT_EQ(settings.record_remove_silence_db, -55);
+
+    page.set_text(1050, L"");
+    page.set_slider_pos(1017, 100);
+    kit::meanwhile([&] { record.page->apply(); },
+                   [] { PostMessageW(kit::wait_for_window(L"VuMo Player"), WM_CLOSE, 0, 0); });
+    EXPECT_EQ(settings.record_fade_length, 1500);
+}
+
+} // namespace

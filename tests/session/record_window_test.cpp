@@ -1,0 +1,109 @@
+// The record window, worked with the mouse as a user works it.
+#include "common/core/core.h"
+#include "contracts/action_set.h"
+#include "contracts/menu_group.h"
+#include "contracts/play_manager.h"
+#include "contracts/session_manager.h"
+#include "session/session_control.h"
+#include "session/session_settings.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+TEST(record_window, records_the_music_from_its_buttons) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.record_folder = kit::temp_path(L"녹음");
+    std::vector<list_info> tracks;
+    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks));
+    auto& player = *core::get_player(true);
+    player.play(tracks.at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+
+    const auto manager = first_component<session_manager>();
+    const HWND window = manager->open_record_window();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(manager->open_record_window());
+    kit::activate(window);
+    kit::screenshot(L"record_window_idle", window);
+
+    kit::click(kit::point_in(window, 95, 22));
+    ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
+    ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record_folder).empty(); }));
+    kit::pump_for(2500);
+    kit::screenshot(L"record_window_recording", window);
+    kit::click(kit::point_in(window, 121, 22));
+    ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
+
+    kit::click(kit::point_in(window, 25, 161));
+    ASSERT_TRUE(kit::wait_until([] { return settings.record_mixing == 1; }));
+    kit::screenshot(L"record_window_sound_card", window);
+    kit::click(kit::point_in(window, 25, 144));
+    ASSERT_TRUE(kit::wait_until([] { return settings.record_mixing == 0; }));
+
+    kit::click(kit::point_in(window, 279, 17));
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_FALSE(sessions().is_opened());
+
+    const auto names = kit::names_in(settings.record_folder);
+    ASSERT_EQ(names.size(), 1u);
+    const auto decoded = kit::ffmpeg::decode(settings.record_folder + L"\\" + names[0]);
+    EXPECT_GT(decoded.seconds(), 2);
+    EXPECT_NEAR(kit::dominant_frequency(decoded.between(0.5, 2)), 441, 3);
+}
+
+TEST(record_actions, step_the_sliders_within_their_ranges_and_skip_the_sound_card_ones_when_mixing) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto actions = find_component<action_set>(
+        [](action_set& each) { return *each.get_set_id() == make_guid("{65245352-B68E-4ECC-A710-DE04924B6A6C}"); });
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->get_count(), 21);
+    actions->execute(13, {}); // with the window closed
+    EXPECT_EQ(settings.record_fade_duration, 2000);
+
+    settings.record_fade_duration = 10;
+    settings.record_mixer_volume = 400;
+    const HWND window = first_component<session_manager>()->open_record_window();
+    ASSERT_TRUE(window);
+    actions->execute(13, {});
+    EXPECT_TRUE(kit::wait_until([] { return settings.record_fade_duration == 0; }));
+    for (int step = 0; step < 2; ++step)
+        actions->execute(14, {});
+    EXPECT_TRUE(kit::wait_until([] { return settings.record_fade_duration == 50; }));
+    actions->execute(16, {});
+    kit::pump_messages();
+    EXPECT_EQ(settings.record_mixer_volume, 400);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST(session_menus, open_their_windows_from_the_file_menu_one_at_a_time) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const std::pair<const wchar_t*, const wchar_t*> menus[] = {{L"Record", L"녹음하기"}, {L"Cast", L"방송하기"}};
+    for (const auto& [name, title] : menus) {
+        const auto group =
+            find_component<menu_group>([&](menu_group& each) { return std::wstring(each.get_name()) == name; });
+        ASSERT_TRUE(group) << name;
+        EXPECT_EQ(group->get_menu_position(), menu_position::file_tools);
+        group->execute(0, {});
+        const HWND window = kit::wait_for_window(title);
+        // While one session window is open, neither opens again.
+        for (const auto& [other, unused] : menus)
+            find_component<menu_group>([&](menu_group& each) {
+                return std::wstring(each.get_name()) == other;
+            })->execute(0, {});
+        kit::pump_for(200);
+        EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()), std::vector<HWND>{window});
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// Recording with the default settings: the main player's music and the session's own pacing, judged by ffmpeg.
+#include "common/core/core.h"
+#include "contracts/play_manager.h"
+#include "session/session_control.h"
+#include "session/session_engine.h"
+#include "session/session_settings.h"
+#include "tests/kit/audio.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/recorder.h"
+#include "tests/kit/tools.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+class recording : public testing::Test {
+protected:
+    void SetUp() override { settings.record_folder = kit::temp_path(L"새 폴더\\녹음"); }
+
+    // Opens the session as the record window does, in the mixing method with the voice off.
+    void open_session() {
+        sessions().prepare();
+        sessions().set_capture_type(settings.capture_type);
+        ASSERT_TRUE(sessions().open());
+        take_messages();
+        sessions().set_voice(false);
+        sessions().set_capture_method(0);
+    }
+
+    // Records for about `seconds`; the file and how long the recording ran.
+    std::pair<std::wstring, double> record_for(double seconds) {
+        const auto began = clock_type::now();
+        EXPECT_TRUE(sessions().start());
+        EXPECT_TRUE(kit::wait_until(
+            [&] { return std::chrono::duration<double>(clock_type::now() - began).count() >= seconds; }));
+        const std::wstring file = current_file();
+        sessions().stop();
+        const double ran = std::chrono::duration<double>(clock_type::now() - began).count();
+        return {file, ran};
+    }
+
+    kit::loaded_libraries libraries{kit::stage::initialised};
+};
+
+TEST_F(recording, a_mono_22050_hz_track_keeps_its_length_and_pitch) {
+    const auto source = kit::tone(441, 30, 0.5, 22050, 1);
+    std::vector<list_info> tracks;
+    ASSERT_TRUE(core::add_file(kit::fixtures::wav(source).c_str(), tracks));
+    kit::recorder speakers;
+    auto& player = *core::get_player(true);
+    player.play(tracks.at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    open_session();
+
+    const auto [file, ran] = record_for(4);
+    sessions().close();
+    const auto heard = speakers.next(1);
+
+    EXPECT_THAT(file, testing::StartsWith(settings.record_folder + L"\\녹음 "));
+    EXPECT_THAT(file, testing::EndsWith(L"초.mp3"));
+    const auto decoded = kit::ffmpeg::decode(file);
+    EXPECT_EQ(decoded.rate, 44100);
+    EXPECT_NEAR(decoded.seconds(), ran, 0.25);
+    const auto middle = decoded.between(0.5, decoded.seconds() - 0.5);
+    EXPECT_NEAR(kit::dominant_frequency(middle), 441, 3);
+    EXPECT_LT(kit::longest_silence(middle), 50u) << "a dropout";
+    // At the level that the speakers get.
+    EXPECT_NEAR(kit::decibels(kit::rms(middle) / kit::rms(heard)), 0, 0.5);
+    EXPECT_EQ(take_messages(), L"");
+}
+
+TEST_F(recording, fades_in_at_the_start_and_out_at_the_end) {
+    settings.record_fade = true;
+    settings.record_fade_length = 1000;
+    std::vector<list_info> tracks;
+    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks));
+    auto& player = *core::get_player(true);
+    player.play(tracks.at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    open_session();
+    const auto [file, ran] = record_for(4);
+    sessions().close();
+
+    const auto decoded = kit::ffmpeg::decode(file);
+    const double end = decoded.seconds();
+    const double full = kit::rms(decoded.between(1.5, end - 1.5));
+    auto level_at = [&](double second) {
+        return kit::decibels(kit::rms(decoded.between(second - 0.05, second + 0.05)) / full);
+    };
+    // The gain rises and falls in a straight line over one second.
+    EXPECT_NEAR(level_at(0.5), kit::decibels(0.5), 1.5);
+    EXPECT_NEAR(level_at(0.25), kit::decibels(0.25), 2);
+    EXPECT_NEAR(level_at(end - 0.5), kit::decibels(0.5), 1.5);
+    EXPECT_LT(level_at(end - 0.06), -20);
+}
+
+TEST_F(recording, a_pause_leaves_its_time_out_of_the_file) {
+    open_session();
+    const auto began = clock_type::now();
+    ASSERT_TRUE(sessions().start());
+    auto seconds_since = [](clock_type::time_point from) {
+        return std::chrono::duration<double>(clock_type::now() - from).count();
+    };
+    ASSERT_TRUE(kit::wait_until([&] { return seconds_since(began) >= 1.5; }));
+    sessions().pause(true);
+    const auto paused = clock_type::now();
+    ASSERT_TRUE(kit::wait_until([&] { return seconds_since(paused) >= 2; }));
+    const double pause_length = seconds_since(paused);
+    sessions().pause(false);
+    ASSERT_TRUE(kit::wait_until([&] { return seconds_since(began) >= 5; }));
+    const std::wstring file = current_file();
+    sessions().stop();
+    const double ran = seconds_since(began);
+    sessions().close();
+
+    EXPECT_NEAR(kit::ffmpeg::decode(file).seconds(), ran - pause_length, 0.3);
+}
+
+TEST_F(recording, the_voice_comes_from_the_capture_device) {
+    // The desk's capture device hears its speakers, where another program plays the voice.
+    const auto voice = kit::fixtures::wav(kit::tone(1000, 20));
+    kit::background_tool speaker({"paplay", kit::linux_path(voice)});
+    open_session();
+    sessions().set_voice(true);
+    const auto [file, ran] = record_for(3);
+    sessions().close();
+
+    const auto decoded = kit::ffmpeg::decode(file);
+    EXPECT_NEAR(decoded.seconds(), ran, 0.3);
+    EXPECT_NEAR(kit::dominant_frequency(decoded.between(1, 2.5)), 1000, 5);
+}
+
+TEST_F(recording, with_nothing_playing_faint_noise_lasts_as_long_as_the_session_ran) {
+    open_session();
+    const auto [file, ran] = record_for(3);
+    sessions().close();
+
+    const auto decoded = kit::ffmpeg::decode(file);
+    EXPECT_NEAR(decoded.seconds(), ran, 0.25);
+    EXPECT_LT(kit::peak(decoded), 10.0 / 32768);
+}
+
+TEST_F(recording, an_encoder_that_no_writer_has_creates_no_file) {
+    settings.record_encoder = L"vumo_enc_none.dll";
+    open_session();
+    EXPECT_FALSE(sessions().start());
+    EXPECT_EQ(take_messages(), L"인코더를 생성할 수 없습니다");
+    sessions().close();
+    EXPECT_FALSE(kit::exists(settings.record_folder));
+}
+
+TEST_F(recording, closing_gives_the_players_back_the_volume_and_mute_the_user_chose) {
+    auto& player = *core::get_player(true);
+    open_session();
+    sessions().set_monitor_mode(2);
+    EXPECT_TRUE(player.get_mute());
+    sessions().close();
+    EXPECT_FALSE(player.get_mute());
+    EXPECT_EQ(player.get_volume(), 1000u);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The source client against scripted servers that keep what it sends, and its frame senders against ffmpeg's frames.
+#include "session/source_client/frame_sender.h"
+#include "session/source_client/source_client.h"
+#include "tests/kit/audio.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/server.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+#include <mutex>
+
+namespace {
+
+using testing::HasSubstr;
+
+// A server that answers each connection's request with `reply` and keeps what arrived.
+struct scripted_peer {
+    explicit scripted_peer(std::string reply_text, std::string_view end = "\r\n\r\n")
+        : reply(std::move(reply_text)), server([this, end = std::string(end)](kit::connection& connection) {
+              std::string request = connection.read_until(end);
+              connection.send(reply);
+              request += connection.read_to_end();
+              std::lock_guard hold(lock);
+              received.push_back(request);
+          }) {}
+
+    std::vector<std::string> requests() {
+        std::lock_guard hold(lock);
+        return received;
+    }
+
+    std::string reply;
+    std::mutex lock;
+    std::vector<std::string> received;
+    kit::server server;
+};
+
+std::unique_ptr<source_client> client_for(int port, int protocol = protocol_http) {
+    auto client = create_source_client();
+    set_host(*client, "127.0.0.1");
+    set_port(*client, port);
+    set_password(*client, "hackme");
+    set_mount(*client, "live");
+    set_protocol(*client, protocol);
+    set_format(*client, format_mpeg);
+    return client;
+}
+
+TEST(source_client, setters_keep_what_the_login_needs) {
+    auto client = create_source_client();
+    EXPECT_EQ(set_mount(*client, "live"), 0);
+    EXPECT_EQ(client->mount, "/live");
+    set_mount(*client, "/live");
+    EXPECT_EQ(client->mount, "/live");
+    set_port(*client, 70000);
+    EXPECT_EQ(client->port, 4464);
+    EXPECT_EQ(set_protocol(*client, 1), source_unsupported);
+    EXPECT_EQ(set_format(*client, 8), source_unsupported);
+    EXPECT_EQ(set_public(*client, 2), source_bad_arguments);
+    EXPECT_EQ(source_open(*client), source_bad_arguments) << "no password";
+    EXPECT_STREQ(error_text(client.get()), "Nonsensical arguments");
+    EXPECT_STREQ(error_text(nullptr), "Invalid source client");
+}
+
+TEST(source_client, the_http_login_follows_the_status_line) {
+    const std::pair<const char*, int> replies[] = {
+        {"HTTP/1.0 200 OK\r\n\r\n", source_ok},
+        {"HTTP/1.0 401 Unauthorized\r\n\r\n", source_login_failed},
+        {"HTTP/1.0 200\r\n\r\n", source_login_failed},
+    };
+    for (const auto& [reply, expected] : replies) {
+        scripted_peer peer(reply);
+        auto client = client_for(peer.server.port());
+        EXPECT_EQ(source_open(*client), expected) << reply;
+        source_close(*client);
+        client.reset();
+        ASSERT_TRUE(kit::wait_until([&] { return peer.requests().size() == 1; }));
+        if (expected == source_ok) {
+            const std::string request = peer.requests()[0];
+            EXPECT_THAT(request, testing::StartsWith("SOURCE /live HTTP/1.0\r\n"));
+            EXPECT_THAT(request, HasSubstr("Authorization: Basic c291cmNlOmhhY2ttZQ==\r\n"));
+            EXPECT_THAT(request, HasSubstr("ice-name: no name\r\nice-public: 0\r\nUser-Agent: VuMo Cast\r\n"));
+            EXPECT_THAT(request, HasSubstr("Content-Type: audio/mpeg\r\n\r\n"));
+        }
+    }
+}
+
+TEST(source_client, the_icy_login_goes_to_the_next_port_and_wants_ok) {
+    const std::pair<const char*, int> replies[] = {{"OK2\r\n", source_ok}, {"invalid password\r\n", -3}};
+    for (const auto& [reply, expected] : replies) {
+        scripted_peer peer(reply, "\n\n");
+        auto client = client_for(peer.server.port() - 1, protocol_icy);
+        EXPECT_EQ(source_open(*client), expected) << reply;
+        source_close(*client);
+        client.reset();
+        ASSERT_TRUE(kit::wait_until([&] { return peer.requests().size() == 1; }));
+        EXPECT_THAT(peer.requests()[0], testing::StartsWith("hackme\ncontent-type:audio/mpeg\r\nicy-name:unnamed\n"));
+        EXPECT_THAT(peer.requests()[0], HasSubstr("icy-pub:0\nicy-genre:icecast\nicy-br:0\n\n"));
+    }
+}
+
+TEST(source_client, a_title_update_is_encoded_and_cannot_add_a_header) {
+    scripted_peer peer("HTTP/1.0 200 OK\r\n\r\n");
+    auto client = client_for(peer.server.port());
+    key_value_list fields;
+    fields.set("song", "A & B\r\nX-Evil: 1");
+    EXPECT_EQ(update_metadata(*client, fields), 0);
+    ASSERT_TRUE(kit::wait_until([&] { return peer.requests().size() == 1; }));
+    EXPECT_THAT(
+        peer.requests()[0],
+        testing::StartsWith("GET /admin/metadata?mode=updinfo&mount=%2flive&song=A%20%26%20B%0d%0aX%2dEvil%3a%201 "
+                            "HTTP/1.0\r\nUser-Agent: VuMo Cast\r\nAuthorization: Basic "));
+}
+
+TEST(source_client, a_silent_server_fails_the_login_in_time) {
+    kit::server silent([](kit::connection& connection) { connection.read_to_end(); });
+    auto client = client_for(silent.port());
+    EXPECT_EQ(source_open(*client), source_socket_error);
+}
+
+// What a frame sender writes of a stream given to it in blocks of `block` bytes, and the media time it counted.
+struct sent {
+    std::string bytes;
+    std::uint64_t microseconds;
+};
+
+sent through_sender(int format, const std::string& stream, std::size_t block) {
+    scripted_peer peer("HTTP/1.0 200 OK\r\n\r\n");
+    auto client = client_for(peer.server.port());
+    set_format(*client, format);
+    EXPECT_EQ(source_open(*client), 0);
+    for (std::size_t at = 0; at < stream.size(); at += block)
+        EXPECT_EQ(source_send(*client, stream.data() + at, static_cast<int>(std::min(block, stream.size() - at))), 0);
+    const std::uint64_t counted = client->sent_time;
+    source_close(*client);
+    EXPECT_TRUE(kit::wait_until([&] { return peer.requests().size() == 1; }));
+    const std::string request = peer.requests().at(0);
+    return {request.substr(request.find("\r\n\r\n") + 4), counted};
+}
+
+TEST(frame_sender, drops_what_lies_between_frames_and_counts_whole_frames) {
+    const std::string mp3 = kit::read_file(
+        kit::fixtures::encoded(L"mp3", kit::tone(440, 1), {"-write_xing", "0", "-id3v2_version", "0", "-b:a", "128k"}));
+    const std::string garbage = "no frame here, just text";
+    for (const std::size_t block : {7u, 1000u, 100000u}) {
+        const auto result = through_sender(format_mpeg, garbage + mp3, block);
+        EXPECT_EQ(result.bytes, mp3) << block;
+        // Every frame of 1152 samples at 44100 Hz lasts 26122 microseconds.
+        EXPECT_EQ(result.microseconds % 26122, 0u) << block;
+        EXPECT_NEAR(result.microseconds / 1e6, 1.0, 0.06) << block;
+    }
+}
+
+TEST(frame_sender, counts_adts_frames_split_anywhere) {
+    const std::string aac = kit::read_file(kit::fixtures::encoded(L"aac", kit::tone(440, 1), {"-f", "adts"}));
+    for (const std::size_t block : {5u, 333u, 100000u}) {
+        const auto result = through_sender(format_aac, aac, block);
+        EXPECT_EQ(result.bytes, aac) << block;
+        EXPECT_EQ(result.microseconds % 23219, 0u) << block;
+    }
+}
+
+TEST(frame_sender, a_short_block_alone_goes_out_as_it_is) {
+    EXPECT_EQ(through_sender(format_mpeg, "abc", 3).bytes, "abc");
+}
+
+} // namespace
