@@ -23,11 +23,8 @@ void lyrics_page::on_create() {
 void lyrics_page::on_apply() {
     lyrics_settings& settings = current_lyrics_settings();
     const config_section stored = own_config_section();
+    // No site is known until the user names one, so an empty one is kept: the window then says that none is set.
     const std::wstring site = text(IDC_SITE).substr(0, field_room);
-    if (site.empty()) {
-        MessageBoxW(owner_window(), L"가사 정보가 있는 인터넷 주소를 입력하세요", L"VuMo Player", MB_OK);
-        return;
-    }
     stored.write(L"site", site);
     settings.site = site;
     const std::wstring query = text(IDC_QUERY).substr(0, field_room);

@@ -217,7 +217,8 @@ TEST_F(lyrics_page, starts_with_the_defaults_and_keeps_what_was_applied_across_a
     EXPECT_EQ(settings.read(L"site"), L"http://other.example/find");
     EXPECT_EQ(settings.read(L"auto_show", L"unsaved"), L"unsaved");
     fresh.set_text(1005, L"");
-    EXPECT_EQ(apply(), L"가사 정보가 있는 인터넷 주소를 입력하세요");
+    EXPECT_EQ(apply(), L"가사 정보를 찾기 위한 쿼리 문자열을 입력하십시오");
+    EXPECT_EQ(settings.read(L"site"), L"") << "no site is a choice too";
 
     fresh.set_text(1005, L"http://other.example/find");
     fresh.set_text(1007, L"q=%title%");
@@ -232,10 +233,8 @@ TEST_F(lyrics_page, starts_with_the_defaults_and_keeps_what_was_applied_across_a
     EXPECT_TRUE(again.checked(1011));
 
     dynamic_cast<config_page*>(page)->reset();
-    EXPECT_EQ(again.text(1005), L"");
-    again.set_text(1005, site);
     EXPECT_EQ(apply(), L"");
-    EXPECT_EQ(settings.read(L"site"), site);
+    EXPECT_EQ(settings.read(L"site"), L"");
     EXPECT_EQ(settings.read(L"auto_show"), L"0");
     EXPECT_EQ(settings.read(L"tag"), L"1");
     EXPECT_THAT(settings.read(L"query"), testing::StartsWith(L"song=%title%"));
