@@ -7,6 +7,7 @@ import control_bitmaps
 import dialogs
 import icons
 import list_windows
+import lyrics
 import main_window
 import multichannel
 import panels
@@ -50,6 +51,8 @@ def draw_all(output):
                   "contracts/skin_sheets.h", "The sheets of the skin provider that other libraries cut up themselves.")
     output.sheets("plugins/dsp/multichannel/images", [multichannel.main_sheet(), multichannel.details_sheet()],
                   "plugins/dsp/multichannel/sheets.h", "Where things stand in the multichannel window.")
+    output.sheets("plugins/utility/vumo_lyrics/images", [lyrics.lyrics_sheet()],
+                  "plugins/utility/vumo_lyrics/sheets.h", "Where things stand in the lyrics window.")
     output.bitmaps("common/ui/images", control_bitmaps.toolkit_bitmaps())
     output.bitmaps("ui/images", control_bitmaps.player_bitmaps())
     output.bitmaps("plugins/dsp/equalizer2/images", control_bitmaps.equalizer_bitmaps())
