@@ -7,6 +7,7 @@ import control_bitmaps
 import dialogs
 import icons
 import list_windows
+import lyrics
 import main_window
 import multichannel
 import session_windows
@@ -53,6 +54,8 @@ def draw_all(output):
                   "plugins/dsp/multichannel/sheets.h", "Where things stand in the multichannel window.")
     output.sheets("session/images", [session_windows.record_sheet(), session_windows.cast_sheet()],
                   "session/sheets.h", "Where things stand in the record and cast windows.")
+    output.sheets("plugins/utility/vumo_lyrics/images", [lyrics.lyrics_sheet()],
+                  "plugins/utility/vumo_lyrics/sheets.h", "Where things stand in the lyrics window.")
     output.bitmaps("common/ui/images", control_bitmaps.toolkit_bitmaps())
     output.bitmaps("ui/images", control_bitmaps.player_bitmaps())
     output.bitmaps("plugins/dsp/equalizer2/images", control_bitmaps.equalizer_bitmaps())

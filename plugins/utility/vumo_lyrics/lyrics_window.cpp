@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/ui/window.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
 #include "contracts/stream.h"
@@ -9,6 +10,7 @@
 #include "contracts/view_source.h"
 #include "plugins/utility/vumo_lyrics/lyrics_settings.h"
 #include "plugins/utility/vumo_lyrics/resource.h"
+#include "plugins/utility/vumo_lyrics/sheets.h"
 #include "shared/web_address/web_address.h"
 
 #include <algorithm>
@@ -16,7 +18,45 @@
 namespace {
 
 constexpr unsigned follow_milliseconds = 300;
-constexpr int minimum_size = 200, margin = 7;
+constexpr int default_width = 420, default_height = 520, minimum_size = 200;
+// The browser and the edit lie on the page of the skin, 18 pixels in from the sides, below the caption.
+constexpr POINT content_origin{18, 32};
+constexpr int content_margin_x = 36, content_margin_y = 54;
+constexpr POINT title_origin{14, 7};
+constexpr int title_margin = 29, title_height = 14;
+constexpr COLORREF title_colour = RGB(0xD9, 0xDF, 0xEA);
+constexpr unsigned close_command = IDCANCEL;
+
+constexpr piece_code piece_codes[] = {piece_top_left,    piece_top,    piece_top_right,
+                                      piece_left,        piece_centre, piece_right,
+                                      piece_bottom_left, piece_bottom, piece_bottom_right};
+static_assert(std::size(piece_codes) == std::size(lyrics_sheet::pieces));
+
+// Each edge resizes the window along its whole length, and each corner both ways; the close button stays clear.
+RECT grip_of_piece(piece_code code) {
+    constexpr int edge = 5, corner = 10;
+    const int right = lyrics_sheet::design.right, bottom = lyrics_sheet::design.bottom;
+    switch (code) {
+    case piece_top_left:
+        return {0, 0, corner, corner};
+    case piece_top:
+        return {corner, 0, right - corner, edge};
+    case piece_top_right:
+        return {right - corner, 0, right, lyrics_sheet::close.place.top};
+    case piece_left:
+        return {0, corner, edge, bottom - corner};
+    case piece_right:
+        return {right - edge, corner, right, bottom - corner};
+    case piece_bottom_left:
+        return {0, bottom - corner, corner, bottom};
+    case piece_bottom:
+        return {corner, bottom - edge, right - corner, bottom};
+    case piece_bottom_right:
+        return {right - corner, bottom - corner, right, bottom};
+    default:
+        return {};
+    }
+}
 
 lyrics_window* the_window = nullptr;
 
@@ -61,6 +101,7 @@ lyrics_content lyrics_for(const list_info* track) {
 
 lyrics_window::lyrics_window() : framed_dialog(IDD_LYRICS) {
     snaps_to_windows = true;
+    has_skin_frame = false;
 }
 
 lyrics_window* lyrics_window::open_one() {
@@ -120,15 +161,73 @@ void lyrics_window::follower::on_timer() {
 }
 
 void lyrics_window::on_create() {
+    SetWindowTextW(hwnd, L"가사 보기");
     const std::wstring& site = current_lyrics_settings().site;
-    set_title(site.empty() ? L"가사창" : L"가사창 - " + site);
+    title_ = site.empty() ? L"가사창" : L"가사창 - " + site;
     browser_.create(hwnd, IDC_BROWSER);
     const config_section settings = own_config_section();
-    const int width = settings.read_int(L"window_width", 420), height = settings.read_int(L"window_height", 520);
+    const int width = settings.read_int(L"window_width", default_width),
+              height = settings.read_int(L"window_height", default_height);
+    build_skin();
     MoveWindow(hwnd, settings.read_int(L"window_x", 0), settings.read_int(L"window_y", 0), width, height, FALSE);
+    // Hidden still, so the size change left the skin as it was.
+    if (skin_)
+        skin_->refresh_resize_skin(screen_rect_of(hwnd), false);
     lay_out_controls();
+    draw_title();
     display(content_);
     follower_.set(follow_milliseconds);
+}
+
+void lyrics_window::build_skin() {
+    std::unique_ptr<dib> image;
+    {
+        const resource_scope own_resources;
+        image = skin::load_png_resource(L"PNG", IDR_LYRICS_SKIN);
+    }
+    if (!image)
+        return;
+    skin_ = std::make_unique<skin>(true);
+    skin_->subclass(hwnd);
+    const _region* region = skin_->add_region({0, 0}, lyrics_sheet::design, std::move(image));
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const RECT& source = lyrics_sheet::pieces[i];
+        pieces_[i] = {.code = piece_codes[i], .source = source, .grip = grip_of_piece(piece_codes[i])};
+        skin_->add_resize_region(&pieces_[i]);
+    }
+    skin_->create_resize_skin(colour_key, lyrics_sheet::design);
+    skin_->add_control(region, make_skin_button(close_command, L"닫기", lyrics_sheet::close));
+    skin_->delete_backup_image();
+    skin_->refresh_resize_skin(rect_at(0, 0, default_width, default_height), false);
+}
+
+// Raises the window to its least size and lays the skin out for it.
+void lyrics_window::resize_skin() {
+    if (!skin_)
+        return lay_out_controls();
+    if (resizing_ || IsIconic(hwnd) || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd))
+        return;
+    RECT frame = screen_rect_of(hwnd);
+    frame.right = std::max<LONG>(frame.right, frame.left + minimum_size);
+    frame.bottom = std::max<LONG>(frame.bottom, frame.top + minimum_size);
+    resizing_ = true;
+    skin_->refresh_resize_skin(frame, true);
+    MoveWindow(hwnd, frame.left, frame.top, width_of(frame), height_of(frame), TRUE);
+    resizing_ = false;
+    lay_out_controls();
+    draw_title();
+}
+
+// The skin has just composed its picture, without the title.
+void lyrics_window::draw_title() {
+    if (!skin_)
+        return;
+    const RECT strip = rect_at(title_origin.x, title_origin.y,
+                               std::max(0, skin_->get_canvas().get_width() - title_margin), title_height);
+    dib(width_of(strip), height_of(strip))
+        .draw_text(skin_->get_dc(), strip.left, strip.top, title_.c_str(), {.colour = title_colour},
+                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    InvalidateRect(hwnd, &strip, FALSE);
 }
 
 void lyrics_window::display(const lyrics_content& content) {
@@ -150,21 +249,10 @@ void lyrics_window::display(const lyrics_content& content) {
 void lyrics_window::lay_out_controls() {
     RECT client{};
     GetClientRect(hwnd, &client);
-    const int width = std::max<int>(0, client.right - 2 * margin),
-              height = std::max<int>(0, client.bottom - 2 * margin);
+    const int width = std::max<int>(0, client.right - content_margin_x),
+              height = std::max<int>(0, client.bottom - content_margin_y);
     for (HWND control : {browser_.window(), item(IDC_TAG_LYRICS)})
-        MoveWindow(control, margin, margin, width, height, TRUE);
-}
-
-void lyrics_window::keep_minimum_size() {
-    if (IsIconic(hwnd) || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd))
-        return;
-    RECT frame{};
-    GetWindowRect(hwnd, &frame);
-    if (frame.right - frame.left >= minimum_size && frame.bottom - frame.top >= minimum_size)
-        return;
-    SetWindowPos(hwnd, nullptr, 0, 0, std::max<int>(frame.right - frame.left, minimum_size),
-                 std::max<int>(frame.bottom - frame.top, minimum_size), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveWindow(control, content_origin.x, content_origin.y, width, height, TRUE);
 }
 
 void lyrics_window::store_position() const {
@@ -180,9 +268,12 @@ void lyrics_window::store_position() const {
 LRESULT lyrics_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_SIZE:
-        keep_minimum_size();
-        lay_out_controls();
+        resize_skin();
         break;
+    case msg_skin_resized:
+        lay_out_controls();
+        draw_title();
+        return TRUE;
     case WM_SETFOCUS:
         SendMessageW(item(IDC_TAG_LYRICS), EM_SETSEL, WPARAM(-1), 0);
         break;
@@ -206,6 +297,7 @@ void lyrics_window::on_command(int id, int code) {
 }
 
 void lyrics_window::on_closed() {
+    skin_.reset();
     {
         const std::lock_guard lock(queue_lock);
         the_window = nullptr;

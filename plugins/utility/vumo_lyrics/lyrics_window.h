@@ -1,13 +1,17 @@
 // The window "가사창": the lyrics of the playing track or of a chosen entry, from its LYRICS tag in an edit or from
-// the lyrics site in a web browser. One at most. While it is open, a queue takes the tracks that the main player
-// starts, on its playback thread, and a 300 ms timer on the UI thread shows the newest. Everything else: UI thread.
+// the lyrics site in a web browser, in a skin of its own that the user resizes by its edges. One at most. While it is
+// open, a queue takes the tracks that the main player starts, on its playback thread, and a 300 ms timer on the UI
+// thread shows the newest. Everything else: UI thread.
 #pragma once
 
 #include "common/core/timer.h"
 #include "common/ui/framed_dialog.h"
+#include "common/ui/skin/skin.h"
 #include "contracts/list_info.h"
 #include "plugins/utility/vumo_lyrics/browser_host.h"
 
+#include <array>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -48,12 +52,18 @@ private:
     void on_command(int id, int code) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
+    void build_skin();
+    void resize_skin();
+    void draw_title();
     void display(const lyrics_content& content);
     void lay_out_controls();
-    void keep_minimum_size();
     void store_position() const;
 
     lyrics_content content_;
+    std::wstring title_;
+    std::unique_ptr<skin> skin_;
+    std::array<_resize_region, 9> pieces_;
+    bool resizing_ = false;
     browser_host browser_;
     follower follower_;
 };

@@ -3,6 +3,9 @@
 #define IDD_LYRICS_PAGE 103
 #define IDD_LYRICS 105
 
+// The window's own skin.
+#define IDR_LYRICS_SKIN 105
+
 #define IDC_BROWSER 1002
 #define IDC_TAG_LYRICS 1003
 

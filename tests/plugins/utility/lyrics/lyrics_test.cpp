@@ -6,6 +6,7 @@
 #include "common/ui/window.h"
 #include "contracts/menu_group.h"
 #include "contracts/play_callback.h"
+#include "plugins/utility/vumo_lyrics/sheets.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -17,6 +18,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <thread>
 
 namespace {
@@ -77,7 +79,7 @@ void start_tracks(const std::vector<list_info>& tracks) {
 
 HWND lyrics_window() {
     return kit::wait_for_window(
-        [](HWND window) { return kit::title_of(window).starts_with(L"가사창") && IsWindowVisible(window); });
+        [](HWND window) { return kit::title_of(window) == L"가사 보기" && IsWindowVisible(window); });
 }
 
 class lyrics : public testing::Test {
@@ -99,7 +101,6 @@ TEST(lyrics_without_a_site, says_so_and_opens_no_page) {
     HWND window = lyrics_window();
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(window, lyrics_edit)); }));
     EXPECT_EQ(window_text(GetDlgItem(window, lyrics_edit)), L"가사 사이트 주소가 설정되어 있지 않습니다");
-    EXPECT_EQ(kit::title_of(window), L"가사창");
     EXPECT_THAT(navigations(), testing::IsEmpty());
 }
 
@@ -154,6 +155,90 @@ TEST_F(lyrics, the_window_keeps_a_least_size_and_the_view_menu_closes_it) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     EXPECT_FALSE(menu_named(L"Lyrics Menu").is_checked(0));
     EXPECT_EQ(settings.read_int(L"window_width"), 200);
+}
+
+using edges = std::array<LONG, 4>;
+
+edges edges_of(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+SIZE size_of(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The part of the window that its outline leaves on the screen, in window coordinates.
+edges outline_of(HWND window) {
+    RECT box{};
+    const HRGN outline = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(window, outline) != ERROR)
+        GetRgnBox(outline, &box);
+    DeleteObject(outline);
+    return edges_of(box);
+}
+
+bool outline_holds(HWND window, POINT point) {
+    const HRGN outline = CreateRectRgn(0, 0, 0, 0);
+    const bool held = GetWindowRgn(window, outline) != ERROR && PtInRegion(outline, point.x, point.y);
+    DeleteObject(outline);
+    return held;
+}
+
+edges child_place(HWND window, int id) {
+    RECT place{};
+    GetWindowRect(GetDlgItem(window, id), &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    return edges_of(place);
+}
+
+// Pixels much brighter than the dark caption bar: the drawn title.
+size_t bright_pixels(const kit::picture& shot, const RECT& area) {
+    size_t count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += GetRValue(shot.at(x, y)) + GetGValue(shot.at(x, y)) + GetBValue(shot.at(x, y)) > 3 * 150;
+    return count;
+}
+
+TEST_F(lyrics, draws_its_own_frame_with_the_title_which_follows_a_resize_and_closes_by_its_button) {
+    list_info track{.path = L"C:\\음악\\x.mp3", .artist = L"가수", .title = L"곡"};
+    menu_named(L"Lyrics Menu2").execute(0, {&track});
+    HWND window = lyrics_window();
+    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) << "no system frame";
+    const SIZE first = size_of(window);
+    EXPECT_EQ(first.cx, 420);
+    EXPECT_EQ(first.cy, 520);
+    EXPECT_EQ(outline_of(window), (edges{0, 0, first.cx, first.cy}));
+    EXPECT_FALSE(outline_holds(window, {0, 0})) << "the corners are rounded off";
+    EXPECT_TRUE(outline_holds(window, {first.cx / 2, first.cy / 2}));
+    EXPECT_EQ(child_place(window, browser_control), (edges{18, 32, first.cx - 18, first.cy - 22}));
+
+    kit::activate(window);
+    const kit::picture shot = kit::screenshot(L"lyrics_window_page", window);
+    const size_t long_title = bright_pixels(shot, {14, 7, first.cx - 15, 21});
+    // "가사창" alone takes up a little of the strip; the site's address makes it much longer.
+    EXPECT_GT(long_title, bright_pixels(shot, {14, 7, 50, 21}) * 3) << "the title and the site are written in";
+
+    const POINT grip = kit::point_in(window, first.cx - 3, first.cy - 3);
+    kit::drag(grip, {grip.x - 120, grip.y - 100});
+    ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cx < first.cx - 100; }));
+    // The edges come to the pointer, which held the grip a few pixels in.
+    const SIZE second = size_of(window);
+    EXPECT_NEAR(second.cx, first.cx - 120, 3);
+    EXPECT_NEAR(second.cy, first.cy - 100, 3);
+    EXPECT_EQ(outline_of(window), (edges{0, 0, second.cx, second.cy})) << "the outline follows the window";
+    EXPECT_FALSE(outline_holds(window, {second.cx - 1, second.cy - 1}));
+    EXPECT_EQ(child_place(window, browser_control), (edges{18, 32, second.cx - 18, second.cy - 22}));
+    kit::screenshot(L"lyrics_window_resized", window);
+
+    const RECT& close = lyrics_sheet::close.place;
+    const int from_right = lyrics_sheet::design.right - (close.left + close.right) / 2;
+    kit::click(kit::point_in(window, second.cx - from_right, (close.top + close.bottom) / 2));
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_FALSE(menu_named(L"Lyrics Menu").is_checked(0));
+    EXPECT_EQ(settings.read_int(L"window_width"), second.cx);
 }
 
 class lyrics_page : public testing::Test {
