@@ -27,6 +27,17 @@ int live_gdi_objects() {
     return count;
 }
 
+// The common controls keep their records in the process's heap, where the C++ runtime's counts do not reach.
+int live_heap_blocks() {
+    const HANDLE heap = GetProcessHeap();
+    int count = 0;
+    HeapLock(heap);
+    for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
+        count += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0;
+    HeapUnlock(heap);
+    return count;
+}
+
 int live_windows() {
     int count = 0;
     const auto add_one = [](HWND, LPARAM total) CALLBACK -> BOOL { return ++*reinterpret_cast<int*>(total); };
@@ -72,7 +83,7 @@ TEST_F(dialogs, may_delete_themselves_when_the_frames_close_button_is_clicked) {
     EXPECT_THAT(*core::get_dlglist(), IsEmpty());
 }
 
-TEST_F(dialogs, leave_no_drawing_objects_or_windows_behind) {
+TEST_F(dialogs, leave_no_drawing_objects_windows_or_records_behind) {
     const auto open_and_close = [] {
         gallery window;
         window.open(nullptr);
@@ -83,7 +94,7 @@ TEST_F(dialogs, leave_no_drawing_objects_or_windows_behind) {
     };
     for (int round = 0; round < 5; ++round)
         open_and_close();
-    const int objects = live_gdi_objects(), windows = live_windows();
+    const int objects = live_gdi_objects(), windows = live_windows(), blocks = live_heap_blocks();
     {
         const unique_brush probe(CreateSolidBrush(0));
         ASSERT_EQ(live_gdi_objects(), objects + 1);
@@ -94,6 +105,8 @@ TEST_F(dialogs, leave_no_drawing_objects_or_windows_behind) {
 
     EXPECT_EQ(live_gdi_objects(), objects);
     EXPECT_EQ(live_windows(), windows);
+    // Each window has several texts; a record kept by any of them would add hundreds.
+    EXPECT_LT(live_heap_blocks() - blocks, 50);
 }
 
 TEST_F(dialogs, give_a_window_back_when_its_subclass_is_replaced_or_dies) {
