@@ -1,6 +1,7 @@
 #include "common/ui/bitmap_sliderx.h"
 #include "common/ui/staticx.h"
 #include "tests/common/ui/controls/gallery.h"
+#include "tests/kit/allocations.h"
 #include "tests/kit/files.h"
 
 using testing::ElementsAre;
@@ -24,17 +25,6 @@ int live_gdi_objects() {
     int count = 0;
     for (UINT_PTR index = 1; index <= 0xFFFF; ++index)
         count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    return count;
-}
-
-// The common controls keep their records in the process's heap, where the C++ runtime's counts do not reach.
-int live_heap_blocks() {
-    const HANDLE heap = GetProcessHeap();
-    int count = 0;
-    HeapLock(heap);
-    for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
-        count += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0;
-    HeapUnlock(heap);
     return count;
 }
 
@@ -94,7 +84,7 @@ TEST_F(dialogs, leave_no_drawing_objects_windows_or_records_behind) {
     };
     for (int round = 0; round < 5; ++round)
         open_and_close();
-    const int objects = live_gdi_objects(), windows = live_windows(), blocks = live_heap_blocks();
+    const int objects = live_gdi_objects(), windows = live_windows(), blocks = kit::live_heap_blocks();
     {
         const unique_brush probe(CreateSolidBrush(0));
         ASSERT_EQ(live_gdi_objects(), objects + 1);
@@ -106,7 +96,7 @@ TEST_F(dialogs, leave_no_drawing_objects_windows_or_records_behind) {
     EXPECT_EQ(live_gdi_objects(), objects);
     EXPECT_EQ(live_windows(), windows);
     // Each window has several texts; a record kept by any of them would add hundreds.
-    EXPECT_LT(live_heap_blocks() - blocks, 50);
+    EXPECT_LT(kit::live_heap_blocks() - blocks, 50);
 }
 
 TEST_F(dialogs, give_a_window_back_when_its_subclass_is_replaced_or_dies) {
