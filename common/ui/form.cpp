@@ -92,6 +92,7 @@ LRESULT form::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
     case WM_DESTROY:
         on_destroy();
+        let_statics_free_their_fonts(hwnd);
         return FALSE;
     case WM_NCDESTROY:
         back_brush_.reset();

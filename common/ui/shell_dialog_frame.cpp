@@ -64,6 +64,11 @@ void shell_dialog_frame::enable_ok(bool enabled) {
 }
 
 LRESULT shell_dialog_frame::window_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DESTROY) {
+        const LRESULT result = pass_on(message, wparam, lparam);
+        let_statics_free_their_fonts(hwnd);
+        return result;
+    }
     if (message != msg_skin_resized)
         return pass_on(message, wparam, lparam);
     lay_out_({picture().get_width(), picture().get_height()});

@@ -60,6 +60,12 @@ DWORD window_style(HWND window) {
     return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
 }
 
+void let_statics_free_their_fonts(HWND parent) {
+    for (HWND child : child_windows(parent))
+        if (has_window_class(child, L"Static"))
+            change_style(child, SS_TYPEMASK, SS_ICON);
+}
+
 void change_style(HWND window, DWORD remove, DWORD add) {
     change_bits(window, GWL_STYLE, remove, add);
 }

@@ -43,6 +43,10 @@ VUMO_API bool has_window_class(HWND window, const wchar_t* class_name);
 // The direct children, in tab order.
 VUMO_API std::vector<HWND> child_windows(HWND parent);
 
+// For a window that is being destroyed. Under Wine the common controls' static texts keep the font that they are given
+// in a record that only an icon frees with its window, so they become icons and free it too.
+VUMO_API void let_statics_free_their_fonts(HWND parent);
+
 VUMO_API DWORD window_style(HWND window);
 VUMO_API void change_style(HWND window, DWORD remove, DWORD add);
 VUMO_API void change_extended_style(HWND window, DWORD remove, DWORD add);

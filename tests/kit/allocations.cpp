@@ -2,6 +2,8 @@
 
 #include "tests/kit/imports.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <cstdlib>
 
@@ -28,6 +30,16 @@ int count_allocations(const std::function<void()>& work) {
     const int before = allocations;
     work();
     return allocations - before;
+}
+
+int live_heap_blocks() {
+    const HANDLE heap = GetProcessHeap();
+    int count = 0;
+    HeapLock(heap);
+    for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
+        count += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0;
+    HeapUnlock(heap);
+    return count;
 }
 
 } // namespace kit

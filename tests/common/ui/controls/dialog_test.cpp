@@ -1,6 +1,7 @@
 #include "common/ui/bitmap_sliderx.h"
 #include "common/ui/staticx.h"
 #include "tests/common/ui/controls/gallery.h"
+#include "tests/kit/allocations.h"
 #include "tests/kit/files.h"
 
 using testing::ElementsAre;
@@ -72,7 +73,7 @@ TEST_F(dialogs, may_delete_themselves_when_the_frames_close_button_is_clicked) {
     EXPECT_THAT(*core::get_dlglist(), IsEmpty());
 }
 
-TEST_F(dialogs, leave_no_drawing_objects_or_windows_behind) {
+TEST_F(dialogs, leave_no_drawing_objects_windows_or_records_behind) {
     const auto open_and_close = [] {
         gallery window;
         window.open(nullptr);
@@ -83,7 +84,7 @@ TEST_F(dialogs, leave_no_drawing_objects_or_windows_behind) {
     };
     for (int round = 0; round < 5; ++round)
         open_and_close();
-    const int objects = live_gdi_objects(), windows = live_windows();
+    const int objects = live_gdi_objects(), windows = live_windows(), blocks = kit::live_heap_blocks();
     {
         const unique_brush probe(CreateSolidBrush(0));
         ASSERT_EQ(live_gdi_objects(), objects + 1);
@@ -94,6 +95,8 @@ TEST_F(dialogs, leave_no_drawing_objects_or_windows_behind) {
 
     EXPECT_EQ(live_gdi_objects(), objects);
     EXPECT_EQ(live_windows(), windows);
+    // Each window has several texts; a record kept by any of them would add hundreds.
+    EXPECT_LT(kit::live_heap_blocks() - blocks, 50);
 }
 
 TEST_F(dialogs, give_a_window_back_when_its_subclass_is_replaced_or_dies) {

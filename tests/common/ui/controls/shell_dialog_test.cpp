@@ -10,6 +10,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/folder_dialog.h"
 #include "tests/common/ui/controls/gallery.h"
+#include "tests/kit/allocations.h"
 #include "tests/kit/files.h"
 
 using testing::ElementsAre;
@@ -141,6 +142,21 @@ TEST_F(shell_dialogs, a_file_saved_in_a_drives_root_gets_its_extension_and_the_r
     ASSERT_EQ(result, IDOK);
     EXPECT_THAT(dialog.get_paths(), ElementsAre(L"C:\\list.pls"));
     EXPECT_EQ(settings.read(L"open_file"), L"C:\\");
+}
+
+TEST_F(shell_dialogs, a_cancelled_file_dialog_leaves_no_records_behind) {
+    const auto open_and_cancel = [&] {
+        file_dialog dialog(true, nullptr, nullptr, OFN_HIDEREADONLY, filter, nullptr);
+        EXPECT_EQ(run(dialog, [](HWND) { kit::press_key("Escape"); }), IDCANCEL);
+    };
+    for (int round = 0; round < 2; ++round)
+        open_and_cancel();
+    const int blocks = kit::live_heap_blocks();
+    constexpr int rounds = 8;
+    for (int round = 0; round < rounds; ++round)
+        open_and_cancel();
+    // The dialog has four texts; a record kept by each would add 32.
+    EXPECT_LT(kit::live_heap_blocks() - blocks, rounds);
 }
 
 TEST_F(shell_dialogs, the_file_dialog_keeps_its_size_also_when_cancelled) {
