@@ -60,7 +60,7 @@ const action_item record_items[] = {
 const action_item cast_items[] = {
     {L"방송 시작", on_cast<[](cast_window& w) { w.start(); }>},
     {L"방송 정지", on_cast<[](cast_window& w) {
-         if (sessions().is_started())
+         if (sessions().is_started() || w.is_starting())
              w.stop();
      }>},
     {L"방송창 닫기", on_cast<[](cast_window& w) { PostMessageW(w.hwnd, WM_CLOSE, 0, 0); }>},
