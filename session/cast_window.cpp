@@ -8,6 +8,7 @@
 #include "contracts/window_snapper.h"
 #include "session/level_meters.h"
 #include "session/resource.h"
+#include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
@@ -38,6 +39,7 @@ enum control : unsigned {
     fade_slider = 625,
     first_monitor_radio = 627,
     master_slider = 630,
+    schedule_button = 631,
     listeners_text = 800,
     sent_text = 801,
     time_text = 802,
@@ -228,6 +230,7 @@ void cast_window::build_skin() {
     add.button(start_button, L"방송 시작", sheet::start);
     add.button(broadcasting_button, L"방송 시작", sheet::broadcasting);
     add.button(stop_button, L"방송 종료", sheet::stop);
+    add.button(schedule_button, L"방송 예약", sheet::schedule);
     add.button(idle_stop_button, L"방송 종료", sheet::stop);
     add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
                sheet::mixing);
@@ -424,6 +427,9 @@ void cast_window::on_command(unsigned id) {
     case idle_stop_button:
         if (starting_)
             stop();
+        break;
+    case schedule_button:
+        open_schedule_dialog(schedule_cast, hwnd);
         break;
     case mixing_radio:
     case sound_card_radio:

@@ -5,6 +5,7 @@
 #include "contracts/event_handler.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "contracts/session_manager.h"
 #include "session/record_window.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
@@ -127,17 +128,21 @@ TEST_F(schedule, a_recording_stopped_before_its_end_tells_nothing) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
-TEST_F(schedule, the_dialog_shows_a_schedule_and_cancels_it) {
+TEST_F(schedule, the_window_s_button_opens_the_dialog_which_shows_the_schedule_and_cancels_it) {
     std::wstring message;
     const std::time_t start = std::time(nullptr) + 2 * hour;
-    ASSERT_TRUE(add_schedule(schedule_cast, start, start + hour, true, false, message));
+    ASSERT_TRUE(add_schedule(schedule_record, start, start + hour, true, false, message));
+    const HWND window = first_component<session_manager>()->open_record_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::screenshot(L"record_window_with_schedule_button", window);
     std::wstring shown_minute, cancelled;
     bool play_checked = false, close_checked = true;
-    kit::meanwhile([] { open_schedule_dialog(schedule_cast, nullptr); },
+    kit::meanwhile([&] { kit::click(kit::point_in(window, 211, 31)); },
                    [&] {
-                       const HWND dialog = kit::wait_for_window(L"방송 예약 수정");
+                       const HWND dialog = kit::wait_for_window(L"녹음 예약 수정");
                        kit::activate(dialog);
-                       kit::screenshot(L"cast_schedule_dialog", dialog);
+                       kit::screenshot(L"record_schedule_dialog", dialog);
                        wchar_t text[16] = {};
                        GetDlgItemTextW(dialog, 1063, text, 16);
                        shown_minute = text;
@@ -157,7 +162,9 @@ TEST_F(schedule, the_dialog_shows_a_schedule_and_cancels_it) {
     EXPECT_FALSE(close_checked);
     EXPECT_EQ(cancelled, L"예약이 취소 되었습니다");
     schedule_entry entry;
-    EXPECT_FALSE(find_schedule(schedule_cast, entry));
+    EXPECT_FALSE(find_schedule(schedule_record, entry));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
 } // namespace
