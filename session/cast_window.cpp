@@ -8,6 +8,7 @@
 #include "contracts/window_snapper.h"
 #include "session/level_meters.h"
 #include "session/resource.h"
+#include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
@@ -38,6 +39,7 @@ enum control : unsigned {
     fade_slider = 625,
     first_monitor_radio = 627,
     master_slider = 630,
+    schedule_button = 631,
     listeners_text = 800,
     sent_text = 801,
     time_text = 802,
@@ -49,6 +51,8 @@ enum control : unsigned {
     voice_meter = 808,
     title_box = 1056,
 };
+
+constexpr UINT started_message = WM_USER + 60;
 
 constexpr int repeat_seconds[] = {10, 20, 30, 60, 90, 120};
 constexpr int until_track_changes = 6;
@@ -127,11 +131,23 @@ LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         if (skin_)
             show_meter_message(*skin_, message, wparam, mixing_);
         return TRUE;
+    case started_message:
+        on_started();
+        return TRUE;
     case WM_CLOSE:
+        // A login still waiting on the server ends first; the window is out of the way meanwhile.
+        if (starting_) {
+            close_wanted_ = true;
+            ShowWindow(hwnd, SW_HIDE);
+            return TRUE;
+        }
         DestroyWindow(hwnd);
         return TRUE;
     case WM_DESTROY: {
         kill();
+        if (starter_.joinable())
+            starter_.join();
+        starting_ = false;
         save_window_position(hwnd, L"cast_pos_x", L"cast_pos_y");
         settings.cast_metas.clear();
         const int count = static_cast<int>(SendMessageW(titles_, CB_GETCOUNT, 0, 0));
@@ -214,6 +230,7 @@ void cast_window::build_skin() {
     add.button(start_button, L"방송 시작", sheet::start);
     add.button(broadcasting_button, L"방송 시작", sheet::broadcasting);
     add.button(stop_button, L"방송 종료", sheet::stop);
+    add.button(schedule_button, L"방송 예약", sheet::schedule);
     add.button(idle_stop_button, L"방송 종료", sheet::stop);
     add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
                sheet::mixing);
@@ -288,15 +305,46 @@ void cast_window::show_buttons(bool running) {
 }
 
 void cast_window::start() {
-    if (sessions().is_started())
+    if (starting_ || sessions().is_started())
         return;
-    show_buttons(true);
-    sessions().start();
-    start_tick_ = GetTickCount();
+    begin_start();
+}
+
+void cast_window::begin_start() {
+    if (starter_.joinable())
+        starter_.join();
+    starting_ = true;
+    stop_wanted_ = false;
+    starter_ = std::thread([window = hwnd] {
+        sessions().start();
+        PostMessageW(window, started_message, 0, 0);
+    });
+}
+
+void cast_window::on_started() {
+    if (!starting_)
+        return;
+    if (starter_.joinable())
+        starter_.join();
+    starting_ = false;
+    if (close_wanted_) {
+        DestroyWindow(hwnd);
+        return;
+    }
+    if (stop_wanted_) {
+        stop();
+        return;
+    }
+    if (start_tick_ == 0 && sessions().is_started())
+        start_tick_ = GetTickCount();
     show_buttons(sessions().is_started());
 }
 
 void cast_window::stop() {
+    if (starting_) {
+        stop_wanted_ = true;
+        return;
+    }
     sessions().stop();
     start_tick_ = 0;
     show_buttons(false);
@@ -376,6 +424,13 @@ void cast_window::on_command(unsigned id) {
     case stop_button:
         stop();
         break;
+    case idle_stop_button:
+        if (starting_)
+            stop();
+        break;
+    case schedule_button:
+        open_schedule_dialog(schedule_cast, hwnd);
+        break;
     case mixing_radio:
     case sound_card_radio:
         choose_method(id == mixing_radio);
@@ -434,12 +489,14 @@ void cast_window::on_slider(unsigned id) {
 }
 
 void cast_window::on_timer() {
+    // The texts of a login that still runs wait for its end.
+    if (starting_)
+        return;
     if (const std::wstring texts = take_messages(); !texts.empty()) {
         if (settings.cast_reconnect && texts.find(L"방송 송출 에러") != std::wstring::npos) {
             // A broken connection is made again at once; a failure of that shows at the next tick.
             sessions().stop();
-            sessions().start();
-            show_buttons(sessions().is_started());
+            begin_start();
             return;
         }
         MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);

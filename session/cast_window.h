@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 inline constexpr GUID cast_window_scope = make_guid("{CDA55D6D-A3AC-485E-94F0-EB37C3CBA91F}");
 
@@ -26,8 +27,11 @@ public:
     bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
+    // The login runs on a thread of its own, so that a silent server never holds up the window; the buttons show the
+    // broadcast once it is on the air.
     void start();
     void stop();
+    bool is_starting() const { return starting_; }
     void toggle_voice();
     void choose_method(bool mixing);
     bool is_mixing() const { return mixing_; }
@@ -58,6 +62,8 @@ private:
     void show_buttons(bool running);
     void restore_position();
     void fill_titles();
+    void begin_start();
+    void on_started();
 
     std::unique_ptr<skin> skin_;
     HWND titles_ = nullptr;
@@ -70,4 +76,9 @@ private:
     std::atomic<bool> fading_ = false;
     DWORD start_tick_ = 0;
     DWORD title_tick_ = 0;
+    std::thread starter_;
+    bool starting_ = false;
+    // Asked for while the login ran, done when it has ended.
+    bool stop_wanted_ = false;
+    bool close_wanted_ = false;
 };

@@ -8,6 +8,7 @@
 #include "contracts/window_snapper.h"
 #include "session/level_meters.h"
 #include "session/resource.h"
+#include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
@@ -40,6 +41,7 @@ enum control : unsigned {
     fade_slider = 717,
     pause_button = 718,
     minimise_button = 720,
+    schedule_button = 721,
     file_text = 800,
     extension_text = 801,
     time_text = 802,
@@ -188,6 +190,7 @@ void record_window::build_skin() {
     add.button(idle_stop_button, L"녹음 종료", sheet::stop);
     add.button(pause_button, L"일시 정지", sheet::pause);
     add.button(minimise_button, L"최소화", sheet::minimise);
+    add.button(schedule_button, L"녹음 예약", sheet::schedule);
     add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 믹싱후 저장됨(마이크에 별도 음향효과 적용가능)",
                sheet::mixing);
     add.button(
@@ -317,6 +320,9 @@ void record_window::on_command(unsigned id) {
         break;
     case minimise_button:
         ShowWindow(hwnd, SW_MINIMIZE);
+        break;
+    case schedule_button:
+        open_schedule_dialog(schedule_record, hwnd);
         break;
     case mixing_radio:
     case sound_card_radio:

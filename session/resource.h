@@ -4,3 +4,4 @@
 #define IDR_RECORD_SKIN 105
 #define IDD_CAST 103
 #define IDR_CAST_SKIN 106
+#define IDD_SCHEDULE 116

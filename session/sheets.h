@@ -13,6 +13,8 @@ struct record_sheet {
     static constexpr skin_sprite stop{{109, 10, 134, 35}, {525, 0, 550, 25}, {550, 0, 575, 25}, {575, 0, 600, 25}};
     static constexpr skin_sprite pause{
         {137, 14, 183, 33}, {297, 25, 343, 44}, {343, 25, 389, 44}, {389, 25, 435, 44}, {435, 25, 481, 44}};
+    static constexpr skin_sprite schedule{
+        {203, 24, 220, 39}, {481, 25, 498, 40}, {498, 25, 515, 40}, {515, 25, 532, 40}};
     static constexpr skin_sprite mixing{
         {19, 139, 103, 150}, {297, 44, 381, 55}, {381, 44, 465, 55}, {465, 44, 549, 55}};
     static constexpr skin_sprite sound_card{
@@ -24,17 +26,17 @@ struct record_sheet {
         {172, 200, 178, 210}, {342, 12, 348, 22}, {348, 12, 354, 22}, {354, 12, 360, 22}, {360, 12, 366, 22}};
     static constexpr RECT music_track{36, 203, 136, 210};
     static constexpr skin_sprite music_thumb{
-        {36, 201, 42, 212}, {481, 25, 487, 36}, {487, 25, 493, 36}, {493, 25, 499, 36}, {499, 25, 505, 36}};
+        {36, 201, 42, 212}, {532, 25, 538, 36}, {538, 25, 544, 36}, {544, 25, 550, 36}, {550, 25, 556, 36}};
     static constexpr RECT mixer_track{139, 158, 229, 164};
     static constexpr skin_sprite mixer_thumb{
         {139, 156, 145, 166}, {297, 15, 303, 25}, {303, 15, 309, 25}, {309, 15, 315, 25}, {315, 15, 321, 25}};
     static constexpr RECT duck_track{198, 75, 248, 81};
     static constexpr skin_sprite duck_thumb{
-        {198, 73, 204, 83}, {505, 25, 511, 35}, {511, 25, 517, 35}, {517, 25, 523, 35}, {523, 25, 529, 35}};
+        {198, 73, 204, 83}, {556, 25, 562, 35}, {562, 25, 568, 35}, {568, 25, 574, 35}, {574, 25, 580, 35}};
     static constexpr RECT fade_track{198, 108, 248, 114};
     static constexpr skin_sprite fade_thumb{
-        {198, 106, 204, 116}, {529, 25, 535, 35}, {535, 25, 541, 35}, {541, 25, 547, 35}, {547, 25, 553, 35}};
-    static constexpr RECT music_track_image{481, 36, 581, 43};
+        {198, 106, 204, 116}, {556, 35, 562, 45}, {562, 35, 568, 45}, {568, 35, 574, 45}, {574, 35, 580, 45}};
+    static constexpr RECT music_track_image{429, 55, 529, 62};
     static constexpr RECT lit_level{366, 12, 375, 16};
 };
 
@@ -45,6 +47,7 @@ struct cast_sheet {
     static constexpr skin_sprite broadcasting{
         {83, 10, 108, 35}, {417, 0, 442, 25}, {442, 0, 467, 25}, {467, 0, 492, 25}};
     static constexpr skin_sprite stop{{109, 10, 134, 35}, {492, 0, 517, 25}, {517, 0, 542, 25}, {542, 0, 567, 25}};
+    static constexpr skin_sprite schedule{{203, 24, 220, 39}, {567, 0, 584, 15}, {584, 0, 601, 15}, {601, 0, 618, 15}};
     static constexpr skin_sprite mixing{
         {19, 139, 103, 150}, {297, 25, 381, 36}, {381, 25, 465, 36}, {465, 25, 549, 36}};
     static constexpr skin_sprite sound_card{
@@ -61,19 +64,19 @@ struct cast_sheet {
         {266, 300, 284, 316}, {549, 25, 567, 41}, {567, 25, 585, 41}, {585, 25, 603, 41}};
     static constexpr RECT voice_track{172, 202, 271, 208};
     static constexpr skin_sprite voice_thumb{
-        {172, 200, 178, 210}, {567, 0, 573, 10}, {573, 0, 579, 10}, {579, 0, 585, 10}, {585, 0, 591, 10}};
+        {172, 200, 178, 210}, {297, 15, 303, 25}, {303, 15, 309, 25}, {309, 15, 315, 25}, {315, 15, 321, 25}};
     static constexpr RECT music_track{36, 203, 136, 210};
     static constexpr skin_sprite music_thumb{
-        {36, 201, 42, 212}, {591, 0, 597, 11}, {597, 0, 603, 11}, {603, 0, 609, 11}, {609, 0, 615, 11}};
+        {36, 201, 42, 212}, {534, 41, 540, 52}, {540, 41, 546, 52}, {546, 41, 552, 52}, {552, 41, 558, 52}};
     static constexpr RECT mixer_track{139, 158, 229, 164};
     static constexpr skin_sprite mixer_thumb{
-        {139, 156, 145, 166}, {567, 10, 573, 20}, {573, 10, 579, 20}, {579, 10, 585, 20}, {585, 10, 591, 20}};
+        {139, 156, 145, 166}, {567, 15, 573, 25}, {573, 15, 579, 25}, {579, 15, 585, 25}, {585, 15, 591, 25}};
     static constexpr RECT duck_track{198, 75, 248, 81};
     static constexpr skin_sprite duck_thumb{
-        {198, 73, 204, 83}, {591, 11, 597, 21}, {597, 11, 603, 21}, {603, 11, 609, 21}, {609, 11, 615, 21}};
+        {198, 73, 204, 83}, {591, 15, 597, 25}, {597, 15, 603, 25}, {603, 15, 609, 25}, {609, 15, 615, 25}};
     static constexpr RECT fade_track{198, 108, 248, 114};
     static constexpr skin_sprite fade_thumb{
-        {198, 106, 204, 116}, {297, 15, 303, 25}, {303, 15, 309, 25}, {309, 15, 315, 25}, {315, 15, 321, 25}};
+        {198, 106, 204, 116}, {558, 41, 564, 51}, {564, 41, 570, 51}, {570, 41, 576, 51}, {576, 41, 582, 51}};
     static constexpr RECT music_track_image{297, 49, 397, 56};
     static constexpr RECT lit_level{321, 15, 330, 19};
 };

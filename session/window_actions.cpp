@@ -3,6 +3,7 @@
 #include "common/services/table_action_set.h"
 #include "session/cast_window.h"
 #include "session/record_window.h"
+#include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
 
@@ -39,7 +40,7 @@ const action_item record_items[] = {
     {L"녹음창 닫기", on_record<[](record_window& w) { PostMessageW(w.hwnd, WM_CLOSE, 0, 0); }>},
     {L"녹음 일시 정지", on_record<[](record_window& w) { w.toggle_pause(); }>},
     {L"녹음 최소화", on_record<[](record_window& w) { ShowWindow(w.hwnd, SW_MINIMIZE); }>},
-    {L"녹음 예약"},
+    {L"녹음 예약", on_record<[](record_window& w) { open_schedule_dialog(schedule_record, w.hwnd); }>},
     {L"녹음 환경설정"},
     {L"녹음 방식(믹싱, 믹서)", on_record<[](record_window& w) { w.choose_method(settings.record_mixing != 0); }>},
     {L"녹음 믹서 열기"},
@@ -60,11 +61,11 @@ const action_item record_items[] = {
 const action_item cast_items[] = {
     {L"방송 시작", on_cast<[](cast_window& w) { w.start(); }>},
     {L"방송 정지", on_cast<[](cast_window& w) {
-         if (sessions().is_started())
+         if (sessions().is_started() || w.is_starting())
              w.stop();
      }>},
     {L"방송창 닫기", on_cast<[](cast_window& w) { PostMessageW(w.hwnd, WM_CLOSE, 0, 0); }>},
-    {L"방송 예약"},
+    {L"방송 예약", on_cast<[](cast_window& w) { open_schedule_dialog(schedule_cast, w.hwnd); }>},
     {L"방송창 미니모드"},
     {L"방송 환경설정"},
     {L"방송 글자 보내기 시간 설정", on_cast<[](cast_window& w) { w.choose_title_time(); }>},

@@ -24,6 +24,8 @@ void schedule_dialog::on_create() {
     show_time(start_date, start_hour, start_minute, shown.start);
     show_time(end_date, end_hour, end_minute, shown.end);
     set_checked(close_box, shown.close_window);
+    if (item(play_box))
+        set_checked(play_box, shown.play);
     show(cancel_entry_button, setup_.existing.has_value());
 }
 
@@ -64,7 +66,11 @@ void schedule_dialog::confirm() {
         MessageBoxW(hwnd, L"종료 시간이 시작 시간 보다 커야 합니다.", caption, MB_OK);
         return;
     }
-    times = {start, end, checked(close_box)};
+    times = {start, end, checked(close_box), item(play_box) && checked(play_box)};
+    if (std::wstring message; setup_.accept && !setup_.accept(times, message)) {
+        MessageBoxW(hwnd, message.c_str(), caption, MB_OK);
+        return;
+    }
     close(IDOK);
 }
 

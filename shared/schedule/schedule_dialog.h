@@ -8,11 +8,14 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <string>
 
 struct schedule_times {
     std::time_t start = 0;
     std::time_t end = 0;
     bool close_window = false;
+    // Read and shown only where the template has the check box play_box.
+    bool play = false;
 };
 
 struct schedule_dialog_setup {
@@ -25,14 +28,16 @@ struct schedule_dialog_setup {
     std::optional<schedule_times> existing;
     // Removes the existing entry.
     std::function<void()> cancel_entry;
+    // When set, takes the checked times or refuses them with a message, and the dialog stays open.
+    std::function<bool(const schedule_times&, std::wstring& message)> accept;
 };
 
 class schedule_dialog final : public framed_dialog {
 public:
     static constexpr int start_date = 1059, start_hour = 1061, start_hour_spin = 1062, start_minute = 1063,
                          start_minute_spin = 1064, end_date = 1065, end_hour = 1067, end_hour_spin = 1068,
-                         end_minute = 1069, end_minute_spin = 1070, close_box = 1075, power_button = 1074,
-                         ok_button = 1072, cancel_button = 1073, cancel_entry_button = 1077;
+                         end_minute = 1069, end_minute_spin = 1070, close_box = 1075, play_box = 1076,
+                         power_button = 1074, ok_button = 1072, cancel_button = 1073, cancel_entry_button = 1077;
 
     explicit schedule_dialog(schedule_dialog_setup setup);
 

@@ -181,6 +181,36 @@ TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
+TEST_F(broadcast, the_window_answers_while_a_silent_server_keeps_the_login_waiting) {
+    kit::server silent([](kit::connection& connection) { connection.read_to_end(); });
+    settings.cast_port = silent.port();
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    bool answered = false;
+    bool started_meanwhile = true;
+    std::wstring failure;
+    kit::meanwhile([&] { kit::click(kit::point_in(window, 95, 22)); },
+                   [&] {
+                       ASSERT_TRUE(kit::wait_until([&] { return silent.connection_count() > 0; }));
+                       DWORD_PTR result = 0;
+                       answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
+                       started_meanwhile = sessions().is_started();
+                       const HWND box = kit::wait_for_window(
+                           [&](HWND each) { return each != window && kit::title_of(each) == L"VuMo Player"; });
+                       wchar_t text[512] = {};
+                       GetDlgItemTextW(box, 0xFFFF, text, 512);
+                       failure = text;
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(started_meanwhile);
+    EXPECT_THAT(failure, testing::HasSubstr(L"서버를 열수 없습니다"));
+    EXPECT_FALSE(sessions().is_started());
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
 // A SHOUTcast server: the status page on its port, the source login on the next one, which is taken here by hand.
 class shoutcast_peer {
 public:
