@@ -13,6 +13,7 @@
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/icecast.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
@@ -124,6 +125,37 @@ TEST_F(schedule, a_recording_stopped_before_its_end_tells_nothing) {
     EXPECT_EQ(recordings_ended, ended_before);
     ASSERT_TRUE(record_window::current()) << "without the close flag the window stays";
     const HWND window = record_window::current()->hwnd;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST_F(schedule, a_broadcast_already_on_the_air_is_left_running_and_ended_at_the_end) {
+    kit::icecast server;
+    settings.cast_server_type = 1;
+    settings.cast_address = L"127.0.0.1";
+    settings.cast_port = server.port();
+    settings.cast_password = L"test-password";
+    settings.cast_mount = L"live.mp3";
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::click(kit::point_in(window, 95, 22));
+    ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
+    const int ended_before = broadcasts_ended;
+
+    std::wstring message;
+    const std::time_t now = std::time(nullptr);
+    ASSERT_TRUE(add_schedule(schedule_cast, now + 1, now + 3, false, false, message));
+    std::atomic<bool> interrupted = false;
+    ASSERT_TRUE(kit::wait_until([&] {
+        interrupted = interrupted || !sessions().is_started();
+        return std::time(nullptr) >= now + 2;
+    }));
+    EXPECT_FALSE(interrupted);
+    ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
+    EXPECT_GE(std::time(nullptr), now + 3);
+    EXPECT_TRUE(kit::wait_until([&] { return broadcasts_ended == ended_before + 1; }));
+    EXPECT_TRUE(IsWindow(window)) << "without the close flag the window stays";
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
