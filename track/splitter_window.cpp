@@ -5,6 +5,7 @@
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
+#include "common/tags/script_errors.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
@@ -25,15 +26,6 @@ constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr const wchar_t* default_name_format = L"%artist%- %title%";
 constexpr int recent_entries = 20;
 constexpr int longest_text = 1024;
-
-constexpr const wchar_t* format_errors[] = {
-    L"문법 에러가 발생하였습니다",
-    L"문법 에러 또는 치명적인 내부 오류",
-    L"순환 반복 에러가 발생되었습니다",
-    L"알수 없는 변수 또는 연산자가 발견되었습니다",
-    L"잘못된 표현입니다",
-    L"파라미터 갯수가 잘못되었습니다",
-};
 
 constexpr track_column columns[] = {
     {L"트랙", LVCFMT_CENTER, 40},
@@ -231,10 +223,7 @@ std::wstring splitter_window::validated_format() const {
                            .date = L"aaa",
                            .genre = L"aaa"};
     const std::wstring result = core::title_format(format.c_str(), &sample);
-    for (const wchar_t* error : format_errors)
-        if (result.find(error) != result.npos)
-            return {};
-    return format;
+    return holds_script_error(result) ? std::wstring() : format;
 }
 
 void splitter_window::extract() {

@@ -4,6 +4,7 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
+#include "common/tags/script_errors.h"
 #include "common/ui/config_container.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
@@ -25,15 +26,6 @@ constexpr GUID convert_scope = make_guid("{95AB8F21-C343-42BE-9A8D-38629FABB6EC}
 constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr int recent_entries = 20;
 constexpr int recent_keys = 100;
-
-constexpr const wchar_t* format_errors[] = {
-    L"파라미터 갯수가 잘못되었습니다",
-    L"잘못된 표현입니다",
-    L"알수 없는 변수 또는 연산자가 발견되었습니다",
-    L"순환 반복 에러가 발생되었습니다",
-    L"문법 에러 또는 치명적인 내부 오류",
-    L"문법 에러가 발생하였습니다",
-};
 
 struct priority_choice {
     const wchar_t* text;
@@ -73,7 +65,7 @@ bool is_valid_file_format(const std::wstring& format) {
                            .date = L"aaa",
                            .genre = L"aaa"};
     const std::wstring result = core::title_format(format.c_str(), &sample);
-    return std::ranges::none_of(format_errors, [&](const wchar_t* error) { return result.find(error) != result.npos; });
+    return !holds_script_error(result);
 }
 
 std::wstring preamp_label(int position) {

@@ -1,5 +1,9 @@
 #include "common/tags/script/script_exception.h"
 
+#include "common/tags/script_errors.h"
+
+#include <string>
+
 namespace {
 
 script_view script_error_text(script_error code) {
@@ -35,4 +39,14 @@ void check_text_length(std::uint64_t length) {
     constexpr std::uint64_t longest_text = 1 << 18;
     if (length > longest_text)
         throw script_exception{script_error::internal};
+}
+
+bool holds_script_error(std::wstring_view formatted) {
+    for (script_error code : {script_error::syntax, script_error::bad_expression, script_error::parameter_count,
+                              script_error::internal, script_error::recursion, script_error::unknown_word}) {
+        const script_view text = script_error_text(code);
+        if (formatted.find(std::wstring(text.begin(), text.end())) != formatted.npos)
+            return true;
+    }
+    return false;
 }

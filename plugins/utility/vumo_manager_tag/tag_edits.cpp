@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "common/tags/script_errors.h"
 #include "contracts/library.h"
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
@@ -13,15 +14,6 @@
 #include <optional>
 
 namespace {
-
-constexpr const wchar_t* script_errors[] = {
-    L"문법 에러가 발생하였습니다",
-    L"문법 에러 또는 치명적인 내부 오류",
-    L"순환 반복 에러가 발생되었습니다",
-    L"알수 없는 변수 또는 연산자가 발견되었습니다",
-    L"잘못된 표현입니다",
-    L"파라미터 갯수가 잘못되었습니다",
-};
 
 using text_field = std::wstring list_info::*;
 
@@ -138,8 +130,7 @@ bool stays_in_folder(std::wstring_view name) {
 } // namespace
 
 bool is_script_error(const std::wstring& result) {
-    return std::ranges::any_of(script_errors,
-                               [&](const wchar_t* error) { return result.find(error) != std::wstring::npos; });
+    return holds_script_error(result);
 }
 
 void match_pattern(const std::wstring& pattern, const std::wstring& text, list_info& record) {
