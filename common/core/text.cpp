@@ -250,3 +250,17 @@ std::wstring percent_encoded(std::string_view bytes) {
     }
     return encoded;
 }
+
+std::string base64_encoded(std::string_view bytes) {
+    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t left = std::min<std::size_t>(3, bytes.size() - at);
+        std::uint32_t group = 0;
+        for (std::size_t index = 0; index < 3; ++index)
+            group = group << 8 | (index < left ? static_cast<unsigned char>(bytes[at + index]) : 0);
+        for (std::size_t index = 0; index < 4; ++index)
+            out += index <= left ? alphabet[(group >> (18 - 6 * index)) & 63] : '=';
+    }
+    return out;
+}

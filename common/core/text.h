@@ -42,6 +42,8 @@ VUMO_API std::vector<std::string_view> split(std::string_view text, char separat
 VUMO_API std::wstring join(const std::vector<std::wstring>& parts, std::wstring_view separator);
 // For a value in an address: every byte but letters, digits and "-._~" becomes "%XX".
 VUMO_API std::wstring percent_encoded(std::string_view bytes);
+// The standard base 64 alphabet, padded with "=", as HTTP's basic authorization takes it.
+VUMO_API std::string base64_encoded(std::string_view bytes);
 VUMO_API std::wstring replace_all(std::wstring_view text, std::wstring_view from, std::wstring_view to);
 
 // The decimal number at the start of the text, after any blanks: "3/12" is 3. Empty when there is none; "inf" and

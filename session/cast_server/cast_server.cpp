@@ -1,5 +1,6 @@
 #include "session/cast_server/cast_server.h"
 
+#include "common/core/text.h"
 #include "common/core/xml_edit.h"
 
 #include <ws2tcpip.h>
@@ -27,20 +28,6 @@ std::string header(const std::string& head, const std::string& name) {
         ++start;
     const auto end = head.find_first_of("\r\n", start);
     return head.substr(start, end - start);
-}
-
-std::string base64(const std::string& text) {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); at += 3) {
-        const std::size_t left = std::min<std::size_t>(3, text.size() - at);
-        std::uint32_t group = 0;
-        for (std::size_t index = 0; index < 3; ++index)
-            group = group << 8 | (index < left ? static_cast<unsigned char>(text[at + index]) : 0);
-        for (std::size_t index = 0; index < 4; ++index)
-            out += index <= left ? alphabet[(group >> (18 - 6 * index)) & 63] : '=';
-    }
-    return out;
 }
 
 std::string url_decoded(const std::string& text) {
@@ -259,7 +246,7 @@ void cast_server::serve(SOCKET connection) {
 }
 
 bool cast_server::authorised(const std::string& head) const {
-    return header(head, "Authorization") == "Basic " + base64("source:" + config_.source_password);
+    return header(head, "Authorization") == "Basic " + base64_encoded("source:" + config_.source_password);
 }
 
 void cast_server::serve_source(SOCKET connection, const std::string& mount, const std::string& head) {

@@ -1,5 +1,6 @@
 #include "session/source_client/source_client.h"
 
+#include "common/core/text.h"
 #include "session/source_client/frame_sender.h"
 
 #include <ws2tcpip.h>
@@ -45,20 +46,6 @@ int set_text(source_client& client, std::string& field, const char* value) {
         return settle(client, source_bad_arguments);
     field = one_line(value);
     return settle(client, source_ok);
-}
-
-std::string base64(const std::string& text) {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); at += 3) {
-        const std::size_t left = std::min<std::size_t>(3, text.size() - at);
-        std::uint32_t group = 0;
-        for (std::size_t index = 0; index < 3; ++index)
-            group = group << 8 | (index < left ? static_cast<unsigned char>(text[at + index]) : 0);
-        for (std::size_t index = 0; index < 4; ++index)
-            out += index <= left ? alphabet[(group >> (18 - 6 * index)) & 63] : '=';
-    }
-    return out;
 }
 
 void set_timeouts(SOCKET socket) {
@@ -128,7 +115,8 @@ std::optional<std::string> read_reply(SOCKET socket, bool (*done)(const std::str
 }
 
 std::string authorization(const source_client& client) {
-    return client.has_password ? "Authorization: Basic " + base64(client.user + ":" + client.password) + "\r\n" : "";
+    return client.has_password ? "Authorization: Basic " + base64_encoded(client.user + ":" + client.password) + "\r\n"
+                               : "";
 }
 
 int http_login(source_client& client) {
