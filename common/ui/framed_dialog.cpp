@@ -105,7 +105,8 @@ void framed_dialog::add_frame() {
     const int caption_height = provider_->get_caption_height();
     RECT size = client_rect_of(hwnd);
     size.bottom += caption_height;
-    frame_ = provider_->create_dialog_skin(hwnd, size, window_text(hwnd).c_str(), has_minimize_button);
+    const std::wstring caption = frame_caption ? frame_caption : window_text(hwnd);
+    frame_ = provider_->create_dialog_skin(hwnd, size, caption.c_str(), has_minimize_button);
     if (!frame_)
         return;
     for (HWND child : child_windows(hwnd)) {

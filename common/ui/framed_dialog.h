@@ -52,6 +52,8 @@ protected:
     bool snaps_to_windows = false;
     // A window with a sizing border keeps the system's frame.
     bool has_skin_frame = true;
+    // The caption on the skin's frame, when it is not the window's title.
+    const wchar_t* frame_caption = nullptr;
 
     // While the dialog is modeless, its keys run the actions of this scope.
     const GUID* key_scope = nullptr;

@@ -57,7 +57,9 @@ const track_column track_columns[] = {
 class favorite_album_window : public single_library_window<favorite_album_window> {
 public:
     explicit favorite_album_window(std::vector<list_info> tracks)
-        : single_library_window(IDD_FAVORITE_ALBUMS, favorite_album_scope), tracks_(std::move(tracks)) {}
+        : single_library_window(IDD_FAVORITE_ALBUMS, favorite_album_scope), tracks_(std::move(tracks)) {
+        frame_caption = L"즐겨찾기 앨범 관리";
+    }
 
     void show_add_menu() {
         const RECT button = screen_rect_of(item(IDC_FAVORITE_ADD));

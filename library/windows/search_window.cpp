@@ -129,7 +129,7 @@ private:
 
 class search_window : public single_library_window<search_window> {
 public:
-    search_window() : single_library_window(IDD_LIBRARY_SEARCH, search_scope) {}
+    search_window() : single_library_window(IDD_LIBRARY_SEARCH, search_scope) { frame_caption = L"라이브러리 검색"; }
 
     void browse_folder() {
         if (!checked(IDC_SEARCH_IN_FOLDER))

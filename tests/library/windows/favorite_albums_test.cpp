@@ -12,7 +12,7 @@ constexpr menu_item retitle_items[] = {{L"&Z 제목 바꾸기", [](const std::ve
                                         }}};
 static_component_registrar<table_menu_group> retitle_menu(L"Test Retitle", menu_position::playlist, retitle_items);
 
-constexpr const wchar_t* window_title = L"즐겨찾기 앨범 관리";
+constexpr const wchar_t* window_title = L"즐겨찾기 앨범";
 
 class favorite_albums : public testing::Test {
 protected:

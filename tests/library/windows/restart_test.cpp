@@ -18,14 +18,14 @@ TEST(library_windows, keep_a_search_an_album_a_station_and_the_views_across_a_re
     library_files files;
     std::optional<running_window> program(std::in_place);
 
-    HWND window = open_library_window(L"파일/라이브러리 검색", L"라이브러리 검색");
+    HWND window = open_library_window(L"파일/라이브러리 검색", L"파일 / 라이브러리 찾기");
     set_text(window, IDC_SEARCH_CONDITION, L"%artist%");
     set_text(window, IDC_SEARCH_KEYWORD, L"a|z");
     press(window, IDC_SEARCH_FIND);
     ASSERT_EQ(column_of(GetDlgItem(window, IDC_SEARCH_RESULTS), 3), (texts{L"One", L"Three & more"}));
     close_and_wait(window);
 
-    window = open_library_window(L"즐겨 찾기 앨범 관리", L"즐겨찾기 앨범 관리");
+    window = open_library_window(L"즐겨 찾기 앨범 관리", L"즐겨찾기 앨범");
     set_text(window, IDC_FAVORITE_ARTIST, L"가수");
     set_text(window, IDC_FAVORITE_TITLE, L"빈 앨범");
     press(window, IDC_FAVORITE_SAVE);
@@ -42,7 +42,7 @@ TEST(library_windows, keep_a_search_an_album_a_station_and_the_views_across_a_re
         EXPECT_TRUE(kit::xmllint::accepts(kit::program_path(file))) << file;
 
     program.emplace();
-    window = open_library_window(L"파일/라이브러리 검색", L"라이브러리 검색");
+    window = open_library_window(L"파일/라이브러리 검색", L"파일 / 라이브러리 찾기");
     EXPECT_EQ(column_of(GetDlgItem(window, IDC_SEARCH_RESULTS), 3), (texts{L"One", L"Three & more"}));
     EXPECT_EQ(window_text(GetDlgItem(window, IDC_SEARCH_KEYWORD)), L"a|z");
     close_and_wait(window);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const wchar_t* window_title = L"라이브러리 검색";
+constexpr const wchar_t* window_title = L"파일 / 라이브러리 찾기";
 
 class search_window : public testing::Test {
 protected:
