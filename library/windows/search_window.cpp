@@ -147,7 +147,8 @@ public:
             .source = chosen_source(),
             .folder = std::wstring(trimmed(text(IDC_SEARCH_FOLDER))),
             .query = {text(IDC_SEARCH_CONDITION), text(IDC_SEARCH_KEYWORD), chosen_mode(), text(IDC_SEARCH_SORT)}};
-        if (job.source == search_source::results)
+        // Without a folder, a folder search looks at the rows on show.
+        if (job.source == search_source::results || (job.source == search_source::folder && job.folder.empty()))
             job.candidates = candidates_;
         show_results({}, {});
         if (!survives([&] { search_progress(job).run(hwnd); }))

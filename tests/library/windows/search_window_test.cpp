@@ -76,6 +76,11 @@ TEST_F(search_window, searches_a_folder_anew_each_time_and_comes_back_as_it_was_
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IDC_SEARCH_FOLDER)));
     EXPECT_EQ(window_text(GetDlgItem(window, IDC_SEARCH_KEYWORD)), L".wav");
     EXPECT_EQ(choices_of(GetDlgItem(window, IDC_SEARCH_CONDITION)), texts{L"%file%"});
+
+    set_text(window, IDC_SEARCH_FOLDER, L"");
+    DeleteFileW(kit::temp_path(L"폴더\\a.wav").c_str());
+    find(L"%file%", L"a.wav|b.wav");
+    EXPECT_EQ(column_of(results(), 1), (texts{L"a.wav", L"b.wav"}));
 }
 
 TEST_F(search_window, shows_its_progress_and_may_be_closed_while_a_search_waits_for_the_library) {
