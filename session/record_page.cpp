@@ -6,6 +6,7 @@
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
+#include "session/page_buttons.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
 
@@ -23,6 +24,8 @@ enum control : int {
     silence_box = 1021,
     silence_slider = 1023,
     encoder_list = 1025,
+    encoder_button = 1026,
+    device_button = 1047,
     folder_edit = 1050,
 };
 
@@ -60,11 +63,20 @@ private:
     }
 
     void on_command(int id, int) override {
-        if (id != folder_button)
-            return;
-        folder_dialog chooser(true, nullptr);
-        if (chooser.modal(owner_window()) == 1)
-            set_text(folder_edit, chooser.get_path());
+        switch (id) {
+        case folder_button: {
+            folder_dialog chooser(true, nullptr);
+            if (chooser.modal(owner_window()) == 1)
+                set_text(folder_edit, chooser.get_path());
+            break;
+        }
+        case encoder_button:
+            show_encoder_page(owner_window(), selected_text(encoder_list), writer_use::record);
+            break;
+        case device_button:
+            show_device_page(owner_window());
+            break;
+        }
     }
 
     void on_apply() override {
