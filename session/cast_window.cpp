@@ -369,6 +369,7 @@ void cast_window::show_buttons(bool running) {
     skin_->set_visible(broadcasting_button, running);
     skin_->set_visible(stop_button, running);
     skin_->set_visible(idle_stop_button, !running);
+    refresh_hover(hwnd);
 }
 
 void cast_window::start() {

@@ -51,7 +51,9 @@ private:
         set_slider_pos(silence_slider, s.record_remove_silence_db);
     }
 
+    // The one of that library is chosen; without it, the choice stays.
     void fill_encoders(const std::wstring& chosen_library) {
+        const std::wstring before = selected_text(encoder_list);
         std::vector<std::wstring> names;
         int chosen = -1;
         for (auto candidate : components<writer>()) {
@@ -60,6 +62,8 @@ private:
             names.emplace_back(candidate->get_name());
         }
         set_choices(encoder_list, names, chosen);
+        if (chosen < 0 && !before.empty())
+            select_text(encoder_list, before);
     }
 
     void on_command(int id, int) override {

@@ -258,6 +258,7 @@ void record_window::show_buttons(bool running) {
     skin_->set_visible(stop_button, running);
     skin_->set_visible(idle_stop_button, !running);
     skin_->set_enable(pause_button, running);
+    refresh_hover(hwnd);
 }
 
 void record_window::start() {
@@ -290,6 +291,7 @@ void record_window::toggle_pause() {
     paused_ = !paused_;
     skin_->set_check(pause_button, paused_);
     sessions().pause(paused_);
+    refresh_hover(hwnd);
 }
 
 void record_window::toggle_voice() {

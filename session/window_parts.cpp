@@ -52,6 +52,13 @@ void save_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_ke
     section.write_int(y_key, place.top);
 }
 
+void refresh_hover(HWND window) {
+    POINT cursor;
+    if (!GetCursorPos(&cursor) || !ScreenToClient(window, &cursor))
+        return;
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x, cursor.y));
+}
+
 void lay_over(dib& sheet, std::span<const skin_sprite> parts) {
     for (const skin_sprite& part : parts)
         sheet.copy(part.normal).draw(sheet.get_memdc(), part.place.left, part.place.top);

@@ -18,6 +18,9 @@ bool forward_key(HWND window, const MSG& message, const GUID& scope);
 // for any other message. Without mixing there is no music meter, and the voice meter shows the captured sound.
 bool show_meter_message(skin& target, UINT message, WPARAM wparam, bool mixing);
 
+// Tells the skin where the mouse is, so that a button shown under it looks hovered at once.
+void refresh_hover(HWND window);
+
 // Lays parts of another layout's backdrop, cut from the same sheet, over the backdrop in its top-left corner.
 void lay_over(dib& sheet, std::span<const skin_sprite> parts);
 
