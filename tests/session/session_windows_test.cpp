@@ -8,7 +8,10 @@
 #include "contracts/session_manager.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
+#include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
@@ -313,6 +316,41 @@ TEST(cast_page, reset_restores_the_defaults_and_stores_them) {
     EXPECT_EQ(SendMessageW(descendant(container.hwnd, 1025), CB_GETCOUNT, 0, 0), 1);
     EXPECT_FALSE(IsWindowEnabled(descendant(container.hwnd, 1029)));
     DestroyWindow(container.hwnd);
+}
+
+} // namespace
+
+namespace {
+
+// The lit rows of a meter's bar, read from the screen.
+int lit_rows(HWND window, const RECT& bar) {
+    const kit::picture shot = kit::screenshot(L"cast_window_meter", window);
+    int lit = 0;
+    for (int y = bar.top; y < bar.bottom; ++y)
+        lit += shot.at((bar.left + bar.right) / 2, y) == RGB(0x9B, 0xE2, 0x2D);
+    return lit;
+}
+
+TEST(cast_window, its_music_meter_shows_the_played_level_at_the_player_volume) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> tracks;
+    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30, 0.5)).c_str(), tracks));
+    auto& player = *core::get_player(true);
+    player.play(tracks.at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    constexpr RECT bar{127, 68, 136, 100};
+    // Half of full scale is -6 dB, a bar of (35 - 6) / 35 of its 32 rows; at half the volume -12 dB, 23 / 35.
+    for (const auto& [volume, rows] : {std::pair{1000u, 26}, std::pair{500u, 21}}) {
+        player.set_volume(volume);
+        EXPECT_TRUE(kit::wait_until([&] { return std::abs(lit_rows(window, bar) - rows) <= 1; }))
+            << volume << ": " << lit_rows(window, bar);
+    }
+    player.stop(stop_reason::command);
+    EXPECT_TRUE(kit::wait_until([&] { return lit_rows(window, bar) == 0; }));
+    close_window(window);
 }
 
 } // namespace
