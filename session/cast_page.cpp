@@ -69,24 +69,8 @@ private:
         set_choices(title_box, s.cast_titles);
         set_text(title_box, s.cast_title);
         set_checked(reconnect_box, s.cast_reconnect);
-        fill_encoders(s.cast_encoder);
+        fill_encoder_list(*this, encoder_list, s.cast_encoder, true);
         enable_dependents();
-    }
-
-    // The encoders that can broadcast; the one of that library is chosen. Without it, the choice stays.
-    void fill_encoders(const std::wstring& chosen_library) {
-        const std::wstring before = selected_text(encoder_list);
-        std::vector<std::wstring> names;
-        int chosen = -1;
-        for (auto candidate : components<writer>())
-            if (candidate->supports_cast()) {
-                if (same_text(file_name_of(candidate->get_module_path()), chosen_library))
-                    chosen = static_cast<int>(names.size());
-                names.emplace_back(candidate->get_name());
-            }
-        set_choices(encoder_list, names, chosen);
-        if (chosen < 0 && !before.empty())
-            select_text(encoder_list, before);
     }
 
     void on_command(int id, int) override {
@@ -232,7 +216,7 @@ private:
         set_text(folder_edit,
                  std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music");
         set_text(file_rule_box, name_by_date_and_time);
-        fill_encoders(default_encoder);
+        fill_encoder_list(*this, encoder_list, default_encoder, true);
         set_checked(reconnect_box, true);
         enable_dependents();
         on_apply();

@@ -42,28 +42,13 @@ private:
         set_text(folder_edit, s.record_folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
         set_text(file_rule_box, s.record_file);
-        fill_encoders(s.record_encoder);
+        fill_encoder_list(*this, encoder_list, s.record_encoder, false);
         set_checked(fade_box, s.record_fade);
         set_checked(pause_fade_box, s.record_pause_fade);
         set_checked(silence_box, s.record_remove_silence);
         set_slider_pos(fade_slider, s.record_fade_length);
         set_slider_pos(pause_fade_slider, s.record_pause_fade_length);
         set_slider_pos(silence_slider, s.record_remove_silence_db);
-    }
-
-    // The one of that library is chosen; without it, the choice stays.
-    void fill_encoders(const std::wstring& chosen_library) {
-        const std::wstring before = selected_text(encoder_list);
-        std::vector<std::wstring> names;
-        int chosen = -1;
-        for (auto candidate : components<writer>()) {
-            if (same_text(file_name_of(candidate->get_module_path()), chosen_library))
-                chosen = static_cast<int>(names.size());
-            names.emplace_back(candidate->get_name());
-        }
-        set_choices(encoder_list, names, chosen);
-        if (chosen < 0 && !before.empty())
-            select_text(encoder_list, before);
     }
 
     void on_command(int id, int) override {
@@ -109,7 +94,7 @@ private:
         set_text(folder_edit,
                  std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music");
         set_text(file_rule_box, name_by_date_and_time);
-        fill_encoders(default_encoder);
+        fill_encoder_list(*this, encoder_list, default_encoder, false);
         set_checked(fade_box, false);
         set_checked(pause_fade_box, false);
         set_checked(silence_box, false);
