@@ -28,8 +28,8 @@ enum control : unsigned {
     send_title_button = 603,
     title_time_button = 604,
     settings_button = 606,
-    effects_button = 607,
-    mixer_button = 608,
+    effect_button = 607,
+    record_mixer_button = 608,
     start_button = 609,
     broadcasting_button = 610,
     stop_button = 611,
@@ -284,8 +284,8 @@ void cast_window::add_full_controls(const skin_builder& add) {
     using sheet = cast_sheet;
     add.button(schedule_button, L"방송 예약", sheet::schedule);
     add.button(settings_button, L"환경 설정", sheet::settings);
-    add.button(effects_button, L"이펙트", sheet::effects);
-    add.button(mixer_button, L"녹음 믹서 열기", sheet::mixer);
+    add.button(effect_button, L"이펙트", sheet::effects);
+    add.button(record_mixer_button, L"녹음 믹서 열기", sheet::mixer);
     add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
                sheet::mixing);
     add.button(
@@ -335,7 +335,7 @@ void cast_window::set_full_controls() {
     skin_->set_caption(duck_text, printed(L"%d", settings.cast_fade_music_volume).c_str());
     skin_->set_caption(fade_text, printed(L"%d", settings.cast_fade_duration).c_str());
     skin_->set_enable(mixer_slider, !mixing_);
-    skin_->set_enable(mixer_button, !mixing_);
+    skin_->set_enable(record_mixer_button, !mixing_);
     if (mixing_) {
         skin_->set_progress_position(music_meter, 0);
         skin_->set_caption(music_level_text, L"inf");

@@ -28,7 +28,7 @@ namespace {
 
 enum control : unsigned {
     close_button = 701,
-    mixer_button = 703,
+    record_mixer_button = 703,
     start_button = 704,
     recording_button = 705,
     stop_button = 706,
@@ -36,7 +36,7 @@ enum control : unsigned {
     mixing_radio = 708,
     sound_card_radio = 709,
     voice_button = 710,
-    effects_button = 711,
+    effect_button = 711,
     settings_button = 712,
     voice_slider = 713,
     music_slider = 714,
@@ -198,8 +198,8 @@ void record_window::build_skin() {
     add.button(minimise_button, L"최소화", sheet::minimise);
     add.button(schedule_button, L"녹음 예약", sheet::schedule);
     add.button(settings_button, L"환경 설정", sheet::settings);
-    add.button(effects_button, L"이펙트", sheet::effects);
-    add.button(mixer_button, L"녹음 믹서 열기", sheet::mixer);
+    add.button(effect_button, L"이펙트", sheet::effects);
+    add.button(record_mixer_button, L"녹음 믹서 열기", sheet::mixer);
     add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 믹싱후 저장됨(마이크에 별도 음향효과 적용가능)",
                sheet::mixing);
     add.button(
@@ -241,7 +241,7 @@ void record_window::build_skin() {
     skin_->set_caption(duck_text, printed(L"%d", settings.record_fade_music_volume).c_str());
     skin_->set_caption(fade_text, printed(L"%d", settings.record_fade_duration).c_str());
     skin_->set_enable(mixer_slider, !mixing_);
-    skin_->set_enable(mixer_button, !mixing_);
+    skin_->set_enable(record_mixer_button, !mixing_);
     if (mixing_) {
         skin_->set_progress_position(music_meter, 0);
         skin_->set_caption(music_level_text, L"inf");
