@@ -116,6 +116,20 @@ TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
     kit::move_mouse(kit::point_in(window, 150, 100));
     kit::screenshot(L"cast_window_mini", window);
 
+    // The repeat-time menu opens below its button, wherever the layout puts it.
+    settings.cast_meta_time = 2;
+    kit::meanwhile([&] { kit::click(kit::point_in(window, 275, 71)); },
+                   [&] {
+                       const HWND menu = kit::wait_for_window(L"#32768");
+                       RECT place, outer;
+                       GetWindowRect(menu, &place);
+                       GetWindowRect(window, &outer);
+                       EXPECT_NEAR(place.top - outer.top, 79, 2);
+                       kit::press_key("Up");
+                       kit::press_key("Return");
+                   });
+    EXPECT_EQ(settings.cast_meta_time, 6);
+
     // The voice button has its own place in the mini layout.
     kit::click(kit::point_in(window, 38, 71));
     ASSERT_TRUE(kit::wait_until([] { return sessions().is_voice_on(); }));
