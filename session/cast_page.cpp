@@ -2,9 +2,11 @@
 // cast_ settings in memory and checks them before it stores them; the file gets them when the program ends.
 #include "session/cast_page.h"
 #include "common/core/core.h"
+#include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
+#include "session/page_buttons.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
 
@@ -23,6 +25,7 @@ enum control : int {
     genre_edit = 1014,
     title_box = 1022,
     encoder_list = 1025,
+    encoder_button = 1026,
     internal_radio = 1027,
     outside_radio = 1028,
     server_kind_list = 1029,
@@ -33,6 +36,7 @@ enum control : int {
     name_edit = 1041,
     homepage_edit = 1043,
     description_edit = 1046,
+    device_button = 1047,
     folder_edit = 1050,
     save_box = 1051,
     reconnect_box = 1057,
@@ -65,15 +69,7 @@ private:
         set_choices(title_box, s.cast_titles);
         set_text(title_box, s.cast_title);
         set_checked(reconnect_box, s.cast_reconnect);
-        std::vector<std::wstring> names;
-        int chosen = -1;
-        for (auto candidate : components<writer>())
-            if (candidate->supports_cast()) {
-                if (same_text(file_name_of(candidate->get_module_path()), s.cast_encoder))
-                    chosen = static_cast<int>(names.size());
-                names.emplace_back(candidate->get_name());
-            }
-        set_choices(encoder_list, names, chosen);
+        fill_encoder_list(*this, encoder_list, s.cast_encoder, true);
         enable_dependents();
     }
 
@@ -88,7 +84,18 @@ private:
             choose_folder();
             break;
         case find_address_button:
-            find_address();
+            if (checked(internal_radio)) {
+                if (const std::wstring address = own_address(); !address.empty())
+                    set_text(address_edit, address);
+                else
+                    refuse(L"주소를 찾을수 없습니다.\n직접 입력하십시오");
+            }
+            break;
+        case encoder_button:
+            show_encoder_page(owner_window(), selected_text(encoder_list), writer_use::cast);
+            break;
+        case device_button:
+            show_device_page(owner_window());
             break;
         }
     }
@@ -106,12 +113,11 @@ private:
             set_text(folder_edit, chooser.get_path());
     }
 
-    void find_address() {
-        if (!checked(internal_radio))
-            return;
+    // This computer's first IPv4 address; empty when its name does not resolve.
+    static std::wstring own_address() {
         WSADATA data;
         if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
-            return;
+            return {};
         char name[256] = {};
         addrinfo hints{.ai_family = AF_INET};
         addrinfo* found = nullptr;
@@ -123,10 +129,7 @@ private:
             freeaddrinfo(found);
         }
         WSACleanup();
-        if (address.empty())
-            refuse(L"주소를 찾을수 없습니다.\n직접 입력하십시오");
-        else
-            set_text(address_edit, address);
+        return address;
     }
 
     void refuse(const wchar_t* text, const wchar_t* caption = L"VuMo Player") const {
@@ -196,6 +199,27 @@ private:
         s.cast_reconnect = checked(reconnect_box);
         if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
             s.cast_encoder = file_name_of(encoder->get_module_path());
+    }
+
+    void on_reset() override {
+        set_checked(internal_radio, true);
+        set_checked(outside_radio, false);
+        if (const std::wstring address = own_address(); !address.empty())
+            set_text(address_edit, address);
+        set_text(port_edit, L"8000");
+        set_text(clients_edit, L"100");
+        set_text(password_edit, default_password);
+        for (const int id : {mount_edit, name_edit, homepage_edit, genre_edit, description_edit})
+            set_text(id, L"");
+        set_checked(save_box, false);
+        set_text(title_box, default_cast_title);
+        set_text(folder_edit,
+                 std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music");
+        set_text(file_rule_box, name_by_date_and_time);
+        fill_encoder_list(*this, encoder_list, default_encoder, true);
+        set_checked(reconnect_box, true);
+        enable_dependents();
+        on_apply();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/ui/config_container.h"
 #include "contracts/action_manager.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
@@ -23,8 +24,12 @@ namespace {
 
 enum control : unsigned {
     close_button = 601,
+    mini_button = 602,
     send_title_button = 603,
     title_time_button = 604,
+    settings_button = 606,
+    effect_button = 607,
+    record_mixer_button = 608,
     start_button = 609,
     broadcasting_button = 610,
     stop_button = 611,
@@ -202,6 +207,7 @@ void cast_window::on_init() {
                               get_module_instance(), nullptr);
     SendMessageW(titles_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SendMessageW(titles_, CB_LIMITTEXT, 1023, 0);
+    place_title_box();
     fill_titles();
     start_tick_ = 0;
     set(100);
@@ -213,34 +219,79 @@ void cast_window::fill_titles() {
         SendMessageW(titles_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+namespace {
+
+// Where the title row lies in a layout, and the rectangles of its parts.
+struct title_row {
+    RECT box;
+    const skin_sprite& send;
+    const skin_sprite& time;
+};
+
+title_row title_row_of(bool mini, bool mixing) {
+    using sheet = cast_sheet;
+    if (mini)
+        return {sheet::mini_title_box, sheet::mini_send_title, sheet::mini_title_time};
+    if (!mixing)
+        return {sheet::sound_card_title_box, sheet::sound_card_send_title, sheet::sound_card_title_time};
+    return {sheet::title_box, sheet::send_title, sheet::title_time};
+}
+
+} // namespace
+
 void cast_window::build_skin() {
     skin_.reset();
     const resource_scope resources;
     auto image = skin::load_png_resource(L"PNG", IDR_CAST_SKIN);
     if (!image)
         return;
+    using sheet = cast_sheet;
+    const RECT design = mini_ ? sheet::mini_design : mixing_ ? sheet::design : sheet::sound_card_design;
+    if (mini_)
+        lay_over(*image, sheet::mini_parts);
+    else if (!mixing_)
+        lay_over(*image, sheet::sound_card_parts);
     skin_ = std::make_unique<skin>(false);
     skin_->subclass(hwnd);
-    const _region* region = skin_->add_region({0, 0}, cast_sheet::design, std::move(image));
-    skin_->create_skin(colour_key, cast_sheet::design);
+    const _region* region = skin_->add_region({0, 0}, design, std::move(image));
+    skin_->create_skin(colour_key, design);
 
-    using sheet = cast_sheet;
     const skin_builder add{*skin_, region};
+    const title_row row = title_row_of(mini_, mixing_);
     add.button(close_button, L"닫기", sheet::close);
+    add.button(mini_button, L"미니모드", mini_ ? sheet::full_mode : sheet::mini_mode);
     add.button(start_button, L"방송 시작", sheet::start);
     add.button(broadcasting_button, L"방송 시작", sheet::broadcasting);
     add.button(stop_button, L"방송 종료", sheet::stop);
-    add.button(schedule_button, L"방송 예약", sheet::schedule);
     add.button(idle_stop_button, L"방송 종료", sheet::stop);
+    add.button(voice_button, mini_ ? L"음성(멘트)" : L"음성", mini_ ? sheet::mini_voice : sheet::voice);
+    add.button(send_title_button, L"메타데이터 보내기", row.send);
+    add.button(title_time_button, L"메타데이터 시간", row.time);
+    if (!mini_)
+        add_full_controls(add);
+    skin_->delete_backup_image();
+
+    show_buttons(sessions().is_started());
+    skin_->set_check(voice_button, voice_on_);
+    if (!mini_)
+        set_full_controls();
+    place_title_box();
+    SetWindowTextW(hwnd, L"방송하기");
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void cast_window::add_full_controls(const skin_builder& add) {
+    using sheet = cast_sheet;
+    add.button(schedule_button, L"방송 예약", sheet::schedule);
+    add.button(settings_button, L"환경 설정", sheet::settings);
+    add.button(effect_button, L"이펙트", sheet::effects);
+    add.button(record_mixer_button, L"녹음 믹서 열기", sheet::mixer);
     add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
                sheet::mixing);
     add.button(
         sound_card_radio,
         L"사운드 카드를 통한 방송을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
         sheet::sound_card);
-    add.button(voice_button, L"음성", sheet::voice);
-    add.button(send_title_button, L"메타데이터 보내기", sheet::send_title);
-    add.button(title_time_button, L"메타데이터 시간", sheet::title_time);
     if (mixing_) {
         constexpr const wchar_t* monitor_tips[] = {L"플레이되는 음악을 듣고 싶을 때 선택하세요",
                                                    L"플레이되는 음악과 마이크음성을 듣고 싶을 때 선택하세요",
@@ -249,10 +300,8 @@ void cast_window::build_skin() {
             add.button(first_monitor_radio + index, monitor_tips[index], sheet::monitor[index]);
     }
     add.slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
-    if (mixing_)
-        add.slider(master_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
-    else
-        add.slider(music_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
+    add.slider(mixing_ ? master_slider : music_slider, sheet::music_track, sheet::music_thumb, 1000,
+               &sheet::music_track_image);
     add.slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
     add.slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
     add.slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
@@ -263,16 +312,15 @@ void cast_window::build_skin() {
         add.text(music_level_text, {117, 105, 146, 115}, align_centre);
         add.meter(music_meter, {127, 68, 136, 100}, sheet::lit_level);
     }
-    add.text(voice_level_text, {150, 105, 177, 115}, align_centre);
-    add.meter(voice_meter, {159, 68, 168, 100}, sheet::lit_level);
+    add.text(voice_level_text, mixing_ ? RECT{150, 105, 177, 115} : RECT{128, 105, 166, 116}, align_centre);
+    add.meter(voice_meter, mixing_ ? RECT{159, 68, 168, 100} : RECT{144, 58, 153, 100}, sheet::lit_level);
     add.text(duck_text, {254, 71, 288, 83}, align_left, 8);
     add.text(fade_text, {254, 102, 288, 114}, align_left, 8);
-    skin_->delete_backup_image();
+}
 
-    show_buttons(sessions().is_started());
+void cast_window::set_full_controls() {
     skin_->set_check(mixing_radio, mixing_);
     skin_->set_check(sound_card_radio, !mixing_);
-    skin_->set_check(voice_button, voice_on_);
     if (mixing_)
         for (int mode = 0; mode < 3; ++mode)
             skin_->set_check(first_monitor_radio + mode, mode == monitor_mode_);
@@ -287,12 +335,31 @@ void cast_window::build_skin() {
     skin_->set_caption(duck_text, printed(L"%d", settings.cast_fade_music_volume).c_str());
     skin_->set_caption(fade_text, printed(L"%d", settings.cast_fade_duration).c_str());
     skin_->set_enable(mixer_slider, !mixing_);
+    skin_->set_enable(record_mixer_button, !mixing_);
     if (mixing_) {
         skin_->set_progress_position(music_meter, 0);
         skin_->set_caption(music_level_text, L"inf");
     }
-    SetWindowTextW(hwnd, L"방송하기");
-    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void cast_window::place_title_box() {
+    if (!titles_)
+        return;
+    const RECT box = title_row_of(mini_, mixing_).box;
+    SetWindowPos(titles_, HWND_TOP, box.left, box.top, box.right - box.left, 200, SWP_NOACTIVATE);
+}
+
+void cast_window::toggle_mini() {
+    mini_ = !mini_;
+    build_skin();
+}
+
+void cast_window::open_settings() {
+    if (settings_window_)
+        return;
+    auto* container = new config_container(nullptr, L"Cast");
+    settings_window_ = container;
+    container->create(hwnd, true, &settings_window_);
 }
 
 void cast_window::show_buttons(bool running) {
@@ -302,6 +369,7 @@ void cast_window::show_buttons(bool running) {
     skin_->set_visible(broadcasting_button, running);
     skin_->set_visible(stop_button, running);
     skin_->set_visible(idle_stop_button, !running);
+    refresh_hover(hwnd);
 }
 
 void cast_window::start() {
@@ -364,7 +432,7 @@ void cast_window::toggle_voice() {
 }
 
 void cast_window::choose_method(bool mixing) {
-    if (fading_ || mixing == mixing_)
+    if (mini_ || fading_ || mixing == mixing_)
         return;
     mixing_ = mixing;
     settings.cast_mixing = mixing ? 0 : 1;
@@ -374,7 +442,7 @@ void cast_window::choose_method(bool mixing) {
 }
 
 void cast_window::choose_monitor(int mode) {
-    if (!mixing_ || !skin_)
+    if (mini_ || !mixing_ || !skin_)
         return;
     monitor_mode_ = mode;
     for (int each = 0; each < 3; ++each)
@@ -405,7 +473,8 @@ void cast_window::choose_title_time() {
             index == until_track_changes ? L"트랙이 바뀔 때" : printed(L"%d", repeat_seconds[index]);
         AppendMenuW(menu, MF_STRING | (index == settings.cast_meta_time ? MF_CHECKED : 0), index + 1, caption.c_str());
     }
-    POINT at{266, 316};
+    const RECT button = title_row_of(mini_, mixing_).time.place;
+    POINT at{button.left, button.bottom};
     ClientToScreen(hwnd, &at);
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd, nullptr);
     DestroyMenu(menu);
@@ -430,6 +499,12 @@ void cast_window::on_command(unsigned id) {
         break;
     case schedule_button:
         open_schedule_dialog(schedule_cast, hwnd);
+        break;
+    case mini_button:
+        toggle_mini();
+        break;
+    case settings_button:
+        open_settings();
         break;
     case mixing_radio:
     case sound_card_radio:

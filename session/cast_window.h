@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+struct skin_builder;
+
 inline constexpr GUID cast_window_scope = make_guid("{CDA55D6D-A3AC-485E-94F0-EB37C3CBA91F}");
 
 class cast_window final : public dialog, private timer {
@@ -35,6 +37,11 @@ public:
     void toggle_voice();
     void choose_method(bool mixing);
     bool is_mixing() const { return mixing_; }
+    // The mini layout holds only the transport, the voice button and the title row.
+    void toggle_mini();
+    bool is_mini() const { return mini_; }
+    // The page "Cast" in a window of its own, one at a time.
+    void open_settings();
     // Moves a slider by `delta` within its range, as if the user had moved it.
     void step_slider(unsigned id, int delta, int minimum, int maximum);
     void choose_monitor(int mode);
@@ -62,6 +69,9 @@ private:
     void show_buttons(bool running);
     void restore_position();
     void fill_titles();
+    void place_title_box();
+    void add_full_controls(const skin_builder& add);
+    void set_full_controls();
     void begin_start();
     void on_started();
 
@@ -69,6 +79,8 @@ private:
     HWND titles_ = nullptr;
     fade_thread fader_{*this};
     bool mixing_ = true;
+    bool mini_ = false;
+    dialog* settings_window_ = nullptr;
     int monitor_mode_ = 1;
     int opening_master_ = -1;
     int chosen_master_ = -1;

@@ -27,6 +27,8 @@ public:
     void on_visual(const playback_thread* session, const audio_format& format, const void* data, int bytes) override {
         if (session != current_ || !meter_window || bytes <= 0)
             return;
+        if (auto* main = core::get_player(true); !main || !main->is_playing())
+            return;
         {
             std::lock_guard hold(last_music.lock);
             last_music.format = format;

@@ -6,6 +6,7 @@
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
+#include "session/page_buttons.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
 
@@ -23,6 +24,8 @@ enum control : int {
     silence_box = 1021,
     silence_slider = 1023,
     encoder_list = 1025,
+    encoder_button = 1026,
+    device_button = 1047,
     folder_edit = 1050,
 };
 
@@ -39,7 +42,7 @@ private:
         set_text(folder_edit, s.record_folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
         set_text(file_rule_box, s.record_file);
-        fill_encoders(s.record_encoder);
+        fill_encoder_list(*this, encoder_list, s.record_encoder, false);
         set_checked(fade_box, s.record_fade);
         set_checked(pause_fade_box, s.record_pause_fade);
         set_checked(silence_box, s.record_remove_silence);
@@ -48,23 +51,21 @@ private:
         set_slider_pos(silence_slider, s.record_remove_silence_db);
     }
 
-    void fill_encoders(const std::wstring& chosen_library) {
-        std::vector<std::wstring> names;
-        int chosen = -1;
-        for (auto candidate : components<writer>()) {
-            if (same_text(file_name_of(candidate->get_module_path()), chosen_library))
-                chosen = static_cast<int>(names.size());
-            names.emplace_back(candidate->get_name());
-        }
-        set_choices(encoder_list, names, chosen);
-    }
-
     void on_command(int id, int) override {
-        if (id != folder_button)
-            return;
-        folder_dialog chooser(true, nullptr);
-        if (chooser.modal(owner_window()) == 1)
-            set_text(folder_edit, chooser.get_path());
+        switch (id) {
+        case folder_button: {
+            folder_dialog chooser(true, nullptr);
+            if (chooser.modal(owner_window()) == 1)
+                set_text(folder_edit, chooser.get_path());
+            break;
+        }
+        case encoder_button:
+            show_encoder_page(owner_window(), selected_text(encoder_list), writer_use::record);
+            break;
+        case device_button:
+            show_device_page(owner_window());
+            break;
+        }
     }
 
     void on_apply() override {
@@ -93,7 +94,7 @@ private:
         set_text(folder_edit,
                  std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music");
         set_text(file_rule_box, name_by_date_and_time);
-        fill_encoders(default_encoder);
+        fill_encoder_list(*this, encoder_list, default_encoder, false);
         set_checked(fade_box, false);
         set_checked(pause_fade_box, false);
         set_checked(silence_box, false);

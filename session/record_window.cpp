@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/ui/config_container.h"
 #include "contracts/action_manager.h"
 #include "contracts/play_callback.h"
 #include "contracts/play_manager.h"
@@ -27,6 +28,7 @@ namespace {
 
 enum control : unsigned {
     close_button = 701,
+    record_mixer_button = 703,
     start_button = 704,
     recording_button = 705,
     stop_button = 706,
@@ -34,6 +36,8 @@ enum control : unsigned {
     mixing_radio = 708,
     sound_card_radio = 709,
     voice_button = 710,
+    effect_button = 711,
+    settings_button = 712,
     voice_slider = 713,
     music_slider = 714,
     mixer_slider = 715,
@@ -176,6 +180,8 @@ void record_window::build_skin() {
     auto image = skin::load_png_resource(L"PNG", IDR_RECORD_SKIN);
     if (!image)
         return;
+    if (!mixing_)
+        lay_over(*image, record_sheet::sound_card_parts);
     skin_ = std::make_unique<skin>(false);
     skin_->subclass(hwnd);
     const _region* region = skin_->add_region({0, 0}, record_sheet::design, std::move(image));
@@ -191,6 +197,9 @@ void record_window::build_skin() {
     add.button(pause_button, L"일시 정지", sheet::pause);
     add.button(minimise_button, L"최소화", sheet::minimise);
     add.button(schedule_button, L"녹음 예약", sheet::schedule);
+    add.button(settings_button, L"환경 설정", sheet::settings);
+    add.button(effect_button, L"이펙트", sheet::effects);
+    add.button(record_mixer_button, L"녹음 믹서 열기", sheet::mixer);
     add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 믹싱후 저장됨(마이크에 별도 음향효과 적용가능)",
                sheet::mixing);
     add.button(
@@ -232,6 +241,7 @@ void record_window::build_skin() {
     skin_->set_caption(duck_text, printed(L"%d", settings.record_fade_music_volume).c_str());
     skin_->set_caption(fade_text, printed(L"%d", settings.record_fade_duration).c_str());
     skin_->set_enable(mixer_slider, !mixing_);
+    skin_->set_enable(record_mixer_button, !mixing_);
     if (mixing_) {
         skin_->set_progress_position(music_meter, 0);
         skin_->set_caption(music_level_text, L"inf");
@@ -248,6 +258,7 @@ void record_window::show_buttons(bool running) {
     skin_->set_visible(stop_button, running);
     skin_->set_visible(idle_stop_button, !running);
     skin_->set_enable(pause_button, running);
+    refresh_hover(hwnd);
 }
 
 void record_window::start() {
@@ -280,6 +291,7 @@ void record_window::toggle_pause() {
     paused_ = !paused_;
     skin_->set_check(pause_button, paused_);
     sessions().pause(paused_);
+    refresh_hover(hwnd);
 }
 
 void record_window::toggle_voice() {
@@ -304,6 +316,14 @@ void record_window::choose_method(bool mixing) {
     build_skin();
 }
 
+void record_window::open_settings() {
+    if (settings_window_)
+        return;
+    auto* container = new config_container(nullptr, L"Record");
+    settings_window_ = container;
+    container->create(hwnd, true, &settings_window_);
+}
+
 void record_window::on_command(unsigned id) {
     switch (id) {
     case close_button:
@@ -323,6 +343,9 @@ void record_window::on_command(unsigned id) {
         break;
     case schedule_button:
         open_schedule_dialog(schedule_record, hwnd);
+        break;
+    case settings_button:
+        open_settings();
         break;
     case mixing_radio:
     case sound_card_radio:

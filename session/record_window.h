@@ -30,6 +30,8 @@ public:
     void toggle_voice();
     void choose_method(bool mixing);
     bool is_mixing() const { return mixing_; }
+    // The page "Record" in a window of its own, one at a time.
+    void open_settings();
     // Moves a slider by `delta` within its range, as if the user had moved it.
     void step_slider(unsigned id, int delta, int minimum, int maximum);
 
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<skin> skin_;
     fade_thread fader_{*this};
     bool mixing_ = true;
+    dialog* settings_window_ = nullptr;
     std::atomic<bool> voice_on_ = false;
     std::atomic<bool> fading_ = false;
     bool paused_ = false;

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr wchar_t protected_prefix[] = L"dpapi:";
-constexpr wchar_t default_title[] = L"$if2(%artist%,join(%artist%,\" - \"))$if(%title%,%title%,fname(%file%))";
 
 std::wstring documents_music_folder() {
     return std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music";
@@ -167,7 +166,7 @@ void load_session_settings() {
     s.cast_genre = text(L"cast_genre", L"");
     s.cast_description = text(L"cast_description", L"");
     s.cast_save = flag(L"cast_save", false);
-    s.cast_title = text(L"cast_title", default_title);
+    s.cast_title = text(L"cast_title", default_cast_title);
     s.cast_titles = read_list(section, L"cast_titles%02d");
     s.cast_reconnect = flag(L"cast_reconnect", true);
     s.cast_metas = read_list(section, L"cast_metas%02d");

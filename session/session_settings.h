@@ -63,6 +63,8 @@ inline session_settings settings;
 
 inline constexpr wchar_t default_password[] = L"tobrakil";
 inline constexpr wchar_t default_encoder[] = L"vumo_enc_lame.dll";
+inline constexpr wchar_t default_cast_title[] =
+    L"$if2(%artist%,join(%artist%,\" - \"))$if(%title%,%title%,fname(%file%))";
 inline constexpr wchar_t name_by_date_and_time[] = L"날짜+시간(yyyy-mm-dd hh:mm:ss)";
 inline constexpr wchar_t name_by_date[] = L"날짜((yyyy-mm-dd)";
 inline constexpr wchar_t name_by_time[] = L"시간(hh:mm:ss)";

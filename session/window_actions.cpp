@@ -24,6 +24,13 @@ void on_cast() {
         action(*window);
 }
 
+// Only the full layout has the mixing method and the sliders.
+template <void (*action)(cast_window&)>
+void on_full_cast() {
+    if (cast_window* window = cast_window::current(); window && !window->is_mini())
+        action(*window);
+}
+
 // A slider that only the sound-card method shows.
 template <class Window>
 void step_in_sound_card_method(Window& window, unsigned id, int delta) {
@@ -41,7 +48,7 @@ const action_item record_items[] = {
     {L"녹음 일시 정지", on_record<[](record_window& w) { w.toggle_pause(); }>},
     {L"녹음 최소화", on_record<[](record_window& w) { ShowWindow(w.hwnd, SW_MINIMIZE); }>},
     {L"녹음 예약", on_record<[](record_window& w) { open_schedule_dialog(schedule_record, w.hwnd); }>},
-    {L"녹음 환경설정"},
+    {L"녹음 환경설정", on_record<[](record_window& w) { w.open_settings(); }>},
     {L"녹음 방식(믹싱, 믹서)", on_record<[](record_window& w) { w.choose_method(settings.record_mixing != 0); }>},
     {L"녹음 믹서 열기"},
     {L"녹음 효과 창"},
@@ -66,26 +73,26 @@ const action_item cast_items[] = {
      }>},
     {L"방송창 닫기", on_cast<[](cast_window& w) { PostMessageW(w.hwnd, WM_CLOSE, 0, 0); }>},
     {L"방송 예약", on_cast<[](cast_window& w) { open_schedule_dialog(schedule_cast, w.hwnd); }>},
-    {L"방송창 미니모드"},
-    {L"방송 환경설정"},
+    {L"방송창 미니모드", on_cast<[](cast_window& w) { w.toggle_mini(); }>},
+    {L"방송 환경설정", on_cast<[](cast_window& w) { w.open_settings(); }>},
     {L"방송 글자 보내기 시간 설정", on_cast<[](cast_window& w) { w.choose_title_time(); }>},
     {L"방송 글자 보내기", on_cast<[](cast_window& w) { w.send_typed_title(); }>},
-    {L"방송 형태(뷰모, 믹서)", on_cast<[](cast_window& w) { w.choose_method(settings.cast_mixing != 0); }>},
+    {L"방송 형태(뷰모, 믹서)", on_full_cast<[](cast_window& w) { w.choose_method(settings.cast_mixing != 0); }>},
     {L"방송 믹서 열기"},
     {L"방송 효과 창"},
     {L"방송 멘트", on_cast<[](cast_window& w) { w.toggle_voice(); }>},
-    {L"방송 배경음악 크기 작게", on_cast<[](cast_window& w) { w.step_slider(624, -10, 0, 1000); }>},
-    {L"방송 배경음악 크기 크게", on_cast<[](cast_window& w) { w.step_slider(624, 10, 0, 1000); }>},
-    {L"방송 음악크기 변환 시간 작게", on_cast<[](cast_window& w) { w.step_slider(625, -25, 0, 2500); }>},
-    {L"방송 음악크기 변환 시간 크게", on_cast<[](cast_window& w) { w.step_slider(625, 25, 0, 2500); }>},
-    {L"방송 믹서 볼륨 작게", on_cast<[](cast_window& w) { step_in_sound_card_method(w, 619, -10); }>},
-    {L"방송 믹서 볼륨 크게", on_cast<[](cast_window& w) { step_in_sound_card_method(w, 619, 10); }>},
-    {L"방송 음악 볼륨 작게", on_cast<[](cast_window& w) { step_in_sound_card_method(w, 618, -10); }>},
-    {L"방송 음악 볼륨 크게", on_cast<[](cast_window& w) { step_in_sound_card_method(w, 618, 10); }>},
-    {L"방송 음성 볼륨 작게", on_cast<[](cast_window& w) { w.step_slider(617, -10, 0, 1000); }>},
-    {L"방송 음성 볼륨 크게", on_cast<[](cast_window& w) { w.step_slider(617, 10, 0, 1000); }>},
+    {L"방송 배경음악 크기 작게", on_full_cast<[](cast_window& w) { w.step_slider(624, -10, 0, 1000); }>},
+    {L"방송 배경음악 크기 크게", on_full_cast<[](cast_window& w) { w.step_slider(624, 10, 0, 1000); }>},
+    {L"방송 음악크기 변환 시간 작게", on_full_cast<[](cast_window& w) { w.step_slider(625, -25, 0, 2500); }>},
+    {L"방송 음악크기 변환 시간 크게", on_full_cast<[](cast_window& w) { w.step_slider(625, 25, 0, 2500); }>},
+    {L"방송 믹서 볼륨 작게", on_full_cast<[](cast_window& w) { step_in_sound_card_method(w, 619, -10); }>},
+    {L"방송 믹서 볼륨 크게", on_full_cast<[](cast_window& w) { step_in_sound_card_method(w, 619, 10); }>},
+    {L"방송 음악 볼륨 작게", on_full_cast<[](cast_window& w) { step_in_sound_card_method(w, 618, -10); }>},
+    {L"방송 음악 볼륨 크게", on_full_cast<[](cast_window& w) { step_in_sound_card_method(w, 618, 10); }>},
+    {L"방송 음성 볼륨 작게", on_full_cast<[](cast_window& w) { w.step_slider(617, -10, 0, 1000); }>},
+    {L"방송 음성 볼륨 크게", on_full_cast<[](cast_window& w) { w.step_slider(617, 10, 0, 1000); }>},
     {L"방송 CJ 환경 선택(음악, 음성, 모두 소거)",
-     on_cast<[](cast_window& w) { w.choose_monitor((w.monitor_mode() + 1) % 3); }>},
+     on_full_cast<[](cast_window& w) { w.choose_monitor((w.monitor_mode() + 1) % 3); }>},
 };
 
 } // namespace

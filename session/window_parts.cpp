@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/ui/dib.h"
 #include "contracts/action_manager.h"
 #include "contracts/play_manager.h"
 #include "session/level_meters.h"
@@ -49,6 +50,18 @@ void save_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_ke
     const auto section = own_config_section();
     section.write_int(x_key, place.left);
     section.write_int(y_key, place.top);
+}
+
+void refresh_hover(HWND window) {
+    POINT cursor;
+    if (!GetCursorPos(&cursor) || !ScreenToClient(window, &cursor))
+        return;
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x, cursor.y));
+}
+
+void lay_over(dib& sheet, std::span<const skin_sprite> parts) {
+    for (const skin_sprite& part : parts)
+        sheet.copy(part.normal).draw(sheet.get_memdc(), part.place.left, part.place.top);
 }
 
 std::wstring printed(const wchar_t* format, long long value) {

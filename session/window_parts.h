@@ -3,6 +3,7 @@
 
 #include "common/ui/skin/skin.h"
 
+#include <span>
 #include <string>
 
 // Moves the window to the position saved under the two keys (unless both are 0), then back into the work area.
@@ -16,6 +17,12 @@ bool forward_key(HWND window, const MSG& message, const GUID& scope);
 // The four meter messages (level_meters.h) on the meters and texts 803, 804, 807 and 808 of a session window; false
 // for any other message. Without mixing there is no music meter, and the voice meter shows the captured sound.
 bool show_meter_message(skin& target, UINT message, WPARAM wparam, bool mixing);
+
+// Tells the skin where the mouse is, so that a button shown under it looks hovered at once.
+void refresh_hover(HWND window);
+
+// Lays parts of another layout's backdrop, cut from the same sheet, over the backdrop in its top-left corner.
+void lay_over(dib& sheet, std::span<const skin_sprite> parts);
 
 // A number in a printf format of one value, such as "%d" or "%lldK".
 std::wstring printed(const wchar_t* format, long long value);

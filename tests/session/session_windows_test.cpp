@@ -1,0 +1,370 @@
+// The layouts of the record and cast windows, their settings buttons, the buttons of their pages and the voice switch,
+// worked with the mouse as a user works them.
+#include "common/core/core.h"
+#include "common/ui/config_container.h"
+#include "contracts/action_set.h"
+#include "contracts/config_page.h"
+#include "contracts/play_manager.h"
+#include "contracts/session_manager.h"
+#include "session/session_control.h"
+#include "session/session_settings.h"
+#include "tests/kit/audio.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+// Answers to the name of the capture device's page, so that the pages' device buttons can be seen to open it.
+class device_page final : public static_component<config_page> {
+public:
+    HWND create(HWND parent, COLORREF, int, COLORREF, int) override {
+        return CreateWindowExW(0, L"STATIC", L"device", WS_CHILD | WS_VISIBLE, 0, 0, 200, 80, parent, nullptr, nullptr,
+                               nullptr);
+    }
+    const wchar_t* get_name() override { return L"Record Device"; }
+    const wchar_t* get_parent_name() override { return nullptr; }
+    const wchar_t* get_module_path() override { return L""; }
+    void apply() override {}
+    void reset() override {}
+};
+static_component_registrar<device_page> device_page_record;
+
+SIZE size_of(HWND window) {
+    RECT place;
+    GetWindowRect(window, &place);
+    return {place.right - place.left, place.bottom - place.top};
+}
+
+// Where a child lies within its top-level window.
+RECT place_in_window(HWND child) {
+    RECT place, outer;
+    GetWindowRect(child, &place);
+    GetWindowRect(GetAncestor(child, GA_ROOT), &outer);
+    OffsetRect(&place, -outer.left, -outer.top);
+    return place;
+}
+
+HWND descendant(HWND root, int id) {
+    struct search {
+        int id;
+        HWND found = nullptr;
+    } wanted{id};
+    EnumChildWindows(
+        root,
+        [](HWND child, LPARAM data) {
+            auto& wanted = *reinterpret_cast<search*>(data);
+            if (GetDlgCtrlID(child) != wanted.id)
+                return TRUE;
+            wanted.found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+HWND child_titled(HWND parent, const wchar_t* title) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (kit::title_of(child) == title)
+            return child;
+    return nullptr;
+}
+
+int windows_titled(const std::wstring& title) {
+    int count = 0;
+    for (HWND window : kit::visible_windows(GetCurrentProcessId()))
+        count += kit::title_of(window) == title;
+    return count;
+}
+
+constexpr GUID cast_set = make_guid("{6BB38C05-4DC3-4287-A19C-CE357A14AAD9}");
+constexpr GUID record_set = make_guid("{65245352-B68E-4ECC-A710-DE04924B6A6C}");
+
+component_ptr<action_set> actions_of(const GUID& set_id) {
+    return find_component<action_set>([&](action_set& each) { return *each.get_set_id() == set_id; });
+}
+
+void close_window(HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.cast_fade_duration = 0;
+    settings.cast_metas = {L"지금은 음악 시간"};
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    const HWND titles = GetDlgItem(window, 1056);
+    EXPECT_EQ(size_of(window).cy, 339);
+    EXPECT_EQ(place_in_window(titles).top, 300);
+    kit::screenshot(L"cast_window_full", window);
+
+    kit::click(kit::point_in(window, 258, 18));
+    ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cy == 108; }));
+    EXPECT_EQ(place_in_window(titles).top, 63);
+    EXPECT_TRUE(IsWindowVisible(titles));
+    kit::move_mouse(kit::point_in(window, 150, 100));
+    kit::screenshot(L"cast_window_mini", window);
+
+    // The repeat-time menu opens below its button, wherever the layout puts it.
+    settings.cast_meta_time = 2;
+    kit::meanwhile([&] { kit::click(kit::point_in(window, 275, 71)); },
+                   [&] {
+                       const HWND menu = kit::wait_for_window(L"#32768");
+                       RECT place, outer;
+                       GetWindowRect(menu, &place);
+                       GetWindowRect(window, &outer);
+                       EXPECT_NEAR(place.top - outer.top, 79, 2);
+                       kit::press_key("Up");
+                       kit::press_key("Return");
+                   });
+    EXPECT_EQ(settings.cast_meta_time, 6);
+
+    // The voice button has its own place in the mini layout.
+    kit::click(kit::point_in(window, 38, 71));
+    ASSERT_TRUE(kit::wait_until([] { return sessions().is_voice_on(); }));
+    kit::click(kit::point_in(window, 38, 71));
+    ASSERT_TRUE(kit::wait_until([] { return !sessions().is_voice_on(); }));
+
+    // The mixing method and the sliders belong to the full layout.
+    const auto actions = actions_of(cast_set);
+    settings.cast_fade_duration = 500;
+    for (int index : {8, 14, 22})
+        actions->execute(index, {});
+    kit::pump_messages();
+    EXPECT_EQ(settings.cast_mixing, 0);
+    EXPECT_EQ(settings.cast_fade_duration, 500);
+
+    actions->execute(4, {});
+    ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cy == 339; }));
+    actions->execute(14, {});
+    EXPECT_TRUE(kit::wait_until([] { return settings.cast_fade_duration == 475; }));
+
+    kit::click(kit::point_in(window, 25, 161));
+    ASSERT_TRUE(kit::wait_until([] { return settings.cast_mixing == 1; }));
+    EXPECT_TRUE(kit::wait_until([&] { return size_of(window).cy == 286; }));
+    EXPECT_EQ(place_in_window(titles).top, 248);
+    kit::move_mouse(kit::point_in(window, 150, 100));
+    kit::screenshot(L"cast_window_sound_card", window);
+
+    // The mini layout of either method is the same, and the method stays.
+    kit::click(kit::point_in(window, 258, 18));
+    ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cy == 108; }));
+    kit::click(kit::point_in(window, 258, 18));
+    ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cy == 286; }));
+    kit::click(kit::point_in(window, 25, 144));
+    ASSERT_TRUE(kit::wait_until([] { return settings.cast_mixing == 0; }));
+    close_window(window);
+    EXPECT_EQ(settings.cast_metas, std::vector<std::wstring>{L"지금은 음악 시간"});
+}
+
+struct settings_case {
+    const wchar_t* name;
+    HWND (session_manager::*open)();
+    POINT button;
+    GUID set_id;
+    int action;
+    const wchar_t* container;
+    int field;
+    const wchar_t* typed;
+    std::function<std::wstring()> stored;
+};
+
+class settings_button : public testing::TestWithParam<settings_case> {};
+
+TEST_P(settings_button, opens_its_page_once_and_stores_what_it_applies) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const settings_case& wanted = GetParam();
+    const HWND window = (first_component<session_manager>().get()->*wanted.open)();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::click(kit::point_in(window, wanted.button.x, wanted.button.y));
+    const HWND container = kit::wait_for_window(wanted.container);
+    EXPECT_EQ(GetWindow(container, GW_OWNER), window);
+    kit::click(kit::point_in(window, wanted.button.x, wanted.button.y));
+    actions_of(wanted.set_id)->execute(wanted.action, {});
+    kit::pump_for(300);
+    EXPECT_EQ(windows_titled(wanted.container), 1);
+    kit::screenshot((std::wstring(wanted.name) + L"_settings").c_str(), container);
+
+    SetWindowTextW(descendant(container, wanted.field), wanted.typed);
+    kit::click(kit::centre_of(child_titled(container, L"확인")));
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(container); }));
+    EXPECT_EQ(wanted.stored(), wanted.typed);
+
+    // Once closed, it opens again; and it goes with its window.
+    actions_of(wanted.set_id)->execute(wanted.action, {});
+    const HWND again = kit::wait_for_window(wanted.container);
+    close_window(window);
+    EXPECT_FALSE(IsWindow(again));
+}
+
+INSTANTIATE_TEST_SUITE_P(session_windows, settings_button,
+                         testing::Values(settings_case{L"cast",
+                                                       &session_manager::open_cast_window,
+                                                       {192, 31},
+                                                       cast_set,
+                                                       5,
+                                                       L"Cast 설정",
+                                                       1010,
+                                                       L"8123",
+                                                       [] { return std::to_wstring(settings.cast_port); }},
+                                         settings_case{L"record",
+                                                       &session_manager::open_record_window,
+                                                       {105, 48},
+                                                       record_set,
+                                                       6,
+                                                       L"Record 설정",
+                                                       1013,
+                                                       L"오늘의 녹음",
+                                                       [] { return settings.record_file; }}),
+                         [](const auto& info) {
+                             return std::string(info.param.name == std::wstring(L"cast") ? "cast" : "record");
+                         });
+
+// A fade shorter than one step goes straight to its end levels; the music comes back to the main window's volume.
+class voice_switch : public testing::TestWithParam<int> {};
+
+TEST_P(voice_switch, a_fade_shorter_than_a_step_goes_straight_to_its_end_levels) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.record_fade_duration = GetParam();
+    settings.record_fade_music_volume = 300;
+    const auto manager = first_component<session_manager>();
+    manager->set_main_volume(700);
+    auto& player = *core::get_player(true);
+    const HWND window = manager->open_record_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+
+    kit::click(kit::point_in(window, 226, 183));
+    ASSERT_TRUE(kit::wait_until([&] { return sessions().is_voice_on() && player.get_volume() == 300; }));
+    kit::click(kit::point_in(window, 226, 183));
+    ASSERT_TRUE(kit::wait_until([&] { return !sessions().is_voice_on() && player.get_volume() == 700; }));
+    close_window(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(session_windows, voice_switch, testing::Values(0, 1, 49));
+
+TEST(voice_switch, ducks_the_music_in_steps_over_the_fade) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.cast_fade_duration = 1000;
+    settings.cast_fade_music_volume = 200;
+    first_component<session_manager>()->set_main_volume(1000);
+    auto& player = *core::get_player(true);
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    std::set<unsigned> seen;
+    kit::click(kit::point_in(window, 226, 183));
+    ASSERT_TRUE(kit::wait_until([&] {
+        seen.insert(player.get_volume());
+        return player.get_volume() == 200;
+    }));
+    // Eight steps of 100: the music passes through levels between its own and the ducked one.
+    EXPECT_THAT(seen, testing::Contains(testing::AllOf(testing::Gt(200u), testing::Lt(1000u))));
+    close_window(window);
+}
+
+class page_button : public testing::TestWithParam<std::tuple<const wchar_t*, int, const wchar_t*>> {};
+
+TEST_P(page_button, opens_the_page_it_names_over_its_own) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto& [page, button, opened] = GetParam();
+    config_container container(nullptr, page);
+    container.create(nullptr, false, nullptr);
+    kit::activate(container.hwnd);
+    const HWND pressed = descendant(container.hwnd, button);
+    ASSERT_TRUE(pressed);
+    kit::meanwhile([&] { kit::click(kit::centre_of(pressed)); },
+                   [&] {
+                       const HWND shown = kit::wait_for_window(opened);
+                       EXPECT_EQ(GetWindow(shown, GW_OWNER), container.hwnd);
+                       kit::screenshot((std::wstring(page) + L"_page_" + std::to_wstring(button)).c_str(), shown);
+                       PostMessageW(shown, WM_CLOSE, 0, 0);
+                   });
+    DestroyWindow(container.hwnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(session_windows, page_button,
+                         testing::Values(std::tuple{L"Record", 1026, L"LAME MP3 Record 설정"},
+                                         std::tuple{L"Record", 1047, L"Record Device 설정"},
+                                         std::tuple{L"Cast", 1026, L"LAME MP3 Cast 설정"},
+                                         std::tuple{L"Cast", 1047, L"Record Device 설정"}));
+
+} // namespace
+
+namespace {
+
+TEST(cast_page, reset_restores_the_defaults_and_stores_them) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.cast_server_type = 1;
+    settings.cast_port = 9100;
+    settings.cast_password = L"바뀐 비밀";
+    settings.cast_name = L"옛 방송";
+    settings.cast_reconnect = false;
+    settings.cast_title = L"%title%";
+    config_container container(nullptr, L"Cast");
+    container.create(nullptr, false, nullptr);
+    kit::activate(container.hwnd);
+    for (int twice = 0; twice < 2; ++twice)
+        kit::click(kit::centre_of(child_titled(container.hwnd, L"리셋")));
+    ASSERT_TRUE(kit::wait_until([] { return settings.cast_port == 8000; }));
+    EXPECT_EQ(settings.cast_server_type, 0);
+    EXPECT_EQ(settings.cast_client, 100);
+    EXPECT_EQ(settings.cast_password, default_password);
+    EXPECT_EQ(settings.cast_name, L"");
+    EXPECT_TRUE(settings.cast_reconnect);
+    EXPECT_EQ(settings.cast_title, default_cast_title);
+    EXPECT_EQ(settings.cast_encoder, default_encoder);
+    // One row for each encoder that can broadcast, however often the page is reset.
+    EXPECT_EQ(SendMessageW(descendant(container.hwnd, 1025), CB_GETCOUNT, 0, 0), 1);
+    EXPECT_FALSE(IsWindowEnabled(descendant(container.hwnd, 1029)));
+    DestroyWindow(container.hwnd);
+}
+
+} // namespace
+
+namespace {
+
+// The lit rows of a meter's bar, read from the screen.
+int lit_rows(HWND window, const RECT& bar) {
+    const kit::picture shot = kit::screenshot(L"cast_window_meter", window);
+    int lit = 0;
+    for (int y = bar.top; y < bar.bottom; ++y)
+        lit += shot.at((bar.left + bar.right) / 2, y) == RGB(0x9B, 0xE2, 0x2D);
+    return lit;
+}
+
+TEST(cast_window, its_music_meter_shows_the_played_level_at_the_player_volume) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> tracks;
+    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30, 0.5)).c_str(), tracks));
+    auto& player = *core::get_player(true);
+    player.play(tracks.at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    constexpr RECT bar{127, 68, 136, 100};
+    // Half of full scale is -6 dB, a bar of (35 - 6) / 35 of its 32 rows; at half the volume -12 dB, 23 / 35.
+    for (const auto& [volume, rows] : {std::pair{1000u, 26}, std::pair{500u, 21}}) {
+        player.set_volume(volume);
+        EXPECT_TRUE(kit::wait_until([&] { return std::abs(lit_rows(window, bar) - rows) <= 1; }))
+            << volume << ": " << lit_rows(window, bar);
+    }
+    player.stop(stop_reason::command);
+    EXPECT_TRUE(kit::wait_until([&] { return lit_rows(window, bar) == 0; }));
+    close_window(window);
+}
+
+} // namespace
