@@ -7,6 +7,8 @@
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "tests/kit/audio.h"
+#include "tests/kit/files.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/wait.h"
 
@@ -20,6 +22,8 @@
 #include <set>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr GUID audio_type{STATIC_KSDATAFORMAT_TYPE_AUDIO};
 constexpr GUID pcm_subtype{STATIC_KSDATAFORMAT_SUBTYPE_PCM};
@@ -422,6 +426,32 @@ TEST_F(kernel_streaming, the_speaker_hears_the_voice_only_while_it_is_on_in_the_
     sessions().close();
 }
 
+TEST_F(kernel_streaming, a_recording_takes_the_voice_from_the_capture_pin) {
+    settings.record_folder = kit::temp_path(L"녹음");
+    sessions().prepare();
+    sessions().set_capture_type(1);
+    ASSERT_TRUE(sessions().open());
+    EXPECT_EQ(take_messages(), L"");
+    sessions().set_capture_method(0);
+    sessions().set_voice(true);
+    ASSERT_TRUE(sessions().start());
+    // The microphone speaks in real time, a tenth of a second at a time.
+    const auto began = std::chrono::steady_clock::now();
+    const auto piece = kit::tone(1000, 0.1, 0.5, 48000);
+    for (int spoken = 0; spoken < 30; ++spoken) {
+        ASSERT_TRUE(kit::wait_until([&] { return std::chrono::steady_clock::now() - began >= spoken * 100ms; }));
+        card.speak(piece);
+    }
+    ASSERT_TRUE(kit::wait_until([&] { return card.all_heard(); }));
+    const std::wstring file = current_file();
+    sessions().stop();
+    sessions().close();
+
+    const auto middle = kit::ffmpeg::decode(file).between(1, 2.5);
+    EXPECT_NEAR(kit::dominant_frequency(middle), 1000, 2);
+    EXPECT_NEAR(kit::decibels(kit::rms(middle) / (0.5 / std::sqrt(2.0))), 0, 1);
+}
+
 TEST_F(kernel_streaming, the_capture_type_switch_replaces_the_source) {
     sessions().prepare();
     sessions().set_capture_type(0);
@@ -448,6 +478,12 @@ TEST(kernel_streaming_machine, finds_no_filter_here_and_opens_nothing) {
     EXPECT_FALSE(source.open());
     source.start();
     source.close();
+
+    sessions().prepare();
+    sessions().set_capture_type(1);
+    ASSERT_TRUE(sessions().open());
+    EXPECT_EQ(take_messages(), L"녹음장치를 열수 없습니다.");
+    sessions().close();
 }
 
 } // namespace
