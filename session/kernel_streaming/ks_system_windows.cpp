@@ -18,6 +18,22 @@ constexpr GUID render_category{STATIC_KSCATEGORY_RENDER};
 constexpr GUID pin_properties{STATIC_KSPROPSETID_Pin};
 constexpr GUID connection_properties{STATIC_KSPROPSETID_Connection};
 
+using create_pin_function = DWORD WINAPI(HANDLE, KSPIN_CONNECT*, ACCESS_MASK, HANDLE*);
+
+// The system's pin creation, looked up when first needed; null where the system has none.
+create_pin_function* system_create_pin() {
+    static create_pin_function* const found = [] {
+        wchar_t folder[MAX_PATH];
+        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return static_cast<create_pin_function*>(nullptr);
+        HMODULE library = LoadLibraryW((std::wstring(folder) + L"\\ksuser.dll").c_str());
+        auto* entry = library ? reinterpret_cast<void*>(GetProcAddress(library, "KsCreatePin")) : nullptr;
+        return reinterpret_cast<create_pin_function*>(entry);
+    }();
+    return found;
+}
+
 struct device_list_closer {
     void operator()(HDEVINFO list) const { SetupDiDestroyDeviceInfoList(list); }
 };
@@ -86,9 +102,12 @@ public:
     }
 
     HANDLE create_pin(HANDLE filter, std::span<const std::byte> connection) override {
+        create_pin_function* create = system_create_pin();
+        if (!create)
+            return nullptr;
         std::vector<std::byte> request(connection.begin(), connection.end());
         HANDLE pin = nullptr;
-        if (KsCreatePin(filter, reinterpret_cast<KSPIN_CONNECT*>(request.data()), GENERIC_READ | GENERIC_WRITE, &pin) !=
+        if (create(filter, reinterpret_cast<KSPIN_CONNECT*>(request.data()), GENERIC_READ | GENERIC_WRITE, &pin) !=
                 ERROR_SUCCESS ||
             pin == INVALID_HANDLE_VALUE)
             return nullptr;

@@ -474,6 +474,7 @@ TEST(kernel_streaming_machine, finds_no_filter_here_and_opens_nothing) {
     kit::loaded_libraries libraries{kit::stage::initialised};
     EXPECT_THAT(ks_platform().filters(ks_category::capture), testing::IsEmpty());
     EXPECT_THAT(ks_platform().filters(ks_category::render), testing::IsEmpty());
+    EXPECT_EQ(ks_platform().open_filter(L"\\\\?\\no such filter"), nullptr);
     kernel_streaming_capture source;
     EXPECT_FALSE(source.open());
     source.start();
