@@ -4,6 +4,7 @@
 #include "contracts/writer.h"
 #include "session/capture_listener.h"
 #include "session/cast_session.h"
+#include "session/kernel_streaming/kernel_streaming_capture.h"
 #include "session/mixing_thread.h"
 #include "session/session_control.h"
 #include "session/session_names.h"
@@ -23,9 +24,8 @@ namespace {
 constexpr wchar_t cannot_open_device[] = L"녹음장치를 열수 없습니다.";
 
 std::unique_ptr<capture_source> create_capture_source(int type) {
-    // Kernel streaming is not available: its type opens no device.
     if (type == 1)
-        return nullptr;
+        return std::make_unique<kernel_streaming_capture>();
     return std::make_unique<wave_capture>();
 }
 
