@@ -1,4 +1,5 @@
 #include "session/cast_window.h"
+#include "session/record_mixer_dialog.h"
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
@@ -25,6 +26,7 @@ enum control : unsigned {
     close_button = 601,
     send_title_button = 603,
     title_time_button = 604,
+    record_mixer_button = 608,
     start_button = 609,
     broadcasting_button = 610,
     stop_button = 611,
@@ -451,6 +453,10 @@ void cast_window::on_command(unsigned id) {
         break;
     case IDOK:
         send_typed_title();
+        break;
+    case record_mixer_button:
+        if (!mixing_)
+            open_record_mixer_dialog(hwnd, session_kind::cast);
         break;
     }
 }

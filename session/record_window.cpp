@@ -1,4 +1,5 @@
 #include "session/record_window.h"
+#include "session/record_mixer_dialog.h"
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
@@ -27,6 +28,7 @@ namespace {
 
 enum control : unsigned {
     close_button = 701,
+    record_mixer_button = 703,
     start_button = 704,
     recording_button = 705,
     stop_button = 706,
@@ -330,6 +332,10 @@ void record_window::on_command(unsigned id) {
         break;
     case voice_button:
         toggle_voice();
+        break;
+    case record_mixer_button:
+        if (!mixing_)
+            open_record_mixer_dialog(hwnd, session_kind::record);
         break;
     }
 }
