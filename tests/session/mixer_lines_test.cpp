@@ -180,8 +180,8 @@ TEST(mixer_on_wine, does_what_the_system_mixer_allows_and_ignores_missing_lines)
         mixerClose(handle);
     }
     EXPECT_EQ(names_of(lines.record_lines()), record_names);
-    std::printf("Wine: %u mixers, %zu capture devices; playback lines:", mixerGetNumDevs(),
-                lines.capture_devices().size());
+    std::printf("Wine: %u mixers, %u capture devices; playback lines:", mixerGetNumDevs(),
+                static_cast<unsigned>(lines.capture_devices().size()));
     for (const auto& each : lines.playback_lines())
         std::printf(" \"%ls\"", each.name.c_str());
     std::printf("; record lines:");
