@@ -1,4 +1,5 @@
 #include "session/cast_window.h"
+#include "session/record_mixer_dialog.h"
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
@@ -526,6 +527,10 @@ void cast_window::on_command(unsigned id) {
         break;
     case IDOK:
         send_typed_title();
+        break;
+    case record_mixer_button:
+        if (!mixing_)
+            open_record_mixer_dialog(hwnd, session_kind::cast);
         break;
     }
 }

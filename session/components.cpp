@@ -6,6 +6,7 @@
 #include "session/cast_page.h"
 #include "session/cast_window.h"
 #include "session/player_tap.h"
+#include "session/record_device_page.h"
 #include "session/record_page.h"
 #include "session/record_window.h"
 #include "session/session_settings.h"
@@ -58,6 +59,7 @@ static_component_registrar<settings_lifecycle> lifecycle_record;
 static_component_registrar<session_menu> record_menu_record(L"Record", L"녹음", &session_manager::open_record_window);
 static_component_registrar<session_menu> cast_menu_record(L"Cast", L"방송", &session_manager::open_cast_window);
 static_component_registrar<window_closer> closer_record;
+pointer_component_registrar<config_page> record_device_page_record(&record_device_options_page());
 pointer_component_registrar<config_page> record_page_record(&record_options_page());
 pointer_component_registrar<config_page> cast_page_record(&cast_options_page());
 pointer_component_registrar<action_set> record_actions_record(&record_actions());

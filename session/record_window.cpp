@@ -1,4 +1,5 @@
 #include "session/record_window.h"
+#include "session/record_mixer_dialog.h"
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
@@ -353,6 +354,10 @@ void record_window::on_command(unsigned id) {
         break;
     case voice_button:
         toggle_voice();
+        break;
+    case record_mixer_button:
+        if (!mixing_)
+            open_record_mixer_dialog(hwnd, session_kind::record);
         break;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <dpapi.h>
 #include <gmock/gmock.h>
+#include <mmsystem.h>
 
 #include <string>
 
@@ -38,6 +39,36 @@ std::wstring decrypted(const std::wstring& value) {
     return text;
 }
 
+// With no record line selected, the record line of the sound-card method defaults to the number of lines. The system
+// mixer that belongs to the first capture device tells both.
+std::wstring first_unselected_record_line() {
+    UINT number = 0;
+    HMIXER mixer = nullptr;
+    if (waveInGetNumDevs() == 0 ||
+        mixerGetID(reinterpret_cast<HMIXEROBJ>(UINT_PTR{0}), &number, MIXER_OBJECTF_WAVEIN) ||
+        mixerOpen(&mixer, number, 0, 0, MIXER_OBJECTF_MIXER))
+        return L"0";
+    const auto object = reinterpret_cast<HMIXEROBJ>(mixer);
+    MIXERLINEW record{.cbStruct = sizeof record, .dwComponentType = MIXERLINE_COMPONENTTYPE_DST_WAVEIN};
+    std::wstring result = L"0";
+    if (mixerGetLineInfoW(object, &record, MIXER_GETLINEINFOF_COMPONENTTYPE | MIXER_OBJECTF_HMIXER) == 0) {
+        result = std::to_wstring(record.cConnections);
+        for (DWORD type : {MIXERCONTROL_CONTROLTYPE_MIXER, MIXERCONTROL_CONTROLTYPE_MUX}) {
+            MIXERCONTROLW control{.cbStruct = sizeof control};
+            MIXERLINECONTROLSW query{.cbStruct = sizeof query,
+                                     .dwLineID = record.dwLineID,
+                                     .cControls = 1,
+                                     .cbmxctrl = sizeof control,
+                                     .pamxctrl = &control};
+            query.dwControlType = type;
+            if (mixerGetLineControlsW(object, &query, MIXER_GETLINECONTROLSF_ONEBYTYPE | MIXER_OBJECTF_HMIXER) == 0)
+                result = L"(a selection control that this test does not read)";
+        }
+    }
+    mixerClose(mixer);
+    return result;
+}
+
 void run_the_program_once() {
     kit::loaded_libraries libraries(kit::stage::initialised);
 }
@@ -54,7 +85,6 @@ TEST(session_settings, a_new_file_gets_the_defaults_and_a_protected_default_pass
         {L"record_fade_length", L"2000"},
         {L"record_remove_silence_db", L"-40"},
         {L"record_music_volume", L"-1"},
-        {L"record_mixer", L"0"},
         {L"cast_port", L"8000"},
         {L"cast_client", L"100"},
         {L"cast_reconnect", L"1"},
@@ -68,6 +98,8 @@ TEST(session_settings, a_new_file_gets_the_defaults_and_a_protected_default_pass
     EXPECT_EQ(stored(L"cast_folder"), stored(L"record_folder"));
     EXPECT_EQ(decrypted(stored(L"cast_password")), L"tobrakil");
     EXPECT_EQ(stored(L"cast_titles01"), L"");
+    EXPECT_EQ(stored(L"record_mixer"), first_unselected_record_line());
+    EXPECT_EQ(stored(L"cast_mixer"), first_unselected_record_line());
 }
 
 TEST(session_settings, a_plain_password_is_read_and_then_kept_protected) {
