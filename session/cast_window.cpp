@@ -13,6 +13,7 @@
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/sheets.h"
+#include "session/voice_effect_chain.h"
 #include "session/voice_fade.h"
 #include "session/window_parts.h"
 
@@ -25,6 +26,7 @@ enum control : unsigned {
     close_button = 601,
     send_title_button = 603,
     title_time_button = 604,
+    effect_button = 607,
     start_button = 609,
     broadcasting_button = 610,
     stop_button = 611,
@@ -183,6 +185,7 @@ void cast_window::on_init() {
     session.set_kind(session_kind::cast);
     session.prepare();
     build_skin();
+    voice_effects().load_chain(true);
     opening_master_ = chosen_master_ = session.get_master_volume();
     session.choose_record_line(settings.cast_mixer);
     session.set_record_line_volume(settings.cast_mixer_volume);
@@ -430,6 +433,9 @@ void cast_window::on_command(unsigned id) {
         break;
     case schedule_button:
         open_schedule_dialog(schedule_cast, hwnd);
+        break;
+    case effect_button:
+        voice_effects().open_effect_window(hwnd);
         break;
     case mixing_radio:
     case sound_card_radio:

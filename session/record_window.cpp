@@ -13,6 +13,7 @@
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/sheets.h"
+#include "session/voice_effect_chain.h"
 #include "session/voice_fade.h"
 #include "session/window_parts.h"
 
@@ -34,6 +35,7 @@ enum control : unsigned {
     mixing_radio = 708,
     sound_card_radio = 709,
     voice_button = 710,
+    effect_button = 711,
     voice_slider = 713,
     music_slider = 714,
     mixer_slider = 715,
@@ -145,6 +147,7 @@ void record_window::on_init() {
     voice_on_ = false;
     mixing_ = settings.record_mixing == 0;
     build_skin();
+    voice_effects().load_chain(false);
     session_control& session = sessions();
     session.prepare();
     session.choose_record_line(settings.record_mixer);
@@ -323,6 +326,9 @@ void record_window::on_command(unsigned id) {
         break;
     case schedule_button:
         open_schedule_dialog(schedule_record, hwnd);
+        break;
+    case effect_button:
+        voice_effects().open_effect_window(hwnd);
         break;
     case mixing_radio:
     case sound_card_radio:
