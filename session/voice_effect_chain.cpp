@@ -22,6 +22,7 @@ public:
     component* find(const GUID* effect_kind, const wchar_t* name) override {
         if (!effect_kind || !name)
             return nullptr;
+        auto_sync hold(voice_effects().lock);
         for (sound_effect* effect : voice_effects().effects()) {
             const GUID* own = effect->get_guid();
             if (own && std::memcmp(own, effect_kind, sizeof(GUID)) == 0 && has_name(*effect, name))
@@ -48,11 +49,12 @@ effect_chain::~effect_chain() {
 
 void effect_chain::load_chain(bool is_cast) {
     const effect_kind wanted = is_cast ? effect_kind::cast : effect_kind::record;
-    auto_sync hold(lock);
     if (wanted == kind_)
         return;
+    const std::vector<std::wstring> names = effect_names(own_config_section().read(chain_effects_key(wanted)));
+    auto_sync hold(lock);
     kind_ = wanted;
-    rebuild(effect_names(own_config_section().read(chain_effects_key(wanted))));
+    rebuild(names);
 }
 
 HWND effect_chain::open_effect_window(HWND owner) {
