@@ -84,6 +84,7 @@ private:
         }
         set_choices(available_list, available);
 
+        auto_sync hold(voice_effects().lock);
         const std::vector<sound_effect*> running = voice_effects().effects();
         for (int row = 0; row < listed.get_item_count(); ++row) {
             const std::wstring name = listed.get_item_text(row, 0);
