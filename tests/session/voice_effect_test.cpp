@@ -240,6 +240,7 @@ TEST_F(effect_window, lists_orders_and_ticks_the_record_effects_and_stores_them_
     EXPECT_EQ(ticks(window), (std::vector<bool>{true, false})) << "no effect is called Echo";
     EXPECT_THAT(available(window), UnorderedElementsAre(L"Gain", L"Stretch"));
     kit::screenshot(L"voice_effect_window", window);
+    kit::screenshot(L"voice_effect_window_on_the_desk");
 
     choose_available(window, L"Gain");
     click_button(window, add_button);
