@@ -27,8 +27,9 @@ public:
     void load_chain(bool is_cast);
     // The effect window for the kind loaded last, created when there is none.
     HWND open_effect_window(HWND owner);
-    // Runs the block through the effects in order. The result is `data` itself with an empty chain, or a buffer of
-    // the last effect; *out_bytes is its length. Hold `lock` for as long as the result is read.
+    // Runs the block through the effects in order, each taking what the one before returned. The result is `data`
+    // itself with an empty chain, else what the last effect returned; *out_bytes is its length, 0 when an effect
+    // returned nothing. Hold `lock` for as long as the result is read.
     void* process(void* data, int bytes, int* out_bytes, const audio_format* format);
 
     // The chain becomes the effects of these names, in order: those it has keep running, the others are created; a
