@@ -15,6 +15,7 @@
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/sheets.h"
+#include "session/voice_effect_chain.h"
 #include "session/voice_fade.h"
 #include "session/window_parts.h"
 
@@ -189,6 +190,7 @@ void cast_window::on_init() {
     session.set_kind(session_kind::cast);
     session.prepare();
     build_skin();
+    voice_effects().load_chain(true);
     opening_master_ = chosen_master_ = session.get_master_volume();
     session.choose_record_line(settings.cast_mixer);
     session.set_record_line_volume(settings.cast_mixer_volume);
@@ -506,6 +508,9 @@ void cast_window::on_command(unsigned id) {
         break;
     case settings_button:
         open_settings();
+        break;
+    case effect_button:
+        voice_effects().open_effect_window(hwnd);
         break;
     case mixing_radio:
     case sound_card_radio:

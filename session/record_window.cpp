@@ -15,6 +15,7 @@
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/sheets.h"
+#include "session/voice_effect_chain.h"
 #include "session/voice_fade.h"
 #include "session/window_parts.h"
 
@@ -150,6 +151,7 @@ void record_window::on_init() {
     voice_on_ = false;
     mixing_ = settings.record_mixing == 0;
     build_skin();
+    voice_effects().load_chain(false);
     session_control& session = sessions();
     session.prepare();
     session.choose_record_line(settings.record_mixer);
@@ -347,6 +349,9 @@ void record_window::on_command(unsigned id) {
         break;
     case settings_button:
         open_settings();
+        break;
+    case effect_button:
+        voice_effects().open_effect_window(hwnd);
         break;
     case mixing_radio:
     case sound_card_radio:

@@ -10,3 +10,6 @@
 #define IDD_RECORD_MIXER 107
 #define IDC_RECORD_MIXER_LIST 1053
 #define IDC_RECORD_MIXER_SCROLL 1054
+
+// The voice effect window
+#define IDD_EFFECT 108

@@ -3,6 +3,7 @@
 #include "common/core/core.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
+#include "session/voice_effect_chain.h"
 
 #include <mmsystem.h>
 
@@ -84,8 +85,7 @@ void wave_capture::close() {
 
 void wave_capture::deliver(const WAVEHDR& header) {
     if (!paused_ && header.dwBytesRecorded > 0) {
-        const auto* bytes = reinterpret_cast<const std::byte*>(header.lpData);
-        pending_.insert(pending_.end(), bytes, bytes + header.dwBytesRecorded);
+        run_voice_effects({reinterpret_cast<std::byte*>(header.lpData), header.dwBytesRecorded}, mix_format, pending_);
         if (pending_.size() >= buffer_bytes) {
             for (auto& listener : listeners_)
                 listener->on_capture_audio(&mix_format, pending_.data(), buffer_bytes);

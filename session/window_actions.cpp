@@ -6,6 +6,7 @@
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
+#include "session/voice_effect_chain.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ const action_item record_items[] = {
     {L"녹음 환경설정", on_record<[](record_window& w) { w.open_settings(); }>},
     {L"녹음 방식(믹싱, 믹서)", on_record<[](record_window& w) { w.choose_method(settings.record_mixing != 0); }>},
     {L"녹음 믹서 열기"},
-    {L"녹음 효과 창"},
+    {L"녹음 효과 창", on_record<[](record_window& w) { voice_effects().open_effect_window(w.hwnd); }>},
     {L"녹음 멘트", on_record<[](record_window& w) { w.toggle_voice(); }>},
     {L"녹음 배경음악 크기 작게", on_record<[](record_window& w) { w.step_slider(716, -10, 0, 1000); }>},
     {L"녹음 배경음악 크기 크게", on_record<[](record_window& w) { w.step_slider(716, 10, 0, 1000); }>},
@@ -79,7 +80,7 @@ const action_item cast_items[] = {
     {L"방송 글자 보내기", on_cast<[](cast_window& w) { w.send_typed_title(); }>},
     {L"방송 형태(뷰모, 믹서)", on_full_cast<[](cast_window& w) { w.choose_method(settings.cast_mixing != 0); }>},
     {L"방송 믹서 열기"},
-    {L"방송 효과 창"},
+    {L"방송 효과 창", on_cast<[](cast_window& w) { voice_effects().open_effect_window(w.hwnd); }>},
     {L"방송 멘트", on_cast<[](cast_window& w) { w.toggle_voice(); }>},
     {L"방송 배경음악 크기 작게", on_full_cast<[](cast_window& w) { w.step_slider(624, -10, 0, 1000); }>},
     {L"방송 배경음악 크기 크게", on_full_cast<[](cast_window& w) { w.step_slider(624, 10, 0, 1000); }>},

@@ -4,6 +4,7 @@
 #include "common/core/core.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
+#include "session/voice_effect_chain.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,12 +40,6 @@ std::vector<std::byte> wave_format_bytes(bool extensible) {
     std::vector<std::byte> bytes(size);
     std::memcpy(bytes.data(), &format, size);
     return bytes;
-}
-
-// The voice effect chain goes here: it takes each captured block and may hand back another of another length.
-// Until the chain exists the block passes unchanged.
-std::span<const std::byte> through_voice_effects(const audio_format&, std::span<const std::byte> block) {
-    return block;
 }
 
 void append(std::vector<std::byte>& to, std::span<const std::byte> bytes) {
@@ -262,7 +257,7 @@ void kernel_streaming_capture::process(int index) {
     // What the driver did not fill, or a packet that was never submitted, counts as silence.
     const size_t used = std::min<size_t>(packet.header.DataUsed, ks_packet_bytes);
     std::fill(packet.buffer.begin() + used, packet.buffer.end(), std::byte{});
-    append(voice_, through_voice_effects(ks_source_format, packet.buffer));
+    run_voice_effects(packet.buffer, ks_source_format, voice_);
     resubmit(index);
     if (voice_.size() < ks_packet_bytes)
         return;

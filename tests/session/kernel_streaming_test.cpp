@@ -1,11 +1,13 @@
 // Capture through kernel streaming. No machine here has such filters, so a stand-in system serves a known voice at
 // 48000 Hz from its capture pins and keeps what reaches its render pins; the machine's own system is asked once.
+#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "session/capture_listener.h"
 #include "session/kernel_streaming/kernel_streaming_capture.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
+#include "session/voice_effect_chain.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
@@ -339,6 +341,23 @@ TEST_F(kernel_streaming, the_voice_reaches_the_listeners_at_44100_hz_with_its_pi
     EXPECT_NEAR(ends - begins, 1, 0.003);
     EXPECT_NEAR(kit::dominant_frequency(heard().sound().between(begins + 0.1, ends - 0.1)), 1000, 0.5);
     EXPECT_EQ(card.objects_open(), 0u);
+}
+
+TEST_F(kernel_streaming, the_listeners_and_the_speaker_hear_the_voice_through_its_effects) {
+    own_config_section().write(L"record effect2", L"Gain");
+    voice_effects().clear();
+    voice_effects().load_chain(false);
+    card.speak(kit::tone(1000, 1, 0.5, 48000));
+    kernel_streaming_capture source;
+    ASSERT_TRUE(source.open());
+    source.start();
+    ASSERT_TRUE(kit::wait_until([&] { return heard().seconds() >= 0.9 && card.rendered().seconds() >= 0.9; }));
+    source.close();
+    voice_effects().clear();
+
+    // The test effect halves the level.
+    EXPECT_NEAR(kit::peak(heard().sound().between(0.2, 0.8)), 0.25, 0.01);
+    EXPECT_NEAR(kit::peak(card.rendered().between(0.2, 0.8)), 0.25, 0.01);
 }
 
 TEST_F(kernel_streaming, a_paused_source_hears_nothing_until_it_starts_again) {
