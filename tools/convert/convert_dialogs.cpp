@@ -90,7 +90,7 @@ private:
 
 class silence_dialog final : public framed_dialog {
 public:
-    silence_dialog() : framed_dialog(IDD_SILENCE) {}
+    silence_dialog() : framed_dialog(IDD_SILENCE) { frame_caption = L"묵음 제거 설정"; }
     bool changed = false;
 
 private:

@@ -88,7 +88,9 @@ std::wstring recent_key(const wchar_t* key, int index) {
 // The preview of tag edits: one row a record.
 class tag_preview final : public framed_dialog {
 public:
-    explicit tag_preview(const std::vector<list_info>& records) : framed_dialog(IDD_TAG_PREVIEW), records_(records) {}
+    explicit tag_preview(const std::vector<list_info>& records) : framed_dialog(IDD_TAG_PREVIEW), records_(records) {
+        frame_caption = L"미리보기(태그 편집)";
+    }
 
 private:
     void on_create() override {
@@ -119,7 +121,9 @@ private:
 
 class name_preview final : public framed_dialog {
 public:
-    explicit name_preview(const std::vector<list_info>& records) : framed_dialog(IDD_NAME_PREVIEW), records_(records) {}
+    explicit name_preview(const std::vector<list_info>& records) : framed_dialog(IDD_NAME_PREVIEW), records_(records) {
+        frame_caption = L"미리보기(파일이름 변경)";
+    }
 
 private:
     void on_create() override {
@@ -175,6 +179,7 @@ private:
 tag_manager::tag_manager(std::vector<list_info> records)
     : framed_dialog(IDD_TAG_MANAGER), records_(std::move(records)) {
     snaps_to_windows = true;
+    frame_caption = L"태그 관리";
     key_scope = &tag_manager_scope;
 }
 

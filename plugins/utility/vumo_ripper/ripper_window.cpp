@@ -46,6 +46,7 @@ ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
     snaps_to_windows = true;
     has_minimize_button = true;
     key_scope = &ripper_scope;
+    frame_caption = L"음악 방송 저장";
 }
 
 ripper_window* ripper_window::create_window(const std::wstring& initial_url, const std::wstring& schedule_id) {
