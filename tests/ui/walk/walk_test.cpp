@@ -1,0 +1,127 @@
+// The walk of a new user through every menu item of every library: each window that an item opens is photographed,
+// kept as build/win64/screenshots/walk_*.png, and must show the whole text of its labels and buttons.
+#include "common/core/text.h"
+#include "contracts/menu_group.h"
+#include "tests/kit/imports.h"
+#include "tests/ui/dialogs/dialog_support.h"
+
+#include <iostream>
+#include <map>
+#include <set>
+
+namespace {
+
+HINSTANCE WINAPI open_in_the_shell(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
+    return reinterpret_cast<HINSTANCE>(INT_PTR{33});
+}
+
+bool is_file_dialog(HWND window) {
+    for (HWND child : child_windows(window))
+        if (has_window_class(child, L"SHELLDLL_DefView") || has_window_class(child, L"SysTreeView32") ||
+            has_window_class(child, L"ComboBoxEx32"))
+            return true;
+    return false;
+}
+
+// The texts that do not fit, in the window and in the dialogs within it.
+void collect_clipped(HWND window, const std::wstring& name, std::vector<std::string>& clipped) {
+    for (HWND child : child_windows(window)) {
+        if (!IsWindowVisible(child))
+            continue;
+        if (!shows_its_whole_text(child))
+            clipped.push_back(
+                to_utf8(format_wide(L"%s: control %d \"%s\"", name, GetDlgCtrlID(child), window_text(child))));
+        if (has_window_class(child, L"#32770"))
+            collect_clipped(child, name, clipped);
+    }
+}
+
+std::wstring file_name_of(std::wstring text) {
+    for (wchar_t& c : text)
+        if (wcschr(L"|/\\:*?\"<>\t", c))
+            c = L'_';
+    return text;
+}
+
+struct walk {
+    std::wstring item;
+    std::set<HWND> known;
+    std::map<HWND, DWORD> first_seen;
+    std::set<HWND> photographed;
+    std::vector<std::string> clipped;
+    int photos = 0;
+
+    void look_at(HWND window) {
+        photographed.insert(window);
+        const std::wstring title = kit::title_of(window);
+        const std::wstring name =
+            file_name_of(L"walk_" + item + L"_" + (title.empty() ? kit::class_of(window) : title));
+        kit::screenshot(name, window);
+        ++photos;
+        std::cout << "walk: " << to_utf8(item) << " -> \"" << to_utf8(title) << "\" " << to_utf8(kit::class_of(window))
+                  << '\n';
+        if (!is_file_dialog(window))
+            collect_clipped(window, item + L" > " + title, clipped);
+    }
+
+    // A dialog that holds the keyboard is looked at once it has been painted, and then closed.
+    void answer_modal() {
+        for (HWND front : kit::visible_windows(GetCurrentProcessId())) {
+            const HWND owner = GetWindow(front, GW_OWNER);
+            if (!owner || IsWindowEnabled(owner) || !IsWindowEnabled(front) || known.contains(front))
+                continue;
+            const DWORD now = GetTickCount();
+            auto [seen, is_new] = first_seen.emplace(front, now);
+            if (now - seen->second < 500)
+                continue;
+            if (!photographed.contains(front))
+                look_at(front);
+            PostMessageW(front, WM_CLOSE, 0, 0);
+        }
+    }
+};
+
+walk* current = nullptr;
+
+} // namespace
+
+TEST(walk, every_menu_item_opens_a_window_whose_texts_fit) {
+    running_window window;
+    for (const wchar_t* library : {L"vumo_ui.dll", L"vumo_utility.dll"})
+        kit::replace_import(library, L"shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(open_in_the_shell));
+    const std::wstring track = tone_file(L"track", 440, 30);
+    walk state;
+    current = &state;
+    const UINT_PTR answerer = SetTimer(nullptr, 0, 250, [](HWND, UINT, UINT_PTR, DWORD) { current->answer_modal(); });
+
+    for (auto group : components<menu_group>()) {
+        for (int index = 0; index < group->get_count(); ++index) {
+            const wchar_t* caption = nullptr;
+            group->get_caption(index, &caption);
+            const std::wstring text =
+                caption ? std::wstring(caption).substr(0, std::wstring_view(caption).find(L'\t')) : L"";
+            if (text.empty() || text == L"-" || text.ends_with(L"-") || text == L"종료" || group->is_disabled(index))
+                continue;
+            if (window.list().count() == 0)
+                window.list().add(track.c_str());
+            const auto before = kit::visible_windows(GetCurrentProcessId());
+            state.known = {before.begin(), before.end()};
+            state.item = std::wstring(group->get_name()) + L"_" + text;
+            group->execute(index, {window.list().entry_at(0)});
+            kit::pump_for(600);
+            for (HWND opened : kit::visible_windows(GetCurrentProcessId())) {
+                if (state.known.contains(opened) || state.photographed.contains(opened))
+                    continue;
+                kit::activate(opened);
+                kit::pump_for(300);
+                state.look_at(opened);
+                PostMessageW(opened, WM_CLOSE, 0, 0);
+                EXPECT_TRUE(kit::wait_until([&] { return !IsWindowVisible(opened); })) << to_utf8(state.item);
+            }
+            ASSERT_TRUE(IsWindowEnabled(window.main)) << to_utf8(state.item);
+        }
+    }
+    KillTimer(nullptr, answerer);
+    EXPECT_GE(state.photos, 40);
+    EXPECT_THAT(state.clipped, testing::IsEmpty());
+}
