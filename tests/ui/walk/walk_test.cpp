@@ -125,3 +125,76 @@ TEST(walk, every_menu_item_opens_a_window_whose_texts_fit) {
     EXPECT_GE(state.photos, 40);
     EXPECT_THAT(state.clipped, testing::IsEmpty());
 }
+
+namespace {
+
+std::vector<HWND> open_menus() {
+    std::vector<HWND> menus;
+    for (HWND window : kit::visible_windows())
+        if (kit::class_of(window) == L"#32768")
+            menus.push_back(window);
+    return menus;
+}
+
+int highlighted_item(HMENU menu) {
+    for (int item = 0, count = GetMenuItemCount(menu); item < count; ++item)
+        if (GetMenuState(menu, item, MF_BYPOSITION) & MF_HILITE)
+            return item;
+    return -1;
+}
+
+// Opens a menu through `open`, photographs it, and walks down its items with the keys, photographing each submenu.
+int photograph_menu(const std::wstring& name, const std::function<void()>& open) {
+    int photos = 0;
+    kit::meanwhile([&] {
+        open();
+        const HWND window = kit::wait_for_window(L"#32768");
+        const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        kit::pump_for(200);
+        kit::screenshot(L"walk_menu_" + name, window);
+        ++photos;
+        for (int last = -1;;) {
+            kit::press_key("Down");
+            const int item = highlighted_item(menu);
+            if (item <= last)
+                break;
+            last = item;
+            if (!GetSubMenu(menu, item))
+                continue;
+            kit::press_key("Right");
+            if (!kit::wait_until([] { return open_menus().size() == 2; }))
+                break;
+            kit::pump_for(200);
+            kit::screenshot(format_wide(L"walk_menu_%s_%d", name, item), open_menus().front());
+            ++photos;
+            kit::press_key("Escape");
+            if (!kit::wait_until([] { return open_menus().size() == 1; }))
+                break;
+        }
+        kit::press_key("Escape");
+        EXPECT_TRUE(kit::wait_until([] { return open_menus().empty(); })) << to_utf8(name);
+    });
+    return photos;
+}
+
+} // namespace
+
+TEST(walk, the_menus_of_the_player_and_its_list_open_with_their_submenus) {
+    running_window window;
+    window.list().add(tone_file(L"track", 440, 30).c_str());
+    int photos = 0;
+    for (int menu = 0; const skin_sprite& button : main_sheet::menus)
+        photos += photograph_menu(format_wide(L"player_%d", menu++), [&] { click_on(window.main, button); });
+    for (auto [name, button] : {std::pair{L"add", &playlist_sheet::add},
+                                {L"remove", &playlist_sheet::remove},
+                                {L"sort", &playlist_sheet::sort},
+                                {L"manage", &playlist_sheet::manage}})
+        photos += photograph_menu(std::wstring(L"list_") + name, [&] { click_on(window.list_window, *button); });
+    const HWND rows = FindWindowExW(window.list_window, nullptr, WC_LISTVIEWW, nullptr);
+    ASSERT_TRUE(rows);
+    RECT row{.left = LVIR_BOUNDS};
+    SendMessageW(rows, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    photos += photograph_menu(
+        L"list_row", [&] { kit::click(kit::point_in(rows, 60, (row.top + row.bottom) / 2), kit::button::right); });
+    EXPECT_GE(photos, 20);
+}
