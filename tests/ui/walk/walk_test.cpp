@@ -198,3 +198,74 @@ TEST(walk, the_menus_of_the_player_and_its_list_open_with_their_submenus) {
         L"list_row", [&] { kit::click(kit::point_in(rows, 60, (row.top + row.bottom) / 2), kit::button::right); });
     EXPECT_GE(photos, 20);
 }
+
+namespace {
+
+// The first list, tree or list box within the window that shows a row, and the middle of that row.
+std::optional<POINT> first_row_in(HWND window) {
+    for (HWND child : child_windows(window)) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT row{};
+        bool shown = false;
+        if (has_window_class(child, WC_LISTVIEWW)) {
+            row.left = LVIR_LABEL;
+            shown = SendMessageW(child, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        } else if (has_window_class(child, WC_TREEVIEWW)) {
+            const auto root = reinterpret_cast<HTREEITEM>(SendMessageW(child, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            *reinterpret_cast<HTREEITEM*>(&row) = root;
+            shown = root && SendMessageW(child, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
+        } else if (has_window_class(child, WC_LISTBOXW)) {
+            shown = SendMessageW(child, LB_GETCOUNT, 0, 0) > 0 &&
+                    SendMessageW(child, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)) != LB_ERR;
+        }
+        if (shown)
+            return kit::point_in(child, (row.left + std::min(row.right, row.left + 60)) / 2,
+                                 (row.top + row.bottom) / 2);
+        if (const auto inner = first_row_in(child))
+            return inner;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The menus that a right click opens in the lists of the tool windows.
+TEST(walk, the_lists_of_the_tool_windows_open_their_menus) {
+    running_window window;
+    window.list().add(tone_file(L"track", 440, 30).c_str());
+    std::vector<std::wstring> with_menu;
+    const DWORD player_thread = GetCurrentThreadId();
+    for (auto group : components<menu_group>()) {
+        for (int index = 0; index < group->get_count(); ++index) {
+            const wchar_t* caption = nullptr;
+            group->get_caption(index, &caption);
+            const std::wstring item = caption ? caption : L"";
+            if (!item.starts_with(L"라이브러리|") && !item.starts_with(L"찾기") && item != L"변환 / 시디리핑")
+                continue;
+            const auto before = kit::visible_windows(GetCurrentProcessId());
+            kit::meanwhile([&] { group->execute(index, {window.list().entry_at(0)}); },
+                           [&] {
+                               const HWND opened = kit::wait_for_window([&](HWND candidate) {
+                                   return std::ranges::find(before, candidate) == before.end() &&
+                                          GetWindowThreadProcessId(candidate, nullptr) == player_thread;
+                               });
+                               kit::activate(opened);
+                               if (const auto row = first_row_in(opened)) {
+                                   kit::click(*row, kit::button::right);
+                                   if (kit::wait_until([] { return !open_menus().empty(); }, 1000)) {
+                                       kit::pump_for(200);
+                                       kit::screenshot(L"walk_menu_" + file_name_of(item), open_menus().front());
+                                       with_menu.push_back(item);
+                                       kit::press_key("Escape");
+                                   }
+                               }
+                               PostMessageW(opened, WM_CLOSE, 0, 0);
+                               EXPECT_TRUE(kit::wait_until([&] { return !IsWindowVisible(opened); }));
+                           });
+        }
+    }
+    for (const std::wstring& item : with_menu)
+        std::cout << "walk: menu of " << to_utf8(item) << '\n';
+    EXPECT_GE(with_menu.size(), 3u) << "conversion, album list and stations";
+}
