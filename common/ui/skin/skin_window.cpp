@@ -88,8 +88,11 @@ LRESULT CALLBACK skin::wndproc(HWND window, UINT message, WPARAM wparam, LPARAM 
 
 std::optional<LRESULT> skin::window_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     // A press puts the tip away, before the button opens a menu or a window where the tip would lie over it.
-    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+    // A tip that was still waiting to show is stopped by a move off every tool, which a press alone does not do.
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
         relay_to_tooltip(tooltip_, {hwnd_, message, wparam, lparam});
+        relay_to_tooltip(tooltip_, {hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1)});
+    }
     switch (message) {
     case WM_LBUTTONDOWN:
         SetFocus(hwnd_);

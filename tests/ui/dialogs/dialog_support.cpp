@@ -64,3 +64,34 @@ std::wstring message_shown_by(const std::function<void()>& cause, int answer, co
     });
     return text;
 }
+
+namespace {
+
+// As wide as the box and the gap before the text of a check box or radio button.
+constexpr int toggle_box_width = 16;
+
+bool is_label(HWND control) {
+    return has_window_class(control, L"Static");
+}
+
+SIZE room_for_text(HWND control) {
+    const RECT client = client_rect_of(control);
+    const DWORD type = window_style(control) & BS_TYPEMASK;
+    const bool has_box = !is_label(control) && type >= BS_CHECKBOX && type <= BS_AUTORADIOBUTTON;
+    return {client.right - (has_box ? toggle_box_width : 0), client.bottom};
+}
+
+} // namespace
+
+bool shows_its_whole_text(HWND control) {
+    const std::wstring text = window_text(control);
+    if (text.empty() || !(is_label(control) || has_window_class(control, L"Button")))
+        return true;
+    const SIZE room = room_for_text(control);
+    RECT needed{0, 0, room.cx, 0};
+    const HDC dc = GetDC(control);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | (is_label(control) ? DT_WORDBREAK : DT_SINGLELINE));
+    ReleaseDC(control, dc);
+    return needed.right <= room.cx && needed.bottom <= room.cy;
+}

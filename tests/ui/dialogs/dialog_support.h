@@ -29,3 +29,6 @@ void select_row(HWND list, int row);
 // Runs `cause`, answers the message box that it must show, and returns the box's text.
 std::wstring message_shown_by(const std::function<void()>& cause, int answer = IDOK,
                               const wchar_t* caption = L"VuMo Player");
+
+// Whether a label or button shows all of its text in its client rectangle: labels wrap, buttons have one line.
+bool shows_its_whole_text(HWND control);

@@ -64,6 +64,25 @@ TEST(menu_buttons, a_tip_gives_way_to_the_menu_of_its_button) {
     });
 }
 
+// A click that comes before the tip's delay is over must stop the tip too.
+TEST(menu_buttons, a_quick_click_leaves_no_tip_over_the_menu) {
+    running_window window;
+    for (const skin_sprite* button : {&playlist_sheet::manage, &playlist_sheet::add}) {
+        kit::meanwhile([&] {
+            click_on(window.list_window, *button);
+            kit::wait_for_window(L"#32768");
+            EXPECT_FALSE(kit::wait_until(
+                [] {
+                    return std::ranges::any_of(kit::visible_windows(),
+                                               [](HWND shown) { return kit::class_of(shown) == L"tooltips_class32"; });
+                },
+                2000));
+            kit::press_key("Escape");
+        });
+        kit::move_mouse(kit::centre_of(window.main));
+    }
+}
+
 TEST(menu_buttons, a_panel_button_opens_its_group_above_itself) {
     running_window window;
     constexpr RECT panel = equalizer_sheet::place, button = equalizer_sheet::normalize.place;
