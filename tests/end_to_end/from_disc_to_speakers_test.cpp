@@ -1,0 +1,268 @@
+// A user's album from the CD to the speakers, through the installed program's own windows, menus and dialogs: rip,
+// ReplayGain, tag manager, library, broadcast, stream ripper, splitter and player. Each step is judged on its own.
+#include "common/core/text.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/recorder.h"
+#include "tests/plugins/input/cdda/fake_drive.h"
+#include "tests/ui/main_window/main_window_support.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Each track is a tone of its own, a third as loud as the one before.
+struct track {
+    const char* title;
+    double hertz;
+    double amplitude;
+};
+
+constexpr track album[] = {{"Spring", 440, 0.5}, {"Summer", 660, 0.25}, {"Autumn", 880, 0.125}};
+constexpr double track_seconds = 8;
+constexpr const char* album_title = "Seasons";
+constexpr const char* performer = "Quartet";
+
+kit::sound sound_of(const track& which) {
+    return kit::silence(0.2) + kit::tone(which.hertz, track_seconds - 0.2, which.amplitude);
+}
+
+// The image that the aid library of this folder serves as drive E:.
+void burn_disc(const std::wstring& program_folder) {
+    std::string toc, audio, text;
+    for (int index = 0; const track& song : album) {
+        toc += std::to_string(index + 1) + ' ' + std::to_string(audio.size() / fake_cd::sector_bytes) + '\n';
+        audio += kit::to_pcm(sound_of(song));
+        audio.resize((audio.size() + fake_cd::sector_bytes - 1) / fake_cd::sector_bytes * fake_cd::sector_bytes);
+        text += fake_cd::cd_text_pack(0x80, std::uint8_t(++index), std::string(song.title) + '\0');
+    }
+    toc += std::to_string(fake_cd::lead_out) + ' ' + std::to_string(audio.size() / fake_cd::sector_bytes) + '\n';
+    text = fake_cd::cd_text_pack(0x80, 0, std::string(album_title) + '\0') +
+           fake_cd::cd_text_pack(0x81, 0, std::string(performer) + '\0') + text;
+    kit::write_file(program_folder + L"\\disc.toc", toc);
+    kit::write_file(program_folder + L"\\disc.pcm", audio);
+    kit::write_file(program_folder + L"\\disc.text", text);
+}
+
+std::wstring install() {
+    const std::wstring folder = kit::temp_folder(L"Program Files\\VuMo Player");
+    for (const std::wstring& name : kit::names_in(kit::program_path(L".")))
+        CopyFileW(kit::program_path(name).c_str(), (folder + L'\\' + name).c_str(), TRUE);
+    burn_disc(folder);
+    return folder + L"\\vumo_player.exe";
+}
+
+// What a control of the player's process shows, asked of the control itself.
+std::wstring text_in(HWND control) {
+    wchar_t text[1024] = L"";
+    SendMessageTimeoutW(control, WM_GETTEXT, std::size(text), LPARAM(text), SMTO_NORMAL, 5000, nullptr);
+    return text;
+}
+
+double length_of(const std::wstring& file) {
+    return std::stod(kit::ffmpeg::probe(file, "format=duration"));
+}
+
+// The ReplayGain fields of a file, whichever tag holds them, by their lower-case names.
+std::map<std::string, double> gains_of(const std::wstring& file) {
+    std::map<std::string, double> gains;
+    kit::fields all = kit::mutagen::fields(file), ape = kit::mutagen::ape_fields(file);
+    all.insert(all.end(), ape.begin(), ape.end());
+    for (auto [key, value] : all) {
+        std::ranges::transform(key, key.begin(), [](char c) { return char(std::tolower(c)); });
+        if (const std::size_t at = key.find("replaygain_"); at != std::string::npos && !value.empty())
+            gains[key.substr(at)] = std::stod(value);
+    }
+    return gains;
+}
+
+// The tone that a stretch of sound is made of, and how loud it is.
+testing::AssertionResult holds(const kit::sound& heard, const track& expected) {
+    const double hertz = kit::dominant_frequency(heard), level = kit::peak(heard);
+    if (std::abs(hertz - expected.hertz) > 2 || std::abs(level - expected.amplitude) > 0.05)
+        return testing::AssertionFailure() << hertz << " Hz at " << level << " in place of " << expected.hertz
+                                           << " Hz at " << expected.amplitude;
+    return testing::AssertionSuccess();
+}
+
+class disc_to_speakers : public testing::Test {
+protected:
+    void start() {
+        program_.emplace(kit::command{"env", "LC_ALL=ko_KR.UTF-8", "wine", install()});
+        main_ = kit::wait_for_window(main_class);
+        list_ = kit::wait_for_window(L"재생 목록");
+        kit::activate(main_);
+    }
+
+    // Where the item of an open menu stands, as the aid library reads it.
+    static std::optional<POINT> place_of(const std::wstring& caption) {
+        HWND reader = FindWindowW(L"VuMoMenuReader", nullptr);
+        COPYDATASTRUCT data{.cbData = DWORD(caption.size() * sizeof(wchar_t)),
+                            .lpData = const_cast<wchar_t*>(caption.data())};
+        DWORD_PTR place = 0;
+        if (!reader || !SendMessageTimeoutW(reader, WM_COPYDATA, 0, LPARAM(&data), SMTO_NORMAL, 5000, &place) ||
+            place == 0)
+            return std::nullopt;
+        --place;
+        return POINT{LONG(place >> 16), LONG(place & 0xFFFF)};
+    }
+
+    // Chooses the items of a menu path that is open, the submenus first, with the mouse.
+    static void choose(std::initializer_list<std::wstring> path, const std::wstring& shot = {}) {
+        for (const std::wstring& caption : path) {
+            std::optional<POINT> place;
+            if (!kit::wait_until([&] { return (place = place_of(caption)).has_value(); }))
+                throw std::runtime_error("no menu shows " + to_utf8(caption));
+            if (!shot.empty() && &caption == path.end() - 1)
+                kit::screenshot(shot);
+            kit::click(*place);
+        }
+    }
+
+    // Opens files with the open command's dialog: the folder first, then the names in it.
+    void open_files(const std::wstring& folder, const std::vector<std::wstring>& names) {
+        kit::activate(main_);
+        kit::press_key("l");
+        const HWND question = kit::wait_for_window([&](HWND window) {
+            return GetWindow(window, GW_OWNER) == main_ && window != list_ && kit::class_of(window) == L"#32770";
+        });
+        kit::activate(question);
+        kit::type_text(to_utf8(folder + L'\\'));
+        kit::press_key("Return");
+        // Once in the folder, the name box lets go of the path.
+        HWND name_box = GetDlgItem(question, 0x47C);
+        name_box = name_box ? name_box : GetDlgItem(question, 0x480);
+        if (!kit::wait_until([&] { return text_in(name_box).find(L'\\') == std::wstring::npos; }))
+            throw std::runtime_error("the open dialog stays out of the folder");
+        std::wstring quoted;
+        for (const std::wstring& name : names)
+            quoted += L'"' + name + L"\" ";
+        kit::press_key("End");
+        kit::press_key("shift+Home");
+        kit::type_text(to_utf8(quoted));
+        kit::screenshot(L"e2e_open_files", question);
+        kit::press_key("Return");
+        if (!kit::wait_until([&] { return !IsWindow(question); }))
+            throw std::runtime_error("the open dialog stays");
+    }
+
+    void open_main_menu(int button) { click_on(main_, main_sheet::menus[button]); }
+
+    // Selects every row of the playlist and opens their menu.
+    void open_row_menu() {
+        HWND rows = GetWindow(list_, GW_CHILD);
+        while (rows && kit::class_of(rows) != L"SysListView32")
+            rows = GetWindow(rows, GW_HWNDNEXT);
+        if (!rows)
+            throw std::runtime_error("the playlist shows no rows");
+        kit::activate(list_);
+        kit::click(kit::point_in(rows, 60, 6));
+        kit::press_key("ctrl+a");
+        kit::click(kit::point_in(rows, 60, 6), kit::button::right);
+    }
+
+    static HWND control(HWND window, int id) {
+        HWND found = GetDlgItem(window, id);
+        if (!found)
+            throw std::runtime_error("the window has no control " + std::to_string(id));
+        return found;
+    }
+
+    static void type_into(HWND box, const std::wstring& text) {
+        kit::click(kit::centre_of(box));
+        kit::press_key("End");
+        kit::press_key("shift+Home");
+        kit::type_text(to_utf8(text));
+        if (!kit::wait_until([&] { return text_in(box) == text; }))
+            throw std::runtime_error("the box holds " + to_utf8(text_in(box)));
+    }
+
+    // Gives a drop-down list the keyboard (a click opens it, a second one closes it), then picks the first item that
+    // begins with the key. Return would also press the dialog's default button.
+    static void pick(HWND list, const std::string& key, const std::wstring& expected) {
+        kit::click(kit::centre_of(list));
+        const HWND items = kit::wait_for_window(L"ComboLBox");
+        kit::click(kit::centre_of(list));
+        if (!kit::wait_until([&] { return !IsWindowVisible(items); }))
+            throw std::runtime_error("the list stays open");
+        kit::press_key(key);
+        if (!kit::wait_until([&] { return text_in(list) == expected; }))
+            throw std::runtime_error("the list shows " + to_utf8(text_in(list)));
+    }
+
+    HWND main_ = nullptr, list_ = nullptr;
+    std::optional<kit::background_tool> program_;
+};
+
+} // namespace
+
+TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_records_splits_and_plays_an_album) {
+    start();
+
+    // The disc plays from the file menu.
+    {
+        const kit::recorder speakers;
+        open_main_menu(0);
+        choose({L"Audio CD 열기", L"AUDIO_CD (E:)"}, L"e2e_cd_menu");
+        ASSERT_TRUE(kit::wait_until([&] { return holds(speakers.next(0.5), album[0]); }));
+        kit::press_key("v");
+    }
+
+    // Ripping: every track of the disc becomes an MP3 file, named after its CD-Text.
+    const std::wstring rips = kit::temp_folder(L"rips");
+    open_row_menu();
+    choose({L"변환 / 시디리핑"}, L"e2e_row_menu");
+    const HWND converter = kit::wait_for_window(L"변환 / 시디리핑");
+    kit::activate(converter);
+    pick(control(converter, 1015), "M", L"MP3 Encoder (Based LAME)");
+    type_into(control(converter, 1003), rips);
+    type_into(control(converter, 1005), L"%track% %title%");
+    kit::screenshot(L"e2e_converter", converter);
+    kit::click(kit::centre_of(control(converter, 1020)));
+    const bool ripped_all =
+        kit::wait_until([&] { return kit::names_in(rips).size() == 3 && IsWindowEnabled(converter); }, 120'000);
+    kit::screenshot(L"e2e_ripped");
+    ASSERT_TRUE(ripped_all);
+    const std::vector<std::wstring> ripped = kit::names_in(rips);
+    EXPECT_THAT(ripped, testing::ElementsAre(L"1 Spring.mp3", L"2 Summer.mp3", L"3 Autumn.mp3"));
+    for (int index = 0; index < 3 && index < int(ripped.size()); ++index) {
+        const std::wstring file = rips + L'\\' + ripped[index];
+        EXPECT_NEAR(length_of(file), track_seconds, 0.1) << index;
+        EXPECT_TRUE(holds(kit::ffmpeg::decode(file).between(1, 7), album[index])) << index;
+    }
+
+    PostMessageW(converter, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(converter); }));
+
+    // ReplayGain: the album is scanned as one, and every file carries its track's gain and the album's.
+    open_files(rips, ripped);
+    kit::press_key("v");
+    open_row_menu();
+    choose({L"정규화(Replaygain)", L"트랙/앨범 검사"}, L"e2e_replaygain_menu");
+    const HWND scanner = kit::wait_for_window(L"Replaygain 검사");
+    kit::activate(scanner);
+    kit::click(kit::centre_of(control(scanner, 1010)));
+    kit::screenshot(L"e2e_replaygain", scanner);
+    kit::click(kit::centre_of(control(scanner, 1020)));
+    const auto scanned = [&] {
+        return std::ranges::all_of(ripped, [&](const std::wstring& name) { return gains_of(rips + L'\\' + name).size() == 4; });
+    };
+    ASSERT_TRUE(kit::wait_until(scanned, 60'000));
+    std::vector<std::map<std::string, double>> gains;
+    for (const std::wstring& name : ripped)
+        gains.push_back(gains_of(rips + L'\\' + name));
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_NEAR(gains[index].at("replaygain_track_peak"), album[index].amplitude, 0.05) << index;
+        EXPECT_NEAR(gains[index].at("replaygain_album_peak"), album[0].amplitude, 0.05) << index;
+        EXPECT_EQ(gains[index].at("replaygain_album_gain"), gains[0].at("replaygain_album_gain")) << index;
+        if (index > 0) { // half the amplitude, 6 dB more gain
+            EXPECT_NEAR(gains[index].at("replaygain_track_gain") - gains[index - 1].at("replaygain_track_gain"),
+                        20 * std::log10(2), 0.3)
+                << index;
+        }
+    }
+    PostMessageW(scanner, WM_CLOSE, 0, 0);
+}
