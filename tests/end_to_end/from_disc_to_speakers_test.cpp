@@ -83,8 +83,8 @@ std::map<std::string, double> gains_of(const std::wstring& file) {
 testing::AssertionResult holds(const kit::sound& heard, const track& expected) {
     const double hertz = kit::dominant_frequency(heard), level = kit::peak(heard);
     if (std::abs(hertz - expected.hertz) > 2 || std::abs(level - expected.amplitude) > 0.05)
-        return testing::AssertionFailure() << hertz << " Hz at " << level << " in place of " << expected.hertz
-                                           << " Hz at " << expected.amplitude;
+        return testing::AssertionFailure()
+               << hertz << " Hz at " << level << " in place of " << expected.hertz << " Hz at " << expected.amplitude;
     return testing::AssertionSuccess();
 }
 
@@ -248,7 +248,8 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_records_splits_and_
     kit::screenshot(L"e2e_replaygain", scanner);
     kit::click(kit::centre_of(control(scanner, 1020)));
     const auto scanned = [&] {
-        return std::ranges::all_of(ripped, [&](const std::wstring& name) { return gains_of(rips + L'\\' + name).size() == 4; });
+        return std::ranges::all_of(ripped,
+                                   [&](const std::wstring& name) { return gains_of(rips + L'\\' + name).size() == 4; });
     };
     ASSERT_TRUE(kit::wait_until(scanned, 60'000));
     std::vector<std::map<std::string, double>> gains;
