@@ -62,6 +62,13 @@ std::wstring text_in(HWND control) {
     return text;
 }
 
+// The audio files of a folder, by name.
+std::vector<std::wstring> music_in(const std::wstring& folder) {
+    std::vector<std::wstring> names = kit::names_in(folder);
+    std::erase_if(names, [](const std::wstring& name) { return !name.ends_with(L".mp3"); });
+    return names;
+}
+
 double length_of(const std::wstring& file) {
     return std::stod(kit::ffmpeg::probe(file, "format=duration"));
 }
@@ -223,10 +230,10 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_records_splits_and_
     kit::screenshot(L"e2e_converter", converter);
     kit::click(kit::centre_of(control(converter, 1020)));
     const bool ripped_all =
-        kit::wait_until([&] { return kit::names_in(rips).size() == 3 && IsWindowEnabled(converter); }, 120'000);
+        kit::wait_until([&] { return music_in(rips).size() == 3 && IsWindowEnabled(converter); }, 120'000);
     kit::screenshot(L"e2e_ripped");
     ASSERT_TRUE(ripped_all);
-    const std::vector<std::wstring> ripped = kit::names_in(rips);
+    const std::vector<std::wstring> ripped = music_in(rips);
     EXPECT_THAT(ripped, testing::ElementsAre(L"1 Spring.mp3", L"2 Summer.mp3", L"3 Autumn.mp3"));
     for (int index = 0; index < 3 && index < int(ripped.size()); ++index) {
         const std::wstring file = rips + L'\\' + ripped[index];
@@ -239,6 +246,7 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_records_splits_and_
 
     // ReplayGain: the album is scanned as one, and every file carries its track's gain and the album's.
     open_files(rips, ripped);
+    kit::activate(main_);
     kit::press_key("v");
     open_row_menu();
     choose({L"정규화(Replaygain)", L"트랙/앨범 검사"}, L"e2e_replaygain_menu");
@@ -266,4 +274,50 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_records_splits_and_
         }
     }
     PostMessageW(scanner, WM_CLOSE, 0, 0);
+
+    // The tag manager names the files after their tags.
+    for (int index = 0; index < 3; ++index) {
+        const kit::fields tags = kit::mutagen::fields(rips + L'\\' + ripped[index]);
+        EXPECT_THAT(tags, testing::IsSupersetOf({std::pair<std::string, std::string>("TIT2", album[index].title),
+                                                 {"TPE1", performer},
+                                                 {"TALB", album_title}}))
+            << index;
+    }
+    open_row_menu();
+    choose({L"태그 관리", L"편집"}, L"e2e_tag_manager_menu");
+    const HWND tagger = kit::wait_for_window(L"태그 관리");
+    kit::activate(tagger);
+    kit::click(kit::centre_of(control(tagger, 1029)));
+    type_into(control(tagger, 1033), L"%artist% - %title%");
+    kit::screenshot(L"e2e_tag_manager", tagger);
+    kit::click(kit::centre_of(control(tagger, 1006)));
+    ASSERT_TRUE(kit::wait_until([&] { return music_in(rips).front().starts_with(L"Quartet"); }));
+    EXPECT_THAT(music_in(rips),
+                testing::ElementsAre(L"Quartet - Autumn.mp3", L"Quartet - Spring.mp3", L"Quartet - Summer.mp3"));
+    PostMessageW(tagger, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(tagger); }));
+
+    // The library's search window, from the view menu, finds them below their folder and plays what it found.
+    open_main_menu(2);
+    choose({L"라이브러리", L"파일/라이브러리 검색"}, L"e2e_library_menu");
+    const HWND finder = kit::wait_for_window(
+        [&](HWND window) { return GetWindow(window, GW_OWNER) == main_ && GetDlgItem(window, 1035); });
+    kit::activate(finder);
+    kit::click(kit::centre_of(control(finder, 1008)));
+    type_into(control(finder, 1011), rips);
+    type_into(control(finder, 1022), L"%file%");
+    type_into(control(finder, 1023), L"quartet");
+    type_into(control(finder, 1028), L"%file%");
+    kit::click(kit::centre_of(control(finder, 1035)));
+    const HWND found = control(finder, 1000);
+    ASSERT_TRUE(kit::wait_until([&] { return SendMessageW(found, LVM_GETITEMCOUNT, 0, 0) == 3; }));
+    kit::screenshot(L"e2e_library_search", finder);
+    {
+        const kit::recorder speakers;
+        kit::double_click(kit::point_in(found, 60, 26));
+        EXPECT_TRUE(kit::wait_until([&] { return holds(speakers.next(0.5), album[2]); }));
+        kit::activate(main_);
+        kit::press_key("v");
+    }
+    PostMessageW(finder, WM_CLOSE, 0, 0);
 }
