@@ -1,5 +1,6 @@
-// A user's album from the CD to the speakers, through the installed program's own windows, menus and dialogs: rip,
-// ReplayGain, tag manager, library, broadcast, stream ripper, splitter and player. Each step is judged on its own.
+// A user's album from the CD to the speakers, through the installed program's own windows, menus and dialogs: the
+// disc plays, is ripped, scanned for ReplayGain, renamed by the tag manager, found by the library's search window and
+// played from there. Each step is judged on its own, by ffmpeg, mutagen, the file system and the sound sink.
 #include "common/core/text.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/recorder.h"
@@ -206,7 +207,7 @@ protected:
 
 } // namespace
 
-TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_records_splits_and_plays_an_album) {
+TEST_F(disc_to_speakers, rips_scans_renames_finds_and_plays_an_album) {
     start();
 
     // The disc plays from the file menu.
