@@ -4,6 +4,7 @@
 #include "common/core/text.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/server.h"
 #include "tests/plugins/input/cdda/fake_drive.h"
 #include "tests/ui/main_window/main_window_support.h"
 
@@ -48,12 +49,43 @@ void burn_disc(const std::wstring& program_folder) {
     kit::write_file(program_folder + L"\\disc.text", text);
 }
 
-std::wstring install() {
+// The broadcast's settings, as the options page "Cast" stores them: the internal server on a port of this test's own.
+void set_up_broadcast(const std::wstring& program_folder, int port) {
+    kit::write_file(program_folder + L"\\vumo_player.ini", "[vumo_manager_session.dll]\ncast_server_type=0\n"
+                                                           "cast_address=127.0.0.1\ncast_port=" +
+                                                               std::to_string(port) +
+                                                               "\ncast_mount=live.mp3\ncast_name=Seasons FM\n");
+}
+
+std::wstring install(int cast_port) {
     const std::wstring folder = kit::temp_folder(L"Program Files\\VuMo Player");
     for (const std::wstring& name : kit::names_in(kit::program_path(L".")))
         CopyFileW(kit::program_path(name).c_str(), (folder + L'\\' + name).c_str(), TRUE);
     burn_disc(folder);
+    set_up_broadcast(folder, cast_port);
     return folder + L"\\vumo_player.exe";
+}
+
+// What a listener is answered: "200" while the station is on the air.
+std::string answer_of(const std::string& url) {
+    return kit::run({"curl", "-s", "-o", "/dev/null", "-m", "2", "-w", "%{http_code}", url}).output;
+}
+
+// The start of each track of a cue sheet, in seconds, and its title.
+std::vector<std::pair<double, std::string>> tracks_of(const std::string& sheet) {
+    std::vector<std::pair<double, std::string>> tracks;
+    std::string title;
+    for (std::string_view line : split(std::string_view(sheet), '\n')) {
+        if (const std::size_t at = line.find("TITLE \""); at != std::string_view::npos && line.starts_with("    "))
+            title = line.substr(at + 7, line.rfind('"') - at - 7);
+        if (const std::size_t at = line.find("INDEX 01 "); at != std::string_view::npos) {
+            const std::string time(line.substr(at + 9, 8));
+            tracks.emplace_back(std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2)) +
+                                    std::stoi(time.substr(6, 2)) / 75.0,
+                                title);
+        }
+    }
+    return tracks;
 }
 
 // What a control of the player's process shows, asked of the control itself.
@@ -99,7 +131,7 @@ testing::AssertionResult holds(const kit::sound& heard, const track& expected) {
 class disc_to_speakers : public testing::Test {
 protected:
     void start() {
-        program_.emplace(kit::command{"env", "LC_ALL=ko_KR.UTF-8", "wine", install()});
+        program_.emplace(kit::command{"env", "LC_ALL=ko_KR.UTF-8", "wine", install(cast_port)});
         main_ = kit::wait_for_window(main_class);
         list_ = kit::wait_for_window(L"재생 목록");
         kit::activate(main_);
@@ -201,6 +233,7 @@ protected:
             throw std::runtime_error("the list shows " + to_utf8(text_in(list)));
     }
 
+    const int cast_port = kit::free_port();
     HWND main_ = nullptr, list_ = nullptr;
     std::optional<kit::background_tool> program_;
 };
@@ -315,10 +348,124 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_and_plays_an_album) {
     kit::screenshot(L"e2e_library_search", finder);
     {
         const kit::recorder speakers;
-        kit::double_click(kit::point_in(found, 60, 26));
+        // The rows lie below the header, about 15 pixels apart.
+        kit::click(kit::point_in(found, 60, 24));
+        kit::key_down("shift");
+        kit::click(kit::point_in(found, 60, 54));
+        kit::key_up("shift");
+        kit::click(kit::point_in(found, 60, 54), kit::button::right);
+        choose({L"재생"}, L"e2e_library_row_menu");
         EXPECT_TRUE(kit::wait_until([&] { return holds(speakers.next(0.5), album[2]); }));
         kit::activate(main_);
         kit::press_key("v");
     }
     PostMessageW(finder, WM_CLOSE, 0, 0);
+
+    // The album goes on the air through the internal server while the stream ripper saves the station, a cue track
+    // for each title.
+    const std::wstring station = kit::temp_folder(L"station");
+    click_on(main_, main_sheet::broadcast);
+    const HWND cast = kit::wait_for_window(L"방송하기");
+    kit::activate(cast);
+    // It opens over the main window's menus: out of the way with it.
+    const RECT opened = screen_rect_of(cast);
+    const POINT caption = kit::point_in(cast, 240, 12);
+    kit::drag(caption, {caption.x + 600, caption.y});
+    ASSERT_TRUE(kit::wait_until([&] { return screen_rect_of(cast).left > opened.left + 500; }));
+    kit::click(kit::point_in(cast, 95, 22));
+    const std::string url = "http://127.0.0.1:" + std::to_string(cast_port) + "/live.mp3";
+    const bool on_air = kit::wait_until([&] { return answer_of(url) == "200"; });
+    kit::screenshot(L"e2e_on_air");
+    ASSERT_TRUE(on_air) << "the internal server answers " << answer_of(url);
+    open_main_menu(0);
+    choose({L"음악방송 저장", L"새로 열기"}, L"e2e_ripper_menu");
+    const HWND ripper = kit::wait_for_window(L"음악방송 저장");
+    kit::activate(ripper);
+    type_into(control(ripper, 1020), from_utf8(url));
+    type_into(control(ripper, 1021), station);
+    type_into(control(ripper, 1008), L"Seasons FM");
+    kit::click(kit::centre_of(control(ripper, 1010)));
+    ASSERT_TRUE(kit::wait_until([&] { return text_in(control(ripper, 1012)).starts_with(L"저장 시간"); }))
+        << to_utf8(text_in(control(ripper, 1012)));
+    const std::wstring saved = station + L"\\Seasons FM.mp3";
+    {
+        const kit::recorder speakers;
+        kit::activate(main_);
+        kit::press_key("x");
+        for (const int index : {2, 0, 1})
+            ASSERT_TRUE(kit::wait_until([&] { return holds(speakers.next(0.5), album[index]); })) << index;
+        ASSERT_TRUE(kit::wait_until([&] { return kit::peak(speakers.next(0.5)) == 0; }));
+        kit::screenshot(L"e2e_cast_window", cast);
+        kit::screenshot(L"e2e_ripper_window", ripper);
+    }
+    // What the speakers played has yet to pass through the encoder and the server.
+    const std::size_t at_end = kit::read_file(saved).size();
+    ASSERT_TRUE(kit::wait_until([&] { return kit::read_file(saved).size() > at_end + 80'000; }, 60'000));
+    kit::click(kit::centre_of(control(ripper, 1018)));
+    ASSERT_TRUE(kit::wait_until([&] { return text_in(control(ripper, 1012)).starts_with(L"저장 완료 : "); }));
+    kit::activate(cast);
+    kit::click(kit::point_in(cast, 121, 22));
+    ASSERT_TRUE(kit::wait_until([&] { return answer_of(url) != "200"; })) << "the internal server stays on the air";
+    kit::click(kit::point_in(cast, 279, 17));
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(cast); }));
+
+    const std::string sheet = kit::read_file(station + L"\\Seasons FM.cue");
+    const auto titles = tracks_of(sheet);
+    ASSERT_EQ(titles.size(), 3u) << sheet;
+    const kit::sound recorded = kit::ffmpeg::decode(saved);
+    for (int index = 0; const int played : {2, 0, 1}) {
+        EXPECT_THAT(titles[index].second, testing::HasSubstr(album[played].title)) << sheet;
+        EXPECT_TRUE(holds(recorded.between(titles[index].first + 1, titles[index].first + 6), album[played])) << index;
+        ++index;
+    }
+    PostMessageW(ripper, WM_CLOSE, 0, 0);
+
+    // The splitter cuts the saved broadcast into its songs, by the ripper's cue sheet.
+    const std::wstring pieces = kit::temp_folder(L"pieces");
+    kit::activate(main_);
+    kit::press_key("ctrl+o");
+    const HWND question = kit::wait_for_window([&](HWND window) {
+        return GetWindow(window, GW_OWNER) == main_ && window != list_ && kit::class_of(window) == L"#32770" &&
+               window != cast;
+    });
+    kit::activate(question);
+    kit::type_text(to_utf8(station + L"\\Seasons FM.cue"));
+    kit::press_key("Return");
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(question); }));
+    kit::activate(main_);
+    kit::press_key("v");
+    open_row_menu();
+    choose({L"트랙 관리", L"추출"}, L"e2e_splitter_menu");
+    const HWND splitter = kit::wait_for_window(L"트랙 추출");
+    kit::activate(splitter);
+    type_into(control(splitter, 1009), pieces);
+    type_into(control(splitter, 1012), L"%title%");
+    kit::screenshot(L"e2e_splitter", splitter);
+    kit::click(kit::centre_of(control(splitter, 1061)));
+    ASSERT_TRUE(kit::wait_until([&] { return music_in(pieces).size() == 3 && IsWindowEnabled(splitter); }, 60'000));
+    const std::vector<std::wstring> songs = music_in(pieces);
+    for (int index = 0; const int played : {2, 0, 1}) {
+        const auto named = std::ranges::find_if(songs, [&](const std::wstring& song) {
+            return to_utf8(song).find(album[played].title) != std::string::npos;
+        });
+        ASSERT_NE(named, songs.end()) << album[played].title;
+        const std::wstring song = pieces + L'\\' + *named;
+        if (index < 2) {
+            EXPECT_NEAR(length_of(song), titles[index + 1].first - titles[index].first, 0.1) << index;
+        }
+        EXPECT_TRUE(holds(kit::ffmpeg::decode(song).between(1, 6), album[played])) << index;
+        ++index;
+    }
+    PostMessageW(splitter, WM_CLOSE, 0, 0);
+
+    // The pieces play, one after the other.
+    open_files(pieces, songs);
+    const kit::recorder speakers;
+    for (const std::wstring& song : songs) {
+        const track& expected = *std::ranges::find_if(
+            album, [&](const track& each) { return to_utf8(song).find(each.title) != std::string::npos; });
+        EXPECT_TRUE(kit::wait_until([&] { return holds(speakers.next(0.5), expected); })) << to_utf8(song);
+    }
+    kit::activate(main_);
+    kit::press_key("v");
 }
