@@ -1,6 +1,8 @@
 // A user's album from the CD to the speakers, through the installed program's own windows, menus and dialogs: the
-// disc plays, is ripped, scanned for ReplayGain, renamed by the tag manager, found by the library's search window and
-// played from there. Each step is judged on its own, by ffmpeg, mutagen, the file system and the sound sink.
+// disc plays and is ripped, scanned for ReplayGain and renamed by the tag manager; the library's search window finds
+// the files and plays them while they are broadcast through the internal server; the stream ripper saves the station
+// with a cue sheet, the splitter cuts the saved file by it, and the pieces play. Each step is judged on its own, by
+// ffmpeg, mutagen, curl, the file system and the sound sink.
 #include "common/core/text.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/recorder.h"
@@ -240,7 +242,7 @@ protected:
 
 } // namespace
 
-TEST_F(disc_to_speakers, rips_scans_renames_finds_and_plays_an_album) {
+TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_plays_an_album) {
     start();
 
     // The disc plays from the file menu.
