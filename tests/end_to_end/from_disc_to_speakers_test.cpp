@@ -3,6 +3,7 @@
 // the files and plays them while they are broadcast through the internal server; the stream ripper saves the station
 // with a cue sheet, the splitter cuts the saved file by it, and the pieces play. Each step is judged on its own, by
 // ffmpeg, mutagen, curl, the file system and the sound sink.
+#include "common/core/handles.h"
 #include "common/core/text.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/recorder.h"
@@ -51,20 +52,11 @@ void burn_disc(const std::wstring& program_folder) {
     kit::write_file(program_folder + L"\\disc.text", text);
 }
 
-// The broadcast's settings, as the options page "Cast" stores them: the internal server on a port of this test's own.
-void set_up_broadcast(const std::wstring& program_folder, int port) {
-    kit::write_file(program_folder + L"\\vumo_player.ini", "[vumo_manager_session.dll]\ncast_server_type=0\n"
-                                                           "cast_address=127.0.0.1\ncast_port=" +
-                                                               std::to_string(port) +
-                                                               "\ncast_mount=live.mp3\ncast_name=Seasons FM\n");
-}
-
-std::wstring install(int cast_port) {
+std::wstring install() {
     const std::wstring folder = kit::temp_folder(L"Program Files\\VuMo Player");
     for (const std::wstring& name : kit::names_in(kit::program_path(L".")))
         CopyFileW(kit::program_path(name).c_str(), (folder + L'\\' + name).c_str(), TRUE);
     burn_disc(folder);
-    set_up_broadcast(folder, cast_port);
     return folder + L"\\vumo_player.exe";
 }
 
@@ -94,6 +86,30 @@ std::vector<std::pair<double, std::string>> tracks_of(const std::string& sheet) 
 std::wstring text_in(HWND control) {
     wchar_t text[1024] = L"";
     SendMessageTimeoutW(control, WM_GETTEXT, std::size(text), LPARAM(text), SMTO_NORMAL, 5000, nullptr);
+    return text;
+}
+
+// The text of the chosen item of a tree of another process, read through memory lent in that process.
+std::wstring chosen_in(HWND tree) {
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(tree, &process_id);
+    const unique_handle process(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id));
+    if (!item || !process)
+        return {};
+    constexpr std::size_t room = 256;
+    auto* lent = static_cast<BYTE*>(
+        VirtualAllocEx(process.get(), nullptr, sizeof(TVITEMW) + room * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    TVITEMW query{.mask = TVIF_TEXT,
+                  .hItem = item,
+                  .pszText = reinterpret_cast<wchar_t*>(lent + sizeof(TVITEMW)),
+                  .cchTextMax = room};
+    wchar_t text[room] = L"";
+    if (WriteProcessMemory(process.get(), lent, &query, sizeof query, nullptr) &&
+        SendMessageW(tree, TVM_GETITEMW, 0, LPARAM(lent)))
+        ReadProcessMemory(process.get(), lent + sizeof(TVITEMW), text, sizeof text - sizeof(wchar_t), nullptr);
+    VirtualFreeEx(process.get(), lent, 0, MEM_RELEASE);
     return text;
 }
 
@@ -133,7 +149,7 @@ testing::AssertionResult holds(const kit::sound& heard, const track& expected) {
 class disc_to_speakers : public testing::Test {
 protected:
     void start() {
-        program_.emplace(kit::command{"env", "LC_ALL=ko_KR.UTF-8", "wine", install(cast_port)});
+        program_.emplace(kit::command{"env", "LC_ALL=ko_KR.UTF-8", "wine", install()});
         main_ = kit::wait_for_window(main_class);
         list_ = kit::wait_for_window(L"재생 목록");
         kit::activate(main_);
@@ -204,6 +220,22 @@ protected:
         kit::click(kit::point_in(rows, 60, 6));
         kit::press_key("ctrl+a");
         kit::click(kit::point_in(rows, 60, 6), kit::button::right);
+    }
+
+    // A control anywhere below the window, such as on an options page.
+    static HWND descendant(HWND window, int id) {
+        std::pair<int, HWND> search{id, nullptr};
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM parameter) -> BOOL {
+                auto& [wanted, found] = *reinterpret_cast<std::pair<int, HWND>*>(parameter);
+                if (GetDlgCtrlID(child) != wanted || !IsWindowVisible(child))
+                    return TRUE;
+                found = child;
+                return FALSE;
+            },
+            LPARAM(&search));
+        return search.second;
     }
 
     static HWND control(HWND window, int id) {
@@ -366,6 +398,30 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     // The album goes on the air through the internal server while the stream ripper saves the station, a cue track
     // for each title.
     const std::wstring station = kit::temp_folder(L"station");
+    kit::activate(main_);
+    kit::press_key("ctrl+p");
+    const HWND options = kit::wait_for_window(L"환경 설정");
+    kit::activate(options);
+    // The tree names its pages in Korean: down it, until "방송" is chosen.
+    const HWND tree = control(options, 1039);
+    kit::click(kit::point_in(tree, 40, 8));
+    for (int step = 0; step < 40 && chosen_in(tree) != L"방송"; ++step) {
+        const std::wstring before = chosen_in(tree);
+        kit::press_key("Down");
+        ASSERT_TRUE(kit::wait_until([&] { return chosen_in(tree) != before; }))
+            << "the tree ends at " << to_utf8(before);
+    }
+    const bool found_page = kit::wait_until([&] { return descendant(options, 1038) != nullptr; });
+    ASSERT_TRUE(found_page) << "no page \"Cast\"";
+    type_into(descendant(options, 1034), L"127.0.0.1");
+    type_into(descendant(options, 1010), std::to_wstring(cast_port));
+    type_into(descendant(options, 1038), L"live.mp3");
+    type_into(descendant(options, 1041), L"Seasons FM");
+    kit::screenshot(L"e2e_cast_page", options);
+    kit::click(kit::centre_of(control(options, 1016)));
+    kit::activate(options);
+    kit::press_key("Escape");
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(options); }));
     click_on(main_, main_sheet::broadcast);
     const HWND cast = kit::wait_for_window(L"방송하기");
     kit::activate(cast);
