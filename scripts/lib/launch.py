@@ -43,8 +43,10 @@ def free_desk(pool):
 
 
 def fill_program_directory(folder, program, manifest):
-    # What is not ours (runtimes, texts) is always there; of our own libraries and programs only those asked for.
-    shipped = [path for path in Path(manifest["program_dir"]).iterdir() if path.suffix in (".dll", ".exe", ".txt")]
+    # What is not ours (runtimes, texts, the cast server's configuration) is always there; of our own libraries and
+    # programs only those asked for.
+    shipped = [path for path in Path(manifest["program_dir"]).iterdir()
+               if path.suffix in (".dll", ".exe", ".txt", ".xml")]
     wanted = [path for path in shipped if manifest["all"] or not path.name.startswith("vumo_")]
     folder.mkdir()
     for path in {program, *wanted, *map(Path, filter(None, manifest["files"]))}:
