@@ -318,7 +318,7 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     kit::press_key("v");
     open_row_menu();
     choose({L"정규화(Replaygain)", L"트랙/앨범 검사"}, L"e2e_replaygain_menu");
-    const HWND scanner = kit::wait_for_window(L"Replaygain 검사");
+    const HWND scanner = kit::wait_for_window(L"Replaygain (확장)");
     kit::activate(scanner);
     kit::click(kit::centre_of(control(scanner, 1010)));
     kit::screenshot(L"e2e_replaygain", scanner);

@@ -59,6 +59,7 @@ replaygain_scanner* the_window = nullptr;
 
 replaygain_scanner::replaygain_scanner(const std::vector<list_info*>& selection) : framed_dialog(IDD_SCANNER) {
     snaps_to_windows = true;
+    frame_caption = L"Replaygain 검사";
     key_scope = &scanner_scope;
     for (const list_info* entry : selection)
         if (entry && is_local(entry->path))

@@ -46,7 +46,7 @@ TEST(replaygain_scanner, scans_the_selected_rows_and_gives_the_gains_to_their_pl
     config_section(L"vumo_dsp_replaygain.dll").write_int(L"scan_mode", 1);
 
     scanner_menu().execute(0, selection);
-    HWND window = kit::wait_for_window(L"Replaygain 검사");
+    HWND window = kit::wait_for_window(L"Replaygain (확장)");
     EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_ENTRIES)), 2);
     EXPECT_TRUE(scanner_menu().is_disabled(0));
     kit::screenshot(L"replaygain_scanner", window);
