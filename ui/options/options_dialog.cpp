@@ -113,10 +113,25 @@ private:
     LRESULT on_notify(const NMHDR& notification) override {
         if (notification.idFrom != IDC_OPTIONS_TREE || !skin_)
             return 0;
+        if (notification.code == static_cast<UINT>(NM_CUSTOMDRAW))
+            // The tree reads the colours of the item back from the record it sent.
+            return draw_tree_item(const_cast<NMTVCUSTOMDRAW&>(reinterpret_cast<const NMTVCUSTOMDRAW&>(notification)));
         if (notification.code == TVN_SELCHANGEDW)
             if (const TVITEMW& chosen = reinterpret_cast<const NMTREEVIEWW&>(notification).itemNew; chosen.hItem)
                 show_page(options_tree[chosen.lParam]);
         return 0;
+    }
+
+    // The chosen page keeps its highlight while the keyboard works the page: the colours that the tree itself gives a
+    // selection without the focus would hide the white label.
+    static LRESULT draw_tree_item(NMTVCUSTOMDRAW& draw) {
+        if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw.nmcd.uItemState & CDIS_SELECTED)) {
+            draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+        }
+        return CDRF_DODEFAULT;
     }
 
     void build_skin() {

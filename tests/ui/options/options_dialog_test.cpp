@@ -1,5 +1,8 @@
 #include "contracts/skin_sheets.h"
+#include "tests/kit/screenshot.h"
 #include "tests/ui/options/options_support.h"
+
+#include <commctrl.h>
 
 using testing::Contains;
 using testing::HasSubstr;
@@ -45,6 +48,18 @@ TEST(options_dialog, is_worked_by_mouse_and_keys_and_reopens_in_its_place) {
     EXPECT_EQ(screen_rect_of(again).top, 80);
     click_on(again, options_sheet::close, {.left = 645 - options_sheet::design.right});
     EXPECT_TRUE(wait_until_closed(again));
+}
+
+TEST(options_dialog, the_chosen_label_stays_highlighted_while_its_page_has_the_keyboard) {
+    const open_options options;
+    const HWND tree = GetDlgItem(options.dialog, IDC_OPTIONS_TREE);
+    kit::click(kit::point_in(GetDlgItem(options.page(), IDC_AUTO_START), 6, 8));
+    RECT label{};
+    TreeView_GetItemRect(tree, TreeView_GetSelection(tree), &label, TRUE);
+    const size_t area = size_t(label.right - label.left) * size_t(label.bottom - label.top);
+    EXPECT_TRUE(kit::wait_until([&] {
+        return kit::screenshot(L"options_tree_without_focus", tree).count_of(GetSysColor(COLOR_HIGHLIGHT)) > area / 2;
+    }));
 }
 
 TEST(options_dialog, the_lists_name_plug_ins_and_their_files) {
