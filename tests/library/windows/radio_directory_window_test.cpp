@@ -53,9 +53,10 @@ void set_address(const wchar_t* key, const std::wstring& address) {
     config_section(L"vumo_library.dll").write(key, address);
 }
 
+// The progress dialog of a fetch. The library's update shows one of the same title, which a test may have open.
 HWND progress_dialog() {
     for (HWND window : kit::visible_windows(GetCurrentProcessId()))
-        if (kit::title_of(window) == L"라이브러리")
+        if (kit::title_of(window) == L"라이브러리" && GetDlgItem(window, IDC_FETCH_TEXT))
             return window;
     return nullptr;
 }
