@@ -54,6 +54,10 @@ constexpr session_window_kind cast_kind{
     .mixer_volume = &session_settings::cast_mixer_volume,
     .fade_music_volume = &session_settings::cast_fade_music_volume,
     .fade_duration = &session_settings::cast_fade_duration,
+    .start_button = start_button,
+    .running_button = broadcasting_button,
+    .stop_button = stop_button,
+    .idle_stop_button = idle_stop_button,
     .mixing_radio = mixing_radio,
     .sound_card_radio = sound_card_radio,
     .voice_button = voice_button,
@@ -211,10 +215,7 @@ void cast_window::build_skin() {
         lay_over(*image, sheet::mini_parts);
     else if (!mixing_)
         lay_over(*image, sheet::sound_card_parts);
-    skin_ = std::make_unique<skin>(false);
-    skin_->subclass(hwnd);
-    const _region* region = skin_->add_region({0, 0}, design, std::move(image));
-    skin_->create_skin(colour_key, design);
+    const _region* region = make_skin(std::move(image), design);
 
     const skin_builder add{*skin_, region};
     const title_row row = title_row_of(mini_, mixing_);
@@ -290,10 +291,7 @@ void cast_window::toggle_mini() {
 void cast_window::show_buttons(bool running) {
     if (!skin_)
         return;
-    skin_->set_visible(start_button, !running);
-    skin_->set_visible(broadcasting_button, running);
-    skin_->set_visible(stop_button, running);
-    skin_->set_visible(idle_stop_button, !running);
+    show_transport(running);
     refresh_hover(hwnd);
 }
 

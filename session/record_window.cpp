@@ -48,6 +48,10 @@ constexpr session_window_kind record_kind{
     .mixer_volume = &session_settings::record_mixer_volume,
     .fade_music_volume = &session_settings::record_fade_music_volume,
     .fade_duration = &session_settings::record_fade_duration,
+    .start_button = start_button,
+    .running_button = recording_button,
+    .stop_button = stop_button,
+    .idle_stop_button = idle_stop_button,
     .mixing_radio = mixing_radio,
     .sound_card_radio = sound_card_radio,
     .voice_button = voice_button,
@@ -121,10 +125,7 @@ void record_window::build_skin() {
         return;
     if (!mixing_)
         lay_over(*image, record_sheet::sound_card_parts);
-    skin_ = std::make_unique<skin>(false);
-    skin_->subclass(hwnd);
-    const _region* region = skin_->add_region({0, 0}, record_sheet::design, std::move(image));
-    skin_->create_skin(colour_key, record_sheet::design);
+    const _region* region = make_skin(std::move(image), record_sheet::design);
 
     using sheet = record_sheet;
     const skin_builder add{*skin_, region};
@@ -164,10 +165,7 @@ void record_window::build_skin() {
 void record_window::show_buttons(bool running) {
     if (!skin_)
         return;
-    skin_->set_visible(start_button, !running);
-    skin_->set_visible(recording_button, running);
-    skin_->set_visible(stop_button, running);
-    skin_->set_visible(idle_stop_button, !running);
+    show_transport(running);
     skin_->set_enable(pause_button, running);
     refresh_hover(hwnd);
 }

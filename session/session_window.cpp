@@ -101,6 +101,21 @@ void session_window::show_elapsed_time() {
     skin_->set_caption(time_text, clock);
 }
 
+const _region* session_window::make_skin(std::unique_ptr<dib> image, const RECT& design) {
+    skin_ = std::make_unique<skin>(false);
+    skin_->subclass(hwnd);
+    const _region* region = skin_->add_region({0, 0}, design, std::move(image));
+    skin_->create_skin(colour_key, design);
+    return region;
+}
+
+void session_window::show_transport(bool running) {
+    skin_->set_visible(kind_.start_button, !running);
+    skin_->set_visible(kind_.running_button, running);
+    skin_->set_visible(kind_.stop_button, running);
+    skin_->set_visible(kind_.idle_stop_button, !running);
+}
+
 void session_window::set_shared_controls() {
     skin_->set_check(kind_.mixing_radio, mixing_);
     skin_->set_check(kind_.sound_card_radio, !mixing_);

@@ -26,6 +26,10 @@ struct session_window_kind {
     int session_settings::*mixer_volume;
     int session_settings::*fade_music_volume;
     int session_settings::*fade_duration;
+    unsigned start_button;
+    unsigned running_button; // stands in place of the start button while the session runs
+    unsigned stop_button;
+    unsigned idle_stop_button; // stands in place of the stop button while it does not
     unsigned mixing_radio;
     unsigned sound_card_radio;
     unsigned voice_button;
@@ -70,6 +74,10 @@ protected:
     void save_position();
     void show_elapsed_time();
 
+    // Replaces the skin by one of a single region that `design` outlines.
+    const _region* make_skin(std::unique_ptr<dib> image, const RECT& design);
+    // Shows the start and stop buttons of a session that runs, or of one that does not.
+    void show_transport(bool running);
     // The sliders of the voice, the music (when `music_slider` is given), the mixer, the ducking and the fade.
     template <class sheet>
     void add_volume_sliders(const skin_builder& add, std::optional<unsigned> music_slider) const;
