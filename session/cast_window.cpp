@@ -1,5 +1,4 @@
 #include "session/cast_window.h"
-#include "session/record_mixer_dialog.h"
 
 #include "common/core/core.h"
 #include "contracts/main_window.h"
@@ -44,6 +43,8 @@ enum control : unsigned {
 };
 
 constexpr session_window_kind cast_kind{
+    .session = session_kind::cast,
+    .schedule = schedule_cast,
     .page = L"Cast",
     .x_key = L"cast_pos_x",
     .y_key = L"cast_pos_y",
@@ -54,6 +55,10 @@ constexpr session_window_kind cast_kind{
     .mixer_volume = &session_settings::cast_mixer_volume,
     .fade_music_volume = &session_settings::cast_fade_music_volume,
     .fade_duration = &session_settings::cast_fade_duration,
+    .close_button = close_button,
+    .schedule_button = schedule_button,
+    .settings_button = settings_button,
+    .effect_button = effect_button,
     .start_button = start_button,
     .running_button = broadcasting_button,
     .stop_button = stop_button,
@@ -391,9 +396,6 @@ void cast_window::choose_title_time() {
 
 void cast_window::on_command(unsigned id) {
     switch (id) {
-    case close_button:
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        break;
     case start_button:
         start();
         break;
@@ -404,24 +406,8 @@ void cast_window::on_command(unsigned id) {
         if (starting_)
             stop();
         break;
-    case schedule_button:
-        open_schedule_dialog(schedule_cast, hwnd);
-        break;
     case mini_button:
         toggle_mini();
-        break;
-    case settings_button:
-        open_settings();
-        break;
-    case effect_button:
-        voice_effects().open_effect_window(hwnd);
-        break;
-    case mixing_radio:
-    case sound_card_radio:
-        choose_method(id == mixing_radio);
-        break;
-    case voice_button:
-        toggle_voice();
         break;
     case send_title_button:
         send_typed_title();
@@ -437,10 +423,8 @@ void cast_window::on_command(unsigned id) {
     case IDOK:
         send_typed_title();
         break;
-    case record_mixer_button:
-        if (!mixing_)
-            open_record_mixer_dialog(hwnd, session_kind::cast);
-        break;
+    default:
+        session_window::on_command(id);
     }
 }
 

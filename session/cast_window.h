@@ -26,7 +26,7 @@ public:
     void start();
     void stop();
     bool is_starting() const { return starting_; }
-    void choose_method(bool mixing);
+    void choose_method(bool mixing) override;
     // The mini layout holds only the transport, the voice button and the title row.
     void toggle_mini();
     bool is_mini() const { return mini_; }

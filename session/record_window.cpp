@@ -1,5 +1,4 @@
 #include "session/record_window.h"
-#include "session/record_mixer_dialog.h"
 
 #include "common/core/core.h"
 #include "session/resource.h"
@@ -38,6 +37,8 @@ enum control : unsigned {
 };
 
 constexpr session_window_kind record_kind{
+    .session = session_kind::record,
+    .schedule = schedule_record,
     .page = L"Record",
     .x_key = L"record_pos_x",
     .y_key = L"record_pos_y",
@@ -48,6 +49,10 @@ constexpr session_window_kind record_kind{
     .mixer_volume = &session_settings::record_mixer_volume,
     .fade_music_volume = &session_settings::record_fade_music_volume,
     .fade_duration = &session_settings::record_fade_duration,
+    .close_button = close_button,
+    .schedule_button = schedule_button,
+    .settings_button = settings_button,
+    .effect_button = effect_button,
     .start_button = start_button,
     .running_button = recording_button,
     .stop_button = stop_button,
@@ -210,9 +215,6 @@ void record_window::choose_method(bool mixing) {
 
 void record_window::on_command(unsigned id) {
     switch (id) {
-    case close_button:
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        break;
     case start_button:
         start();
         break;
@@ -225,26 +227,8 @@ void record_window::on_command(unsigned id) {
     case minimise_button:
         ShowWindow(hwnd, SW_MINIMIZE);
         break;
-    case schedule_button:
-        open_schedule_dialog(schedule_record, hwnd);
-        break;
-    case settings_button:
-        open_settings();
-        break;
-    case effect_button:
-        voice_effects().open_effect_window(hwnd);
-        break;
-    case mixing_radio:
-    case sound_card_radio:
-        choose_method(id == mixing_radio);
-        break;
-    case voice_button:
-        toggle_voice();
-        break;
-    case record_mixer_button:
-        if (!mixing_)
-            open_record_mixer_dialog(hwnd, session_kind::record);
-        break;
+    default:
+        session_window::on_command(id);
     }
 }
 

@@ -20,7 +20,7 @@ public:
     void start();
     void stop();
     void toggle_pause();
-    void choose_method(bool mixing);
+    void choose_method(bool mixing) override;
 
 private:
     record_window();

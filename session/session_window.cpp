@@ -4,8 +4,11 @@
 #include "common/ui/config_container.h"
 #include "contracts/window_snapper.h"
 #include "session/level_meters.h"
+#include "session/record_mixer_dialog.h"
+#include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
+#include "session/voice_effect_chain.h"
 #include "session/voice_fade.h"
 
 #include <algorithm>
@@ -168,6 +171,23 @@ bool session_window::change_method(bool mixing) {
     settings.*kind_.mixing = mixing ? 0 : 1;
     sessions().set_capture_method(settings.*kind_.mixing);
     return true;
+}
+
+void session_window::on_command(unsigned id) {
+    if (id == kind_.close_button)
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    else if (id == kind_.schedule_button)
+        open_schedule_dialog(kind_.schedule, hwnd);
+    else if (id == kind_.settings_button)
+        open_settings();
+    else if (id == kind_.effect_button)
+        voice_effects().open_effect_window(hwnd);
+    else if (id == kind_.mixing_radio || id == kind_.sound_card_radio)
+        choose_method(id == kind_.mixing_radio);
+    else if (id == kind_.voice_button)
+        toggle_voice();
+    else if (id == kind_.record_mixer_button && !mixing_)
+        open_record_mixer_dialog(hwnd, kind_.session);
 }
 
 void session_window::on_slider(unsigned id) {

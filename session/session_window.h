@@ -8,6 +8,7 @@
 #include "common/core/timer.h"
 #include "common/ui/dialog.h"
 #include "common/ui/skin/skin.h"
+#include "session/session_control.h"
 #include "session/session_settings.h"
 #include "session/window_parts.h"
 
@@ -16,6 +17,8 @@
 #include <optional>
 
 struct session_window_kind {
+    session_kind session;
+    int schedule;        // the schedule_kind of the schedule button
     const wchar_t* page; // the options page that the settings button opens
     const wchar_t* x_key;
     const wchar_t* y_key;
@@ -26,6 +29,10 @@ struct session_window_kind {
     int session_settings::*mixer_volume;
     int session_settings::*fade_music_volume;
     int session_settings::*fade_duration;
+    unsigned close_button;
+    unsigned schedule_button;
+    unsigned settings_button;
+    unsigned effect_button;
     unsigned start_button;
     unsigned running_button; // stands in place of the start button while the session runs
     unsigned stop_button;
@@ -48,6 +55,7 @@ public:
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     void toggle_voice();
+    virtual void choose_method(bool mixing) = 0;
     bool is_mixing() const { return mixing_; }
     // The window's options page in a window of its own, one at a time.
     void open_settings();
@@ -58,7 +66,8 @@ protected:
     explicit session_window(const session_window_kind& kind) : kind_(kind) {}
 
     virtual void on_init() = 0;
-    virtual void on_command(unsigned id) = 0;
+    // The buttons that the kind names; the window handles its own first.
+    virtual void on_command(unsigned id);
     virtual void on_slider(unsigned id);
     void on_timer() override = 0;
 
