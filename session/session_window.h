@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+// What tells the two windows apart in what they share: the settings that it edits and the ids of its controls.
 struct session_window_kind {
     session_kind session;
     int schedule;        // the schedule_kind of the schedule button
