@@ -73,10 +73,6 @@ bool start_library_update(library_store& store, std::vector<std::wstring> folder
     return true;
 }
 
-bool library_update_runs() {
-    return updating;
-}
-
 void wait_for_library_update(HWND owner) {
     if (!updating)
         return;

@@ -11,7 +11,6 @@ class library_store;
 
 // False, and nothing started, while an update runs.
 bool start_library_update(library_store& store, std::vector<std::wstring> folders);
-bool library_update_runs();
 // Shows "업데이트 중입니다..." over `owner` (or alone, centred on the screen) until the running update has ended.
 // Returns at once when none runs.
 void wait_for_library_update(HWND owner);

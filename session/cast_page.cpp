@@ -10,9 +10,6 @@
 #include "session/session_names.h"
 #include "session/session_settings.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include <cwctype>
 
 namespace {
@@ -85,7 +82,7 @@ private:
             break;
         case find_address_button:
             if (checked(internal_radio)) {
-                if (const std::wstring address = own_address(); !address.empty())
+                if (const std::wstring address = local_address(); !address.empty())
                     set_text(address_edit, address);
                 else
                     refuse(L"주소를 찾을수 없습니다.\n직접 입력하십시오");
@@ -111,25 +108,6 @@ private:
         folder_dialog chooser(true, nullptr);
         if (chooser.modal(owner_window()) == 1 && *chooser.get_path())
             set_text(folder_edit, chooser.get_path());
-    }
-
-    // This computer's first IPv4 address; empty when its name does not resolve.
-    static std::wstring own_address() {
-        WSADATA data;
-        if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
-            return {};
-        char name[256] = {};
-        addrinfo hints{.ai_family = AF_INET};
-        addrinfo* found = nullptr;
-        std::wstring address;
-        if (gethostname(name, sizeof name) == 0 && getaddrinfo(name, nullptr, &hints, &found) == 0 && found) {
-            wchar_t text[32] = {};
-            if (InetNtopW(AF_INET, &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr, text, 32))
-                address = text;
-            freeaddrinfo(found);
-        }
-        WSACleanup();
-        return address;
     }
 
     void refuse(const wchar_t* text, const wchar_t* caption = L"VuMo Player") const {
@@ -204,7 +182,7 @@ private:
     void on_reset() override {
         set_checked(internal_radio, true);
         set_checked(outside_radio, false);
-        if (const std::wstring address = own_address(); !address.empty())
+        if (const std::wstring address = local_address(); !address.empty())
             set_text(address_edit, address);
         set_text(port_edit, L"8000");
         set_text(clients_edit, L"100");
@@ -213,8 +191,7 @@ private:
             set_text(id, L"");
         set_checked(save_box, false);
         set_text(title_box, default_cast_title);
-        set_text(folder_edit,
-                 std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music");
+        set_text(folder_edit, documents_music_folder());
         set_text(file_rule_box, name_by_date_and_time);
         fill_encoder_list(*this, encoder_list, default_encoder, true);
         set_checked(reconnect_box, true);

@@ -1,26 +1,16 @@
 #include "session/cast_window.h"
-#include "session/record_mixer_dialog.h"
 
-#include "common/core/config_section.h"
 #include "common/core/core.h"
-#include "common/ui/config_container.h"
-#include "contracts/action_manager.h"
 #include "contracts/main_window.h"
-#include "contracts/play_manager.h"
-#include "contracts/window_snapper.h"
-#include "session/level_meters.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
-#include "session/session_settings.h"
 #include "session/sheets.h"
 #include "session/voice_effect_chain.h"
-#include "session/voice_fade.h"
-#include "session/window_parts.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <string>
 
 namespace {
 
@@ -49,14 +39,39 @@ enum control : unsigned {
     schedule_button = 631,
     listeners_text = 800,
     sent_text = 801,
-    time_text = 802,
-    music_level_text = 803,
-    voice_level_text = 804,
-    duck_text = 805,
-    fade_text = 806,
-    music_meter = 807,
-    voice_meter = 808,
     title_box = 1056,
+};
+
+constexpr session_window_kind cast_kind{
+    .session = session_kind::cast,
+    .schedule = schedule_cast,
+    .page = L"Cast",
+    .x_key = L"cast_pos_x",
+    .y_key = L"cast_pos_y",
+    .mixing = &session_settings::cast_mixing,
+    .mixer = &session_settings::cast_mixer,
+    .voice_volume = &session_settings::cast_voice_volume,
+    .music_volume = &session_settings::cast_music_volume,
+    .mixer_volume = &session_settings::cast_mixer_volume,
+    .fade_music_volume = &session_settings::cast_fade_music_volume,
+    .fade_duration = &session_settings::cast_fade_duration,
+    .close_button = close_button,
+    .schedule_button = schedule_button,
+    .settings_button = settings_button,
+    .effect_button = effect_button,
+    .start_button = start_button,
+    .running_button = broadcasting_button,
+    .stop_button = stop_button,
+    .idle_stop_button = idle_stop_button,
+    .mixing_radio = mixing_radio,
+    .sound_card_radio = sound_card_radio,
+    .voice_button = voice_button,
+    .record_mixer_button = record_mixer_button,
+    .voice_slider = voice_slider,
+    .music_slider = music_slider,
+    .mixer_slider = mixer_slider,
+    .duck_slider = duck_slider,
+    .fade_slider = fade_slider,
 };
 
 constexpr UINT started_message = WM_USER + 60;
@@ -75,12 +90,11 @@ std::wstring trimmed(std::wstring text) {
 
 } // namespace
 
-cast_window::cast_window() {
+cast_window::cast_window() : session_window(cast_kind) {
     open_window = this;
 }
 
 cast_window::~cast_window() {
-    meter_window = nullptr;
     open_window = nullptr;
 }
 
@@ -103,41 +117,18 @@ HWND cast_window::open() {
     return window->hwnd;
 }
 
-void cast_window::step_slider(unsigned id, int delta, int minimum, int maximum) {
-    if (skin_)
-        step_skin_slider(hwnd, *skin_, id, delta, minimum, maximum);
-}
-
 bool cast_window::pretranslate_message(MSG* message) {
     if (hwnd && forward_key(hwnd, *message, cast_window_scope))
         return true;
     return hwnd && (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)) && IsDialogMessageW(hwnd, message);
 }
 
-void cast_window::restore_position() {
-    restore_window_position(hwnd, L"cast_pos_x", L"cast_pos_y");
-}
-
 LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_INITDIALOG:
-        on_init();
-        return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == title_box)
             return FALSE;
-        on_command(LOWORD(wparam));
-        return TRUE;
-    case WM_HSCROLL:
-        on_slider(static_cast<unsigned>(lparam));
-        return TRUE;
-    case music_data_message:
-    case music_stopped_message:
-    case voice_peak_message:
-    case capture_stopped_message:
-        if (skin_)
-            show_meter_message(*skin_, message, wparam, mixing_);
-        return TRUE;
+        break;
     case started_message:
         on_started();
         return TRUE;
@@ -155,7 +146,7 @@ LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         if (starter_.joinable())
             starter_.join();
         starting_ = false;
-        save_window_position(hwnd, L"cast_pos_x", L"cast_pos_y");
+        save_position();
         settings.cast_metas.clear();
         const int count = static_cast<int>(SendMessageW(titles_, CB_GETCOUNT, 0, 0));
         for (int index = 0; index < count && index < 10; ++index) {
@@ -168,42 +159,19 @@ LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         sessions().close();
         return FALSE;
     }
-    case WM_NCDESTROY:
-        skin_.reset();
-        fading_ = false;
-        fader_.wait();
-        hwnd = nullptr;
-        delete this;
-        return TRUE;
-    default:
-        return FALSE;
     }
+    return session_window::dialog_proc(message, wparam, lparam);
 }
 
 void cast_window::on_init() {
-    meter_window = hwnd;
-    if (const auto snapper = first_component<window_snapper>())
-        snapper->register_window(hwnd);
-    voice_on_ = false;
-    mixing_ = settings.cast_mixing == 0;
+    begin_init();
     session_control& session = sessions();
     session.set_kind(session_kind::cast);
     session.prepare();
     build_skin();
     voice_effects().load_chain(true);
     opening_master_ = chosen_master_ = session.get_master_volume();
-    session.choose_record_line(settings.cast_mixer);
-    session.set_record_line_volume(settings.cast_mixer_volume);
-    session.set_capture_type(settings.capture_type != 0 ? 1 : 0);
-    session.set_monitor_mode(monitor_mode_);
-    session.open();
-    if (const std::wstring texts = take_messages(); !texts.empty())
-        MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);
-    session.set_voice(false);
-    session.set_capture_method(settings.cast_mixing);
-    session.set_music_volume(mixing_ ? session.get_main_volume() : settings.cast_music_volume);
-    session.set_mini_music_volume(mixing_ ? session.get_mini_volume() : settings.cast_music_volume);
-    session.set_voice_volume(0);
+    open_session(monitor_mode_);
 
     titles_ = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                               40, 300, 184, 200, hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(title_box)),
@@ -212,8 +180,6 @@ void cast_window::on_init() {
     SendMessageW(titles_, CB_LIMITTEXT, 1023, 0);
     place_title_box();
     fill_titles();
-    start_tick_ = 0;
-    set(100);
 }
 
 void cast_window::fill_titles() {
@@ -254,10 +220,7 @@ void cast_window::build_skin() {
         lay_over(*image, sheet::mini_parts);
     else if (!mixing_)
         lay_over(*image, sheet::sound_card_parts);
-    skin_ = std::make_unique<skin>(false);
-    skin_->subclass(hwnd);
-    const _region* region = skin_->add_region({0, 0}, design, std::move(image));
-    skin_->create_skin(colour_key, design);
+    const _region* region = make_skin(std::move(image), design);
 
     const skin_builder add{*skin_, region};
     const title_row row = title_row_of(mini_, mixing_);
@@ -302,46 +265,19 @@ void cast_window::add_full_controls(const skin_builder& add) {
         for (unsigned index = 0; index < 3; ++index)
             add.button(first_monitor_radio + index, monitor_tips[index], sheet::monitor[index]);
     }
-    add.slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
-    add.slider(mixing_ ? master_slider : music_slider, sheet::music_track, sheet::music_thumb, 1000,
-               &sheet::music_track_image);
-    add.slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
-    add.slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
-    add.slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
+    add_volume_sliders<sheet>(add, mixing_ ? master_slider : music_slider);
     add.text(listeners_text, {62, 55, 116, 68});
     add.text(sent_text, {62, 75, 116, 88});
     add.text(time_text, {62, 96, 116, 109});
-    if (mixing_) {
-        add.text(music_level_text, {117, 105, 146, 115}, align_centre);
-        add.meter(music_meter, {127, 68, 136, 100}, sheet::lit_level);
-    }
-    add.text(voice_level_text, mixing_ ? RECT{150, 105, 177, 115} : RECT{128, 105, 166, 116}, align_centre);
-    add.meter(voice_meter, mixing_ ? RECT{159, 68, 168, 100} : RECT{144, 58, 153, 100}, sheet::lit_level);
-    add.text(duck_text, {254, 71, 288, 83}, align_left, 8);
-    add.text(fade_text, {254, 102, 288, 114}, align_left, 8);
+    add_levels<sheet>(add);
 }
 
 void cast_window::set_full_controls() {
-    skin_->set_check(mixing_radio, mixing_);
-    skin_->set_check(sound_card_radio, !mixing_);
-    if (mixing_)
+    set_shared_controls();
+    if (mixing_) {
         for (int mode = 0; mode < 3; ++mode)
             skin_->set_check(first_monitor_radio + mode, mode == monitor_mode_);
-    skin_->set_position(voice_slider, settings.cast_voice_volume);
-    skin_->set_position(mixer_slider, settings.cast_mixer_volume);
-    skin_->set_position(duck_slider, settings.cast_fade_music_volume);
-    skin_->set_position(fade_slider, settings.cast_fade_duration);
-    if (mixing_)
         skin_->set_position(master_slider, std::max(chosen_master_, 0));
-    else
-        skin_->set_position(music_slider, settings.cast_music_volume);
-    skin_->set_caption(duck_text, printed(L"%d", settings.cast_fade_music_volume).c_str());
-    skin_->set_caption(fade_text, printed(L"%d", settings.cast_fade_duration).c_str());
-    skin_->set_enable(mixer_slider, !mixing_);
-    skin_->set_enable(record_mixer_button, !mixing_);
-    if (mixing_) {
-        skin_->set_progress_position(music_meter, 0);
-        skin_->set_caption(music_level_text, L"inf");
     }
 }
 
@@ -357,21 +293,10 @@ void cast_window::toggle_mini() {
     build_skin();
 }
 
-void cast_window::open_settings() {
-    if (settings_window_)
-        return;
-    auto* container = new config_container(nullptr, L"Cast");
-    settings_window_ = container;
-    container->create(hwnd, true, &settings_window_);
-}
-
 void cast_window::show_buttons(bool running) {
     if (!skin_)
         return;
-    skin_->set_visible(start_button, !running);
-    skin_->set_visible(broadcasting_button, running);
-    skin_->set_visible(stop_button, running);
-    skin_->set_visible(idle_stop_button, !running);
+    show_transport(running);
     refresh_hover(hwnd);
 }
 
@@ -421,25 +346,9 @@ void cast_window::stop() {
     show_buttons(false);
 }
 
-void cast_window::toggle_voice() {
-    if (fading_)
-        return;
-    fader_.wait();
-    voice_on_ = !voice_on_;
-    skin_->set_check(voice_button, voice_on_);
-    fading_ = true;
-    if (fader_.create())
-        fader_.priority(THREAD_PRIORITY_IDLE);
-    else
-        fading_ = false;
-}
-
 void cast_window::choose_method(bool mixing) {
-    if (mini_ || fading_ || mixing == mixing_)
+    if (mini_ || !change_method(mixing))
         return;
-    mixing_ = mixing;
-    settings.cast_mixing = mixing ? 0 : 1;
-    sessions().set_capture_method(settings.cast_mixing);
     sessions().set_master_volume(mixing ? chosen_master_ : opening_master_);
     build_skin();
 }
@@ -487,9 +396,6 @@ void cast_window::choose_title_time() {
 
 void cast_window::on_command(unsigned id) {
     switch (id) {
-    case close_button:
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        break;
     case start_button:
         start();
         break;
@@ -500,24 +406,8 @@ void cast_window::on_command(unsigned id) {
         if (starting_)
             stop();
         break;
-    case schedule_button:
-        open_schedule_dialog(schedule_cast, hwnd);
-        break;
     case mini_button:
         toggle_mini();
-        break;
-    case settings_button:
-        open_settings();
-        break;
-    case effect_button:
-        voice_effects().open_effect_window(hwnd);
-        break;
-    case mixing_radio:
-    case sound_card_radio:
-        choose_method(id == mixing_radio);
-        break;
-    case voice_button:
-        toggle_voice();
         break;
     case send_title_button:
         send_typed_title();
@@ -533,44 +423,20 @@ void cast_window::on_command(unsigned id) {
     case IDOK:
         send_typed_title();
         break;
-    case record_mixer_button:
-        if (!mixing_)
-            open_record_mixer_dialog(hwnd, session_kind::cast);
-        break;
+    default:
+        session_window::on_command(id);
     }
 }
 
 void cast_window::on_slider(unsigned id) {
+    if (id != master_slider) {
+        session_window::on_slider(id);
+        return;
+    }
     if (!skin_)
         return;
-    const int position = skin_->get_position(id);
-    switch (id) {
-    case voice_slider:
-        settings.cast_voice_volume = position;
-        sessions().set_voice_volume(position);
-        break;
-    case music_slider:
-        settings.cast_music_volume = position;
-        if (!voice_on_)
-            sessions().set_music_volume(position);
-        break;
-    case master_slider:
-        chosen_master_ = position;
-        sessions().set_master_volume(position);
-        break;
-    case mixer_slider:
-        settings.cast_mixer_volume = position;
-        sessions().set_record_line_volume(position);
-        break;
-    case duck_slider:
-        settings.cast_fade_music_volume = position;
-        skin_->set_caption(duck_text, printed(L"%d", position).c_str());
-        break;
-    case fade_slider:
-        settings.cast_fade_duration = position;
-        skin_->set_caption(fade_text, printed(L"%d", position).c_str());
-        break;
-    }
+    chosen_master_ = skin_->get_position(id);
+    sessions().set_master_volume(chosen_master_);
 }
 
 void cast_window::on_timer() {
@@ -598,29 +464,8 @@ void cast_window::on_timer() {
         sessions().send_title(title.c_str());
     }
     if (start_tick_ != 0 && skin_) {
-        const DWORD elapsed = GetTickCount() - start_tick_;
         skin_->set_caption(listeners_text, printed(L"%d", status.listener_count.load()).c_str());
         skin_->set_caption(sent_text, printed(L"%lldK", static_cast<long long>(status.bytes_sent / 1024)).c_str());
-        wchar_t clock[32];
-        _snwprintf(clock, 32, L"%02u:%02u:%02u", elapsed / 3600000, elapsed / 60000 % 60, elapsed / 1000 % 60);
-        clock[31] = 0;
-        skin_->set_caption(time_text, clock);
     }
-}
-
-int cast_window::fade_thread::run() {
-    cast_window& window = window_;
-    session_control& session = sessions();
-    const bool mixing = window.mixing_;
-    const voice_fade_levels levels{
-        .duration_ms = settings.cast_fade_duration,
-        .music_while_voice = settings.cast_fade_music_volume,
-        .voice = settings.cast_voice_volume,
-        .music = mixing ? session.get_main_volume() : settings.cast_music_volume,
-        .mini_music = mixing ? session.get_mini_volume() : settings.cast_music_volume,
-        .coarse = settings.capture_type == 0 && !mixing,
-    };
-    run_voice_fade(window.voice_on_, levels, window.fading_);
-    window.fading_ = false;
-    return 0;
+    show_elapsed_time();
 }

@@ -91,8 +91,7 @@ private:
     }
 
     void on_reset() override {
-        set_text(folder_edit,
-                 std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music");
+        set_text(folder_edit, documents_music_folder());
         set_text(file_rule_box, name_by_date_and_time);
         fill_encoder_list(*this, encoder_list, default_encoder, false);
         set_checked(fade_box, false);

@@ -1,30 +1,14 @@
 #include "session/record_window.h"
-#include "session/record_mixer_dialog.h"
 
-#include "common/core/config_section.h"
 #include "common/core/core.h"
-#include "common/ui/config_container.h"
-#include "contracts/action_manager.h"
-#include "contracts/play_callback.h"
-#include "contracts/play_manager.h"
-#include "contracts/window_snapper.h"
-#include "session/level_meters.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
-#include "session/session_settings.h"
 #include "session/sheets.h"
 #include "session/voice_effect_chain.h"
-#include "session/voice_fade.h"
-#include "session/window_parts.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <mutex>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -50,25 +34,49 @@ enum control : unsigned {
     schedule_button = 721,
     file_text = 800,
     extension_text = 801,
-    time_text = 802,
-    music_level_text = 803,
-    voice_level_text = 804,
-    duck_text = 805,
-    fade_text = 806,
-    music_meter = 807,
-    voice_meter = 808,
+};
+
+constexpr session_window_kind record_kind{
+    .session = session_kind::record,
+    .schedule = schedule_record,
+    .page = L"Record",
+    .x_key = L"record_pos_x",
+    .y_key = L"record_pos_y",
+    .mixing = &session_settings::record_mixing,
+    .mixer = &session_settings::record_mixer,
+    .voice_volume = &session_settings::record_voice_volume,
+    .music_volume = &session_settings::record_music_volume,
+    .mixer_volume = &session_settings::record_mixer_volume,
+    .fade_music_volume = &session_settings::record_fade_music_volume,
+    .fade_duration = &session_settings::record_fade_duration,
+    .close_button = close_button,
+    .schedule_button = schedule_button,
+    .settings_button = settings_button,
+    .effect_button = effect_button,
+    .start_button = start_button,
+    .running_button = recording_button,
+    .stop_button = stop_button,
+    .idle_stop_button = idle_stop_button,
+    .mixing_radio = mixing_radio,
+    .sound_card_radio = sound_card_radio,
+    .voice_button = voice_button,
+    .record_mixer_button = record_mixer_button,
+    .voice_slider = voice_slider,
+    .music_slider = music_slider,
+    .mixer_slider = mixer_slider,
+    .duck_slider = duck_slider,
+    .fade_slider = fade_slider,
 };
 
 record_window* open_window = nullptr;
 
 } // namespace
 
-record_window::record_window() {
+record_window::record_window() : session_window(record_kind) {
     open_window = this;
 }
 
 record_window::~record_window() {
-    meter_window = nullptr;
     open_window = nullptr;
 }
 
@@ -90,91 +98,28 @@ HWND record_window::open() {
     return window->hwnd;
 }
 
-void record_window::step_slider(unsigned id, int delta, int minimum, int maximum) {
-    if (skin_)
-        step_skin_slider(hwnd, *skin_, id, delta, minimum, maximum);
-}
-
 bool record_window::pretranslate_message(MSG* message) {
     if (hwnd && forward_key(hwnd, *message, record_window_scope))
         return true;
     return hwnd && message->hwnd == hwnd && IsDialogMessageW(hwnd, message);
 }
 
-void record_window::restore_position() {
-    restore_window_position(hwnd, L"record_pos_x", L"record_pos_y");
-}
-
 LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        on_init();
-        return TRUE;
-    case WM_COMMAND:
-        on_command(LOWORD(wparam));
-        return TRUE;
-    case WM_HSCROLL:
-        on_slider(static_cast<unsigned>(lparam));
-        return TRUE;
-    case music_data_message:
-    case music_stopped_message:
-    case voice_peak_message:
-    case capture_stopped_message:
-        if (skin_)
-            show_meter_message(*skin_, message, wparam, mixing_);
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return TRUE;
-    case WM_DESTROY: {
+    if (message == WM_DESTROY) {
         kill();
-        save_window_position(hwnd, L"record_pos_x", L"record_pos_y");
+        save_position();
         sessions().close();
         return FALSE;
     }
-    case WM_NCDESTROY:
-        skin_.reset();
-        fading_ = false;
-        fader_.wait();
-        hwnd = nullptr;
-        delete this;
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return session_window::dialog_proc(message, wparam, lparam);
 }
 
 void record_window::on_init() {
-    meter_window = hwnd;
-    if (const auto snapper = first_component<window_snapper>())
-        snapper->register_window(hwnd);
-    voice_on_ = false;
-    mixing_ = settings.record_mixing == 0;
+    begin_init();
     build_skin();
     voice_effects().load_chain(false);
-    session_control& session = sessions();
-    session.prepare();
-    session.choose_record_line(settings.record_mixer);
-    session.set_record_line_volume(settings.record_mixer_volume);
-    session.set_capture_type(settings.capture_type != 0 ? 1 : 0);
-    session.open();
-    show_messages(false);
-    session.set_voice(false);
-    session.set_capture_method(mixing_ ? 0 : 1);
-    session.set_music_volume(mixing_ ? session.get_main_volume() : settings.record_music_volume);
-    session.set_mini_music_volume(mixing_ ? session.get_mini_volume() : settings.record_music_volume);
-    session.set_voice_volume(0);
-    start_tick_ = 0;
-    set(100);
-}
-
-void record_window::show_messages(bool stop_recording) {
-    std::wstring texts = take_messages();
-    if (texts.empty())
-        return;
-    MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);
-    if (stop_recording)
-        stop();
+    sessions().prepare();
+    open_session();
 }
 
 void record_window::build_skin() {
@@ -185,10 +130,7 @@ void record_window::build_skin() {
         return;
     if (!mixing_)
         lay_over(*image, record_sheet::sound_card_parts);
-    skin_ = std::make_unique<skin>(false);
-    skin_->subclass(hwnd);
-    const _region* region = skin_->add_region({0, 0}, record_sheet::design, std::move(image));
-    skin_->create_skin(colour_key, record_sheet::design);
+    const _region* region = make_skin(std::move(image), record_sheet::design);
 
     using sheet = record_sheet;
     const skin_builder add{*skin_, region};
@@ -210,45 +152,17 @@ void record_window::build_skin() {
         L"사운드 카드를 통한 녹음을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
         sheet::sound_card);
     add.button(voice_button, L"음성", sheet::voice);
-    add.slider(voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
-    if (!mixing_) {
-        add.slider(music_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
-    }
-    add.slider(mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
-    add.slider(duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
-    add.slider(fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
+    add_volume_sliders<sheet>(add, mixing_ ? std::nullopt : std::optional(music_slider));
     add.text(file_text, {54, 55, 109, 68});
     add.text(extension_text, {54, 75, 109, 88});
     add.text(time_text, {54, 96, 109, 109});
-    if (mixing_) {
-        add.text(music_level_text, {117, 105, 146, 115}, align_centre);
-        add.meter(music_meter, {127, 68, 136, 100}, sheet::lit_level);
-    }
-    add.text(voice_level_text, mixing_ ? RECT{150, 105, 177, 115} : RECT{128, 105, 166, 116}, align_centre);
-    add.meter(voice_meter, mixing_ ? RECT{159, 68, 168, 100} : RECT{144, 58, 153, 100}, sheet::lit_level);
-    add.text(duck_text, {254, 71, 288, 83}, align_left, 8);
-    add.text(fade_text, {254, 102, 288, 114}, align_left, 8);
+    add_levels<sheet>(add);
     skin_->delete_backup_image();
 
     show_buttons(sessions().is_started());
-    skin_->set_check(mixing_radio, mixing_);
-    skin_->set_check(sound_card_radio, !mixing_);
+    set_shared_controls();
     skin_->set_check(voice_button, voice_on_);
     skin_->set_check(pause_button, paused_);
-    skin_->set_position(voice_slider, settings.record_voice_volume);
-    skin_->set_position(mixer_slider, settings.record_mixer_volume);
-    skin_->set_position(duck_slider, settings.record_fade_music_volume);
-    skin_->set_position(fade_slider, settings.record_fade_duration);
-    if (!mixing_)
-        skin_->set_position(music_slider, settings.record_music_volume);
-    skin_->set_caption(duck_text, printed(L"%d", settings.record_fade_music_volume).c_str());
-    skin_->set_caption(fade_text, printed(L"%d", settings.record_fade_duration).c_str());
-    skin_->set_enable(mixer_slider, !mixing_);
-    skin_->set_enable(record_mixer_button, !mixing_);
-    if (mixing_) {
-        skin_->set_progress_position(music_meter, 0);
-        skin_->set_caption(music_level_text, L"inf");
-    }
     SetWindowTextW(hwnd, L"녹음하기");
     InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -256,10 +170,7 @@ void record_window::build_skin() {
 void record_window::show_buttons(bool running) {
     if (!skin_)
         return;
-    skin_->set_visible(start_button, !running);
-    skin_->set_visible(recording_button, running);
-    skin_->set_visible(stop_button, running);
-    skin_->set_visible(idle_stop_button, !running);
+    show_transport(running);
     skin_->set_enable(pause_button, running);
     refresh_hover(hwnd);
 }
@@ -297,41 +208,13 @@ void record_window::toggle_pause() {
     refresh_hover(hwnd);
 }
 
-void record_window::toggle_voice() {
-    if (fading_)
-        return;
-    fader_.wait();
-    voice_on_ = !voice_on_;
-    skin_->set_check(voice_button, voice_on_);
-    fading_ = true;
-    if (fader_.create())
-        fader_.priority(THREAD_PRIORITY_IDLE);
-    else
-        fading_ = false;
-}
-
 void record_window::choose_method(bool mixing) {
-    if (fading_ || mixing == mixing_)
-        return;
-    mixing_ = mixing;
-    settings.record_mixing = mixing ? 0 : 1;
-    sessions().set_capture_method(settings.record_mixing);
-    build_skin();
-}
-
-void record_window::open_settings() {
-    if (settings_window_)
-        return;
-    auto* container = new config_container(nullptr, L"Record");
-    settings_window_ = container;
-    container->create(hwnd, true, &settings_window_);
+    if (change_method(mixing))
+        build_skin();
 }
 
 void record_window::on_command(unsigned id) {
     switch (id) {
-    case close_button:
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        break;
     case start_button:
         start();
         break;
@@ -344,82 +227,13 @@ void record_window::on_command(unsigned id) {
     case minimise_button:
         ShowWindow(hwnd, SW_MINIMIZE);
         break;
-    case schedule_button:
-        open_schedule_dialog(schedule_record, hwnd);
-        break;
-    case settings_button:
-        open_settings();
-        break;
-    case effect_button:
-        voice_effects().open_effect_window(hwnd);
-        break;
-    case mixing_radio:
-    case sound_card_radio:
-        choose_method(id == mixing_radio);
-        break;
-    case voice_button:
-        toggle_voice();
-        break;
-    case record_mixer_button:
-        if (!mixing_)
-            open_record_mixer_dialog(hwnd, session_kind::record);
-        break;
-    }
-}
-
-void record_window::on_slider(unsigned id) {
-    if (!skin_)
-        return;
-    const int position = skin_->get_position(id);
-    switch (id) {
-    case voice_slider:
-        settings.record_voice_volume = position;
-        sessions().set_voice_volume(position);
-        break;
-    case music_slider:
-        settings.record_music_volume = position;
-        if (!voice_on_)
-            sessions().set_music_volume(position);
-        break;
-    case mixer_slider:
-        settings.record_mixer_volume = position;
-        sessions().set_record_line_volume(position);
-        break;
-    case duck_slider:
-        settings.record_fade_music_volume = position;
-        skin_->set_caption(duck_text, printed(L"%d", position).c_str());
-        break;
-    case fade_slider:
-        settings.record_fade_duration = position;
-        skin_->set_caption(fade_text, printed(L"%d", position).c_str());
-        break;
+    default:
+        session_window::on_command(id);
     }
 }
 
 void record_window::on_timer() {
-    show_messages(true);
-    if (start_tick_ != 0 && skin_) {
-        const DWORD elapsed = GetTickCount() - start_tick_;
-        wchar_t clock[32];
-        _snwprintf(clock, 32, L"%02u:%02u:%02u", elapsed / 3600000, elapsed / 60000 % 60, elapsed / 1000 % 60);
-        clock[31] = 0;
-        skin_->set_caption(time_text, clock);
-    }
-}
-
-int record_window::fade_thread::run() {
-    record_window& window = window_;
-    session_control& session = sessions();
-    const bool mixing = window.mixing_;
-    const voice_fade_levels levels{
-        .duration_ms = settings.record_fade_duration,
-        .music_while_voice = settings.record_fade_music_volume,
-        .voice = settings.record_voice_volume,
-        .music = mixing ? session.get_main_volume() : settings.record_music_volume,
-        .mini_music = mixing ? session.get_mini_volume() : settings.record_music_volume,
-        .coarse = session.get_capture_type() == 0 && !mixing,
-    };
-    run_voice_fade(window.voice_on_, levels, window.fading_);
-    window.fading_ = false;
-    return 0;
+    if (show_messages())
+        stop();
+    show_elapsed_time();
 }

@@ -18,33 +18,6 @@ namespace {
 
 constexpr wchar_t protected_prefix[] = L"dpapi:";
 
-std::wstring documents_music_folder() {
-    return std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music";
-}
-
-// The first IPv4 address of this computer's own name, or empty.
-std::wstring local_address() {
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
-        return {};
-    std::wstring address;
-    char name[256] = {};
-    addrinfo hints{.ai_family = AF_INET};
-    addrinfo* found = nullptr;
-    if (gethostname(name, sizeof name) == 0 && getaddrinfo(name, nullptr, &hints, &found) == 0) {
-        for (addrinfo* entry = found; entry && address.empty(); entry = entry->ai_next)
-            if (entry->ai_family == AF_INET) {
-                wchar_t text[32] = {};
-                const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
-                if (InetNtopW(AF_INET, &ipv4->sin_addr, text, 32))
-                    address = text;
-            }
-        freeaddrinfo(found);
-    }
-    WSACleanup();
-    return address;
-}
-
 std::vector<std::wstring> read_list(const config_section& section, const wchar_t* pattern) {
     std::vector<std::wstring> values;
     for (int number = 1; number <= 10; ++number) {
@@ -237,4 +210,30 @@ void save_session_settings() {
     number(L"cast_mixer", s.cast_mixer);
     number(L"cast_mixer_volume", s.cast_mixer_volume);
     number(L"cast_mixing", s.cast_mixing);
+}
+
+std::wstring documents_music_folder() {
+    return std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music";
+}
+
+std::wstring local_address() {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+        return {};
+    std::wstring address;
+    char name[256] = {};
+    addrinfo hints{.ai_family = AF_INET};
+    addrinfo* found = nullptr;
+    if (gethostname(name, sizeof name) == 0 && getaddrinfo(name, nullptr, &hints, &found) == 0) {
+        for (addrinfo* entry = found; entry && address.empty(); entry = entry->ai_next)
+            if (entry->ai_family == AF_INET) {
+                wchar_t text[32] = {};
+                const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
+                if (InetNtopW(AF_INET, &ipv4->sin_addr, text, 32))
+                    address = text;
+            }
+        freeaddrinfo(found);
+    }
+    WSACleanup();
+    return address;
 }

@@ -69,6 +69,11 @@ inline constexpr wchar_t name_by_date_and_time[] = L"날짜+시간(yyyy-mm-dd hh
 inline constexpr wchar_t name_by_date[] = L"날짜((yyyy-mm-dd)";
 inline constexpr wchar_t name_by_time[] = L"시간(hh:mm:ss)";
 
+// The default folder of recordings and saved broadcasts: "VuMo Music" in the user's documents.
+std::wstring documents_music_folder();
+// The first IPv4 address of this computer's own name, or empty: the default address of the internal server.
+std::wstring local_address();
+
 // The section is the file name of this library.
 void load_session_settings();
 void save_session_settings();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr COLORREF text_colour = RGB(0xD9, 0xDF, 0xEA);
-enum meter_control : unsigned { music_level_text = 803, voice_level_text = 804, music_meter = 807, voice_meter = 808 };
 
 void show_level(skin& target, unsigned text, unsigned bar, double peak) {
     const level_reading level = read_level(peak);

@@ -6,6 +6,17 @@
 #include <span>
 #include <string>
 
+// The texts and meters that both windows show in the same places.
+enum session_text : unsigned {
+    time_text = 802,
+    music_level_text = 803,
+    voice_level_text = 804,
+    duck_text = 805,
+    fade_text = 806,
+    music_meter = 807,
+    voice_meter = 808,
+};
+
 // Moves the window to the position saved under the two keys (unless both are 0), then back into the work area.
 void restore_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_key);
 void save_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_key);

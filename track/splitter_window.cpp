@@ -215,15 +215,7 @@ void splitter_window::show_help() {
 
 std::wstring splitter_window::validated_format() const {
     const std::wstring format = text(IDC_NAME_FORMAT).substr(0, longest_text);
-    const list_info sample{.track = 1,
-                           .path = L"d:\\ddd.mp3",
-                           .artist = L"aaa",
-                           .title = L"aaa",
-                           .album = L"aaa",
-                           .date = L"aaa",
-                           .genre = L"aaa"};
-    const std::wstring result = core::title_format(format.c_str(), &sample);
-    return holds_script_error(result) ? std::wstring() : format;
+    return holds_script_error(format_sample_track(format)) ? std::wstring() : format;
 }
 
 void splitter_window::extract() {

@@ -4,14 +4,14 @@
 #include "contracts/file_type_record.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
+#include "tests/kit/toy_tag.h"
 
-#include <map>
 #include <thread>
 
 namespace {
 
-class toy_tag : public created_component<tag> {
-    bool accepts_file(stream* source, const wchar_t*) override { return has_extension(source->path, {L"toy"}); }
+// Titled by its name unless it says otherwise; "slow.toy" holds its opening up until the test lets it go.
+class toy_tag : public kit::toy_tag {
     bool open(stream* source, const list_info*) override {
         if (file_name_of(source->path) == L"slow.toy") {
             slow_track_opening = true;
@@ -19,24 +19,9 @@ class toy_tag : public created_component<tag> {
                 std::this_thread::yield();
         }
         fields_[L"TITLE"] = file_name_of(source->path);
-        std::wstring text = from_utf8(kit::read_file(source->path));
-        for (std::wstring_view line : split(text, L'\n'))
-            if (line.find(L'=') != line.npos)
-                fields_[std::wstring(line.substr(0, line.find(L'=')))] = line.substr(line.find(L'=') + 1);
-        format_.duration = 90;
+        read_fields(source->path);
         return true;
     }
-    const wchar_t* get_field(const wchar_t* name) override { return fields_[name].c_str(); }
-    const format_info* get_format() override { return &format_; }
-
-    const wchar_t* get_path() override { return L""; }
-    void set_field(const wchar_t*, const wchar_t*) override {}
-    bool update() override { return false; }
-    void remove() override {}
-    const info_list* get_info() override { return nullptr; }
-
-    std::map<std::wstring, std::wstring> fields_;
-    format_info format_;
 };
 
 factory_component_registrar<toy_tag> toy_tags;

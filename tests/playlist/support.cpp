@@ -5,8 +5,8 @@
 #include "contracts/stream.h"
 #include "contracts/tag.h"
 #include "contracts/view_source.h"
+#include "tests/kit/toy_tag.h"
 
-#include <map>
 #include <mutex>
 
 namespace {
@@ -78,32 +78,10 @@ class list_view : public static_component<view_source> {
     data_object* create_data_object(const std::vector<list_info>&) override { return nullptr; }
 };
 
-class toy_tag : public created_component<tag> {
-    bool accepts_file(stream* source, const wchar_t*) override { return has_extension(source->path, {L"toy"}); }
-    bool open(stream* source, const list_info*) override {
-        std::wstring text = from_utf8(kit::read_file(source->path));
-        for (std::wstring_view line : split(text, L'\n'))
-            fields_[std::wstring(line.substr(0, line.find(L'=')))] = line.substr(line.find(L'=') + 1);
-        format_.duration = 90;
-        return true;
-    }
-    const wchar_t* get_field(const wchar_t* name) override { return fields_[name].c_str(); }
-    const format_info* get_format() override { return &format_; }
-
-    const wchar_t* get_path() override { return L""; }
-    void set_field(const wchar_t*, const wchar_t*) override {}
-    bool update() override { return false; }
-    void remove() override {}
-    const info_list* get_info() override { return nullptr; }
-
-    std::map<std::wstring, std::wstring> fields_;
-    format_info format_;
-};
-
 static_component_registrar<journal> journals[] = {static_component_registrar<journal>(main_player_id),
                                                   static_component_registrar<journal>(mini_player_id)};
 static_component_registrar<list_view> view;
-factory_component_registrar<toy_tag> toy_tags;
+factory_component_registrar<kit::toy_tag> toy_tags;
 
 void CALLBACK close_message_box(HWND, UINT, UINT_PTR, DWORD) {
     constexpr int message_text_id = 0xFFFF;

@@ -57,15 +57,7 @@ bool is_job(std::wstring_view path) {
 }
 
 bool is_valid_file_format(const std::wstring& format) {
-    const list_info sample{.track = 1,
-                           .path = L"d:\\ddd.mp3",
-                           .artist = L"aaa",
-                           .title = L"aaa",
-                           .album = L"aaa",
-                           .date = L"aaa",
-                           .genre = L"aaa"};
-    const std::wstring result = core::title_format(format.c_str(), &sample);
-    return !holds_script_error(result);
+    return !holds_script_error(format_sample_track(format));
 }
 
 std::wstring preamp_label(int position) {

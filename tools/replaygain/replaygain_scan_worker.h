@@ -23,10 +23,7 @@ public:
 
     double position() const { return position_; }
     double duration() const { return duration_; }
-    // After the end: whether the file was read to its end, and how many frames were measured.
-    bool read_whole() const { return read_whole_; }
-    std::uint64_t frames_measured() const { return frames_; }
-    // At least one window of the analysis: less has no loudness.
+    // After the end: the file was read to its end, with at least one window of the analysis (less has no loudness).
     bool measured() const { return read_whole_ && samplerate_ > 0 && frames_ * 20 >= std::uint64_t(samplerate_); }
 
 private:

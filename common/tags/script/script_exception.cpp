@@ -2,6 +2,9 @@
 
 #include "common/tags/script_errors.h"
 
+#include "common/core/core.h"
+#include "contracts/list_info.h"
+
 #include <string>
 
 namespace {
@@ -49,4 +52,15 @@ bool holds_script_error(std::wstring_view formatted) {
             return true;
     }
     return false;
+}
+
+std::wstring format_sample_track(const std::wstring& format) {
+    const list_info sample{.track = 1,
+                           .path = L"d:\\ddd.mp3",
+                           .artist = L"aaa",
+                           .title = L"aaa",
+                           .album = L"aaa",
+                           .date = L"aaa",
+                           .genre = L"aaa"};
+    return core::title_format(format.c_str(), &sample);
 }

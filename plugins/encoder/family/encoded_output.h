@@ -14,8 +14,6 @@ public:
     // Never replaces a file: the name is made free with "(1)" before the extension, and false means that no new file
     // could be created. `path` then holds the name that was tried.
     bool create_file(const std::wstring& wanted, std::wstring& path);
-    // From now on the bytes go to the FIFO. Emptying it is the writer's business.
-    void to_cast() { close_file(); }
     void close_file() { file_.reset(); }
     bool has_file() const { return bool(file_); }
 

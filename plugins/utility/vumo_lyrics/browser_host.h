@@ -18,7 +18,6 @@ public:
     // Makes the host window, with the dialog control id, in place of nothing.
     HWND create(HWND parent, int id);
     HWND window() const { return window_; }
-    bool has_browser() const { return browser_ != nullptr; }
     void navigate(const std::wstring& address);
     // Lets go of the control before its window goes.
     void release();

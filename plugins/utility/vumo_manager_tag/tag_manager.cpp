@@ -4,6 +4,7 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
+#include "common/tags/script_errors.h"
 #include "common/ui/list_ctrl.h"
 #include "contracts/event_manager.h"
 #include "contracts/main_window.h"
@@ -319,18 +320,11 @@ void tag_manager::run_edits() {
 }
 
 void tag_manager::remember_formats() {
-    const list_info sample{.track = 1,
-                           .path = L"d:\\ddd.mp3",
-                           .artist = L"aaa",
-                           .title = L"aaa",
-                           .album = L"aaa",
-                           .date = L"aaa",
-                           .genre = L"aaa"};
     for (const box_setting& box : boxes) {
         const std::wstring typed = text(box.id);
         if (typed.empty())
             continue;
-        const std::wstring result = core::title_format(typed.c_str(), &sample);
+        const std::wstring result = format_sample_track(typed);
         if (!equal_ignoring_case(result, typed) && !is_script_error(result)) {
             utility::recent_list(item(box.id), typed.c_str(), recent_kept);
             set_text(box.id, typed);

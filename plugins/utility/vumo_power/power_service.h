@@ -42,7 +42,6 @@ public:
     wait_mode mode() const { return mode_; }
     const std::vector<event_def*>& chosen() const { return chosen_; }
     std::time_t load_time() const { return load_time_; }
-    bool is_armed() const { return due_timer_.is_running(); }
 
     // The fields of the dialog, kept to show them again.
     int delay_hours = 0, delay_minutes = 0, clock_hour = 0, clock_minute = 0;

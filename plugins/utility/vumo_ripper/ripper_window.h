@@ -22,7 +22,6 @@ public:
     static void show_scheduled(const std::wstring& schedule_id);
     // Ends the saving of the entry's window; false when none is open.
     static bool stop_scheduled(const std::wstring& schedule_id, bool close_window);
-    bool is_saving() const { return saving_; }
     // The window that has the focus, or null.
     static ripper_window* active_one();
 

@@ -2,8 +2,6 @@
 #include "bench/support/benchmark.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
-#include "contracts/event_def.h"
-#include "contracts/event_handler.h"
 #include "contracts/menu_group.h"
 #include "contracts/module.h"
 #include "contracts/play_manager.h"
@@ -13,6 +11,7 @@
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/wait.h"
+#include "tests/plugins/utility/tag_manager/tag_manager_watch.h"
 
 #include <atomic>
 #include <chrono>
@@ -24,18 +23,7 @@ namespace {
 constexpr int small_size = 1'000, large_size = 10'000;
 constexpr double growth_limit = 13;
 constexpr int artist_box = 1020, run_button = 1006, mode_fields = 1026;
-constexpr GUID done_event_id = make_guid("{632916E8-8AD7-48AA-9889-E8B71136DA5D}");
-
-std::atomic<int> runs_done = 0;
-
-class done_counter : public static_component<event_handler> {
-public:
-    void on_event(event_type type, component* subject, int) override {
-        if (type == event_type::event && *static_cast<event_def*>(subject)->get_id() == done_event_id)
-            ++runs_done;
-    }
-};
-static_component_registrar<done_counter> counter;
+using tag_manager_watch::runs_done;
 
 struct run_figures {
     double seconds;
@@ -61,9 +49,7 @@ run_figures run_on(int size) {
     std::vector<list_info*> selection;
     for (int index = 0; index < list.count(); ++index)
         selection.push_back(list.entry_at(index));
-    for (auto group : components<menu_group>())
-        if (group->get_name() == std::wstring_view(L"Tag Manager"))
-            group->execute(0, selection);
+    tag_manager_watch::menu().execute(0, selection);
     HWND window = kit::wait_for_window(L"태그 관리");
     kit::activate(window);
     SendMessageW(GetDlgItem(window, mode_fields), BM_SETCHECK, BST_CHECKED, 0);

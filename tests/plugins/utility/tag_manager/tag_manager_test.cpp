@@ -1,8 +1,6 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
-#include "contracts/event_def.h"
-#include "contracts/event_handler.h"
 #include "contracts/library.h"
 #include "contracts/menu_group.h"
 #include "contracts/module.h"
@@ -16,6 +14,7 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
+#include "tests/plugins/utility/tag_manager/tag_manager_watch.h"
 
 #include <gmock/gmock.h>
 
@@ -27,25 +26,7 @@ constexpr int artist_box = 1020, track_box = 1024, source_box = 1031, pattern_bo
               run_button = 1006, preview_button = 1012, mode_fields = 1026, mode_pattern = 1027, mode_removal = 1028,
               mode_rename = 1029, file_list = 1013;
 
-constexpr GUID done_event_id = make_guid("{632916E8-8AD7-48AA-9889-E8B71136DA5D}");
-
-std::atomic<int> runs_done = 0;
-
-class done_counter : public static_component<event_handler> {
-public:
-    void on_event(event_type type, component* subject, int) override {
-        if (type == event_type::event && *static_cast<event_def*>(subject)->get_id() == done_event_id)
-            ++runs_done;
-    }
-};
-static_component_registrar<done_counter> counter;
-
-menu_group& tag_menu() {
-    for (auto group : components<menu_group>())
-        if (group->get_name() == std::wstring_view(L"Tag Manager"))
-            return *group.release(); // static
-    throw std::runtime_error("no tag manager menu");
-}
+using tag_manager_watch::runs_done;
 
 // The ID3 frames as mutagen reads them, legacy texts decoded in the code page of the desk.
 std::map<std::string, std::string> tags_of(const std::wstring& file) {
@@ -94,7 +75,7 @@ protected:
         std::vector<list_info*> selection;
         for (int index = 0; index < list().count(); ++index)
             selection.push_back(list().entry_at(index));
-        tag_menu().execute(0, selection);
+        tag_manager_watch::menu().execute(0, selection);
         HWND window = kit::wait_for_window(L"태그 관리");
         kit::activate(window);
         return window;

@@ -1,0 +1,233 @@
+#include "session/session_window.h"
+
+#include "common/core/core.h"
+#include "common/ui/config_container.h"
+#include "contracts/window_snapper.h"
+#include "session/level_meters.h"
+#include "session/record_mixer_dialog.h"
+#include "session/schedule.h"
+#include "session/session_control.h"
+#include "session/session_engine.h"
+#include "session/voice_effect_chain.h"
+#include "session/voice_fade.h"
+
+#include <algorithm>
+#include <string>
+
+session_window::~session_window() {
+    meter_window = nullptr;
+}
+
+LRESULT session_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        on_init();
+        return TRUE;
+    case WM_COMMAND:
+        on_command(LOWORD(wparam));
+        return TRUE;
+    case WM_HSCROLL:
+        on_slider(static_cast<unsigned>(lparam));
+        return TRUE;
+    case music_data_message:
+    case music_stopped_message:
+    case voice_peak_message:
+    case capture_stopped_message:
+        if (skin_)
+            show_meter_message(*skin_, message, wparam, mixing_);
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return TRUE;
+    case WM_NCDESTROY:
+        skin_.reset();
+        fading_ = false;
+        fader_.wait();
+        hwnd = nullptr;
+        delete this;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void session_window::begin_init() {
+    meter_window = hwnd;
+    if (const auto snapper = first_component<window_snapper>())
+        snapper->register_window(hwnd);
+    voice_on_ = false;
+    mixing_ = settings.*kind_.mixing == 0;
+}
+
+void session_window::open_session(std::optional<int> monitor_mode) {
+    session_control& session = sessions();
+    session.choose_record_line(settings.*kind_.mixer);
+    session.set_record_line_volume(settings.*kind_.mixer_volume);
+    session.set_capture_type(settings.capture_type != 0 ? 1 : 0);
+    if (monitor_mode)
+        session.set_monitor_mode(*monitor_mode);
+    session.open();
+    show_messages();
+    session.set_voice(false);
+    session.set_capture_method(mixing_ ? 0 : 1);
+    const int music = settings.*kind_.music_volume;
+    session.set_music_volume(mixing_ ? session.get_main_volume() : music);
+    session.set_mini_music_volume(mixing_ ? session.get_mini_volume() : music);
+    session.set_voice_volume(0);
+    start_tick_ = 0;
+    set(100);
+}
+
+bool session_window::show_messages() {
+    const std::wstring texts = take_messages();
+    if (texts.empty())
+        return false;
+    MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);
+    return true;
+}
+
+void session_window::restore_position() {
+    restore_window_position(hwnd, kind_.x_key, kind_.y_key);
+}
+
+void session_window::save_position() {
+    save_window_position(hwnd, kind_.x_key, kind_.y_key);
+}
+
+void session_window::show_elapsed_time() {
+    if (start_tick_ == 0 || !skin_)
+        return;
+    const DWORD elapsed = GetTickCount() - start_tick_;
+    wchar_t clock[32];
+    _snwprintf(clock, 32, L"%02u:%02u:%02u", elapsed / 3600000, elapsed / 60000 % 60, elapsed / 1000 % 60);
+    clock[31] = 0;
+    skin_->set_caption(time_text, clock);
+}
+
+const _region* session_window::make_skin(std::unique_ptr<dib> image, const RECT& design) {
+    skin_ = std::make_unique<skin>(false);
+    skin_->subclass(hwnd);
+    const _region* region = skin_->add_region({0, 0}, design, std::move(image));
+    skin_->create_skin(colour_key, design);
+    return region;
+}
+
+void session_window::show_transport(bool running) {
+    skin_->set_visible(kind_.start_button, !running);
+    skin_->set_visible(kind_.running_button, running);
+    skin_->set_visible(kind_.stop_button, running);
+    skin_->set_visible(kind_.idle_stop_button, !running);
+}
+
+void session_window::set_shared_controls() {
+    skin_->set_check(kind_.mixing_radio, mixing_);
+    skin_->set_check(kind_.sound_card_radio, !mixing_);
+    skin_->set_position(kind_.voice_slider, settings.*kind_.voice_volume);
+    skin_->set_position(kind_.mixer_slider, settings.*kind_.mixer_volume);
+    skin_->set_position(kind_.duck_slider, settings.*kind_.fade_music_volume);
+    skin_->set_position(kind_.fade_slider, settings.*kind_.fade_duration);
+    if (!mixing_)
+        skin_->set_position(kind_.music_slider, settings.*kind_.music_volume);
+    skin_->set_caption(duck_text, printed(L"%d", settings.*kind_.fade_music_volume).c_str());
+    skin_->set_caption(fade_text, printed(L"%d", settings.*kind_.fade_duration).c_str());
+    skin_->set_enable(kind_.mixer_slider, !mixing_);
+    skin_->set_enable(kind_.record_mixer_button, !mixing_);
+    if (mixing_) {
+        skin_->set_progress_position(music_meter, 0);
+        skin_->set_caption(music_level_text, L"inf");
+    }
+}
+
+void session_window::step_slider(unsigned id, int delta, int minimum, int maximum) {
+    if (skin_)
+        step_skin_slider(hwnd, *skin_, id, delta, minimum, maximum);
+}
+
+void session_window::open_settings() {
+    if (settings_window_)
+        return;
+    auto* container = new config_container(nullptr, kind_.page);
+    settings_window_ = container;
+    container->create(hwnd, true, &settings_window_);
+}
+
+void session_window::toggle_voice() {
+    if (fading_)
+        return;
+    fader_.wait();
+    voice_on_ = !voice_on_;
+    skin_->set_check(kind_.voice_button, voice_on_);
+    fading_ = true;
+    if (fader_.create())
+        fader_.priority(THREAD_PRIORITY_IDLE);
+    else
+        fading_ = false;
+}
+
+bool session_window::change_method(bool mixing) {
+    if (fading_ || mixing == mixing_)
+        return false;
+    mixing_ = mixing;
+    settings.*kind_.mixing = mixing ? 0 : 1;
+    sessions().set_capture_method(settings.*kind_.mixing);
+    return true;
+}
+
+void session_window::on_command(unsigned id) {
+    if (id == kind_.close_button)
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    else if (id == kind_.schedule_button)
+        open_schedule_dialog(kind_.schedule, hwnd);
+    else if (id == kind_.settings_button)
+        open_settings();
+    else if (id == kind_.effect_button)
+        voice_effects().open_effect_window(hwnd);
+    else if (id == kind_.mixing_radio || id == kind_.sound_card_radio)
+        choose_method(id == kind_.mixing_radio);
+    else if (id == kind_.voice_button)
+        toggle_voice();
+    else if (id == kind_.record_mixer_button && !mixing_)
+        open_record_mixer_dialog(hwnd, kind_.session);
+}
+
+void session_window::on_slider(unsigned id) {
+    if (!skin_)
+        return;
+    const int position = skin_->get_position(id);
+    if (id == kind_.voice_slider) {
+        settings.*kind_.voice_volume = position;
+        sessions().set_voice_volume(position);
+    } else if (id == kind_.music_slider) {
+        settings.*kind_.music_volume = position;
+        if (!voice_on_)
+            sessions().set_music_volume(position);
+    } else if (id == kind_.mixer_slider) {
+        settings.*kind_.mixer_volume = position;
+        sessions().set_record_line_volume(position);
+    } else if (id == kind_.duck_slider) {
+        settings.*kind_.fade_music_volume = position;
+        skin_->set_caption(duck_text, printed(L"%d", position).c_str());
+    } else if (id == kind_.fade_slider) {
+        settings.*kind_.fade_duration = position;
+        skin_->set_caption(fade_text, printed(L"%d", position).c_str());
+    }
+}
+
+int session_window::fade_thread::run() {
+    session_window& window = window_;
+    const session_window_kind& kind = window.kind_;
+    session_control& session = sessions();
+    const bool mixing = window.mixing_;
+    const int music = settings.*kind.music_volume;
+    const voice_fade_levels levels{
+        .duration_ms = settings.*kind.fade_duration,
+        .music_while_voice = settings.*kind.fade_music_volume,
+        .voice = settings.*kind.voice_volume,
+        .music = mixing ? session.get_main_volume() : music,
+        .mini_music = mixing ? session.get_mini_volume() : music,
+        .coarse = session.get_capture_type() == 0 && !mixing,
+    };
+    run_voice_fade(window.voice_on_, levels, window.fading_);
+    window.fading_ = false;
+    return 0;
+}

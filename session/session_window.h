@@ -1,0 +1,142 @@
+// What the record and the cast window share: the voice button and its fade, the choice between mixing and the sound
+// card, the sliders of the levels with their two meters, the settings window, the session's messages and the time
+// shown. Each window adds its own transport and texts, and names its settings and control ids in a kind. UI thread,
+// but for the fade thread, which ramps the levels, and the meter components, which post.
+#pragma once
+
+#include "common/core/thread.h"
+#include "common/core/timer.h"
+#include "common/ui/dialog.h"
+#include "common/ui/skin/skin.h"
+#include "session/session_control.h"
+#include "session/session_settings.h"
+#include "session/window_parts.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+// What tells the two windows apart in what they share: the settings that it edits and the ids of its controls.
+struct session_window_kind {
+    session_kind session;
+    int schedule;        // the schedule_kind of the schedule button
+    const wchar_t* page; // the options page that the settings button opens
+    const wchar_t* x_key;
+    const wchar_t* y_key;
+    int session_settings::*mixing;
+    int session_settings::*mixer;
+    int session_settings::*voice_volume;
+    int session_settings::*music_volume;
+    int session_settings::*mixer_volume;
+    int session_settings::*fade_music_volume;
+    int session_settings::*fade_duration;
+    unsigned close_button;
+    unsigned schedule_button;
+    unsigned settings_button;
+    unsigned effect_button;
+    unsigned start_button;
+    unsigned running_button; // stands in place of the start button while the session runs
+    unsigned stop_button;
+    unsigned idle_stop_button; // stands in place of the stop button while it does not
+    unsigned mixing_radio;
+    unsigned sound_card_radio;
+    unsigned voice_button;
+    unsigned record_mixer_button;
+    unsigned voice_slider;
+    unsigned music_slider;
+    unsigned mixer_slider;
+    unsigned duck_slider;
+    unsigned fade_slider;
+};
+
+class session_window : public dialog, protected timer {
+public:
+    ~session_window() override;
+
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    void toggle_voice();
+    virtual void choose_method(bool mixing) = 0;
+    bool is_mixing() const { return mixing_; }
+    // The window's options page in a window of its own, one at a time.
+    void open_settings();
+    // Moves a slider by `delta` within its range, as if the user had moved it.
+    void step_slider(unsigned id, int delta, int minimum, int maximum);
+
+protected:
+    explicit session_window(const session_window_kind& kind) : kind_(kind) {}
+
+    virtual void on_init() = 0;
+    // The buttons that the kind names; the window handles its own first.
+    virtual void on_command(unsigned id);
+    virtual void on_slider(unsigned id);
+    void on_timer() override = 0;
+
+    // The start of WM_INITDIALOG: the meters, the snapping, the voice off and the method from the settings.
+    void begin_init();
+    // Opens the prepared session with the window's settings, and shows what it had to say.
+    void open_session(std::optional<int> monitor_mode = std::nullopt);
+    // Shows the texts the session has left, if any; true when there were some.
+    bool show_messages();
+    // False when the method stays as it is; otherwise the window builds its skin again.
+    bool change_method(bool mixing);
+    void restore_position();
+    void save_position();
+    void show_elapsed_time();
+
+    // Replaces the skin by one of a single region that `design` outlines.
+    const _region* make_skin(std::unique_ptr<dib> image, const RECT& design);
+    // Shows the start and stop buttons of a session that runs, or of one that does not.
+    void show_transport(bool running);
+    // The sliders of the voice, the music (when `music_slider` is given), the mixer, the ducking and the fade.
+    template <class sheet>
+    void add_volume_sliders(const skin_builder& add, std::optional<unsigned> music_slider) const;
+    // The two meters with their texts, and the texts of the ducking and the fade.
+    template <class sheet>
+    void add_levels(const skin_builder& add) const;
+    // Sets what add_volume_sliders and add_levels made, and the radios of the method, from the settings.
+    void set_shared_controls();
+
+    const session_window_kind& kind_;
+    std::unique_ptr<skin> skin_;
+    bool mixing_ = true;
+    std::atomic<bool> voice_on_ = false;
+    std::atomic<bool> fading_ = false;
+    DWORD start_tick_ = 0;
+
+private:
+    class fade_thread : public thread {
+    public:
+        explicit fade_thread(session_window& window) : window_(window) {}
+        ~fade_thread() override { wait(); }
+        int run() override;
+
+    private:
+        session_window& window_;
+    };
+
+    fade_thread fader_{*this};
+    dialog* settings_window_ = nullptr;
+};
+
+template <class sheet>
+void session_window::add_volume_sliders(const skin_builder& add, std::optional<unsigned> music_slider) const {
+    add.slider(kind_.voice_slider, sheet::voice_track, sheet::voice_thumb, 1000);
+    if (music_slider)
+        add.slider(*music_slider, sheet::music_track, sheet::music_thumb, 1000, &sheet::music_track_image);
+    add.slider(kind_.mixer_slider, sheet::mixer_track, sheet::mixer_thumb, 1000);
+    add.slider(kind_.duck_slider, sheet::duck_track, sheet::duck_thumb, 1000);
+    add.slider(kind_.fade_slider, sheet::fade_track, sheet::fade_thumb, 2500);
+}
+
+template <class sheet>
+void session_window::add_levels(const skin_builder& add) const {
+    if (mixing_) {
+        add.text(music_level_text, {117, 105, 146, 115}, align_centre);
+        add.meter(music_meter, {127, 68, 136, 100}, sheet::lit_level);
+    }
+    add.text(voice_level_text, mixing_ ? RECT{150, 105, 177, 115} : RECT{128, 105, 166, 116}, align_centre);
+    add.meter(voice_meter, mixing_ ? RECT{159, 68, 168, 100} : RECT{144, 58, 153, 100}, sheet::lit_level);
+    add.text(duck_text, {254, 71, 288, 83}, align_left, 8);
+    add.text(fade_text, {254, 102, 288, 114}, align_left, 8);
+}
