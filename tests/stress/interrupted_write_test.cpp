@@ -2,6 +2,12 @@
 #include "common/core/core.h"
 #include "common/core/paths.h"
 #include "contracts/play_manager.h"
+#include "library/bind_folders.h"
+#include "library/library_store.h"
+#include "library/windows/favorite_album_file.h"
+#include "library/windows/favorite_stations.h"
+#include "library/windows/saved_search.h"
+#include "plugins/utility/vumo_manager_tag/tag_edits.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/imports.h"
@@ -19,8 +25,27 @@ namespace {
 // Long enough to outgrow any padding, so that the audio has to move.
 const std::wstring short_text = L"하나", long_text(5000, L'a');
 
-bool is_playlist(const std::wstring& file) {
-    return has_extension(file, {L"vpl", L"pls", L"m3u", L"m3u8"});
+struct written_file {
+    std::string name;
+    // Makes the file before its first write, or only names it.
+    std::wstring (*make)();
+    // Writes the text into it and returns what the writer reports.
+    bool (*store)(const std::wstring& file, const std::wstring& text);
+};
+
+std::wstring audio_file(const std::wstring& extension) {
+    const std::wstring name = L"music\\file." + extension;
+    const kit::sound audio = kit::noise(4);
+    if (extension == L"cue")
+        return kit::temp_file(name, "FILE \"" + to_ansi(kit::fixtures::wav(audio)) +
+                                        "\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+    return kit::fixtures::named(name, extension == L"mpc" ? kit::fixtures::mpc(audio)
+                                                          : kit::fixtures::encoded(extension, audio));
+}
+
+bool tag_file(const std::wstring& file, const std::wstring& text) {
+    const track_tag tag(tracks_of(file).at(0));
+    return tag.write({{L"TITLE", text.substr(0, 200)}, {L"LYRICS", text}});
 }
 
 bool save_playlist_titled(const std::wstring& file, const std::wstring& text) {
@@ -31,24 +56,84 @@ bool save_playlist_titled(const std::wstring& file, const std::wstring& text) {
     return list.save(file.c_str());
 }
 
-// Returns what the writer reports.
-bool store(const std::wstring& file, const std::wstring& text) {
-    if (is_playlist(file))
-        return save_playlist_titled(file, text);
-    const track_tag tag(tracks_of(file).at(0));
-    return tag.write({{L"TITLE", text.substr(0, 200)}, {L"LYRICS", text}});
+// The tag manager takes the tag away on the long text; the short one is written as any tag.
+bool remove_tags_on_long_text(const std::wstring& file, const std::wstring& text) {
+    return text == long_text ? remove_tags(tracks_of(file).at(0)).title.empty() : tag_file(file, text);
 }
 
-std::wstring new_file(const std::wstring& extension) {
-    const std::wstring name = L"music\\file." + extension;
-    if (is_playlist(name))
-        return kit::temp_path(name);
-    const kit::sound audio = kit::noise(4);
-    if (extension == L"cue")
-        return kit::temp_file(name, "FILE \"" + to_ansi(kit::fixtures::wav(audio)) +
-                                        "\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
-    return kit::fixtures::named(name, extension == L"mpc" ? kit::fixtures::mpc(audio)
-                                                          : kit::fixtures::encoded(extension, audio));
+std::vector<list_info> tracks_titled(const std::wstring& text) {
+    std::vector<list_info> tracks;
+    for (int number = 0; number < 100; ++number)
+        tracks.push_back({.track = number, .path = format_wide(L"C:\\음악\\%d.mp3", number), .title = text});
+    return tracks;
+}
+
+std::wstring library_file(const wchar_t* name) {
+    return kit::program_path(std::wstring(L"library\\") + name);
+}
+
+bool retitle_library(const std::wstring& file, const std::wstring& text) {
+    library_store library;
+    library.load(file);
+    std::vector<list_info> entries;
+    library.get_entries(entries);
+    for (list_info& entry : entries) {
+        entry.title = text;
+        library.update_entry(entry, true);
+    }
+    return library.save();
+}
+
+constexpr const wchar_t* fixed_key = L"{2F1C5E0A-7B3D-4C8E-9A61-0D5B4E7F3C21}";
+
+const written_file written_files[] = {
+    {"mp3", [] { return audio_file(L"mp3"); }, tag_file},
+    {"aac", [] { return audio_file(L"aac"); }, tag_file},
+    {"mpc", [] { return audio_file(L"mpc"); }, tag_file},
+    {"tta", [] { return audio_file(L"tta"); }, tag_file},
+    {"ogg", [] { return audio_file(L"ogg"); }, tag_file},
+    {"wma", [] { return audio_file(L"wma"); }, tag_file},
+    {"cue", [] { return audio_file(L"cue"); }, tag_file},
+    {"mp3_tag_removal", [] { return audio_file(L"mp3"); }, remove_tags_on_long_text},
+    {"mpc_tag_removal", [] { return audio_file(L"mpc"); }, remove_tags_on_long_text},
+    {"tta_tag_removal", [] { return audio_file(L"tta"); }, remove_tags_on_long_text},
+    {"vpl", [] { return kit::temp_path(L"music\\file.vpl"); }, save_playlist_titled},
+    {"pls", [] { return kit::temp_path(L"music\\file.pls"); }, save_playlist_titled},
+    {"m3u", [] { return kit::temp_path(L"music\\file.m3u"); }, save_playlist_titled},
+    {"m3u8", [] { return kit::temp_path(L"music\\file.m3u8"); }, save_playlist_titled},
+    {"library",
+     [] {
+         std::string entries;
+         for (const list_info& track : tracks_titled(L""))
+             entries += "<path>" + to_utf8(track.path) + "</path>";
+         return kit::temp_file(L"music\\library.xml", "<library><file>" + entries + "</file></library>");
+     },
+     retitle_library},
+    {"favorite_albums", [] { return library_file(L"favorates.xml"); },
+     [](const std::wstring&, const std::wstring& text) {
+         return save_favorite_album({fixed_key, L"가수", text.substr(0, 100), L""}, tracks_titled(text));
+     }},
+    {"favorite_stations", [] { return library_file(L"favorate_cast.xml"); },
+     [](const std::wstring&, const std::wstring& text) {
+         return save_favorite_stations(std::vector(100, favorite_station{text, L"http://a.example/" + short_text}));
+     }},
+    {"saved_search", [] { return library_file(L"search.xml"); },
+     [](const std::wstring&, const std::wstring& text) {
+         return save_search({.keyword = text.substr(0, 100), .results = tracks_titled(text)});
+     }},
+    {"bind_folders", [] { return library_file(L"bindfolder.xml"); },
+     [](const std::wstring&, const std::wstring& text) {
+         bind_folder definition{.key = fixed_key, .name = text, .folders = {{L"C:\\" + text.substr(0, 200), true}}};
+         return save_bind_folder(definition);
+     }},
+};
+
+void PrintTo(const written_file& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const written_file& row_named(const std::string& name) {
+    return *std::ranges::find(written_files, name, &written_file::name);
 }
 
 std::int64_t free_bytes;
@@ -66,11 +151,18 @@ unique_handle writing_has_begun() {
     return unique_handle(CreateEventW(nullptr, false, false, L"writing has begun"));
 }
 
+// The target names the row and the file.
+std::pair<const written_file&, std::wstring> target() {
+    const std::string text = kit::read_file(kit::temp_path(L"target"));
+    const std::size_t line_end = text.find('\n');
+    return {row_named(text.substr(0, line_end)), from_utf8(text.substr(line_end + 1))};
+}
+
 CHILD_SCRIPT(write_until_killed) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    const std::wstring file = from_utf8(kit::read_file(kit::temp_path(L"target")));
+    const auto [row, file] = target();
     SetEvent(writing_has_begun().get());
-    store(file, long_text);
+    row.store(file, long_text);
     Sleep(INFINITE);
 }
 
@@ -85,37 +177,45 @@ BOOL WINAPI rename_and_die(const wchar_t* from, const wchar_t* to) {
 CHILD_SCRIPT(write_until_killed_between_renames) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "MoveFileW", reinterpret_cast<void*>(&rename_and_die));
-    store(from_utf8(kit::read_file(kit::temp_path(L"target"))), long_text);
+    const auto [row, file] = target();
+    row.store(file, long_text);
 }
 
-class each_written_file : public testing::TestWithParam<std::string> {
+class each_written_file : public testing::TestWithParam<written_file> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(store(file, short_text));
+        ASSERT_TRUE(store(short_text));
         old_bytes = kit::read_file(file);
+        tidy_folder = names_in_folder();
         const DWORD start = GetTickCount();
-        ASSERT_TRUE(store(file, long_text));
+        ASSERT_TRUE(store(long_text));
         write_ms = GetTickCount() - start;
         new_bytes = kit::read_file(file);
         ASSERT_TRUE(old_bytes != new_bytes);
         kit::write_file(file, old_bytes);
     }
 
+    bool store(const std::wstring& text) const { return GetParam().store(file, text); }
+
     std::string version() const {
         const std::string bytes = kit::read_file(file);
         return bytes == old_bytes ? "old" : bytes == new_bytes ? "new" : "neither";
     }
 
-    bool folder_is_tidy() const { return kit::names_in(kit::temp_path(L"music")).size() == 1; }
+    std::vector<std::wstring> names_in_folder() const { return kit::names_in(file.substr(0, file.rfind(L'\\'))); }
+    bool folder_is_tidy() const { return names_in_folder() == tidy_folder; }
+
+    void name_the_target() const { kit::temp_file(L"target", GetParam().name + "\n" + to_utf8(file)); }
 
     kit::loaded_libraries libraries{kit::stage::initialised};
-    const std::wstring file = new_file(from_utf8(GetParam()));
+    const std::wstring file = GetParam().make();
     std::string old_bytes, new_bytes;
+    std::vector<std::wstring> tidy_folder;
     DWORD write_ms = 0;
 };
 
 TEST_P(each_written_file, survives_a_kill) {
-    kit::temp_file(L"target", to_utf8(file));
+    name_the_target();
     const unique_handle begun = writing_has_begun();
     std::mt19937 random(stress_seed());
     const int wanted = short_or_long(1, 20);
@@ -130,15 +230,15 @@ TEST_P(each_written_file, survives_a_kill) {
         ASSERT_NE(version(), "neither");
         kills_amid_writing += !folder_is_tidy();
         delay_ms *= version() == "new" ? 0.7 : folder_is_tidy() ? 1.4 : 1;
-        ASSERT_TRUE(store(file, short_text));
+        ASSERT_TRUE(store(short_text));
         ASSERT_TRUE(folder_is_tidy()) << "the next write clears away what a kill has left";
         kit::write_file(file, old_bytes);
     }
-    std::printf("measured: %d kills, %d of them amid writing %s\n", kills, kills_amid_writing, GetParam().c_str());
+    std::printf("measured: %d kills, %d of them amid writing %s\n", kills, kills_amid_writing, GetParam().name.c_str());
 }
 
 TEST_P(each_written_file, survives_a_kill_while_it_is_held_open) {
-    kit::temp_file(L"target", to_utf8(file));
+    name_the_target();
     {
         // As the player holds the track that it plays.
         const unique_handle player(CreateFileW(file.c_str(), GENERIC_READ,
@@ -148,7 +248,7 @@ TEST_P(each_written_file, survives_a_kill_while_it_is_held_open) {
     }
     EXPECT_TRUE(core::create_stream(file.c_str(), true)) << "the next reader finds the file";
     EXPECT_EQ(version(), "old");
-    ASSERT_TRUE(store(file, short_text));
+    ASSERT_TRUE(store(short_text));
     EXPECT_TRUE(folder_is_tidy());
 }
 
@@ -156,14 +256,14 @@ TEST_P(each_written_file, survives_a_full_disk) {
     for (const wchar_t* library : {L"vumo_common.dll", L"vumo_stream_file.dll"})
         kit::replace_import(library, L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&write_to_small_disk));
     free_bytes = INT_MAX;
-    ASSERT_TRUE(store(file, long_text));
+    ASSERT_TRUE(store(long_text));
     const std::int64_t needed = INT_MAX - free_bytes;
     kit::write_file(file, old_bytes);
 
     const int steps = short_or_long(8, 100);
     for (int step = 0; step <= steps; ++step) {
         free_bytes = (needed - 1) * step / steps;
-        EXPECT_FALSE(store(file, long_text)) << step;
+        EXPECT_FALSE(store(long_text)) << step;
         ASSERT_EQ(version(), "old") << step;
         EXPECT_TRUE(folder_is_tidy()) << step;
     }
@@ -172,18 +272,17 @@ TEST_P(each_written_file, survives_a_full_disk) {
 
 TEST_P(each_written_file, is_left_alone_while_read_only_or_locked) {
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_FALSE(store(file, long_text));
+    EXPECT_FALSE(store(long_text));
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     const unique_handle reader(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0));
-    EXPECT_FALSE(store(file, long_text));
+    EXPECT_FALSE(store(long_text));
 
     EXPECT_EQ(version(), "old");
     EXPECT_TRUE(folder_is_tidy());
 }
 
-INSTANTIATE_TEST_SUITE_P(, each_written_file,
-                         testing::Values("mp3", "aac", "mpc", "tta", "ogg", "wma", "cue", "vpl", "pls", "m3u", "m3u8"),
-                         [](auto& extension) { return extension.param; });
+INSTANTIATE_TEST_SUITE_P(, each_written_file, testing::ValuesIn(written_files),
+                         [](auto& row) { return row.param.name; });
 
 } // namespace
