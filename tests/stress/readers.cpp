@@ -281,10 +281,16 @@ void use_directory_answer(const std::wstring& file) {
 }
 
 void use_server_answer(const std::wstring& file) {
+    // The peer ends the connection after its answer: one that stays silent after a damaged answer is waited for as
+    // long as a silent server, which the watchdog would take for a hang.
     const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
-        client.read_until("\n");
+        std::string head;
+        while (!head.ends_with("\n\n") && !head.ends_with("\r\n\r\n"))
+            if (const std::string letter = client.read(1); !letter.empty())
+                head += letter;
+            else
+                return;
         client.send(reply);
-        client.read_to_end();
     });
     for (const int protocol : {protocol_http, protocol_icy}) {
         auto client = create_source_client();
