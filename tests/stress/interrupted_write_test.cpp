@@ -1,6 +1,8 @@
 // Whatever stops a write, the file is afterwards the old one or the new one, byte for byte.
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/ui/window.h"
+#include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "library/bind_folders.h"
 #include "library/library_store.h"
@@ -8,11 +10,13 @@
 #include "library/windows/favorite_stations.h"
 #include "library/windows/saved_search.h"
 #include "plugins/utility/vumo_manager_tag/tag_edits.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/process.h"
+#include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 #include "tests/plugins/input/formats/track_reader.h"
 #include "tests/stress/run_length.h"
@@ -280,6 +284,58 @@ TEST_P(each_written_file, is_left_alone_while_read_only_or_locked) {
 
     EXPECT_EQ(version(), "old");
     EXPECT_TRUE(folder_is_tidy());
+}
+
+// The ripper's file grows as the station sends; what a full disk leaves of it is what came first.
+std::wstring small_folder;
+
+BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
+    wchar_t path[MAX_PATH] = L"";
+    GetFinalPathNameByHandleW(file, path, MAX_PATH, 0);
+    return std::wstring_view(path).find(small_folder) == std::wstring_view::npos
+               ? WriteFile(file, data, size, written, position)
+               : write_to_small_disk(file, data, size, written, position);
+}
+
+TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
+    constexpr int status_text = 1012, start_button = 1010, retry_box = 1004;
+    std::string audio =
+        kit::read_file(kit::fixtures::encoded(L"mp3", kit::noise(20), {"-id3v2_version", 0, "-write_xing", 0}));
+    audio.resize(audio.size() / 1000 * 1000);
+    // It stays connected after the stream, so that only the disk stops the ripper.
+    const kit::server station([&](kit::connection& client) {
+        client.read_request();
+        std::string reply = "ICY 200 OK\r\nicy-metaint:1000\r\nContent-Type: audio/mpeg\r\n\r\n";
+        for (std::size_t at = 0; at < audio.size(); at += 1000)
+            reply += audio.substr(at, 1000) + std::string(1, '\0');
+        client.send(reply);
+        client.read_to_end();
+    });
+    kit::loaded_libraries libraries(kit::stage::started);
+    small_folder = L"가득 찬 곳";
+    kit::replace_import(L"msvcrt.dll", L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&write_to_small_folder));
+    free_bytes = 100'000;
+    for (auto group : components<menu_group>())
+        if (group->get_name() == std::wstring_view(L"Ripper") &&
+            group->get_menu_position() == menu_position::file_tools)
+            group->execute(0, {});
+    const HWND window = kit::wait_for_window(L"음악방송 저장");
+    SetDlgItemTextW(window, 1020, station.url(L"/live").c_str());
+    SetDlgItemTextW(window, 1021, kit::temp_path(small_folder).c_str());
+    SetDlgItemTextW(window, 1008, L"방송");
+    SendMessageW(GetDlgItem(window, retry_box), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+
+    EXPECT_TRUE(kit::wait_until([&] { return window_text(GetDlgItem(window, status_text)).starts_with(L"저장 실패"); }))
+        << to_utf8(window_text(GetDlgItem(window, status_text)));
+    const std::vector<std::wstring> names = kit::names_in(kit::temp_path(small_folder));
+    EXPECT_THAT(names, testing::Contains(L"방송.mp3")) << "a new file is begun only for a new connection";
+    EXPECT_LE(names.size(), 2u);
+    const std::string saved = kit::read_file(kit::temp_path(small_folder + L"\\방송.mp3"));
+    EXPECT_GT(saved.size(), 50'000u);
+    EXPECT_TRUE(audio.starts_with(saved));
+    free_bytes = INT_MAX;
+    PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, each_written_file, testing::ValuesIn(written_files),
