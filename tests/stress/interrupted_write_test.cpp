@@ -10,6 +10,7 @@
 #include "library/windows/favorite_stations.h"
 #include "library/windows/saved_search.h"
 #include "plugins/utility/vumo_manager_tag/tag_edits.h"
+#include "plugins/utility/vumo_ripper/stream_ripper.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -336,6 +337,45 @@ TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
     EXPECT_TRUE(audio.starts_with(saved));
     free_bytes = INT_MAX;
     PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+CHILD_SCRIPT(rip_until_killed) {
+    stream_ripper ripper;
+    ASSERT_EQ(ripper.open(from_utf8(kit::read_file(kit::temp_path(L"station"))), kit::temp_path(L"ripped\\방송"), true),
+              rip_result::started);
+    SetEvent(writing_has_begun().get());
+    Sleep(INFINITE);
+}
+
+TEST(stream_ripper, has_saved_the_start_of_the_stream_when_killed) {
+    std::string audio =
+        kit::read_file(kit::fixtures::encoded(L"mp3", kit::noise(20), {"-id3v2_version", 0, "-write_xing", 0}));
+    audio.resize(audio.size() / 1000 * 1000);
+    const kit::server station([&](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nicy-metaint:1000\r\nContent-Type: audio/mpeg\r\n\r\n");
+        for (std::size_t at = 0; at < audio.size() && client.send(audio.substr(at, 1000) + '\0'); at += 1000)
+            Sleep(5);
+        client.read_to_end();
+    });
+    kit::temp_file(L"station", to_utf8(station.url(L"/live")));
+    const unique_handle begun = writing_has_begun();
+    std::mt19937 random(stress_seed());
+    std::size_t longest = 0;
+    const int kills = short_or_long(3, 30);
+    for (int kill = 0; kill < kills; ++kill) {
+        kit::process child = kit::start_child(L"rip_until_killed");
+        ASSERT_EQ(WaitForSingleObject(begun.get(), kit::patience_ms), WAIT_OBJECT_0);
+        Sleep(random() % 1500);
+        child.kill();
+        const std::string saved = kit::read_file(kit::temp_path(L"ripped\\방송.mp3"));
+        ASSERT_TRUE(audio.starts_with(saved)) << kill;
+        longest = std::max(longest, saved.size());
+        EXPECT_EQ(kit::names_in(kit::temp_path(L"ripped")), std::vector<std::wstring>{L"방송.mp3"});
+        DeleteFileW(kit::temp_path(L"ripped\\방송.mp3").c_str());
+    }
+    std::printf("measured: %d kills while ripping, the longest file %zu bytes\n", kills, longest);
+    EXPECT_GT(longest, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(, each_written_file, testing::ValuesIn(written_files),
