@@ -9,6 +9,7 @@
 #include "contracts/module.h"
 #include "contracts/play_manager.h"
 #include "tests/kit/crash_report.h"
+#include "tests/kit/desktop.h"
 #include "tests/stress/command_report.h"
 #include "tests/stress/run_length.h"
 
@@ -131,18 +132,6 @@ std::vector<HWND> children_of(HWND window) {
     return found;
 }
 
-std::wstring text_of(HWND window) {
-    wchar_t text[80] = L"";
-    GetWindowTextW(window, text, std::size(text));
-    return text;
-}
-
-std::wstring class_of(HWND window) {
-    wchar_t name[40] = L"";
-    GetClassNameW(window, name, std::size(name));
-    return name;
-}
-
 // Notes the windows whose controls were used, for the test to tell.
 void note_window(const std::wstring& title) {
     command_report& report = shared_report();
@@ -163,12 +152,12 @@ void use_any_control() {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM windows) -> BOOL {
-            if (IsWindowVisible(window) && IsWindowEnabled(window) && class_of(window) != L"VuMoMainWindow")
+            if (IsWindowVisible(window) && IsWindowEnabled(window) && kit::class_of(window) != L"VuMoMainWindow")
                 reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&windows));
-    std::erase_if(windows, [](HWND window) { return std::ranges::count(spared_windows, text_of(window)) > 0; });
+    std::erase_if(windows, [](HWND window) { return std::ranges::count(spared_windows, kit::title_of(window)) > 0; });
     if (windows.empty())
         return;
     const HWND window = windows[random() % windows.size()];
@@ -176,9 +165,9 @@ void use_any_control() {
     if (controls.empty())
         return;
     const HWND control = controls[random() % controls.size()];
-    const std::wstring name = class_of(control), title = text_of(window);
-    if (!announce((title + L"|" + text_of(control)).c_str()) ||
-        std::ranges::count(spared_captions, text_of(control)) > 0)
+    const std::wstring name = kit::class_of(control), title = kit::title_of(window);
+    if (!announce((title + L"|" + kit::title_of(control)).c_str()) ||
+        std::ranges::count(spared_captions, kit::title_of(control)) > 0)
         return;
     const HWND parent = GetParent(control);
     const auto id = WPARAM(GetDlgCtrlID(control));
