@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -80,11 +81,20 @@ void set_timeouts(SOCKET socket, int milliseconds) {
     setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
 }
 
-// The request head up to its blank line, within the size bound and the socket's time-out; empty when it fails.
+// Also wakes the thread that waits on it: shutting the socket down alone does not always.
+void end_connection(SOCKET socket) {
+    shutdown(socket, SD_BOTH);
+    CancelIoEx(reinterpret_cast<HANDLE>(socket), nullptr);
+}
+
+// The request head up to its blank line, within the bounds of size and time; empty when it fails. A client that
+// trickles its head in is given no more time than one that sends nothing.
 std::string read_head(SOCKET socket) {
+    const ULONGLONG deadline = GetTickCount64() + cast_server::request_timeout_ms;
     std::string head;
     char letter;
-    while (head.size() < cast_server::longest_request && recv(socket, &letter, 1, 0) == 1) {
+    while (head.size() < cast_server::longest_request && GetTickCount64() < deadline &&
+           recv(socket, &letter, 1, 0) == 1) {
         head += letter;
         if (head.ends_with("\r\n\r\n") || head.ends_with("\n\n"))
             return head;
@@ -183,7 +193,7 @@ void cast_server::stop() {
     closesocket(listening_);
     std::unique_lock hold(lock_);
     for (const SOCKET socket : open_sockets_)
-        shutdown(socket, SD_BOTH);
+        end_connection(socket);
     finished_.wait(hold, [&] { return connections_ == 0; });
     listening_ = INVALID_SOCKET;
 }
@@ -205,22 +215,37 @@ void cast_server::accept_loop() {
             closesocket(connection);
             continue;
         }
+        // Each connection costs a thread; those that have not yet said what they want make room for a newcomer.
+        if (pending_.size() >= most_pending_requests) {
+            end_connection(pending_.front());
+            pending_.pop_front();
+        }
+        try {
+            std::thread([this, connection] {
+                serve(connection);
+                std::lock_guard ended(lock_);
+                std::erase(open_sockets_, connection);
+                closesocket(connection);
+                if (--connections_ == 0)
+                    finished_.notify_all();
+            }).detach();
+        } catch (const std::system_error&) {
+            closesocket(connection);
+            continue;
+        }
         ++connections_;
         open_sockets_.push_back(connection);
-        std::thread([this, connection] {
-            serve(connection);
-            std::lock_guard ended(lock_);
-            std::erase(open_sockets_, connection);
-            closesocket(connection);
-            if (--connections_ == 0)
-                finished_.notify_all();
-        }).detach();
+        pending_.push_back(connection);
     }
 }
 
 void cast_server::serve(SOCKET connection) {
     set_timeouts(connection, request_timeout_ms);
     const std::string head = read_head(connection);
+    {
+        std::lock_guard hold(lock_);
+        std::erase(pending_, connection);
+    }
     if (head.empty())
         return;
     const auto first_end = head.find_first_of("\r\n");
@@ -237,12 +262,7 @@ void cast_server::serve(SOCKET connection) {
         return void(send_text(connection, "HTTP/1.0 405 Method Not Allowed\r\n\r\n"));
     if (target.starts_with("/admin/metadata"))
         return serve_metadata(connection, target, head);
-    {
-        std::lock_guard hold(lock_);
-        if (!source_on_ || target.substr(0, target.find('?')) != mount_)
-            return void(send_text(connection, "HTTP/1.0 404 Not Found\r\n\r\n"));
-    }
-    serve_listener(connection, header(head, "Icy-MetaData") == "1");
+    serve_listener(connection, target.substr(0, target.find('?')), header(head, "Icy-MetaData") == "1");
 }
 
 bool cast_server::authorised(const std::string& head) const {
@@ -324,20 +344,23 @@ void cast_server::distribute(const char* bytes, std::size_t length) {
         if (keep) {
             ++each;
         } else {
-            shutdown((*each)->socket, SD_BOTH);
+            end_connection((*each)->socket);
             each = listeners_.erase(each);
             --listener_count_;
         }
     }
 }
 
-void cast_server::serve_listener(SOCKET connection, bool wants_metadata) {
+void cast_server::serve_listener(SOCKET connection, const std::string& mount, bool wants_metadata) {
     auto reader = std::make_shared<listener>();
     reader->socket = connection;
     reader->wants_metadata = wants_metadata;
     std::string reply;
     {
+        // Under the same lock as the source's end, which lets go of every listener that it finds.
         std::lock_guard hold(lock_);
+        if (!source_on_ || mount != mount_)
+            return void(send_text(connection, "HTTP/1.0 404 Not Found\r\n\r\n"));
         if (listener_count_ >= config_.clients)
             return void(send_text(connection, "HTTP/1.0 503 Too many listeners\r\n\r\n"));
         reply = "HTTP/1.0 200 OK\r\nContent-Type: " + content_type_ + "\r\nicy-name: " + station_ +

@@ -31,6 +31,8 @@ class cast_server {
 public:
     static constexpr std::size_t longest_request = 8192;
     static constexpr int request_timeout_ms = 5000;
+    // Connections whose request has not yet been read in whole; beyond these, the one that came first is let go.
+    static constexpr std::size_t most_pending_requests = 32;
     // A listener that falls this far behind is dropped.
     static constexpr std::size_t listener_queue_bytes = 1 << 20;
     static constexpr int icy_metaint = 16000;
@@ -51,7 +53,7 @@ private:
     void accept_loop();
     void serve(SOCKET connection);
     void serve_source(SOCKET connection, const std::string& mount, const std::string& head);
-    void serve_listener(SOCKET connection, bool wants_metadata);
+    void serve_listener(SOCKET connection, const std::string& mount, bool wants_metadata);
     void serve_metadata(SOCKET connection, const std::string& target, const std::string& head);
     void distribute(const char* bytes, std::size_t length);
     bool authorised(const std::string& head) const;
@@ -69,4 +71,5 @@ private:
     std::atomic<int> listener_count_ = 0;
     std::atomic<int> connections_ = 0;
     std::vector<SOCKET> open_sockets_;
+    std::deque<SOCKET> pending_;
 };

@@ -103,6 +103,11 @@ TEST_F(abused_player, takes_random_commands_with_crossfade_and_the_mini_player) 
     EXPECT_EQ(player.wait(), 0u);
     std::printf("measured: %d commands, %d with both players playing; the exit took %lu ms\n", report.commands.load(),
                 report.both_playing.load(), GetTickCount() - closed);
+    std::wstring windows;
+    for (int index = 0; index < report.window_count; ++index)
+        windows += std::wstring(index ? L", " : L"") + report.windows[index];
+    std::printf("measured: %d controls used in the windows that commands opened: %s\n", report.controls_used.load(),
+                to_utf8(windows).c_str());
     EXPECT_GT(report.both_playing, 0);
     if (short_or_long(false, true))
         expect_flat_use(report);

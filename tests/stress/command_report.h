@@ -13,7 +13,9 @@ struct command_report {
     static constexpr int commands_per_sample = 50;
 
     std::atomic<bool> wanted;
-    std::atomic<int> commands, both_playing, sample_count;
+    std::atomic<int> commands, both_playing, sample_count, controls_used, window_count;
+    // The titles of the windows whose controls were used.
+    wchar_t windows[40][40];
     wchar_t last_command[100];
     resource_use samples[2000];
 };

@@ -9,8 +9,11 @@
 #include "contracts/module.h"
 #include "contracts/play_manager.h"
 #include "tests/kit/crash_report.h"
+#include "tests/kit/desktop.h"
 #include "tests/stress/command_report.h"
 #include "tests/stress/run_length.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -113,6 +116,102 @@ void run_action() {
         set->execute(index, {});
 }
 
+// These would end the session on the desk.
+constexpr std::wstring_view spared_windows[] = {L"전원 관리"};
+
+std::vector<HWND> children_of(HWND window) {
+    std::vector<HWND> found;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            if (IsWindowVisible(child) && IsWindowEnabled(child))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Notes the windows whose controls were used, for the test to tell.
+void note_window(const std::wstring& title) {
+    command_report& report = shared_report();
+    const int count = std::min<int>(report.window_count, std::size(report.windows));
+    for (int index = 0; index < count; ++index)
+        if (title == report.windows[index])
+            return;
+    if (count < std::ssize(report.windows)) {
+        lstrcpynW(report.windows[count], title.c_str(), std::size(report.windows[count]));
+        ++report.window_count;
+    }
+}
+
+// What a user does in a window that a command opened, such as the library's and the tools' windows: presses a
+// button, ticks a box, or chooses in a list, a tree, a tab or a drop-down.
+void use_any_control() {
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM windows) -> BOOL {
+            if (IsWindowVisible(window) && IsWindowEnabled(window) && kit::class_of(window) != L"VuMoMainWindow")
+                reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    std::erase_if(windows, [](HWND window) { return std::ranges::count(spared_windows, kit::title_of(window)) > 0; });
+    if (windows.empty())
+        return;
+    const HWND window = windows[random() % windows.size()];
+    const std::vector<HWND> controls = children_of(window);
+    if (controls.empty())
+        return;
+    const HWND control = controls[random() % controls.size()];
+    const std::wstring name = kit::class_of(control), title = kit::title_of(window);
+    if (!announce((title + L"|" + kit::title_of(control)).c_str()) ||
+        std::ranges::count(spared_captions, kit::title_of(control)) > 0)
+        return;
+    const HWND parent = GetParent(control);
+    const auto id = WPARAM(GetDlgCtrlID(control));
+    const auto tell = [&](WORD code) { SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(control)); };
+    if (name == L"Button") {
+        SendMessageW(control, BM_CLICK, 0, 0);
+    } else if (name == L"ComboBox") {
+        if (const auto count = SendMessageW(control, CB_GETCOUNT, 0, 0); count > 0) {
+            SendMessageW(control, CB_SETCURSEL, random() % count, 0);
+            tell(CBN_SELCHANGE);
+        }
+    } else if (name == L"ListBox") {
+        if (const auto count = SendMessageW(control, LB_GETCOUNT, 0, 0); count > 0) {
+            SendMessageW(control, LB_SETCURSEL, random() % count, 0);
+            tell(LBN_SELCHANGE);
+        }
+    } else if (name == WC_LISTVIEWW) {
+        if (const auto count = SendMessageW(control, LVM_GETITEMCOUNT, 0, 0); count > 0) {
+            const int chosen = int(random() % count);
+            LVITEMW item{.state = LVIS_SELECTED | LVIS_FOCUSED, .stateMask = LVIS_SELECTED | LVIS_FOCUSED};
+            SendMessageW(control, LVM_SETITEMSTATE, chosen, LPARAM(&item));
+            NMITEMACTIVATE activated{.hdr = {control, id, UINT(random() % 2 ? NM_DBLCLK : NM_RCLICK)}, .iItem = chosen};
+            SendMessageW(parent, WM_NOTIFY, id, LPARAM(&activated));
+        }
+    } else if (name == WC_TREEVIEWW) {
+        auto item = HTREEITEM(SendMessageW(control, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        for (int steps = random() % 20; item && steps > 0; --steps)
+            if (const auto next = HTREEITEM(SendMessageW(control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(item))))
+                item = next;
+        if (item)
+            SendMessageW(control, TVM_SELECTITEM, TVGN_CARET, LPARAM(item));
+    } else if (name == WC_TABCONTROLW) {
+        if (const auto count = SendMessageW(control, TCM_GETITEMCOUNT, 0, 0); count > 0) {
+            SendMessageW(control, TCM_SETCURSEL, random() % count, 0);
+            NMHDR changed{control, id, UINT(TCN_SELCHANGE)};
+            SendMessageW(parent, WM_NOTIFY, id, LPARAM(&changed));
+        }
+    } else {
+        return;
+    }
+    ++shared_report().controls_used;
+    note_window(title);
+}
+
 void open_mini_player() {
     for (auto group : components<menu_group>())
         for (int index = 0; index < group->get_count(); ++index)
@@ -157,6 +256,8 @@ void run_any_command() {
         return run_menu_item();
     if (chance < 3)
         return run_action();
+    if (chance < 4)
+        return use_any_control();
     open_mini_player();
     operate(*core::get_player(chance < 7));
 }

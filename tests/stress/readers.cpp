@@ -10,6 +10,7 @@
 #include "contracts/play_manager.h"
 #include "contracts/stream.h"
 #include "contracts/track_extractor.h"
+#include "library/bind_folders.h"
 #include "library/library_store.h"
 #include "library/radio/icecast_directory.h"
 #include "library/radio/ranking_directory.h"
@@ -27,6 +28,7 @@
 #include "tests/kit/wait.h"
 #include "tests/plugins/input/formats/track_reader.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <ranges>
 
@@ -219,6 +221,33 @@ void use_library(const std::wstring& file) {
     store.save();
 }
 
+void use_bind_folders(const std::wstring& file) {
+    kit::write_file(bind_folder_file(), kit::read_file(file));
+    std::vector<std::wstring> keys, names;
+    read_bind_folder_list(keys, names);
+    for (const std::wstring& key : keys) {
+        bind_folder definition;
+        if (read_bind_folder(key, definition))
+            collect_bind_folder_files(definition);
+    }
+    bind_folder added{.name = L"새 폴더", .folders = {{kit::temp_path(L""), false}}};
+    save_bind_folder(added);
+    if (!keys.empty())
+        delete_bind_folder(keys.front());
+}
+
+void use_cast_server_settings(const std::wstring& file) {
+    cast_server_config config = read_cast_server_config(file);
+    config.port = 0;
+    cast_server server(config);
+    if (!server.start())
+        return;
+    auto listener = kit::connection::to_port(server.port());
+    listener.send("GET / HTTP/1.0\r\n\r\n");
+    listener.read_to_end();
+    server.stop();
+}
+
 void use_library_data(const std::wstring& file) {
     const std::string bytes = kit::read_file(file);
     for (const wchar_t* name : {L"favorates.xml", L"favorate_cast.xml", L"search.xml"})
@@ -232,19 +261,36 @@ void use_library_data(const std::wstring& file) {
 }
 
 void use_directory_answer(const std::wstring& file) {
-    const std::string bytes = kit::read_file(file);
-    read_icecast_directory(bytes);
-    read_shoutcast_genres(bytes);
-    read_shoutcast_stations(bytes, L"http://127.0.0.1");
-    read_ranking_page(bytes, false);
-    read_ranking_page(bytes, true);
+    const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
+        client.read_request();
+        client.send("HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n" + reply);
+    });
+    const config_section settings(L"vumo_library.dll");
+    settings.write(L"icecast_directory", server.url(L"/yp.xml"));
+    settings.write(L"shoutcast_directory", server.url(L"/sbin/newxml.phtml"));
+    settings.write(L"shoutcast_tunein", server.url(L""));
+    settings.write(L"ranking_site", server.url(L""));
+    const std::atomic<bool> stop = false;
+    fetch_icecast_directory(stop);
+    fetch_shoutcast_genres(stop);
+    fetch_shoutcast_stations(L"Rock", L"", stop);
+    fetch_shoutcast_stations(L"", L"노래 & 춤", stop);
+    ranking_page page;
+    fetch_ranking_page(ranking_page_address(L"", ranking_genres[1].code, 2), false, page, stop);
+    fetch_ranking_page(ranking_page_address(L"노래", L"", 0), true, page, stop);
 }
 
 void use_server_answer(const std::wstring& file) {
+    // The peer ends the connection after its answer: one that stays silent after a damaged answer is waited for as
+    // long as a silent server, which the watchdog would take for a hang.
     const kit::server server([reply = kit::read_file(file)](kit::connection& client) {
-        client.read_until("\n");
+        std::string head;
+        while (!head.ends_with("\n\n") && !head.ends_with("\r\n\r\n"))
+            if (const std::string letter = client.read(1); !letter.empty())
+                head += letter;
+            else
+                return;
         client.send(reply);
-        client.read_to_end();
     });
     for (const int protocol : {protocol_http, protocol_icy}) {
         auto client = create_source_client();

@@ -27,7 +27,11 @@ void use_legacy_charsets(const std::wstring& file);
 void use_library(const std::wstring& file);
 // As the favourite albums, the favourite stations and the saved search, each in its own file.
 void use_library_data(const std::wstring& file);
-// Reads it as the answer of each internet-radio directory.
+// As the bind folders' file: lists, collects, adds and deletes.
+void use_bind_folders(const std::wstring& file);
+// As the internal broadcast server's "icecast.xml", with which the server then serves a request.
+void use_cast_server_settings(const std::wstring& file);
+// Fetches it as the answer of each internet-radio directory, from a server that answers with the file's bytes.
 void use_directory_answer(const std::wstring& file);
 // Logs in as a broadcast source to a server that answers with the file's bytes, and reads them as a status page.
 void use_server_answer(const std::wstring& file);

@@ -118,6 +118,11 @@ std::string legacy_id3v23() {
     return "ID3\x03\0\0\0\0\0"s + char(frames.size()) + frames + short_mp3();
 }
 
+// A body that a directory server sends.
+sample directory(const char* name, std::string bytes) {
+    return {name, L"http", use_directory_answer, [=] { return bytes; }, 1000};
+}
+
 sample reply(const char* name, std::function<std::string()> make_bytes) {
     return {name, L"http", use_reply, std::move(make_bytes), 1000};
 }
@@ -183,18 +188,28 @@ const std::vector<sample>& samples() {
              "<cast name='방송' path='http://a.example/?x=1&amp;y=2'/><source type='2' path='C:\\' dest='%title%' "
              "keyword='a|b' keytype='1' sort='%artist%'/><recent-path>C:\\</recent-path><result>"
              "<path artist='a'>C:\\b.mp3</path></result></favorates>"),
-        text("icecast_directory", L"xml", use_directory_answer,
-             "<?xml version='1.0' encoding='UTF-8'?><directory><entry><server_name>방송</server_name>"
-             "<listen_url>http://a.example/live</listen_url><genre>Rock</genre><bitrate>128</bitrate></entry>"
-             "</directory>"),
-        text("shoutcast_directory", L"xml", use_directory_answer,
-             "<stationlist><tunein base='/sbin/tunein-station.pls'/><station name='방송' mt='audio/mpeg' id='7' "
-             "br='128' genre='Pop' ct='곡' lc='10'/></stationlist>"),
-        text("ranking_directory", L"html", use_directory_answer,
-             to_ansi(L"<html><table><tr><th>순위</th><th>방송국명</th><th>평균청취수</th><th>최대청취수</th></tr>"
-                     L"</table><table><tr><td>1</td><td>-</td><td>방송</td><td>1,234명</td><td>-</td><td>-</td>"
-                     L"<td>-</td><td>-</td><td>-</td><td><a href='http://r.example/a.pls'>듣기</a></td></tr>"
-                     L"<tr><td>[1] [2]</td></tr></table></html>")),
+        directory("icecast_directory",
+                  "<?xml version='1.0' encoding='UTF-8'?><directory><entry><server_name>방송</server_name>"
+                  "<listen_url>http://a.example/live</listen_url><genre>Rock</genre><bitrate>128</bitrate></entry>"
+                  "</directory>"),
+        directory("shoutcast_directory",
+                  "<stationlist><tunein base='/sbin/tunein-station.pls'/><station name='방송' mt='audio/mpeg' id='7' "
+                  "br='128' genre='Pop' ct='곡' lc='10'/></stationlist>"),
+        directory("ranking_directory",
+                  to_ansi(L"<html><table><tr><th>순위</th><th>방송국명</th><th>평균청취수</th><th>최대청취수</th></tr>"
+                          L"</table><table><tr><td>1</td><td>-</td><td>방송</td><td>1,234명</td><td>-</td><td>-</td>"
+                          L"<td>-</td><td>-</td><td>-</td><td><a href='http://r.example/a.pls'>듣기</a></td></tr>"
+                          L"<tr><td>[1] [2]</td></tr></table></html>")),
+        {"bind_folders", L"xml", use_bind_folders,
+         [] {
+             kit::fixtures::named(L"a.wav", kit::fixtures::wav(short_sound()));
+             return "<?xml version='1.0' encoding='UTF-8'?><bindfolder><bind key='{k}' name='묶음 &amp; b'><folder "
+                    "path='" +
+                    to_utf8(kit::temp_path(L"")) +
+                    "' sub='yes'/><folder path='C:\\없음' sub='no'/>"
+                    "<filtering use='yes' dest='$fname(%file%)' keyword='a|' type='0'/></bind>"
+                    "<bind key='{j}' name='둘'><filtering use='yes' dest='$len(%file%)' type='2'/></bind></bindfolder>";
+         }},
         text("menus", L"xml", use_menu_file,
              "<?xml version='1.0' encoding='UTF-8'?><Menu><file><node type='2' alias='끝|종료&#9;Ctrl+Q'>종료\tAlt+F4"
              "</node><node type='0' alias='열기|파일'>파일 열기\tL</node><node type='0' alias='-'>-</node></file>"
@@ -234,6 +249,13 @@ const std::vector<sample>& samples() {
                     "audio/mpeg\r\n"
                     "ice-name: a\r\n\r\n" +
                     kit::read_file(kit::fixtures::mp3(short_sound())).substr(0, 4000);
+         },
+         1000},
+        {"cast_server_settings", L"xml", use_cast_server_settings,
+         [] {
+             return std::string("<icecast><hostname>127.0.0.1</hostname><limits><clients>2</clients></limits>"
+                                "<authentication><source-password>hackme</source-password></authentication>"
+                                "<listen-socket><port>8000</port></listen-socket></icecast>");
          },
          1000},
         reply("http_redirect",

@@ -243,9 +243,10 @@ void ripper_window::tick() {
         const std::wstring size = utility::make_number_string(std::to_wstring(ripper_->total_bytes()).c_str()).wstr();
         return set_status(format_wide(L"저장 시간 : %s ( 용량 : %s )", duration_since(start_time_), size));
     }
-    // The connection ended: its file and cue sheet are complete, and the next one begins a new file.
+    // The connection ended: its file and cue sheet are complete, and the next one begins a new file. A file that
+    // could not be written ends the saving, since the next would fare no better.
     ripper_->close();
-    if (retry_)
+    if (retry_ && !ripper_->write_failed())
         return next_address();
     const std::wstring failed = L"저장 실패 -> 시간: " + duration_since(start_time_);
     stop();

@@ -165,7 +165,8 @@ void stream_ripper::close() {
     titles_.clear();
     times_.clear();
     writer_.reset();
-    if (file_)
-        std::fclose(file_);
+    // What was still buffered may not fit either.
+    if (file_ && std::fclose(file_) != 0)
+        write_failed_ = true;
     file_ = nullptr;
 }

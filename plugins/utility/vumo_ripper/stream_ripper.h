@@ -29,6 +29,8 @@ public:
     void close();
 
     bool is_running() const { return running_; }
+    // The file took fewer bytes than it was given, as on a full disk: the saving has ended.
+    bool write_failed() const { return write_failed_; }
     std::int64_t total_bytes() const { return total_bytes_; }
     const std::wstring& target_path() const { return target_path_; }
     const std::wstring& station_name() const { return station_name_; }
@@ -49,7 +51,7 @@ private:
     std::FILE* file_ = nullptr;
     std::unique_ptr<frame_counting_writer> writer_;
     icy_demuxer demuxer_;
-    bool write_failed_ = false;
+    std::atomic<bool> write_failed_ = false;
     // The station's name stands for the audio before the first block; that block's title takes its place.
     bool provisional_title_ = false;
     std::vector<std::wstring> titles_;
