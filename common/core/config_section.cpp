@@ -18,6 +18,14 @@ std::wstring config_section::read(const wchar_t* key, std::wstring_view fallback
     return text.length() == 0 ? std::wstring(fallback) : text.wstr();
 }
 
+std::vector<std::wstring> config_section::read_each(std::span<const std::wstring> keys) const {
+    std::vector<std::wstring> texts;
+    texts.reserve(keys.size());
+    for (const stringx& text : file_.read_each(name_.c_str(), keys))
+        texts.push_back(text.wstr());
+    return texts;
+}
+
 int config_section::read_int(const wchar_t* key, int fallback) const {
     const stringx text = read(key);
     return text.length() == 0 ? fallback : text.toint();

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/core/config_var.h"
 #include "common/export.h"
@@ -18,6 +20,8 @@ public:
 
     bool has(const wchar_t* key) const;
     std::wstring read(const wchar_t* key, std::wstring_view fallback = {}) const;
+    // The texts of these keys, empty where missing, from one look at the file.
+    std::vector<std::wstring> read_each(std::span<const std::wstring> keys) const;
     int read_int(const wchar_t* key, int fallback = 0) const;
     double read_float(const wchar_t* key, double fallback = 0) const;
     // Stored as 1 or 0.

@@ -87,6 +87,17 @@ stringx config_var::read(const wchar_t* section, const wchar_t* key) const {
     return from_utf8(settings.get(to_utf8(section), to_utf8(key)).value_or(""));
 }
 
+std::vector<stringx> config_var::read_each(const wchar_t* section, std::span<const std::wstring> keys) const {
+    auto_sync guard(settings_lock());
+    const ini_text settings = current_settings(ini_path_);
+    const std::string section_name = to_utf8(section);
+    std::vector<stringx> values;
+    values.reserve(keys.size());
+    for (const std::wstring& key : keys)
+        values.push_back(from_utf8(settings.get(section_name, to_utf8(key)).value_or("")));
+    return values;
+}
+
 int config_var::read_int(const wchar_t* section, const wchar_t* key) const {
     return read(section, key).toint();
 }

@@ -3,7 +3,9 @@
 // cheap and any thread may use them. For reads with a default, see config_section.h.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/core/stringx.h"
 #include "common/export.h"
@@ -18,6 +20,8 @@ public:
     stringx read(const wchar_t* section, const wchar_t* key) const;
     int read_int(const wchar_t* section, const wchar_t* key) const;
     double read_float(const wchar_t* section, const wchar_t* key) const;
+    // As `read` for each key, from one look at the file: for lists of hundreds of numbered keys.
+    std::vector<stringx> read_each(const wchar_t* section, std::span<const std::wstring> keys) const;
 
     // A write that fails leaves the file as it was. Line breaks in a text become spaces.
     void write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const;

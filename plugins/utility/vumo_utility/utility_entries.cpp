@@ -30,17 +30,16 @@ const std::vector<utility_entry>& builtin_entries() {
     return entries;
 }
 
+// The player reads these as it starts: one look at the settings file for all of them, not a thousand.
 std::vector<utility_entry> load_entries() {
-    const config_section settings = own_config_section();
+    std::vector<std::wstring> keys;
+    for (int number = 0; number < stored_numbers; ++number)
+        keys.insert(keys.end(), {key(L"name", number), key(L"path", number)});
+    std::vector<std::wstring> texts = own_config_section().read_each(keys);
     std::vector<utility_entry> entries;
-    for (int number = 0; number < stored_numbers; ++number) {
-        std::wstring name = settings.read(key(L"name", number).c_str());
-        if (name.empty())
-            continue;
-        std::wstring target = settings.read(key(L"path", number).c_str());
-        if (!target.empty())
-            entries.push_back({std::move(name), std::move(target)});
-    }
+    for (std::size_t index = 0; index < texts.size(); index += 2)
+        if (!texts[index].empty() && !texts[index + 1].empty())
+            entries.push_back({std::move(texts[index]), std::move(texts[index + 1])});
     return entries.empty() ? builtin_entries() : entries;
 }
 

@@ -108,6 +108,18 @@ TEST(config_var, sees_every_change_that_another_program_makes) {
     }
 }
 
+TEST(config_var, a_list_of_keys_reads_as_each_key_alone) {
+    kit::write_file(settings_path(), "[app]\r\nname0 = 하나 \r\nname2=둘\r\n[other]\r\nname1=x\r\n");
+    const std::vector<std::wstring> keys{L"name0", L"name1", L"NAME2"};
+    const std::vector<stringx> values = config_var().read_each(L"app", keys);
+    ASSERT_EQ(values.size(), keys.size());
+    for (std::size_t index = 0; index < keys.size(); ++index)
+        EXPECT_EQ(values[index].wstr(), config_var().read(L"app", keys[index].c_str()).wstr()) << index;
+    EXPECT_EQ(values[0].wstr(), L"하나");
+    EXPECT_EQ(values[1].wstr(), L"");
+    EXPECT_EQ(values[2].wstr(), L"둘");
+}
+
 TEST(config_var, a_file_that_cannot_be_read_is_not_started_afresh) {
     kit::write_file(settings_path(), "[app]\r\nkept=1\r\n");
     unique_handle lock(
