@@ -1,7 +1,7 @@
 #include "session/source_client/source_client.h"
 
 #include "common/core/text.h"
-#include "session/source_client/frame_sender.h"
+#include "session/source_client/format_sender.h"
 
 #include <ws2tcpip.h>
 
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -350,7 +351,13 @@ int source_open(source_client& client) {
         client.socket = INVALID_SOCKET;
         return settle(client, code);
     }
-    client.sender = create_frame_sender(client.format);
+    try {
+        client.sender = create_sender(client.format);
+    } catch (const std::bad_alloc&) {
+        closesocket(client.socket);
+        client.socket = INVALID_SOCKET;
+        return settle(client, source_no_memory);
+    }
     client.connected = true;
     return settle(client, source_ok);
 }

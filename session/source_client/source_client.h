@@ -53,7 +53,7 @@ private:
 // Letters and digits stay; every other byte becomes "%" and two lowercase hexadecimal digits.
 std::string url_encoded(const std::string& text);
 
-class frame_sender;
+class format_sender;
 
 struct source_client {
     std::string host = "localhost";
@@ -70,7 +70,7 @@ struct source_client {
     int is_public = 0;
     bool connected = false;
     SOCKET socket = INVALID_SOCKET;
-    std::unique_ptr<frame_sender> sender;
+    std::unique_ptr<format_sender> sender;
     std::uint64_t start_time = 0; // milliseconds
     std::uint64_t sent_time = 0;  // microseconds of media
     int last_error = 0;
