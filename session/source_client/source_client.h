@@ -4,6 +4,7 @@
 // longer change once it is open. Every socket has time-outs, so that a silent server cannot hold a thread for good.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -112,7 +113,9 @@ int update_metadata(source_client& client, const key_value_list& fields);
 
 const char* error_text(const source_client* client);
 
-// The whole reply to one request, with the time-outs of a login and at most 64 KB; nothing when it fails.
-std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request);
+// The whole reply to one request, with the time-outs of a login and at most 64 KB; nothing when it fails or when
+// `stop` is set while it waits for the server.
+std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request,
+                                       const std::atomic<bool>* stop = nullptr);
 // The listener count of a SHOUTcast status page "/7.html": the first field of its comma-separated body.
 std::optional<int> shoutcast_listeners(const std::string& reply);
