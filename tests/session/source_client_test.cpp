@@ -123,6 +123,18 @@ TEST(source_client, a_silent_server_fails_the_login_in_time) {
     EXPECT_EQ(source_open(*client), source_socket_error);
 }
 
+TEST(listener_monitor, reads_the_count_from_the_first_field_of_the_status_page_body) {
+    const std::pair<const char*, std::optional<int>> replies[] = {
+        {"HTTP/1.0 200 OK\r\n\r\n<html><body>3,1,10,32,3,128,Song</body></html>", 3},
+        {"ICY 200 OK\r\n\r\n<HTML><BODY>12</BODY></HTML>", 12},
+        {"HTTP/1.0 401 Unauthorized\r\n\r\n<html><body>3,1</body></html>", std::nullopt},
+        {"HTTP/1.0 200 OK\r\n\r\n<html><body></body></html>", std::nullopt},
+        {"HTTP/1.0 200 OK\r\n\r\nno page at all", std::nullopt},
+    };
+    for (const auto& [reply, count] : replies)
+        EXPECT_EQ(shoutcast_listeners(reply), count) << reply;
+}
+
 // What a frame sender writes of a stream given to it in blocks of `block` bytes, and the media time it counted.
 struct sent {
     std::string bytes;
