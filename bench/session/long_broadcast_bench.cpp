@@ -121,8 +121,8 @@ BENCHMARK(ten_minutes_on_the_air_keep_queues_and_memory_flat) {
                     server_memory.mean(minute * 60, 60) / 1e6);
     std::printf("  sent %llu bytes, the listener got %llu, messages \"%ls\"\n", static_cast<unsigned long long>(sent),
                 static_cast<unsigned long long>(heard.load()), take_messages().c_str());
-    bench::report("engine queues, mean of the last minute against the first", queues.mean(last, 60), queues.mean(0, 60),
-                  1.5, "B");
+    bench::report("engine queues, mean of the last minute against the first", queues.mean(last * 10, 600),
+                  queues.mean(0, 600), 1.5, "B");
     bench::report("working set of the player, last minute against the first", own_memory.mean(last, 60),
                   own_memory.mean(0, 60), 1.1, "B");
     bench::report("working set of the server, last minute against the first", server_memory.mean(last, 60),
