@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "contracts/writer.h"
+#include "session/detached_thread.h"
 #include "session/server_control.h"
 #include "session/session_engine.h"
 #include "session/session_names.h"
@@ -10,7 +11,6 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <chrono>
 #include <cwctype>
 #include <fcntl.h>
 #include <io.h>
@@ -153,23 +153,54 @@ bool cast_session::start() {
         SHCreateDirectoryExW(nullptr, settings.cast_folder.c_str(), nullptr);
         copy_ = open_new_file(settings.cast_folder + L"\\" + name_by_rule(settings.cast_file, L"방송"), extension);
     }
-    stopping_ = false;
-    title_thread_ = std::thread([this] { send_titles(); });
-    if (settings.cast_server_type != 1)
-        monitor_ = std::thread([this] { count_listeners(); });
+    start_helpers();
     return true;
 }
 
+// The titles go out through a record of their own that copies the login's fields and is never opened, so that the
+// thread can outlive this session and its client.
+void cast_session::start_helpers() {
+    link_ = std::make_shared<broadcast_link>();
+    auto titles = create_source_client();
+    const source_client& login = *client_;
+    set_host(*titles, login.host.c_str());
+    set_port(*titles, login.port);
+    set_password(*titles, login.password.c_str());
+    set_mount(*titles, login.mount.c_str());
+    set_user(*titles, login.user.c_str());
+    set_agent(*titles, login.agent.c_str());
+    set_protocol(*titles, login.protocol);
+    start_detached(
+        [link = link_, titles = std::shared_ptr<source_client>(std::move(titles))] {
+            WSADATA data;
+            const bool network = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+            std::unique_lock hold(link->lock);
+            while (true) {
+                link->wake.wait(hold, [&] { return link->stopping || link->has_title; });
+                if (link->stopping)
+                    break;
+                key_value_list fields;
+                fields.set("song", link->next_title);
+                link->has_title = false;
+                hold.unlock();
+                update_metadata(*titles, fields);
+                hold.lock();
+            }
+            hold.unlock();
+            if (network)
+                WSACleanup();
+        },
+        THREAD_PRIORITY_NORMAL);
+    const monitor_target target{settings.cast_server_type, narrow(settings.cast_address), settings.cast_port,
+                                login.protocol};
+    start_detached([link = link_, target] { run_listener_monitor(link, target); }, THREAD_PRIORITY_IDLE);
+}
+
 void cast_session::stop() {
-    {
-        std::lock_guard hold(title_lock_);
-        stopping_ = true;
+    if (link_) {
+        link_->stop();
+        link_.reset();
     }
-    title_waiting_.notify_all();
-    if (title_thread_.joinable())
-        title_thread_.join();
-    if (monitor_.joinable())
-        monitor_.join();
     if (client_) {
         source_close(*client_);
         network_stop();
@@ -182,28 +213,6 @@ void cast_session::stop() {
     stop_internal_server();
 }
 
-// The internal server is asked every second, a SHOUTcast server's status page read every five; a round that fails
-// leaves the count as it was.
-void cast_session::count_listeners() {
-    const bool shoutcast = client_->protocol == protocol_icy;
-    const std::string host = client_->host;
-    const int port = client_->port;
-    std::unique_lock hold(title_lock_);
-    do {
-        hold.unlock();
-        if (shoutcast) {
-            const auto reply = fetch_reply(host, port,
-                                           "GET /7.html HTTP/1.0\r\nUser-Agent: SHOUTcast Song Status (Mozilla "
-                                           "Compatible)\r\n\r\n");
-            if (const auto count = reply ? shoutcast_listeners(*reply) : std::nullopt)
-                status.listener_count = *count;
-        } else if (const int count = internal_server_listeners(); count >= 0) {
-            status.listener_count = count;
-        }
-        hold.lock();
-    } while (!title_waiting_.wait_for(hold, std::chrono::seconds(shoutcast ? 5 : 1), [&] { return stopping_; }));
-}
-
 int cast_session::send(const void* bytes, int length) {
     if (!client_ || source_send(*client_, bytes, length) != source_ok)
         return 0;
@@ -214,30 +223,15 @@ int cast_session::send(const void* bytes, int length) {
 }
 
 void cast_session::send_title(const wchar_t* title) {
-    if (!client_ || !title || !*title || client_->format == format_ogg)
+    if (!client_ || !link_ || !title || !*title || client_->format == format_ogg)
         return;
     std::string text = narrow(title);
     if (text.size() > 1023)
         text.resize(1023);
     {
-        std::lock_guard hold(title_lock_);
-        next_title_ = std::move(text);
-        has_title_ = true;
+        std::lock_guard hold(link_->lock);
+        link_->next_title = std::move(text);
+        link_->has_title = true;
     }
-    title_waiting_.notify_all();
-}
-
-void cast_session::send_titles() {
-    std::unique_lock hold(title_lock_);
-    while (true) {
-        title_waiting_.wait(hold, [&] { return stopping_ || has_title_; });
-        if (stopping_)
-            return;
-        key_value_list fields;
-        fields.set("song", next_title_);
-        has_title_ = false;
-        hold.unlock();
-        update_metadata(*client_, fields);
-        hold.lock();
-    }
+    link_->wake.notify_all();
 }

@@ -4,20 +4,19 @@
 // reports a title; the client's fields no longer change once `start` has returned.
 #pragma once
 
+#include "session/listener_monitor.h"
 #include "session/source_client/source_client.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 class cast_session {
 public:
     virtual ~cast_session();
     // True when the broadcast is connected; otherwise one text has gone to the message list.
     virtual bool start();
+    // Returns at once: the title sender and the listener monitor are told to end, and are not waited for.
     virtual void stop();
     // Queues the title for a thread of its own, so that a slow server never holds up the caller; only the newest title
     // waiting is sent.
@@ -27,19 +26,11 @@ public:
 
 private:
     bool fail(const std::wstring& message);
-    void send_titles();
-    // Keeps the status's listener count while the broadcast runs.
-    void count_listeners();
+    void start_helpers();
 
     std::unique_ptr<source_client> client_;
     std::FILE* copy_ = nullptr;
-    std::mutex title_lock_;
-    std::condition_variable title_waiting_;
-    std::string next_title_;
-    bool has_title_ = false;
-    bool stopping_ = false;
-    std::thread title_thread_;
-    std::thread monitor_;
+    std::shared_ptr<broadcast_link> link_;
 };
 
 // The stream format for a cast writer's extension; -1 leaves the client's format as it is.

@@ -1,5 +1,6 @@
 #include "session/source_client/frame_sender.h"
 
+#include "session/source_client/ogg_sender.h"
 #include "session/source_client/source_client.h"
 
 extern "C" {
@@ -9,18 +10,6 @@ extern "C" {
 #include <algorithm>
 
 namespace {
-
-bool write_all(source_client& client, const std::uint8_t* bytes, std::size_t length) {
-    while (length > 0) {
-        const int piece = static_cast<int>(std::min<std::size_t>(length, 1 << 20));
-        const int sent = ::send(client.socket, reinterpret_cast<const char*>(bytes), piece, 0);
-        if (sent != piece)
-            return false;
-        bytes += sent;
-        length -= sent;
-    }
-    return true;
-}
 
 std::uint64_t duration_us(const frame_header& header) {
     return header.rate > 0 ? static_cast<std::uint64_t>(header.samples) * 1000000 / header.rate : 0;
@@ -51,6 +40,18 @@ public:
 };
 
 } // namespace
+
+bool send_bytes(source_client& client, const std::uint8_t* bytes, std::size_t length) {
+    while (length > 0) {
+        const int piece = static_cast<int>(std::min<std::size_t>(length, 1 << 20));
+        const int sent = ::send(client.socket, reinterpret_cast<const char*>(bytes), piece, 0);
+        if (sent != piece)
+            return false;
+        bytes += sent;
+        length -= sent;
+    }
+    return true;
+}
 
 std::optional<frame_header> parse_mpeg_audio(const std::uint8_t* bytes) {
     const std::uint32_t header =
@@ -133,7 +134,7 @@ int frame_sender::send(source_client& client, const std::uint8_t* block, std::si
         } else {
             if (!junk) {
                 if (position > run_start)
-                    ok = write_all(client, bytes + run_start, position - run_start);
+                    ok = send_bytes(client, bytes + run_start, position - run_start);
                 junk = true;
             }
             ++position;
@@ -144,7 +145,7 @@ int frame_sender::send(source_client& client, const std::uint8_t* block, std::si
         run_end = position;
     }
     if (ok && !junk && run_end > run_start)
-        ok = write_all(client, bytes + run_start, run_end - run_start);
+        ok = send_bytes(client, bytes + run_start, run_end - run_start);
     return ok ? 0 : -4;
 }
 
@@ -160,4 +161,10 @@ std::unique_ptr<frame_sender> create_frame_sender(int format) {
     default:
         return nullptr;
     }
+}
+
+std::unique_ptr<format_sender> create_sender(int format) {
+    if (format == format_ogg)
+        return std::make_unique<ogg_sender>();
+    return create_frame_sender(format);
 }

@@ -2,13 +2,13 @@
 // the play time of every complete frame to the record's sent_time. One per connection, used by its sending thread.
 #pragma once
 
+#include "session/source_client/format_sender.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-struct source_client;
 
 struct frame_header {
     int length = 0; // bytes, header included
@@ -16,11 +16,9 @@ struct frame_header {
     int rate = 0;
 };
 
-class frame_sender {
+class frame_sender : public format_sender {
 public:
-    virtual ~frame_sender() = default;
-    // 0, or -4 when the socket took less than asked.
-    int send(source_client& client, const std::uint8_t* bytes, std::size_t length);
+    int send(source_client& client, const std::uint8_t* bytes, std::size_t length) override;
 
 protected:
     explicit frame_sender(std::size_t header_window) : window_(header_window) {}
@@ -34,7 +32,7 @@ private:
     std::vector<std::uint8_t> bridge_;
 };
 
-// The sender of a stream format, or null for a format that has none.
+// The sender of MPEG audio, ADTS or AC-3 frames, or null for another format.
 std::unique_ptr<frame_sender> create_frame_sender(int format);
 
 // Exposed for the tests of the frame arithmetic.

@@ -1,7 +1,7 @@
 #include "session/source_client/source_client.h"
 
 #include "common/core/text.h"
-#include "session/source_client/frame_sender.h"
+#include "session/source_client/format_sender.h"
 
 #include <ws2tcpip.h>
 
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -54,8 +55,30 @@ void set_timeouts(SOCKET socket) {
     setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
 }
 
-// A connected socket, or INVALID_SOCKET. The connection itself waits at most source_connect_timeout_ms.
-SOCKET connect_to(const std::string& host, int port) {
+// Waits in short steps until the socket can be read (or written), the time is up or `stop` is set.
+bool wait_for(SOCKET socket, bool for_writing, int milliseconds, const std::atomic<bool>* stop) {
+    constexpr int step_ms = 10;
+    for (int waited = 0; waited < milliseconds; waited += step_ms) {
+        if (stop && *stop)
+            return false;
+        fd_set ready, failed;
+        FD_ZERO(&ready);
+        FD_ZERO(&failed);
+        FD_SET(socket, &ready);
+        FD_SET(socket, &failed);
+        timeval pause{0, step_ms * 1000};
+        const int result = select(0, for_writing ? nullptr : &ready, for_writing ? &ready : nullptr, &failed, &pause);
+        if (result < 0 || FD_ISSET(socket, &failed))
+            return false;
+        if (result > 0)
+            return true;
+    }
+    return false;
+}
+
+// A connected socket, or INVALID_SOCKET. The connection itself waits at most source_connect_timeout_ms, and gives up
+// as soon as `stop` is set.
+SOCKET connect_to(const std::string& host, int port, const std::atomic<bool>* stop = nullptr) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<u_short>(port));
@@ -74,15 +97,8 @@ SOCKET connect_to(const std::string& host, int port) {
     u_long non_blocking = 1;
     ioctlsocket(connection, FIONBIO, &non_blocking);
     bool ok = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (!ok && WSAGetLastError() == WSAEWOULDBLOCK) {
-        fd_set writable, failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(connection, &writable);
-        FD_SET(connection, &failed);
-        timeval wait{source_connect_timeout_ms / 1000, source_connect_timeout_ms % 1000 * 1000};
-        ok = select(0, nullptr, &writable, &failed, &wait) == 1 && FD_ISSET(connection, &writable);
-    }
+    if (!ok && WSAGetLastError() == WSAEWOULDBLOCK)
+        ok = wait_for(connection, true, source_connect_timeout_ms, stop);
     non_blocking = 0;
     ioctlsocket(connection, FIONBIO, &non_blocking);
     if (!ok) {
@@ -350,7 +366,13 @@ int source_open(source_client& client) {
         client.socket = INVALID_SOCKET;
         return settle(client, code);
     }
-    client.sender = create_frame_sender(client.format);
+    try {
+        client.sender = create_sender(client.format);
+    } catch (const std::bad_alloc&) {
+        closesocket(client.socket);
+        client.socket = INVALID_SOCKET;
+        return settle(client, source_no_memory);
+    }
     client.connected = true;
     return settle(client, source_ok);
 }
@@ -435,18 +457,21 @@ const char* error_text(const source_client* client) {
     }
 }
 
-std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request) {
-    const SOCKET socket = connect_to(host, port);
+std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request,
+                                       const std::atomic<bool>* stop) {
+    constexpr std::size_t longest = 65536;
+    const SOCKET socket = connect_to(host, port, stop);
     if (socket == INVALID_SOCKET)
         return std::nullopt;
     std::optional<std::string> reply;
     if (write_line(socket, request) && shutdown(socket, SD_SEND) == 0) {
         std::string text;
         char piece[1024];
-        int received = 0;
-        while (text.size() < 65536 && (received = recv(socket, piece, sizeof piece, 0)) > 0)
+        int received = -1;
+        while (text.size() < longest && wait_for(socket, false, source_io_timeout_ms, stop) &&
+               (received = recv(socket, piece, sizeof piece, 0)) > 0)
             text.append(piece, received);
-        if (received == 0 || text.size() >= 65536)
+        if (received == 0 || text.size() >= longest)
             reply = std::move(text);
     }
     shutdown(socket, SD_BOTH);

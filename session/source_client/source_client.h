@@ -4,6 +4,7 @@
 // longer change once it is open. Every socket has time-outs, so that a silent server cannot hold a thread for good.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,7 +54,7 @@ private:
 // Letters and digits stay; every other byte becomes "%" and two lowercase hexadecimal digits.
 std::string url_encoded(const std::string& text);
 
-class frame_sender;
+class format_sender;
 
 struct source_client {
     std::string host = "localhost";
@@ -70,7 +71,7 @@ struct source_client {
     int is_public = 0;
     bool connected = false;
     SOCKET socket = INVALID_SOCKET;
-    std::unique_ptr<frame_sender> sender;
+    std::unique_ptr<format_sender> sender;
     std::uint64_t start_time = 0; // milliseconds
     std::uint64_t sent_time = 0;  // microseconds of media
     int last_error = 0;
@@ -112,7 +113,9 @@ int update_metadata(source_client& client, const key_value_list& fields);
 
 const char* error_text(const source_client* client);
 
-// The whole reply to one request, with the time-outs of a login and at most 64 KB; nothing when it fails.
-std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request);
+// The whole reply to one request, with the time-outs of a login and at most 64 KB; nothing when it fails or when
+// `stop` is set while it waits for the server.
+std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request,
+                                       const std::atomic<bool>* stop = nullptr);
 // The listener count of a SHOUTcast status page "/7.html": the first field of its comma-separated body.
 std::optional<int> shoutcast_listeners(const std::string& reply);

@@ -16,6 +16,7 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
+#include "tests/session/shoutcast_peer.h"
 
 #include <winsock2.h>
 
@@ -210,53 +211,6 @@ TEST_F(broadcast, the_window_answers_while_a_silent_server_keeps_the_login_waiti
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
-
-// A SHOUTcast server: the status page on its port, the source login on the next one, which is taken here by hand.
-class shoutcast_peer {
-public:
-    shoutcast_peer()
-        : status_page([](kit::connection& connection) {
-              connection.read_request();
-              connection.send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
-                              "<HTML><BODY>3,1,10,32,3,128,Song</BODY></HTML>");
-          }) {
-        login_socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<u_short>(status_page.port() + 1));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bound = bind(login_socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                listen(login_socket_, 1) == 0;
-        if (bound)
-            login_thread_ = std::thread([this] {
-                const SOCKET source = accept(login_socket_, nullptr, nullptr);
-                std::string received;
-                char piece[4096];
-                int count = 0;
-                while (!received.ends_with("\n\n") && (count = recv(source, piece, 1, 0)) == 1)
-                    received += piece[0];
-                ::send(source, "OK2\r\n", 5, 0);
-                login = received;
-                while ((count = recv(source, piece, sizeof piece, 0)) > 0)
-                    streamed += count;
-                closesocket(source);
-            });
-    }
-    ~shoutcast_peer() {
-        closesocket(login_socket_);
-        if (login_thread_.joinable())
-            login_thread_.join();
-    }
-
-    kit::server status_page;
-    bool bound = false;
-    std::string login;
-    std::atomic<int> streamed = 0;
-
-private:
-    SOCKET login_socket_;
-    std::thread login_thread_;
-};
 
 TEST_F(broadcast, a_shoutcast_server_takes_the_icy_login_and_shows_its_listeners) {
     shoutcast_peer peer;

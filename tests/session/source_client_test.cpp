@@ -4,12 +4,15 @@
 #include "tests/kit/audio.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/icecast.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
 #include <gmock/gmock.h>
 
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -120,6 +123,18 @@ TEST(source_client, a_silent_server_fails_the_login_in_time) {
     EXPECT_EQ(source_open(*client), source_socket_error);
 }
 
+TEST(listener_monitor, reads_the_count_from_the_first_field_of_the_status_page_body) {
+    const std::pair<const char*, std::optional<int>> replies[] = {
+        {"HTTP/1.0 200 OK\r\n\r\n<html><body>3,1,10,32,3,128,Song</body></html>", 3},
+        {"ICY 200 OK\r\n\r\n<HTML><BODY>12</BODY></HTML>", 12},
+        {"HTTP/1.0 401 Unauthorized\r\n\r\n<html><body>3,1</body></html>", std::nullopt},
+        {"HTTP/1.0 200 OK\r\n\r\n<html><body></body></html>", std::nullopt},
+        {"HTTP/1.0 200 OK\r\n\r\nno page at all", std::nullopt},
+    };
+    for (const auto& [reply, count] : replies)
+        EXPECT_EQ(shoutcast_listeners(reply), count) << reply;
+}
+
 // What a frame sender writes of a stream given to it in blocks of `block` bytes, and the media time it counted.
 struct sent {
     std::string bytes;
@@ -164,6 +179,54 @@ TEST(frame_sender, counts_adts_frames_split_anywhere) {
 
 TEST(frame_sender, a_short_block_alone_goes_out_as_it_is) {
     EXPECT_EQ(through_sender(format_mpeg, "abc", 3).bytes, "abc");
+}
+
+double seconds_of(const std::wstring& file) {
+    return std::stod(kit::ffmpeg::probe(file, "format=duration"));
+}
+
+// Two chained logical streams, each with a title of its own.
+TEST(ogg_sender, sends_whole_pages_only_and_counts_the_audio_of_each_chained_stream) {
+    const std::wstring first = kit::fixtures::ogg({{"TITLE", "First"}}, kit::tone(440, 2));
+    const std::wstring second = kit::fixtures::ogg({{"TITLE", "Second"}}, kit::tone(660, 3));
+    const std::string chained = kit::read_file(first) + kit::read_file(second);
+    const double expected = seconds_of(first) + seconds_of(second);
+    for (const std::size_t block : {1u, 4000u, 1000000u}) {
+        const auto result = through_sender(format_ogg, "not a page" + chained + "trailing", block);
+        EXPECT_EQ(result.bytes, chained) << block;
+        // The last packet of each stream is counted whole, where the file ends it early: at most one block each.
+        EXPECT_NEAR(result.microseconds / 1e6, expected, 0.05) << block;
+    }
+}
+
+TEST(ogg_sender, a_real_server_passes_the_stream_to_a_listener_with_the_title_of_the_stream) {
+    kit::icecast server;
+    const std::string stream = kit::read_file(kit::fixtures::ogg({{"TITLE", "Morning"}}, kit::tone(440, 30)));
+    auto client = create_source_client();
+    set_host(*client, "127.0.0.1");
+    set_port(*client, server.port());
+    set_password(*client, kit::icecast::password);
+    set_mount(*client, "/live.ogg");
+    set_format(*client, format_ogg);
+    ASSERT_EQ(source_open(*client), 0) << error_text(client.get());
+    std::atomic<bool> sending = true;
+    std::thread sender([&] {
+        for (std::size_t at = 0; sending && at < stream.size(); at += 4096) {
+            if (source_send(*client, stream.data() + at,
+                            static_cast<int>(std::min<std::size_t>(4096, stream.size() - at))))
+                return;
+            source_sync(*client);
+        }
+    });
+    EXPECT_TRUE(kit::wait_until([&] {
+        return server.statistics().find("<title>Morning</title>") != std::string::npos;
+    })) << server.statistics();
+    const kit::sound heard = kit::ffmpeg::decode(server.url("/live.ogg"), {"-t", "3"});
+    sending = false;
+    sender.join();
+    source_close(*client);
+    EXPECT_GT(heard.seconds(), 2.5);
+    EXPECT_NEAR(kit::dominant_frequency(heard.between(0.5, 2.5)), 440, 3);
 }
 
 } // namespace
