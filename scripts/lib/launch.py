@@ -94,6 +94,13 @@ def relay(output, folder, stacks_printed):
             stacks_printed.set()
 
 
+def photograph_desk(folder, environment):
+    """A message box that nobody answers is a common way to hang, and only a picture of the desk shows its text."""
+    with contextlib.suppress(subprocess.SubprocessError, OSError):
+        subprocess.run(["import", "-window", "root", folder.parent / "desk_at_timeout.png"], env=environment,
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+
+
 def print_stacks(process, folder, stacks_printed):
     """The kit's main prints the stacks of all threads once this file appears (tests/kit/crash_report.cpp)."""
     (folder.parent / "print_stacks").touch()
@@ -118,6 +125,7 @@ def run(command, folder, environment, seconds):
         trouble = f"ended with code {code}" if code else "ended half-way" if unfinished.exists() else None
     except subprocess.TimeoutExpired:
         trouble = f"timed out after {seconds} s"
+        photograph_desk(folder, environment)
         print_stacks(process, folder, stacks_printed)
     # The output ends with the program, unless something that it started still holds the pipe.
     relaying.join(0 if process.returncode is None else 10 if trouble else 1)
