@@ -151,8 +151,16 @@ POINT point_in(HWND window, int x, int y) {
     return point;
 }
 
+// A program that reads the cursor's place right after the move would otherwise see where it was before, now and then.
 void move_mouse(POINT to) {
     xdotool(moving_to(to));
+    const POINT on_screen{std::clamp<LONG>(to.x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
+                          std::clamp<LONG>(to.y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+    if (!wait_until([&] {
+            POINT cursor;
+            return GetCursorPos(&cursor) && cursor.x == on_screen.x && cursor.y == on_screen.y;
+        }))
+        throw std::runtime_error("the cursor does not get there");
 }
 
 void click(POINT at, button pressed) {

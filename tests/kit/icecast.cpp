@@ -32,10 +32,30 @@ std::wstring configuration_file(int port) {
     return path;
 }
 
+// Icecast counts every connection in its statistics, and one that comes before its statistics thread has set up the
+// counters makes that thread copy a null value and crash; on a busy machine the thread may start late. Once the
+// counters are set up it sleeps between rounds, and only then is it safe to connect. It is the first thread started.
+bool counts_connections(const std::wstring& configuration) {
+    return python(R"(
+import os
+for process in filter(str.isdigit, os.listdir("/proc")):
+    try:
+        words = open(f"/proc/{process}/cmdline", "rb").read().split(b"\0")
+        if not words[0].endswith(b"icecast2") or sys.argv[1].encode() not in words:
+            continue
+        threads = sorted(int(thread) for thread in os.listdir(f"/proc/{process}/task") if thread != process)
+        print(bool(threads) and open(f"/proc/{process}/task/{threads[0]}/wchan").read() == "hrtimer_nanosleep")
+    except OSError:
+        pass
+)",
+                  {configuration}) == "True";
+}
+
 } // namespace
 
-icecast::icecast() : port_(free_port()), server_({"icecast2", "-c", configuration_file(port_)}) {
-    if (!wait_until([&] { return connection::to_port(port_).is_open(); }))
+icecast::icecast()
+    : port_(free_port()), configuration_(configuration_file(port_)), server_({"icecast2", "-c", configuration_}) {
+    if (!wait_until([&] { return counts_connections(configuration_) && connection::to_port(port_).is_open(); }))
         throw std::runtime_error("Icecast does not start: " + server_.errors());
 }
 

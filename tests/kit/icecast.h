@@ -30,6 +30,7 @@ private:
     std::string ask_as_admin(const std::string& path, const command& query = {}) const;
 
     int port_;
+    std::wstring configuration_;
     background_tool server_;
     std::list<background_tool> sources_;
 };
