@@ -73,8 +73,12 @@ protected:
 
     void TearDown() override {
         on_air = false;
-        for (auto& each : held)
-            each->shut_down();
+        {
+            std::lock_guard locked(lock);
+            closing = true;
+            for (auto& each : held)
+                each->shut_down();
+        }
         for (std::thread& each : helpers)
             each.join();
         if (window && !server->exit_code()) {
@@ -110,6 +114,9 @@ protected:
     std::shared_ptr<kit::connection> hold() {
         std::shared_ptr<kit::connection> shared(new kit::connection(kit::connection::to_port(port)));
         std::lock_guard locked(lock);
+        // A helper that connects while TearDown shuts the others must not wait on its connection either.
+        if (closing)
+            shared->shut_down();
         held.push_back(shared);
         return shared;
     }
@@ -147,6 +154,7 @@ protected:
     std::atomic<bool> on_air = true;
     std::mutex lock;
     std::list<std::shared_ptr<kit::connection>> held;
+    bool closing = false;
     std::vector<std::thread> helpers;
     std::mt19937 random{stress_seed()};
 };
