@@ -77,7 +77,11 @@ resource_use measure() {
 
 bool announce(const wchar_t* caption) {
     const std::wstring_view text = or_empty(caption), name = text.substr(0, text.find(L'\t'));
-    lstrcpynW(shared_report().last_command, or_empty(caption), std::size(shared_report().last_command));
+    command_report& report = shared_report();
+    if (report.last_command[0] && lstrcmpW(report.last_command, or_empty(caption)) != 0)
+        lstrcpynW(report.recent_commands[report.commands_logged++ % std::size(report.recent_commands)],
+                  report.last_command, std::size(report.last_command));
+    lstrcpynW(report.last_command, or_empty(caption), std::size(report.last_command));
     return !name.empty() && !name.ends_with(L'-') && std::ranges::count(spared_captions, name) == 0 &&
            std::ranges::none_of(spared_submenus, [&](std::wstring_view submenu) { return name.starts_with(submenu); });
 }
