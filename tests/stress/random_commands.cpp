@@ -277,8 +277,8 @@ void cancel_what_waits() {
         PostMessageW(front, WM_CLOSE, 0, 0);
 }
 
-// Dialogs that commands opened over the players and left open are no leak, so a sample waits until they are closed.
-// True while any is still on show.
+// Dialogs that commands opened and left open are no leak, so a sample waits until they are closed. Some, such as the
+// recording window, have no owner. True while any is still on show.
 bool close_what_was_left_open() {
     bool any = false;
     EnumThreadWindows(
@@ -286,7 +286,8 @@ bool close_what_was_left_open() {
         [](HWND window, LPARAM any) -> BOOL {
             wchar_t name[16] = L"";
             GetClassNameW(window, name, std::size(name));
-            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) && name == std::wstring_view(L"#32770")) {
+            if (IsWindowVisible(window) && name == std::wstring_view(L"#32770") &&
+                std::ranges::count(spared_windows, kit::title_of(window)) == 0) {
                 PostMessageW(window, WM_CLOSE, 0, 0);
                 *reinterpret_cast<bool*>(any) = true;
             }
