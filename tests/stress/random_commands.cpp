@@ -177,11 +177,7 @@ void use_any_control() {
     const auto id = WPARAM(GetDlgCtrlID(control));
     const auto tell = [&](WORD code) { SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(control)); };
     if (name == L"Button") {
-        // A skinned button posts its click; it is answered here, so that what it opens is cancelled as a command's
-        // dialog is, and no further command runs inside a message box that it shows.
         SendMessageW(control, BM_CLICK, 0, 0);
-        for (MSG message; PeekMessageW(&message, parent, WM_COMMAND, WM_COMMAND, PM_REMOVE);)
-            DispatchMessageW(&message);
     } else if (name == L"ComboBox") {
         if (const auto count = SendMessageW(control, CB_GETCOUNT, 0, 0); count > 0) {
             SendMessageW(control, CB_SETCURSEL, random() % count, 0);
