@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace {
 
 class abused_player : public testing::Test {
@@ -46,6 +48,21 @@ protected:
     std::mt19937 random{stress_seed()};
 };
 
+std::string hex_of(DWORD value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%lx", value);
+    return text;
+}
+
+// The commands before the last, oldest first.
+std::string recent_commands(const command_report& report) {
+    const int count = std::size(report.recent_commands), logged = report.commands_logged;
+    std::string text;
+    for (int index = std::max(0, logged - count); index < logged; ++index)
+        text += (text.empty() ? "" : "; ") + to_utf8(report.recent_commands[index % count]);
+    return text;
+}
+
 // The medians of a quarter of the samples.
 resource_use typical_use(const command_report& report, int quarter) {
     const int count = report.sample_count / 4;
@@ -63,7 +80,37 @@ resource_use typical_use(const command_report& report, int quarter) {
     return typical;
 }
 
+// The player's top-level windows, by class and title, so that a growth in windows can be told from a leak.
+void print_open_windows(DWORD process) {
+    struct found {
+        DWORD process;
+        std::map<std::wstring, int> counts;
+    } windows{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM windows) -> BOOL {
+            auto& found = *reinterpret_cast<struct found*>(windows);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == found.process)
+                ++found.counts[kit::class_of(window) + L" \"" + kit::title_of(window) +
+                               (IsWindowVisible(window) ? L"\"" : L"\" hidden") +
+                               (GetWindow(window, GW_OWNER) ? L" owned" : L"")];
+            return TRUE;
+        },
+        LPARAM(&windows));
+    std::wstring text;
+    for (const auto& [name, count] : windows.counts)
+        text += (text.empty() ? L"" : L", ") + name + (count > 1 ? L" x" + std::to_wstring(count) : L"");
+    std::printf("measured: windows open at the end: %s\n", to_utf8(text).c_str());
+}
+
 void expect_flat_use(const command_report& report) {
+    std::string series;
+    for (int index = 0; index < report.sample_count; index += 8)
+        series += " " + std::to_string(report.samples[index].windows) + "/" +
+                  std::to_string(report.samples[index].drawing_objects) + "/" +
+                  std::to_string(report.samples[index].heap_kb);
+    std::printf("measured: every 8th sample's windows/drawing objects/heap KiB:%s\n", series.c_str());
     const resource_use quarters[] = {typical_use(report, 0), typical_use(report, 1), typical_use(report, 2),
                                      typical_use(report, 3)};
     // In the first quarter, windows and libraries are still being used for the first time.
@@ -93,10 +140,13 @@ TEST_F(abused_player, takes_random_commands_with_crossfade_and_the_mini_player) 
         const int before = report.commands;
         ASSERT_TRUE(kit::wait_until([&] { return report.commands > before || player.exit_code(); }) &&
                     !player.exit_code())
-            << (player.exit_code() ? "crashed at " : "stuck at ") << to_utf8(report.last_command);
+            << (player.exit_code() ? "ended with 0x" + hex_of(*player.exit_code()) + " at " : "stuck at ")
+            << to_utf8(report.last_command) << " after " << recent_commands(report) << " in " << GetTickCount() - start
+            << " ms";
     }
     report.wanted = false;
     kit::pump_for(500);
+    print_open_windows(player.id());
 
     const DWORD closed = GetTickCount();
     PostMessageW(FindWindowW(L"VuMoMainWindow", nullptr), WM_CLOSE, 0, 0);

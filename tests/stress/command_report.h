@@ -17,6 +17,9 @@ struct command_report {
     // The titles of the windows whose controls were used.
     wchar_t windows[40][40];
     wchar_t last_command[100];
+    // The commands before it, oldest first from `commands_logged % std::size(recent_commands)`.
+    wchar_t recent_commands[16][100];
+    std::atomic<int> commands_logged;
     resource_use samples[2000];
 };
 

@@ -77,7 +77,11 @@ resource_use measure() {
 
 bool announce(const wchar_t* caption) {
     const std::wstring_view text = or_empty(caption), name = text.substr(0, text.find(L'\t'));
-    lstrcpynW(shared_report().last_command, or_empty(caption), std::size(shared_report().last_command));
+    command_report& report = shared_report();
+    if (report.last_command[0] && lstrcmpW(report.last_command, or_empty(caption)) != 0)
+        lstrcpynW(report.recent_commands[report.commands_logged++ % std::size(report.recent_commands)],
+                  report.last_command, std::size(report.last_command));
+    lstrcpynW(report.last_command, or_empty(caption), std::size(report.last_command));
     return !name.empty() && !name.ends_with(L'-') && std::ranges::count(spared_captions, name) == 0 &&
            std::ranges::none_of(spared_submenus, [&](std::wstring_view submenu) { return name.starts_with(submenu); });
 }
@@ -269,8 +273,8 @@ void cancel_what_waits() {
         PostMessageW(front, WM_CLOSE, 0, 0);
 }
 
-// Dialogs that commands opened over the players and left open are no leak, so a sample waits until they are closed.
-// True while any is still on show.
+// Dialogs that commands opened and left open are no leak, so a sample waits until they are closed. Some, such as the
+// recording window, have no owner. True while any is still on show.
 bool close_what_was_left_open() {
     bool any = false;
     EnumThreadWindows(
@@ -278,7 +282,8 @@ bool close_what_was_left_open() {
         [](HWND window, LPARAM any) -> BOOL {
             wchar_t name[16] = L"";
             GetClassNameW(window, name, std::size(name));
-            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) && name == std::wstring_view(L"#32770")) {
+            if (IsWindowVisible(window) && name == std::wstring_view(L"#32770") &&
+                std::ranges::count(spared_windows, kit::title_of(window)) == 0) {
                 PostMessageW(window, WM_CLOSE, 0, 0);
                 *reinterpret_cast<bool*>(any) = true;
             }
