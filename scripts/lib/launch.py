@@ -26,7 +26,6 @@ from processes import kill_descendants, owning_descendants
 WIDE_LITERAL = re.compile(r'L"(?:[^"\\]|\\.)*"(?: L"(?:[^"\\]|\\.)*")*')
 WIDE_PIECE = re.compile(r'\\x([0-9A-F]{2,4})(?:" L")?|\\.')
 STACK_FRAME = re.compile(r"^  frame (\S+) (0x[0-9a-f]+)$")
-END_OF_STACKS = "End of the stacks."
 
 
 @contextlib.contextmanager
@@ -88,12 +87,10 @@ def with_function_name(line, folder):
     return f"{line} {functions[index - 1][1][:200]}" if 0 < index < len(functions) else line
 
 
-def relay(output, folder, stacks_printed):
+def relay(output, folder):
     for raw in output:
         line = raw.decode(errors="backslashreplace").rstrip("\r\n")
         print(with_function_name(with_readable_wide_texts(line), folder), flush=True)
-        if line == END_OF_STACKS:
-            stacks_printed.set()
 
 
 def photograph_desk(folder, environment):
@@ -103,15 +100,6 @@ def photograph_desk(folder, environment):
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
 
 
-def print_stacks(process, folder, stacks_printed):
-    """The kit's main prints the stacks of all threads once this file appears (tests/kit/crash_report.cpp)."""
-    (folder.parent / "print_stacks").touch()
-    # A thread stopped while it holds the output's lock would keep the stacks from ever coming.
-    deadline = time.monotonic() + 60
-    while not stacks_printed.wait(0.1) and process.poll() is None and time.monotonic() < deadline:
-        pass
-
-
 def run(command, folder, environment, seconds):
     """Returns what went wrong, or None."""
     # GoogleTest makes this file and removes it at its end; a program that exits half-way leaves it.
@@ -119,8 +107,7 @@ def run(command, folder, environment, seconds):
     process = subprocess.Popen(["wine", *command], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT,
                                env=environment | {"TEST_PREMATURE_EXIT_FILE": windows_path(unfinished)})
-    stacks_printed = threading.Event()
-    relaying = threading.Thread(target=relay, args=(process.stdout, folder, stacks_printed), daemon=True)
+    relaying = threading.Thread(target=relay, args=(process.stdout, folder), daemon=True)
     relaying.start()
     try:
         code = process.wait(seconds)
@@ -128,7 +115,6 @@ def run(command, folder, environment, seconds):
     except subprocess.TimeoutExpired:
         trouble = f"timed out after {seconds} s"
         photograph_desk(folder, environment)
-        print_stacks(process, folder, stacks_printed)
     # The output ends with the program, unless something that it started still holds the pipe.
     relaying.join(0 if process.returncode is None else 10 if trouble else 1)
     kill_descendants()

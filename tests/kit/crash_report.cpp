@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <string>
 #include <thread>
 #include <tlhelp32.h>
 
@@ -72,7 +71,6 @@ void print_stack_of(DWORD thread_id) {
     if (SuspendThread(thread.get()) == DWORD(-1) || !GetThreadContext(thread.get(), &context))
         return;
     std::printf("Thread %lu:\n", thread_id);
-    std::fflush(nullptr);
     for (int depth = 0; depth < 40 && context.Rip != 0; ++depth) {
         print_frame(reinterpret_cast<void*>(context.Rip));
         DWORD64 image, frame;
@@ -97,28 +95,6 @@ void print_other_stacks() {
             print_stack_of(thread.th32ThreadID);
 }
 
-// The launcher asks for the stacks of a test that timed out by making this file in the run's folder, and kills the
-// test once it has read the closing line.
-void print_stacks_when_asked() {
-    const wchar_t* run_folder = _wgetenv(L"VUMO_RUN_DIR");
-    if (!run_folder)
-        return;
-    const std::wstring request = std::wstring(run_folder) + L"\\print_stacks";
-    const HANDLE change = FindFirstChangeNotificationW(run_folder, false, FILE_NOTIFY_CHANGE_FILE_NAME);
-    if (change == INVALID_HANDLE_VALUE)
-        return;
-    std::thread([change, request] {
-        while (GetFileAttributesW(request.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            if (WaitForSingleObject(change, INFINITE) != WAIT_OBJECT_0 || !FindNextChangeNotification(change))
-                return;
-        }
-        std::printf("Timed out; the stacks of its threads:\n");
-        print_other_stacks();
-        std::printf("End of the stacks.\n");
-        std::fflush(nullptr);
-    }).detach();
-}
-
 } // namespace
 
 void report_hang(const std::atomic<int>& progress, int patience_ms) {
@@ -138,7 +114,6 @@ void report_crashes() {
     SetUnhandledExceptionFilter(on_unhandled_exception);
     AddVectoredExceptionHandler(false, on_first_chance);
     std::signal(SIGABRT, on_abort);
-    print_stacks_when_asked();
 }
 
 } // namespace kit

@@ -15,11 +15,6 @@ namespace {
     *address = 1;
 }
 
-[[gnu::noinline]] void wait_forever(HANDLE never_set) {
-    WaitForSingleObject(never_set, INFINITE);
-    asm volatile("");
-}
-
 // Runs one of the faulty scripts below through the launcher, on this desk, which this test otherwise leaves idle.
 kit::tool_result launch(const std::string& test, int seconds = 60) {
     kit::python("import json, os; json.dump(dict(os.environ), open(sys.argv[1], 'w'))",
@@ -44,11 +39,6 @@ CHILD_SCRIPT(hangs) {
     Sleep(INFINITE);
 }
 
-CHILD_SCRIPT(hangs_on_a_thread) {
-    const HANDLE never_set = CreateEventW(nullptr, true, false, nullptr);
-    std::jthread(wait_forever, never_set);
-}
-
 CHILD_SCRIPT(compares_wide_texts) {
     EXPECT_EQ(std::wstring(L"한A글 🎵\\xD55C"), L"");
 }
@@ -62,7 +52,6 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"crashes_on_a_thread", "write_to"},
         {"exits_half_way", "ended half-way"},
         {"hangs", "timed out after 2 s", 2},
-        {"hangs_on_a_thread", "wait_forever", 2},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
     for (const auto& fault : faults) {
