@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,17 @@ void replace_import(const wchar_t* importer, const wchar_t* exporter, const char
         return;
     }
     throw std::runtime_error(std::string("the library does not import ") + name);
+}
+
+std::int64_t small_disk_room;
+
+BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
+    const DWORD fitting = DWORD(std::min<std::int64_t>(size, small_disk_room));
+    small_disk_room -= fitting;
+    const bool succeeded = WriteFile(file, data, fitting, written, position);
+    if (fitting < size)
+        SetLastError(ERROR_DISK_FULL);
+    return succeeded && fitting == size;
 }
 
 } // namespace kit

@@ -16,6 +16,7 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
+#include "tests/session/cast_start.h"
 #include "tests/session/shoutcast_peer.h"
 
 #include <winsock2.h>
@@ -48,24 +49,13 @@ protected:
         ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
     }
 
-    bool start_broadcast() {
-        sessions().set_kind(session_kind::cast);
-        sessions().prepare();
-        sessions().set_capture_type(settings.capture_type);
-        sessions().open();
-        take_messages();
-        sessions().set_voice(false);
-        sessions().set_capture_method(0);
-        return sessions().start();
-    }
-
     kit::icecast server;
     kit::loaded_libraries libraries{kit::stage::initialised};
 };
 
 TEST_F(broadcast, listeners_hear_the_music_and_see_the_station_and_title) {
     play_tone();
-    ASSERT_TRUE(start_broadcast()) << take_messages();
+    ASSERT_TRUE(start_cast_session()) << take_messages();
     ASSERT_TRUE(kit::wait_until([&] {
         const auto statistics = server.statistics();
         return statistics.find("Sunrise") != std::string::npos;
@@ -84,7 +74,7 @@ TEST_F(broadcast, listeners_hear_the_music_and_see_the_station_and_title) {
 
 TEST_F(broadcast, a_wrong_password_is_refused_with_the_message) {
     settings.cast_password = L"wrong";
-    EXPECT_FALSE(start_broadcast());
+    EXPECT_FALSE(start_cast_session());
     EXPECT_EQ(take_messages(), L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
     sessions().close();
 }
@@ -93,7 +83,7 @@ TEST_F(broadcast, the_copy_holds_the_stream_and_a_second_one_keeps_the_first) {
     settings.cast_save = true;
     settings.cast_file = L"저녁 방송";
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(start_broadcast()) << take_messages();
+        ASSERT_TRUE(start_cast_session()) << take_messages();
         ASSERT_TRUE(kit::wait_until([] { return status.bytes_sent > 20'000; }));
         sessions().stop();
         sessions().close();
@@ -112,7 +102,7 @@ TEST_F(broadcast, the_internal_server_feeds_listeners_refuses_a_wrong_password_a
                     "<authentication><source-password>tobrakil</source-password></authentication>"
                     "<listen-socket><port>8000</port></listen-socket></icecast>");
     play_tone();
-    ASSERT_TRUE(start_broadcast()) << take_messages();
+    ASSERT_TRUE(start_cast_session()) << take_messages();
 
     const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(settings.cast_port) + L"/live.mp3";
     const auto heard = kit::ffmpeg::decode(url, {"-t", "3"});
@@ -218,7 +208,7 @@ TEST_F(broadcast, a_shoutcast_server_takes_the_icy_login_and_shows_its_listeners
     settings.cast_server_type = 2;
     settings.cast_port = peer.status_page.port();
     settings.cast_password = L"shout-secret";
-    ASSERT_TRUE(start_broadcast()) << take_messages();
+    ASSERT_TRUE(start_cast_session()) << take_messages();
     EXPECT_TRUE(kit::wait_until([] { return status.listener_count == 3; }));
     EXPECT_TRUE(kit::wait_until([&] { return peer.streamed > 10'000; }));
     sessions().stop();

@@ -18,6 +18,7 @@
 #include "tests/kit/recorder.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
+#include "tests/session/cast_start.h"
 
 #include <gmock/gmock.h>
 
@@ -103,14 +104,7 @@ protected:
                 kit::fixtures::named(L"Sunrise.wav", kit::fixtures::wav(kit::tone(tone_hertz, 120))).c_str(), tracks))
             return false;
         core::get_player(true)->play(tracks.at(0));
-        sessions().set_kind(session_kind::cast);
-        sessions().prepare();
-        sessions().set_capture_type(settings.capture_type);
-        sessions().open();
-        take_messages();
-        sessions().set_voice(false);
-        sessions().set_capture_method(0);
-        return sessions().start();
+        return start_cast_session();
     }
 
     std::wstring mount_url() const { return L"http://127.0.0.1:" + std::to_wstring(settings.cast_port) + L"/live.mp3"; }

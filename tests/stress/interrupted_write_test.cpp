@@ -141,17 +141,6 @@ const written_file& row_named(const std::string& name) {
     return *std::ranges::find(written_files, name, &written_file::name);
 }
 
-std::int64_t free_bytes;
-
-BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
-    const DWORD fitting = DWORD(std::min<std::int64_t>(size, free_bytes));
-    free_bytes -= fitting;
-    const bool succeeded = WriteFile(file, data, fitting, written, position);
-    if (fitting < size)
-        SetLastError(ERROR_DISK_FULL);
-    return succeeded && fitting == size;
-}
-
 unique_handle writing_has_begun() {
     return unique_handle(CreateEventW(nullptr, false, false, L"writing has begun"));
 }
@@ -259,20 +248,20 @@ TEST_P(each_written_file, survives_a_kill_while_it_is_held_open) {
 
 TEST_P(each_written_file, survives_a_full_disk) {
     for (const wchar_t* library : {L"vumo_common.dll", L"vumo_stream_file.dll"})
-        kit::replace_import(library, L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&write_to_small_disk));
-    free_bytes = INT_MAX;
+        kit::replace_import(library, L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&kit::write_to_small_disk));
+    kit::small_disk_room = INT_MAX;
     ASSERT_TRUE(store(long_text));
-    const std::int64_t needed = INT_MAX - free_bytes;
+    const std::int64_t needed = INT_MAX - kit::small_disk_room;
     kit::write_file(file, old_bytes);
 
     const int steps = short_or_long(8, 100);
     for (int step = 0; step <= steps; ++step) {
-        free_bytes = (needed - 1) * step / steps;
+        kit::small_disk_room = (needed - 1) * step / steps;
         EXPECT_FALSE(store(long_text)) << step;
         ASSERT_EQ(version(), "old") << step;
         EXPECT_TRUE(folder_is_tidy()) << step;
     }
-    free_bytes = INT_MAX;
+    kit::small_disk_room = INT_MAX;
 }
 
 TEST_P(each_written_file, is_left_alone_while_read_only_or_locked) {
@@ -295,7 +284,7 @@ BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWO
     GetFinalPathNameByHandleW(file, path, MAX_PATH, 0);
     return std::wstring_view(path).find(small_folder) == std::wstring_view::npos
                ? WriteFile(file, data, size, written, position)
-               : write_to_small_disk(file, data, size, written, position);
+               : kit::write_to_small_disk(file, data, size, written, position);
 }
 
 TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
@@ -315,7 +304,7 @@ TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
     kit::loaded_libraries libraries(kit::stage::started);
     small_folder = L"가득 찬 곳";
     kit::replace_import(L"msvcrt.dll", L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&write_to_small_folder));
-    free_bytes = 100'000;
+    kit::small_disk_room = 100'000;
     for (auto group : components<menu_group>())
         if (group->get_name() == std::wstring_view(L"Ripper") &&
             group->get_menu_position() == menu_position::file_tools)
@@ -335,7 +324,7 @@ TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
     const std::string saved = kit::read_file(kit::temp_path(small_folder + L"\\방송.mp3"));
     EXPECT_GT(saved.size(), 50'000u);
     EXPECT_TRUE(audio.starts_with(saved));
-    free_bytes = INT_MAX;
+    kit::small_disk_room = INT_MAX;
     PostMessageW(window, WM_CLOSE, 0, 0);
 }
 

@@ -221,32 +221,21 @@ TEST_F(encoders, never_overwrite_a_file) {
     EXPECT_EQ(kit::ffmpeg::probe(encoder->get_file_path(), "stream=codec_name"), "mp2");
 }
 
-std::int64_t free_bytes;
-
-BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
-    const DWORD fitting = DWORD(std::min<std::int64_t>(size, free_bytes));
-    free_bytes -= fitting;
-    const bool succeeded = WriteFile(file, data, fitting, written, position);
-    if (fitting < size)
-        SetLastError(ERROR_DISK_FULL);
-    return succeeded && fitting == size;
-}
-
 TEST_F(encoders, a_full_disk_fails_the_file) {
     for (auto [library, name] : {std::pair(L"vumo_enc_mp2.dll", L"MP2 Encoder (Based ffmpeg)"),
                                  std::pair(L"vumo_enc_ac3.dll", L"AC3 Encoder (Based ffmpeg)"),
                                  std::pair(L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)"),
                                  std::pair(L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)"),
                                  std::pair(L"vumo_enc_wma.dll", L"WMA Encoder (Based ffmpeg)")}) {
-        kit::replace_import(library, L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&write_to_small_disk));
+        kit::replace_import(library, L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&kit::write_to_small_disk));
         for (std::int64_t room : {0, 3000}) {
-            free_bytes = room;
+            kit::small_disk_room = room;
             auto encoder = core::create_writer(name);
             const writing result = encode(*encoder, writer_use::file, kit::temp_path(L"full"), kit::tone(440, 1));
             EXPECT_EQ(result.written, -1) << to_utf8(name) << " " << room;
             EXPECT_EQ(result.closed, -1);
         }
-        free_bytes = 1'000'000;
+        kit::small_disk_room = 1'000'000;
         auto encoder = core::create_writer(name);
         EXPECT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"roomy"), kit::tone(440, 1)).closed, 0);
     }

@@ -1,0 +1,19 @@
+// Starts a broadcast the way the cast window does, for the tests of broadcasting.
+#pragma once
+
+#include "session/session_control.h"
+#include "session/session_engine.h"
+#include "session/session_settings.h"
+
+// Opens a broadcast session in the mixing method with the voice off and starts it, after emptying its message list.
+// False when it did not start; the message list then says why.
+inline bool start_cast_session() {
+    sessions().set_kind(session_kind::cast);
+    sessions().prepare();
+    sessions().set_capture_type(settings.capture_type);
+    sessions().open();
+    take_messages();
+    sessions().set_voice(false);
+    sessions().set_capture_method(0);
+    return sessions().start();
+}
