@@ -216,6 +216,13 @@ std::wstring documents_music_folder() {
     return std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music";
 }
 
+int capture_thread_priority() {
+    constexpr int priorities[] = {THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                                  THREAD_PRIORITY_TIME_CRITICAL};
+    const int setting = settings.capture_priority;
+    return setting >= 0 && setting <= 3 ? priorities[setting] : THREAD_PRIORITY_NORMAL;
+}
+
 std::wstring local_address() {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0)

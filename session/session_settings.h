@@ -73,6 +73,8 @@ inline constexpr wchar_t name_by_time[] = L"시간(hh:mm:ss)";
 std::wstring documents_music_folder();
 // The first IPv4 address of this computer's own name, or empty: the default address of the internal server.
 std::wstring local_address();
+// The priority of a capture thread while it captures, from "capture_priority" (0 normal to 3 time-critical).
+int capture_thread_priority();
 
 // The section is the file name of this library.
 void load_session_settings();

@@ -7,16 +7,6 @@
 
 #include <mmsystem.h>
 
-namespace {
-
-int thread_priority(int setting) {
-    constexpr int priorities[] = {THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
-                                  THREAD_PRIORITY_TIME_CRITICAL};
-    return setting >= 0 && setting <= 3 ? priorities[setting] : THREAD_PRIORITY_NORMAL;
-}
-
-} // namespace
-
 wave_capture::~wave_capture() {
     close();
 }
@@ -56,7 +46,7 @@ bool wave_capture::open() {
 void wave_capture::start() {
     if (!open_)
         return;
-    priority(thread_priority(settings.capture_priority));
+    priority(capture_thread_priority());
     post(start_message);
 }
 

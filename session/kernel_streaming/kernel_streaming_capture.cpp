@@ -15,12 +15,6 @@ namespace {
 constexpr int resample_piece_bytes = 2048;
 constexpr int delivery_bytes = 8192;
 
-int thread_priority(int setting) {
-    constexpr int priorities[] = {THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
-                                  THREAD_PRIORITY_TIME_CRITICAL};
-    return setting >= 0 && setting <= 3 ? priorities[setting] : THREAD_PRIORITY_NORMAL;
-}
-
 std::vector<std::byte> wave_format_bytes(bool extensible) {
     WAVEFORMATEXTENSIBLE format{};
     format.Format.wFormatTag = extensible ? WAVE_FORMAT_EXTENSIBLE : WAVE_FORMAT_PCM;
@@ -133,7 +127,7 @@ void kernel_streaming_capture::signal(command which) {
 void kernel_streaming_capture::start() {
     if (!open_)
         return;
-    priority(thread_priority(settings.capture_priority));
+    priority(capture_thread_priority());
     signal(command::start);
 }
 
