@@ -52,6 +52,8 @@ void stereo_converter::configure(const audio_format* in, audio_format* out) {
 const void* stereo_converter::process(const void* data, int bytes, int* out_bytes) {
     auto_sync locked(lock_);
     output_.clear();
+    // The answer is the converter's own buffer, also while it holds nothing yet.
+    output_.reserve(1);
     const std::span input(static_cast<const std::byte*>(data), std::max(bytes, 0));
     if (fold_targets_.empty())
         mix(input, mixer_.in_layout);

@@ -27,6 +27,7 @@ protected:
     std::vector<int16_t> process(const std::vector<Sample>& samples) {
         int bytes = -1;
         const void* data = converter->process(samples.data(), bytes_of(samples), &bytes);
+        EXPECT_NE(data, nullptr) << "the converter's own buffer, empty or not";
         std::vector<int16_t> result;
         append_bytes(result, data, bytes);
         return result;
