@@ -306,12 +306,17 @@ double stringx::todouble() const {
     return parse_double(is_narrow() ? from_ansi(value()) : wstr()).value_or(0);
 }
 
+// Each length is measured on its own side, and then as many characters of the other's buffer on this side are
+// compared. The two differ only for an argument of the other encoding.
 bool stringx::equals(const stringx& other) const {
-    return length() == other.length() && on_side([](auto a, auto b) { return a == b; }, other);
+    const auto same = [](auto a, auto b) { return a == b.substr(0, a.size()); };
+    return length() == other.length() && on_side(same, other);
 }
 
 bool stringx::equals_ignore_case(const stringx& other) const {
-    const auto same = [](auto a, auto b) { return std::ranges::equal(a, b, {}, to_lower, to_lower); };
+    const auto same = [](auto a, auto b) {
+        return std::ranges::equal(a, b.substr(0, a.size()), {}, to_lower, to_lower);
+    };
     return length() == other.length() && on_side(same, other);
 }
 

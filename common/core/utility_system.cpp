@@ -120,10 +120,15 @@ void utility::recent_list(HWND combo, const wchar_t* text, int max) {
     if (newest.empty())
         return;
     std::vector entries{newest};
+    bool moved = false;
     const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (int index = 0; index < count; ++index)
-        if (std::wstring entry = combo_entry(combo, index); !entry.empty() && !equal_ignoring_case(entry, newest))
+    for (int index = 0; index < count; ++index) {
+        std::wstring entry = combo_entry(combo, index);
+        if (!moved && equal_ignoring_case(entry, newest))
+            moved = true;
+        else if (!entry.empty())
             entries.push_back(std::move(entry));
+    }
     entries.resize(std::clamp<int>(max, 0, static_cast<int>(entries.size())));
 
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);

@@ -115,6 +115,9 @@ id3v2_fields read_id3v2_fields(const id3v2_tag& tag) {
 }
 
 std::optional<id3v2_fields> read_id3v2_tag(stream& source) {
-    const auto tag = load_id3v2_tag(source);
+    auto tag = load_id3v2_tag(source);
+    // Fields are read from version 3 on, so an older tag at the start leaves them to one at the end.
+    if (tag && tag->version < 3 && tag->start == 0)
+        tag = load_appended_id3v2_tag(source);
     return tag && tag->version >= 3 ? std::optional(read_id3v2_fields(*tag)) : std::nullopt;
 }

@@ -131,6 +131,27 @@ void read_body(std::string_view body, const tag_header& header, id3v2_tag& tag) 
     }
 }
 
+// `header` has been read at `start`, or, for a tag with a footer, at the end of the stream.
+std::optional<id3v2_tag> load_id3v2_tag_at(stream& source, const tag_header& header, std::int64_t start) {
+    const std::int64_t file_size = source.get_size();
+    id3v2_tag tag{.version = header.version, .start = start, .understood = false};
+    tag.end = tag.start + header.total_size();
+
+    const bool compressed = tag.version == 2 && header.flags & tag_extended_header;
+    if (tag.version < 2 || compressed || tag.start < 0 || tag.end > file_size)
+        return tag;
+    const std::string body = read_bytes_at(source, tag.start + id3v2_header_size, header.body_size);
+    if (std::ssize(body) != header.body_size)
+        return tag;
+    read_body(body, header, tag);
+
+    const bool lacks_footer = header.flags & tag_footer && !read_header(source, tag.end - id3v2_header_size, "3DI");
+    const bool lacks_header = tag.start > 0 && !read_header(source, tag.start, "ID3");
+    if (!header.well_formed || tag.version > 4 || lacks_footer || lacks_header)
+        tag.understood = false;
+    return tag;
+}
+
 } // namespace
 
 std::optional<int> leading_id3v2_size(stream& source) {
@@ -141,33 +162,18 @@ std::optional<int> leading_id3v2_size(stream& source) {
 }
 
 std::optional<id3v2_tag> load_id3v2_tag(stream& source) {
+    if (const auto header = read_header(source, 0, "ID3"))
+        return load_id3v2_tag_at(source, *header, 0);
+    return load_appended_id3v2_tag(source);
+}
+
+std::optional<id3v2_tag> load_appended_id3v2_tag(stream& source) {
     const std::int64_t file_size = source.get_size();
-    id3v2_tag tag;
-    auto header = read_header(source, 0, "ID3");
-    if (!header) {
-        header = read_header(source, file_size - id3v2_header_size, "3DI");
-        if (!header || header->version < 4)
-            return std::nullopt;
-        header->flags |= tag_footer;
-        tag.start = file_size - header->total_size();
-    }
-    tag.version = header->version;
-    tag.end = tag.start + header->total_size();
-    tag.understood = false;
-
-    const bool compressed = tag.version == 2 && header->flags & tag_extended_header;
-    if (tag.version < 2 || compressed || tag.start < 0 || tag.end > file_size)
-        return tag;
-    const std::string body = read_bytes_at(source, tag.start + id3v2_header_size, header->body_size);
-    if (std::ssize(body) != header->body_size)
-        return tag;
-    read_body(body, *header, tag);
-
-    const bool lacks_footer = header->flags & tag_footer && !read_header(source, tag.end - id3v2_header_size, "3DI");
-    const bool lacks_header = tag.start > 0 && !read_header(source, tag.start, "ID3");
-    if (!header->well_formed || tag.version > 4 || lacks_footer || lacks_header)
-        tag.understood = false;
-    return tag;
+    auto header = read_header(source, file_size - id3v2_header_size, "3DI");
+    if (!header || header->version < 4)
+        return std::nullopt;
+    header->flags |= tag_footer;
+    return load_id3v2_tag_at(source, *header, file_size - header->total_size());
 }
 
 std::optional<std::string> frame_content(const id3v2_frame& frame, int version) {

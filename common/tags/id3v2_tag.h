@@ -31,6 +31,8 @@ std::optional<int> leading_id3v2_size(stream& source);
 
 // The tag at the start of the stream, or else one with a footer at its very end. Moves the stream.
 std::optional<id3v2_tag> load_id3v2_tag(stream& source);
+// Only the tag with a footer at the very end.
+std::optional<id3v2_tag> load_appended_id3v2_tag(stream& source);
 
 // The frame's data without what its flags add to it. Nothing when it is compressed or encrypted.
 std::optional<std::string> frame_content(const id3v2_frame& frame, int version);

@@ -54,6 +54,10 @@ TEST(stringx, searches_and_compares) {
     EXPECT_TRUE(text.ends_with(L"B.C", true));
     EXPECT_FALSE(text.ends_with(L"B.C", false));
     EXPECT_FALSE(text.starts_with(L"a.b.c.", false));
+    stringx formerly_narrow = "ABCDEF";
+    formerly_narrow = L"xyz";
+    EXPECT_TRUE(stringx("abc").equals_ignore_case(formerly_narrow));
+    EXPECT_FALSE(stringx("abd").equals(formerly_narrow));
     EXPECT_TRUE(stringx(L"B") < stringx(L"a"));
     EXPECT_TRUE(stringx("\xB0") > stringx("z"));
 }

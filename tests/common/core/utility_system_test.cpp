@@ -55,6 +55,14 @@ TEST(utility, recent_list_moves_the_text_to_the_top) {
         entries.push_back(entry);
     EXPECT_THAT(entries, ElementsAre(L"Music", L"Pop"));
     EXPECT_EQ(caption_of(combo.get()), L"Music");
+
+    // Only the first entry of the same text gives way.
+    SendMessageW(combo.get(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"MUSIC"));
+    utility::recent_list(combo.get(), L"music", 3);
+    entries.clear();
+    while (SendMessageW(combo.get(), CB_GETLBTEXT, entries.size(), reinterpret_cast<LPARAM>(entry)) > 0)
+        entries.push_back(entry);
+    EXPECT_THAT(entries, ElementsAre(L"music", L"Pop", L"MUSIC"));
 }
 
 TEST(utility, text_width_follows_the_font_size) {

@@ -191,6 +191,14 @@ TEST_F(id3v2, reads_unusual_tags_and_keeps_them_readable_through_an_edit) {
     }
 }
 
+TEST_F(id3v2, a_tag_of_version_2_at_the_start_leaves_the_fields_to_one_at_the_end) {
+    const std::string old_frame = "TT2\0\0\4\0old"s;
+    const std::string old_tag = "ID3\2\0\0"s + number(old_frame.size(), 7) + old_frame;
+    const auto file = kit::temp_file(L"a.aac", old_tag + audio + tag(4, frame("TIT2", "\0t"s), 0x10));
+    EXPECT_EQ(read(file), (field_map{{"TITLE", "t"}}));
+    EXPECT_EQ(read(kit::temp_file(L"b.aac", old_tag + audio)), field_map());
+}
+
 TEST_F(id3v2, an_edit_keeps_the_fields_that_were_never_shown) {
     const std::string picture = "\0JPG\3\0picture"s;
     const std::string version_2 = "TT2\0\0\4\0old"s + "PIC\0\0"s + char(picture.size()) + picture;
