@@ -198,7 +198,7 @@ TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
     kit::activate(window);
     kit::click(kit::point_in(window, 95, 22));
     EXPECT_TRUE(kit::wait_until([&] { return logins >= 2 && sessions().is_started(); }));
-    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 1u) << "no message box";
+    EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()).size(), 1u) << "no message box";
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
