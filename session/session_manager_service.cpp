@@ -72,10 +72,14 @@ public:
     }
 
     // The engine reports a failed start only through its message list; a start that left no encoder running failed.
+    // A player's tap reports the playing title as soon as the engine takes its sound, which is before the sinks have
+    // all returned from their start: a title reported while they start is passed on, not lost.
     bool start() override {
+        starting_ = true;
         for (auto& sink : sinks_)
             sink->start();
         started_ = engine.running.load();
+        starting_ = false;
         return started_;
     }
 
@@ -105,7 +109,7 @@ public:
     }
 
     void send_title(const wchar_t* text) override {
-        if (started_)
+        if (started_ || starting_)
             for (auto& sink : sinks_)
                 sink->send_title(text);
     }
@@ -267,7 +271,7 @@ private:
     }
 
     std::atomic<session_kind> kind_ = session_kind::record;
-    std::atomic<bool> prepared_ = false, opened_ = false, started_ = false;
+    std::atomic<bool> prepared_ = false, opened_ = false, started_ = false, starting_ = false;
     std::atomic<bool> mini_linked_ = false;
     std::atomic<int> capture_method_ = 1;
     std::atomic<bool> voice_on_ = false;

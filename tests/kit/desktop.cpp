@@ -88,6 +88,12 @@ std::vector<HWND> visible_windows(DWORD process_id) {
     return windows;
 }
 
+std::vector<HWND> visible_windows_without_tips(DWORD process_id) {
+    std::vector<HWND> windows = visible_windows(process_id);
+    std::erase_if(windows, [](HWND window) { return class_of(window) == TOOLTIPS_CLASSW; });
+    return windows;
+}
+
 std::wstring title_of(HWND window) {
     wchar_t title[1024] = L"";
     InternalGetWindowText(window, title, std::size(title));

@@ -15,6 +15,8 @@ namespace kit {
 
 // The visible top-level windows, topmost first: of one process, or with 0 of all.
 std::vector<HWND> visible_windows(DWORD process_id = 0);
+// The same but the tips, which come and go with the pointer.
+std::vector<HWND> visible_windows_without_tips(DWORD process_id = 0);
 std::wstring title_of(HWND window);
 std::wstring class_of(HWND window);
 // Waits for a visible top-level window of any process, and throws if none comes. A menu's class is "#32768".

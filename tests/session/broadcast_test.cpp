@@ -6,6 +6,7 @@
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
+#include "session/session_sink.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -27,6 +28,25 @@
 #include <thread>
 
 namespace {
+
+// A sink beside the engine that, once armed, reports a title from its start, as a player's tap does when the engine
+// takes its first sound, and keeps the titles that reach it.
+class title_witness final : public static_component<session_sink> {
+public:
+    void open_source() override {}
+    void start() override {
+        if (armed)
+            sessions().send_title(L"Sunrise");
+    }
+    void pause(bool) override {}
+    void stop() override {}
+    void send_title(const wchar_t* text) override { titles.push_back(text); }
+    void close() override {}
+
+    bool armed = false;
+    std::vector<std::wstring> titles;
+};
+static_component_registrar<title_witness> witness;
 
 class broadcast : public testing::Test {
 protected:
@@ -70,6 +90,17 @@ TEST_F(broadcast, listeners_hear_the_music_and_see_the_station_and_title) {
     sessions().stop();
     sessions().close();
     EXPECT_EQ(take_messages(), L"");
+}
+
+TEST_F(broadcast, a_title_reported_while_the_session_starts_reaches_the_sinks) {
+    witness.get_component()->titles.clear();
+    witness.get_component()->armed = true;
+    const bool started = start_cast_session();
+    witness.get_component()->armed = false;
+    ASSERT_TRUE(started) << take_messages();
+    EXPECT_EQ(witness.get_component()->titles, std::vector<std::wstring>{L"Sunrise"});
+    sessions().stop();
+    sessions().close();
 }
 
 TEST_F(broadcast, a_wrong_password_is_refused_with_the_message) {
@@ -167,7 +198,7 @@ TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
     kit::activate(window);
     kit::click(kit::point_in(window, 95, 22));
     EXPECT_TRUE(kit::wait_until([&] { return logins >= 2 && sessions().is_started(); }));
-    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 1u) << "no message box";
+    EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()).size(), 1u) << "no message box";
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }

@@ -100,7 +100,7 @@ TEST(session_menus, open_their_windows_from_the_file_menu_one_at_a_time) {
                 return std::wstring(each.get_name()) == other;
             })->execute(0, {});
         kit::pump_for(200);
-        EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()), std::vector<HWND>{window});
+        EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()), std::vector<HWND>{window});
         PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     }

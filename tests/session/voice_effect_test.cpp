@@ -315,14 +315,14 @@ TEST_F(effect_window, opens_one_settings_page_of_the_selected_effect) {
     const HWND window = open(false);
     click_button(window, settings_button);
     kit::pump_for(300);
-    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 2u) << "nothing is selected";
+    EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()).size(), 2u) << "nothing is selected";
 
     kit::click(row_point(window, 0, 40));
     click_button(window, settings_button);
     const HWND page = kit::wait_for_window(L"Gain 설정");
     click_button(window, settings_button);
     kit::pump_for(300);
-    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 3u) << "one page at a time";
+    EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()).size(), 3u) << "one page at a time";
     kit::activate(page);
     kit::screenshot(L"voice_effect_settings", page);
 

@@ -129,7 +129,7 @@ TEST_F(splitter_window, opens_once_and_its_actions_need_it_open) {
         if (index != 0 && index != 1 && index != 4) // the others would wait for a dialog
             splitter_actions().execute(index, {});
     kit::pump_for(200);
-    EXPECT_TRUE(kit::visible_windows(GetCurrentProcessId()).empty());
+    EXPECT_TRUE(kit::visible_windows_without_tips(GetCurrentProcessId()).empty());
 
     const std::wstring sheet = kit::temp_file(L"한번\\album.cue", album_sheet);
     HWND window = open_with(L"");

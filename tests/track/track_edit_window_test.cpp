@@ -230,7 +230,7 @@ TEST_F(track_edit_window, opens_once_and_its_actions_need_it_open) {
     for (int index : {1, 3, 4, 7, 10, 13, 14, 15, 16, 17, 18, 19, 20, 25})
         editor_actions().execute(index, {});
     kit::pump_for(200);
-    EXPECT_TRUE(kit::visible_windows(GetCurrentProcessId()).empty());
+    EXPECT_TRUE(kit::visible_windows_without_tips(GetCurrentProcessId()).empty());
 
     const wchar_t* caption = nullptr;
     menu_named(L"Track Edit").get_caption(0, &caption);
@@ -240,7 +240,7 @@ TEST_F(track_edit_window, opens_once_and_its_actions_need_it_open) {
     EXPECT_EQ(rows(), 0);
     menu_named(L"Track Edit2").execute(0, {});
     kit::pump_for(200);
-    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 1u);
+    EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()).size(), 1u);
     editor_actions().execute(19, {});
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }

@@ -56,7 +56,7 @@ TEST(standard_menus, each_command_has_one_number_and_does_nothing_without_the_wi
         for (int index = 0; index < set->get_count(); ++index)
             set->execute(index, {});
 
-    EXPECT_THAT(kit::visible_windows(GetCurrentProcessId()), testing::IsEmpty());
+    EXPECT_THAT(kit::visible_windows_without_tips(GetCurrentProcessId()), testing::IsEmpty());
     EXPECT_EQ(first_component<main_window>()->get_hwnd(), nullptr);
 }
 

@@ -66,7 +66,7 @@ struct walk {
 
     // A dialog that holds the keyboard is looked at once it has been painted, and then closed.
     void answer_modal() {
-        for (HWND front : kit::visible_windows(GetCurrentProcessId())) {
+        for (HWND front : kit::visible_windows_without_tips(GetCurrentProcessId())) {
             const HWND owner = GetWindow(front, GW_OWNER);
             if (!owner || IsWindowEnabled(owner) || !IsWindowEnabled(front) || known.contains(front))
                 continue;
@@ -104,12 +104,12 @@ TEST(walk, every_menu_item_opens_a_window_whose_texts_fit) {
                 continue;
             if (window.list().count() == 0)
                 window.list().add(track.c_str());
-            const auto before = kit::visible_windows(GetCurrentProcessId());
+            const auto before = kit::visible_windows_without_tips(GetCurrentProcessId());
             state.known = {before.begin(), before.end()};
             state.item = std::wstring(group->get_name()) + L"_" + text;
             group->execute(index, {window.list().entry_at(0)});
             kit::pump_for(600);
-            for (HWND opened : kit::visible_windows(GetCurrentProcessId())) {
+            for (HWND opened : kit::visible_windows_without_tips(GetCurrentProcessId())) {
                 if (state.known.contains(opened) || state.photographed.contains(opened))
                     continue;
                 kit::activate(opened);
@@ -243,7 +243,7 @@ TEST(walk, the_lists_of_the_tool_windows_open_their_menus) {
             const std::wstring item = caption ? caption : L"";
             if (!item.starts_with(L"라이브러리|") && !item.starts_with(L"찾기") && item != L"변환 / 시디리핑")
                 continue;
-            const auto before = kit::visible_windows(GetCurrentProcessId());
+            const auto before = kit::visible_windows_without_tips(GetCurrentProcessId());
             kit::meanwhile([&] { group->execute(index, {window.list().entry_at(0)}); },
                            [&] {
                                const HWND opened = kit::wait_for_window([&](HWND candidate) {
