@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -279,6 +280,19 @@ protected:
             throw std::runtime_error("the open dialog stays");
     }
 
+    // Runs an open command, which plays what it opens, and stops the player once the first track sounds: a stop key
+    // pressed before the playing has begun is lost.
+    void open_silently(const std::function<void()>& open, const track& first) {
+        const kit::recorder speakers;
+        open();
+        if (!kit::wait_until([&] { return holds(speakers.next(0.5), first); }))
+            throw std::runtime_error(std::string("the player does not play ") + first.title);
+        kit::activate(main_);
+        kit::press_key("v");
+        if (!kit::wait_until([&] { return kit::peak(speakers.next(0.5)) == 0; }))
+            throw std::runtime_error("the player does not stop");
+    }
+
     void open_main_menu(int button) { click_on(main_, main_sheet::menus[button]); }
 
     // Selects every row of the playlist and opens their menu.
@@ -386,9 +400,7 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(converter); }));
 
     // ReplayGain: the album is scanned as one, and every file carries its track's gain and the album's.
-    open_files(rips, ripped);
-    kit::activate(main_);
-    kit::press_key("v");
+    open_silently([&] { open_files(rips, ripped); }, album[0]);
     open_row_menu();
     choose({L"정규화(Replaygain)", L"트랙/앨범 검사"}, L"e2e_replaygain_menu");
     const HWND scanner = kit::wait_for_window(L"Replaygain (확장)");
@@ -567,18 +579,20 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
 
     // The splitter cuts the saved broadcast into its songs, by the ripper's cue sheet.
     const std::wstring pieces = kit::temp_folder(L"pieces");
-    kit::activate(main_);
-    kit::press_key("ctrl+o");
-    const HWND question = kit::wait_for_window([&](HWND window) {
-        return GetWindow(window, GW_OWNER) == main_ && window != list_ && kit::class_of(window) == L"#32770" &&
-               window != cast;
-    });
-    kit::activate(question);
-    kit::type_text(to_utf8(station + L"\\Seasons FM.cue"));
-    kit::press_key("Return");
-    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(question); }));
-    kit::activate(main_);
-    kit::press_key("v");
+    open_silently(
+        [&] {
+            kit::activate(main_);
+            kit::press_key("ctrl+o");
+            const HWND question = kit::wait_for_window([&](HWND window) {
+                return GetWindow(window, GW_OWNER) == main_ && window != list_ && kit::class_of(window) == L"#32770" &&
+                       window != cast;
+            });
+            kit::activate(question);
+            kit::type_text(to_utf8(station + L"\\Seasons FM.cue"));
+            kit::press_key("Return");
+            ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(question); }));
+        },
+        album[2]);
     open_row_menu();
     choose({L"트랙 관리", L"추출"}, L"e2e_splitter_menu");
     const HWND splitter = kit::wait_for_window(L"트랙 추출");
