@@ -353,7 +353,6 @@ protected:
             throw std::runtime_error("the list shows " + to_utf8(text_in(list)));
     }
 
-    const int cast_port = kit::free_port();
     const std::wstring rips = empty_rip_folder();
     const std::wstring program_folder = install(rips);
     HWND main_ = nullptr, list_ = nullptr;
@@ -513,6 +512,8 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     // The album goes on the air through the internal server while the stream ripper saves the station, a cue track
     // for each title.
     const std::wstring station = kit::temp_folder(L"station");
+    // The port is free when it is taken; taken at the start, it could be another program's by now.
+    const int cast_port = kit::free_port();
     const HWND options = open_options_page(L"방송", 1038);
     type_into(descendant(options, 1034), L"127.0.0.1");
     type_into(descendant(options, 1010), std::to_wstring(cast_port));
