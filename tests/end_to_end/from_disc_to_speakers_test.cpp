@@ -1,8 +1,9 @@
 // A user's album from the CD to the speakers, through the installed program's own windows, menus and dialogs: the
-// disc plays and is ripped, scanned for ReplayGain and renamed by the tag manager; the library's search window finds
-// the files and plays them while they are broadcast through the internal server; the stream ripper saves the station
-// with a cue sheet, the splitter cuts the saved file by it, and the pieces play. Each step is judged on its own, by
-// ffmpeg, mutagen, curl, the file system and the sound sink.
+// disc plays and is ripped, scanned for ReplayGain, taken into the library and renamed by the tag manager; the
+// library's search window finds the files under their new names and plays them while they are broadcast through the
+// internal server; the stream ripper saves the station with a cue sheet, the splitter cuts the saved file by it, and
+// the pieces play; at the exit the library's file holds the album as renamed. Each step is judged on its own, by
+// ffmpeg, mutagen, curl, xmllint, the file system and the sound sink.
 #include "common/core/handles.h"
 #include "common/core/text.h"
 #include "tests/kit/judges.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -52,12 +54,24 @@ void burn_disc(const std::wstring& program_folder) {
     kit::write_file(program_folder + L"\\disc.text", text);
 }
 
-std::wstring install() {
+// The rips go to a folder of the desk's own drive, which nothing else changes meanwhile: Wine's folder browser loses
+// its way through folders whose times change. What an earlier run left there goes.
+std::wstring empty_rip_folder() {
+    const std::wstring folder = L"C:\\Rips";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const std::wstring& name : kit::names_in(folder))
+        DeleteFileW((folder + L'\\' + name).c_str());
+    return folder;
+}
+
+// The settings hold the folder that the user chose last, which the folder browser offers first.
+std::wstring install(const std::wstring& last_folder) {
     const std::wstring folder = kit::temp_folder(L"Program Files\\VuMo Player");
     for (const std::wstring& name : kit::names_in(kit::program_path(L".")))
         CopyFileW(kit::program_path(name).c_str(), (folder + L'\\' + name).c_str(), TRUE);
     burn_disc(folder);
-    return folder + L"\\vumo_player.exe";
+    kit::write_file(folder + L"\\vumo_player.ini", "[app]\r\nopen_folder=" + to_utf8(last_folder) + "\r\n");
+    return folder;
 }
 
 // What a listener is answered: "200" while the station is on the air.
@@ -89,28 +103,55 @@ std::wstring text_in(HWND control) {
     return text;
 }
 
-// The text of the chosen item of a tree of another process, read through memory lent in that process.
-std::wstring chosen_in(HWND tree) {
-    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+std::vector<std::wstring> items_of(HWND list_box) {
+    std::vector<std::wstring> items(std::max<LRESULT>(0, SendMessageW(list_box, LB_GETCOUNT, 0, 0)));
+    for (int index = 0; index < std::ssize(items); ++index) {
+        wchar_t text[1024] = L"";
+        if (SendMessageW(list_box, LB_GETTEXTLEN, index, 0) < LRESULT(std::size(text)))
+            SendMessageW(list_box, LB_GETTEXT, index, LPARAM(text));
+        items[index] = text;
+    }
+    return items;
+}
+
+// Asks a control of the player's process for a text through memory lent in that process: the item of the request,
+// with room for the text behind it.
+template <class Item>
+std::wstring asked_in(HWND control, UINT message, WPARAM wparam, Item item) {
     DWORD process_id = 0;
-    GetWindowThreadProcessId(tree, &process_id);
+    GetWindowThreadProcessId(control, &process_id);
     const unique_handle process(
         OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id));
-    if (!item || !process)
+    if (!process)
         return {};
     constexpr std::size_t room = 256;
     auto* lent = static_cast<BYTE*>(
-        VirtualAllocEx(process.get(), nullptr, sizeof(TVITEMW) + room * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
-    TVITEMW query{.mask = TVIF_TEXT,
-                  .hItem = item,
-                  .pszText = reinterpret_cast<wchar_t*>(lent + sizeof(TVITEMW)),
-                  .cchTextMax = room};
+        VirtualAllocEx(process.get(), nullptr, sizeof(Item) + room * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    if (!lent)
+        return {};
+    item.pszText = reinterpret_cast<wchar_t*>(lent + sizeof(Item));
+    item.cchTextMax = room;
     wchar_t text[room] = L"";
-    if (WriteProcessMemory(process.get(), lent, &query, sizeof query, nullptr) &&
-        SendMessageW(tree, TVM_GETITEMW, 0, LPARAM(lent)))
-        ReadProcessMemory(process.get(), lent + sizeof(TVITEMW), text, sizeof text - sizeof(wchar_t), nullptr);
+    if (WriteProcessMemory(process.get(), lent, &item, sizeof item, nullptr) &&
+        SendMessageW(control, message, wparam, LPARAM(lent)))
+        ReadProcessMemory(process.get(), lent + sizeof(Item), text, sizeof text - sizeof(wchar_t), nullptr);
     VirtualFreeEx(process.get(), lent, 0, MEM_RELEASE);
     return text;
+}
+
+// The text of the chosen item of a tree.
+std::wstring chosen_in(HWND tree) {
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    return item ? asked_in(tree, TVM_GETITEMW, 0, TVITEMW{.mask = TVIF_TEXT, .hItem = item}) : L"";
+}
+
+// What each row of a report list shows, column by column, as far as the columns go.
+std::vector<std::vector<std::wstring>> rows_of(HWND list, int columns) {
+    std::vector<std::vector<std::wstring>> rows(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < std::ssize(rows); ++row)
+        for (int column = 0; column < columns; ++column)
+            rows[row].push_back(asked_in(list, LVM_GETITEMTEXTW, row, LVITEMW{.iSubItem = column}));
+    return rows;
 }
 
 // The audio files of a folder, by name.
@@ -149,10 +190,42 @@ testing::AssertionResult holds(const kit::sound& heard, const track& expected) {
 class disc_to_speakers : public testing::Test {
 protected:
     void start() {
-        program_.emplace(kit::command{"env", "LC_ALL=ko_KR.UTF-8", "wine", install()});
+        program_.emplace(kit::command{"env", "LC_ALL=ko_KR.UTF-8", "wine", program_folder + L"\\vumo_player.exe"});
         main_ = kit::wait_for_window(main_class);
         list_ = kit::wait_for_window(L"재생 목록");
         kit::activate(main_);
+    }
+
+    bool quits() {
+        click_on(main_, main_sheet::close);
+        return kit::wait_until([&] { return program_->exit_code() == 0; });
+    }
+
+    // Opens the options dialog and goes down its tree, as the arrow key does, to the page of the label. Returns the
+    // dialog once a control of that page shows.
+    HWND open_options_page(const std::wstring& label, int page_control) {
+        kit::activate(main_);
+        kit::press_key("ctrl+p");
+        const HWND options = kit::wait_for_window(L"환경 설정");
+        kit::activate(options);
+        const HWND tree = control(options, 1039);
+        kit::click(kit::point_in(tree, 40, 8));
+        for (int step = 0; step < 40 && chosen_in(tree) != label; ++step) {
+            const std::wstring before = chosen_in(tree);
+            kit::press_key("Down");
+            if (!kit::wait_until([&] { return chosen_in(tree) != before; }))
+                throw std::runtime_error("the options tree ends at " + to_utf8(before));
+        }
+        if (!kit::wait_until([&] { return descendant(options, page_control) != nullptr; }))
+            throw std::runtime_error("the options dialog shows no page " + to_utf8(label));
+        return options;
+    }
+
+    static void close_options(HWND options) {
+        kit::activate(options);
+        kit::press_key("Escape");
+        if (!kit::wait_until([&] { return !IsWindow(options); }))
+            throw std::runtime_error("the options dialog stays");
     }
 
     // Where the item of an open menu stands, as the aid library reads it.
@@ -205,6 +278,19 @@ protected:
         kit::press_key("Return");
         if (!kit::wait_until([&] { return !IsWindow(question); }))
             throw std::runtime_error("the open dialog stays");
+    }
+
+    // Runs an open command, which plays what it opens, and stops the player once the first track sounds: a stop key
+    // pressed before the playing has begun is lost.
+    void open_silently(const std::function<void()>& open, const track& first) {
+        const kit::recorder speakers;
+        open();
+        if (!kit::wait_until([&] { return holds(speakers.next(0.5), first); }))
+            throw std::runtime_error(std::string("the player does not play ") + first.title);
+        kit::activate(main_);
+        kit::press_key("v");
+        if (!kit::wait_until([&] { return kit::peak(speakers.next(0.5)) == 0; }))
+            throw std::runtime_error("the player does not stop");
     }
 
     void open_main_menu(int button) { click_on(main_, main_sheet::menus[button]); }
@@ -267,7 +353,8 @@ protected:
             throw std::runtime_error("the list shows " + to_utf8(text_in(list)));
     }
 
-    const int cast_port = kit::free_port();
+    const std::wstring rips = empty_rip_folder();
+    const std::wstring program_folder = install(rips);
     HWND main_ = nullptr, list_ = nullptr;
     std::optional<kit::background_tool> program_;
 };
@@ -287,7 +374,6 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     }
 
     // Ripping: every track of the disc becomes an MP3 file, named after its CD-Text.
-    const std::wstring rips = kit::temp_folder(L"rips");
     open_row_menu();
     choose({L"변환 / 시디리핑"}, L"e2e_row_menu");
     const HWND converter = kit::wait_for_window(L"변환 / 시디리핑");
@@ -313,9 +399,7 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(converter); }));
 
     // ReplayGain: the album is scanned as one, and every file carries its track's gain and the album's.
-    open_files(rips, ripped);
-    kit::activate(main_);
-    kit::press_key("v");
+    open_silently([&] { open_files(rips, ripped); }, album[0]);
     open_row_menu();
     choose({L"정규화(Replaygain)", L"트랙/앨범 검사"}, L"e2e_replaygain_menu");
     const HWND scanner = kit::wait_for_window(L"Replaygain (확장)");
@@ -343,7 +427,31 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     }
     PostMessageW(scanner, WM_CLOSE, 0, 0);
 
-    // The tag manager names the files after their tags.
+    // The library watches the rip folder: its options page takes the folder from the folder browser, which offers the
+    // one chosen last, and reads the files in when it updates.
+    {
+        const HWND options = open_options_page(L"라이브러리", 1063);
+        const HWND folders = descendant(options, 1000);
+        kit::click(kit::centre_of(descendant(options, 1002)));
+        const HWND browser = kit::wait_for_window([&](HWND window) {
+            return window != options && GetWindow(window, GW_OWNER) == options &&
+                   FindWindowExW(window, nullptr, WC_TREEVIEWW, nullptr);
+        });
+        kit::activate(browser);
+        kit::screenshot(L"e2e_library_folder", browser);
+        kit::press_key("Return");
+        ASSERT_TRUE(kit::wait_until([&] { return !items_of(folders).empty(); }));
+        EXPECT_THAT(items_of(folders), testing::ElementsAre(rips));
+        kit::screenshot(L"e2e_library_page", options);
+        // The update may end before its progress window could be seen, which leaves a click no sign of its end. The
+        // command that the update button posts, sent, returns once the page has waited for it.
+        const HWND update = descendant(options, 1006);
+        ASSERT_TRUE(SendMessageTimeoutW(GetParent(update), WM_COMMAND, MAKEWPARAM(1006, BN_CLICKED), LPARAM(update),
+                                        SMTO_NORMAL, 60'000, nullptr));
+        close_options(options);
+    }
+
+    // The tag manager names the files after their tags, and tells the library.
     for (int index = 0; index < 3; ++index) {
         const kit::fields tags = kit::mutagen::fields(rips + L'\\' + ripped[index]);
         EXPECT_THAT(tags, testing::IsSupersetOf({std::pair<std::string, std::string>("TIT2", album[index].title),
@@ -365,21 +473,27 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     PostMessageW(tagger, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(tagger); }));
 
-    // The library's search window, from the view menu, finds them below their folder and plays what it found.
+    // The library's search window, from the view menu, finds in the library what lies in the rip folder: the files
+    // under their new names, with their tags, and nothing under the old ones. It plays what it found.
     open_main_menu(2);
     choose({L"라이브러리", L"파일/라이브러리 검색"}, L"e2e_library_menu");
     const HWND finder = kit::wait_for_window(
         [&](HWND window) { return GetWindow(window, GW_OWNER) == main_ && GetDlgItem(window, 1035); });
     kit::activate(finder);
-    kit::click(kit::centre_of(control(finder, 1008)));
-    type_into(control(finder, 1011), rips);
+    kit::click(kit::centre_of(control(finder, 1005)));
     type_into(control(finder, 1022), L"%file%");
-    type_into(control(finder, 1023), L"quartet");
+    type_into(control(finder, 1023), rips + L'\\');
     type_into(control(finder, 1028), L"%file%");
     kit::click(kit::centre_of(control(finder, 1035)));
     const HWND found = control(finder, 1000);
-    ASSERT_TRUE(kit::wait_until([&] { return SendMessageW(found, LVM_GETITEMCOUNT, 0, 0) == 3; }));
+    ASSERT_TRUE(kit::wait_until([&] { return SendMessageW(found, LVM_GETITEMCOUNT, 0, 0) != 0; }));
     kit::screenshot(L"e2e_library_search", finder);
+    const auto row_of = [&](const track& song) {
+        const std::wstring title = from_utf8(song.title), name = from_utf8(performer) + L" - " + title + L".mp3";
+        return std::vector<std::wstring>{rips + L'\\' + name, name, from_utf8(performer), title,
+                                         from_utf8(album_title)};
+    };
+    EXPECT_THAT(rows_of(found, 5), testing::ElementsAre(row_of(album[2]), row_of(album[0]), row_of(album[1])));
     {
         const kit::recorder speakers;
         // The rows lie below the header, about 15 pixels apart.
@@ -398,30 +512,16 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     // The album goes on the air through the internal server while the stream ripper saves the station, a cue track
     // for each title.
     const std::wstring station = kit::temp_folder(L"station");
-    kit::activate(main_);
-    kit::press_key("ctrl+p");
-    const HWND options = kit::wait_for_window(L"환경 설정");
-    kit::activate(options);
-    // The tree names its pages in Korean: down it, until "방송" is chosen.
-    const HWND tree = control(options, 1039);
-    kit::click(kit::point_in(tree, 40, 8));
-    for (int step = 0; step < 40 && chosen_in(tree) != L"방송"; ++step) {
-        const std::wstring before = chosen_in(tree);
-        kit::press_key("Down");
-        ASSERT_TRUE(kit::wait_until([&] { return chosen_in(tree) != before; }))
-            << "the tree ends at " << to_utf8(before);
-    }
-    const bool found_page = kit::wait_until([&] { return descendant(options, 1038) != nullptr; });
-    ASSERT_TRUE(found_page) << "no page \"Cast\"";
+    // The port is free when it is taken; taken at the start, it could be another program's by now.
+    const int cast_port = kit::free_port();
+    const HWND options = open_options_page(L"방송", 1038);
     type_into(descendant(options, 1034), L"127.0.0.1");
     type_into(descendant(options, 1010), std::to_wstring(cast_port));
     type_into(descendant(options, 1038), L"live.mp3");
     type_into(descendant(options, 1041), L"Seasons FM");
     kit::screenshot(L"e2e_cast_page", options);
     kit::click(kit::centre_of(control(options, 1016)));
-    kit::activate(options);
-    kit::press_key("Escape");
-    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(options); }));
+    close_options(options);
     click_on(main_, main_sheet::broadcast);
     const HWND cast = kit::wait_for_window(L"방송하기");
     kit::activate(cast);
@@ -480,18 +580,20 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
 
     // The splitter cuts the saved broadcast into its songs, by the ripper's cue sheet.
     const std::wstring pieces = kit::temp_folder(L"pieces");
-    kit::activate(main_);
-    kit::press_key("ctrl+o");
-    const HWND question = kit::wait_for_window([&](HWND window) {
-        return GetWindow(window, GW_OWNER) == main_ && window != list_ && kit::class_of(window) == L"#32770" &&
-               window != cast;
-    });
-    kit::activate(question);
-    kit::type_text(to_utf8(station + L"\\Seasons FM.cue"));
-    kit::press_key("Return");
-    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(question); }));
-    kit::activate(main_);
-    kit::press_key("v");
+    open_silently(
+        [&] {
+            kit::activate(main_);
+            kit::press_key("ctrl+o");
+            const HWND question = kit::wait_for_window([&](HWND window) {
+                return GetWindow(window, GW_OWNER) == main_ && window != list_ && kit::class_of(window) == L"#32770" &&
+                       window != cast;
+            });
+            kit::activate(question);
+            kit::type_text(to_utf8(station + L"\\Seasons FM.cue"));
+            kit::press_key("Return");
+            ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(question); }));
+        },
+        album[2]);
     open_row_menu();
     choose({L"트랙 관리", L"추출"}, L"e2e_splitter_menu");
     const HWND splitter = kit::wait_for_window(L"트랙 추출");
@@ -526,4 +628,22 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     }
     kit::activate(main_);
     kit::press_key("v");
+
+    // At the exit the library writes down what it knows, for the next start: the album under its new names, with the
+    // tags and gains of the files.
+    ASSERT_TRUE(quits());
+    const std::wstring stored = program_folder + L"\\library\\library.xml";
+    EXPECT_EQ(kit::xmllint::xpath(stored, "/library/folder/path"), to_utf8(rips));
+    EXPECT_EQ(kit::xmllint::xpath(stored, "count(/library/file/path)"), "3");
+    for (int index = 0; index < 3; ++index) {
+        const std::string entry =
+            "/library/file/path[.='" + to_utf8(rips) + "\\" + performer + " - " + album[index].title + ".mp3']/@";
+        EXPECT_EQ(kit::xmllint::xpath(stored, entry + "title"), album[index].title);
+        EXPECT_EQ(kit::xmllint::xpath(stored, entry + "artist"), performer);
+        EXPECT_EQ(kit::xmllint::xpath(stored, entry + "album"), album_title);
+        EXPECT_EQ(kit::xmllint::xpath(stored, entry + "track"), std::to_string(index + 1));
+        for (const char* name : {"replaygain_track_gain", "replaygain_album_gain"})
+            EXPECT_NEAR(std::stod(kit::xmllint::xpath(stored, entry + name)), gains[index].at(name), 0.005)
+                << index << ' ' << name;
+    }
 }
