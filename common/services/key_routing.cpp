@@ -1,7 +1,10 @@
 #include "common/services/key_routing.h"
 
 #include "common/core/core.h"
+#include "common/services/shortcut_edit.h"
 #include "contracts/action_set.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -10,8 +13,21 @@ bool is_press_for(const MSG& message, HWND window) {
            (message.hwnd == window || IsChild(window, message.hwnd));
 }
 
-bool takes_text(HWND control) {
-    return SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL;
+bool is_editing_key(int key) {
+    constexpr int clipboard_and_undo[] = {'A', 'C', 'V', 'X', 'Y', 'Z'};
+    return key == VK_BACK || key == VK_DELETE || key == VK_INSERT || (key >= VK_PRIOR && key <= VK_DOWN) ||
+           std::ranges::find(clipboard_and_undo, key) != std::end(clipboard_and_undo);
+}
+
+// A box that takes text keeps the keys that type and edit in it, so that a binding runs from it only for a combination
+// with Ctrl or Alt that the box has no use for, such as Ctrl+S. The key-capture box keeps every key.
+bool stays_in_box(HWND control, int key) {
+    if (dynamic_cast<shortcut_edit*>(subclass::from_window(control)))
+        return true;
+    if (!(SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        return false;
+    const bool combined = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+    return !combined || is_editing_key(key);
 }
 
 bool moves_in_a_list(int key) {
@@ -29,10 +45,10 @@ bool run_bindings_of(const key_window& window, action_manager& actions, int key)
 } // namespace
 
 void run_key_bindings(const MSG& message, const key_window& window) {
-    if (!is_press_for(message, window.hwnd) || takes_text(message.hwnd))
+    const int key = static_cast<int>(message.wParam);
+    if (!is_press_for(message, window.hwnd) || stays_in_box(message.hwnd, key))
         return;
     const auto actions = first_component<action_manager>();
-    const int key = static_cast<int>(message.wParam);
     if (!actions || run_bindings_of(window, *actions, key))
         return;
     if (window.menu_context == playlist_window_context && !moves_in_a_list(key))

@@ -1,6 +1,7 @@
 // The one rule for which key presses run bindings. A window's bindings run for the keys that are addressed to it or to
-// its controls, but never while a text or a shortcut is being typed. What the playlist window has not bound, and does
-// not need to move in its list, goes on to the main window's bindings.
+// its controls, but not for the keys with which a text is typed and edited in a box, nor while a shortcut is being
+// typed. What the playlist window has not bound, and does not need to move in its list, goes on to the main window's
+// bindings.
 #pragma once
 
 #include "common/export.h"

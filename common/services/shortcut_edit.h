@@ -1,12 +1,13 @@
 // Makes an edit box show the key combination that is pressed in it. A modifier pressed and released alone clears it.
 #pragma once
 
+#include "common/export.h"
 #include "common/ui/subclass.h"
 
 #include <functional>
 #include <string>
 
-class shortcut_edit : public subclass {
+class VUMO_API shortcut_edit : public subclass {
 public:
     // Called once for each choice of the user, with the key text or an empty one; never for `show`.
     using key_receiver = std::function<void(const std::wstring&)>;

@@ -18,7 +18,9 @@ inline constexpr UINT msg_page_pressed = 0x28D5;
 // Sent by a skin to its window and its owner after the user resized it, with the new width and height.
 inline constexpr UINT msg_skin_resized = 0x291C;
 
-// A WM_NOTIFY that a dialog hands back to the control it came from; the answer is the notification's result.
+// A WM_NOTIFY that a dialog hands back to the control it came from; the answer is the notification's result. Every
+// library that uses the toolkit knows it by the number of msg_skin_resized. The two never meet: this one goes only to a
+// list, that one only to a skinned window and its owner, and a list is neither.
 inline constexpr UINT msg_reflected_notify = 0x291C;
 
 // A WM_CTLCOLOR… that a dialog hands on to the control concerned; the answer is the control's brush, or 0.

@@ -78,6 +78,11 @@ constexpr const wchar_t* help_lines[] = {
 
 tag_manager* the_window = nullptr;
 
+// Only files have tags to write and names to change: a station or a CD track is left out, and its address never opened.
+bool is_file(const list_info& record) {
+    return record.path.find(L"://") == std::wstring::npos;
+}
+
 std::wstring file_name_of(const list_info& record) {
     return core::title_format(L"$fname(%file%).$fext(%file%)", &record);
 }
@@ -189,7 +194,7 @@ void tag_manager::open_window(const std::vector<list_info*>& selection) {
         return;
     std::vector<list_info> records;
     for (const list_info* record : selection)
-        if (record)
+        if (record && is_file(*record))
             records.push_back(*record);
     the_window = new tag_manager(std::move(records));
     HWND owner = nullptr;

@@ -1,4 +1,5 @@
 #include "common/core/config_section.h"
+#include "common/services/shortcut_edit.h"
 #include "contracts/action_manager.h"
 #include "contracts/action_set.h"
 #include "contracts/media_key_poller.h"
@@ -13,7 +14,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-TEST_F(services, a_key_runs_once_in_the_window_it_is_addressed_to_and_never_while_typing) {
+TEST_F(services, a_key_runs_once_in_the_window_it_is_addressed_to_and_not_while_typing) {
     keyed_window list(playlist_window_scope, playlist_window_context);
     const std::vector<std::string> keys = {"l", "ctrl+t", "t", "shift+j", "j", "Delete", "m"};
 
@@ -22,7 +23,20 @@ TEST_F(services, a_key_runs_once_in_the_window_it_is_addressed_to_and_never_whil
     list.focus(keyed_window::button);
     EXPECT_THAT(run_by(keys), ElementsAre(L"Look", L"Tools|Two", L"Jump", L"Remove", L"Mark"));
     list.focus(keyed_window::text_box);
-    EXPECT_THAT(run_by(keys), IsEmpty());
+    EXPECT_THAT(run_by(keys), ElementsAre(L"Tools|Two")) << "the box has no use for Ctrl+T";
+}
+
+TEST_F(services, a_box_keeps_the_keys_that_edit_in_it_and_a_shortcut_box_every_key) {
+    kit::write_file(kit::program_path(L"vumo_action.xml"),
+                    "<Action><node action_key='{525E12D4-2C6E-419F-9386-71A90081BE97}' pos='0'>Ctrl+C</node>"
+                    "<node action_key='{525E12D4-2C6E-419F-9386-71A90081BE97}' pos='1'>Ctrl+S</node></Action>");
+    restart();
+    main.focus(keyed_window::text_box);
+    EXPECT_THAT(run_by({"ctrl+c", "ctrl+s", "s"}), ElementsAre(L"Idle"));
+
+    shortcut_edit capture;
+    capture.attach(GetDlgItem(main.hwnd, keyed_window::text_box), [](const std::wstring&) {});
+    EXPECT_THAT(run_by({"ctrl+s"}), IsEmpty());
 }
 
 TEST_F(services, the_action_file_replaces_the_keys_of_the_sets_that_it_names) {

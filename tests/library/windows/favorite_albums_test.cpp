@@ -120,6 +120,38 @@ TEST_F(favorite_albums, a_playlist_menu_command_changes_the_rows_it_was_given) {
     }));
 }
 
+TEST_F(favorite_albums, only_an_album_of_the_tree_has_a_menu) {
+    const HWND window = open_with_rows({0, 1});
+    set_text(window, IDC_FAVORITE_ARTIST, L"가수");
+    set_text(window, IDC_FAVORITE_TITLE, L"첫");
+    press(window, IDC_FAVORITE_SAVE);
+    const HWND tree = GetDlgItem(window, IDC_FAVORITE_TREE);
+    auto right_click = [&](const texts& path) {
+        RECT label{};
+        TreeView_GetItemRect(tree, tree_item(tree, path), &label, TRUE);
+        kit::click(kit::point_in(tree, label.left + 4, (label.top + label.bottom) / 2), kit::button::right);
+    };
+    const auto retitled = [&] {
+        return column_of(GetDlgItem(window, IDC_FAVORITE_TRACKS), 3) == texts{L"바뀐 One", L"바뀐 Two"};
+    };
+    // A menu opened by either of the first two clicks would take the key, and work on no tracks.
+    kit::meanwhile(
+        [&] {
+            right_click({L"새 앨범"});
+            right_click({L"가수"});
+            right_click({L"가수", L"첫"});
+        },
+        [&] {
+            kit::wait_for_window(L"#32768");
+            kit::screenshot(L"favorite_albums_tree_menu");
+            kit::press_key("z");
+            // A menu still open came from a click that should have opened none; closing it lets the test end.
+            while (!kit::wait_until(retitled) && IsWindowVisible(FindWindowW(L"#32768", nullptr)))
+                kit::press_key("Escape");
+        });
+    EXPECT_TRUE(retitled());
+}
+
 TEST_F(favorite_albums, says_so_when_the_album_cannot_be_written) {
     CreateDirectoryW(kit::program_path(L"library").c_str(), nullptr);
     CreateDirectoryW(favourites().c_str(), nullptr);

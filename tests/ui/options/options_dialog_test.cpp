@@ -72,3 +72,22 @@ TEST(options_dialog, the_lists_name_plug_ins_and_their_files) {
     EXPECT_THAT(column_of(list, 1), Contains(L"vumo_out_ds.dll"));
     EXPECT_THAT(column_of(list, 1), testing::Not(Contains(L"vumo_stream_http.dll")));
 }
+
+TEST(options_dialog, saves_with_ctrl_s_while_a_box_of_the_page_is_being_typed_in) {
+    const open_options options;
+    const HWND page = options.show(L"방송");
+    const HWND name = GetDlgItem(page, 1041);
+    kit::click(kit::point_in(name, 10, 6));
+    ASSERT_TRUE(kit::wait_until([&] { return GetFocus() == name; }));
+    kit::type_text("Radio");
+    ASSERT_TRUE(kit::wait_until([&] { return window_text(name) == L"Radio"; }));
+    kit::press_key("ctrl+s");
+    // Once the next key has arrived, the first has been handled; the box took no character of it.
+    kit::type_text("!");
+    ASSERT_TRUE(kit::wait_until([&] { return window_text(name) == L"Radio!"; }));
+    kit::screenshot(L"options_cast_typed_and_saved", options.dialog);
+
+    // A page shown again shows what was stored.
+    options.show(L"녹음 저장");
+    EXPECT_EQ(window_text(GetDlgItem(options.show(L"방송"), 1041)), L"Radio");
+}

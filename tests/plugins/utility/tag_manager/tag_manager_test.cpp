@@ -12,6 +12,7 @@
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
+#include "tests/kit/server.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 #include "tests/plugins/utility/tag_manager/tag_manager_watch.h"
@@ -176,6 +177,33 @@ TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_th
         EXPECT_EQ(tags_of(path).count("TPE1"), 0u);
         EXPECT_EQ(list().entry_at(index)->artist, L"");
     }
+}
+
+TEST_F(tag_manager_window, leaves_out_a_radio_station_and_never_connects_to_it) {
+    kit::server station([](kit::connection& client) {
+        client.read_request();
+        client.send(kit::http_response("", {}, "404 Not Found"));
+    });
+    list_info radio{.path = station.url(L"/live"), .display = L"라디오", .title = L"방송"};
+    list().add_entries({&radio});
+    HWND window = open();
+    const HWND names = GetDlgItem(window, file_list);
+    EXPECT_EQ(SendMessageW(names, LB_GETCOUNT, 0, 0), 5);
+    wchar_t last[256] = {};
+    SendMessageW(names, LB_GETTEXT, 4, reinterpret_cast<LPARAM>(last));
+    EXPECT_STREQ(last, L"4 - 곡 4.mp3");
+    kit::screenshot(L"tag_manager_without_the_station", window);
+
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"Skylark");
+    run(window);
+    choose_mode(window, mode_rename);
+    type(window, rename_box, L"%artist%");
+    run(window);
+    EXPECT_EQ(station.connection_count(), 0);
+    EXPECT_EQ(list().entry_at(5)->path, radio.path);
+    EXPECT_EQ(list().entry_at(5)->artist, L"");
+    EXPECT_EQ(tags_of(list().entry_at(0)->path).at("TPE1"), "Skylark") << "the files were still written";
 }
 
 } // namespace
