@@ -4,6 +4,7 @@
 #include "common/core/text.h"
 #include "common/tags/script_errors.h"
 #include "contracts/library.h"
+#include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
@@ -125,6 +126,17 @@ bool stays_in_folder(std::wstring_view name) {
         if (part.empty() || trimmed(part, L" .").empty())
             return false;
     return true;
+}
+
+// Whether one of the players is on this file, paused or not. Windows may let a file that is being read be renamed, but
+// the user is told that a playing track keeps its name.
+bool is_playing(const std::wstring& path) {
+    for (bool main : {true, false})
+        if (play_manager* player = core::get_player(main))
+            if (const auto current = player->get_current();
+                current && CompareStringOrdinal(current->path.c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -254,7 +266,7 @@ list_info rename_file(const list_info& original, const list_info& edited) {
     const std::size_t slash = original.path.rfind(L'\\');
     const std::wstring folder = original.path.substr(0, slash == std::wstring::npos ? 0 : slash + 1);
     const std::wstring new_path = folder + edited.display;
-    if (!stays_in_folder(edited.display) || new_path == original.path)
+    if (!stays_in_folder(edited.display) || new_path == original.path || is_playing(original.path))
         return original;
     if (!MoveFileExW(original.path.c_str(), new_path.c_str(), MOVEFILE_COPY_ALLOWED))
         return original;

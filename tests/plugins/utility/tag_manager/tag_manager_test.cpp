@@ -179,6 +179,26 @@ TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_th
     }
 }
 
+TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
+    auto& player = *core::get_player(true);
+    player.play(*list().entry_at(2));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0; }));
+    player.toggle_pause();
+    const std::wstring playing = player.get_current().value().path;
+    HWND window = open();
+    choose_mode(window, mode_rename);
+    type(window, rename_box, L"새 $fname(%file%)");
+    run(window);
+    for (int index = 0; index < 5; ++index)
+        if (files[index] == playing)
+            EXPECT_EQ(list().entry_at(index)->path, playing);
+        else
+            EXPECT_EQ(list().entry_at(index)->path,
+                      kit::temp_path(format_wide(L"음악\\새 %d - 곡 %d.mp3", index, index)));
+    EXPECT_TRUE(kit::exists(playing));
+    player.stop(stop_reason::command);
+}
+
 TEST_F(tag_manager_window, leaves_out_a_radio_station_and_never_connects_to_it) {
     kit::server station([](kit::connection& client) {
         client.read_request();
