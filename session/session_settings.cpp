@@ -41,13 +41,21 @@ struct local_releaser {
     void operator()(void* memory) const { LocalFree(memory); }
 };
 
+// crypt32 brings the system's whole TLS stack along, so it is loaded only once a password is sealed or opened.
+template <class Function>
+Function* crypt32_function(const char* name) {
+    static const HMODULE crypt32 = LoadLibraryW(L"crypt32.dll");
+    return crypt32 ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(crypt32, name))) : nullptr;
+}
+
 } // namespace
 
 std::wstring protect_password(const std::wstring& password) {
     DATA_BLOB in{static_cast<DWORD>(password.size() * sizeof(wchar_t)),
                  reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()))};
     DATA_BLOB out{};
-    if (!CryptProtectData(&in, L"VuMo", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    auto seal = crypt32_function<decltype(CryptProtectData)>("CryptProtectData");
+    if (!seal || !seal(&in, L"VuMo", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return password;
     std::unique_ptr<BYTE, local_releaser> owned(out.pbData);
     std::wstring text = protected_prefix;
@@ -77,7 +85,8 @@ std::wstring unprotect_password(const std::wstring& stored) {
     }
     DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
     DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    auto open = crypt32_function<decltype(CryptUnprotectData)>("CryptUnprotectData");
+    if (!open || !open(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return {};
     std::unique_ptr<BYTE, local_releaser> owned(out.pbData);
     return std::wstring(reinterpret_cast<const wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));

@@ -4,16 +4,16 @@
 #include "common/core/text.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "plugins/input/cdda/cd_reader.h"
 
 #include <windows.h>
 
 std::vector<cd_drive_entry> scan_cd_drives() {
     std::vector<cd_drive_entry> drives;
-    for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
+    for (wchar_t letter : cd_drive_letters()) {
         const std::wstring root = format_wide(L"%c:\\", letter);
         wchar_t label[261] = {};
-        if (GetDriveTypeW(root.c_str()) != DRIVE_CDROM ||
-            !GetVolumeInformationW(root.c_str(), label, 261, nullptr, nullptr, nullptr, nullptr, 0))
+        if (!GetVolumeInformationW(root.c_str(), label, 261, nullptr, nullptr, nullptr, nullptr, 0))
             continue;
         drives.push_back({letter, root, label});
     }

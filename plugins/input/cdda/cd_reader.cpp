@@ -17,6 +17,18 @@ constexpr int frame_bytes = 4;
 
 } // namespace
 
+// Asking a letter for its type is a round trip to the system's mount manager, so only the letters in use are asked.
+std::vector<wchar_t> cd_drive_letters() {
+    std::vector<wchar_t> letters;
+    const DWORD present = GetLogicalDrives();
+    for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
+        const wchar_t root[] = {letter, L':', L'\\', 0};
+        if ((present & (1u << (letter - L'A'))) && GetDriveTypeW(root) == DRIVE_CDROM)
+            letters.push_back(letter);
+    }
+    return letters;
+}
+
 cd_reader& cd_reader::instance() {
     static cd_reader reader;
     return reader;
@@ -26,10 +38,7 @@ int cd_reader::init(int transport, const wchar_t*) {
     deinit();
     if (transport != windows_transport)
         return 1;
-    for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) {
-        const wchar_t root[] = {letter, L':', L'\\', 0};
-        if (GetDriveTypeW(root) != DRIVE_CDROM)
-            continue;
+    for (wchar_t letter : cd_drive_letters()) {
         drive found{std::make_unique<mmc_device>(letter)};
         found.params.letter_index = letter - L'A';
         drives_.push_back(std::move(found));

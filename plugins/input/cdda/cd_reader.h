@@ -27,6 +27,9 @@ struct toc_entry {
     std::uint8_t track = 0;
 };
 
+// The letters of the CD drives, C: to Z:, whether or not they hold a disc.
+std::vector<wchar_t> cd_drive_letters();
+
 class cd_reader {
 public:
     enum chunk_result { chunk_ok = 0, chunk_error = 1, chunk_exhausted = 4 };

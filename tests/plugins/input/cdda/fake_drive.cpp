@@ -31,6 +31,13 @@ drive* drive_of(wchar_t letter) {
     return nullptr;
 }
 
+DWORD WINAPI get_logical_drives() {
+    DWORD letters = GetLogicalDrives();
+    for (const drive& each : installed)
+        letters |= 1u << (std::towupper(each.letter) - L'A');
+    return letters;
+}
+
 UINT WINAPI get_drive_type(LPCWSTR root) {
     return root && drive_of(root[0]) ? DRIVE_CDROM : DRIVE_FIXED;
 }
@@ -169,6 +176,7 @@ void install(std::vector<drive> drives) {
     open_devices.clear();
     // A library that was loaded again has its own table of imports; one that stayed has ours in it already.
     const std::pair<const char*, void*> replacements[] = {
+        {"GetLogicalDrives", reinterpret_cast<void*>(get_logical_drives)},
         {"GetDriveTypeW", reinterpret_cast<void*>(get_drive_type)},
         {"GetVolumeInformationW", reinterpret_cast<void*>(get_volume_information)},
         {"CreateFileW", reinterpret_cast<void*>(create_file)},
