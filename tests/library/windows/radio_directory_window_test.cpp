@@ -235,18 +235,23 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     });
     set_address(L"icecast_directory", stalling.url(L"/yp.xml"));
-    HWND window = open_library_window(L"아이스캐스트", L"Icecast");
-    // The progress dialog runs on this thread, so the user looks at it from another.
-    kit::meanwhile([&] {
-        HWND progress = nullptr;
-        ASSERT_TRUE(kit::wait_until([&] { return (progress = progress_dialog()) != nullptr; }));
-        EXPECT_EQ(window_text(GetDlgItem(progress, IDC_FETCH_TEXT)), L"목록을 가져 오는 중입니다");
-        kit::screenshot(L"fetch_progress", progress);
-        DWORD_PTR answer = 0;
-        EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
-    });
+    // The window's first fetch may begin while the window is still being brought up, and its progress dialog runs on
+    // this thread until the fetch ends, so the user is there from the start to look at it and close the window.
+    const auto menu = menu_group_named(L"Library", menu_position::view);
+    HWND window = nullptr;
+    kit::meanwhile([&] { menu->execute(item_ending(*menu, L"아이스캐스트"), {}); },
+                   [&] {
+                       window =
+                           kit::wait_for_window([](HWND candidate) { return kit::title_of(candidate) == L"Icecast"; });
+                       HWND progress = nullptr;
+                       ASSERT_TRUE(kit::wait_until([&] { return (progress = progress_dialog()) != nullptr; }));
+                       EXPECT_EQ(window_text(GetDlgItem(progress, IDC_FETCH_TEXT)), L"목록을 가져 오는 중입니다");
+                       kit::screenshot(L"fetch_progress", progress);
+                       DWORD_PTR answer = 0;
+                       EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+                       PostMessageW(window, WM_CLOSE, 0, 0);
+                       EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+                   });
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(progress_dialog());
     release = true;
