@@ -2,6 +2,7 @@
 // for, what they list, and what they hand to the player and the favourites.
 #include "common/core/config_section.h"
 #include "common/ui/window.h"
+#include "contracts/action_set.h"
 #include "contracts/config_page.h"
 #include "library/resource.h"
 #include "library/windows/resource.h"
@@ -267,6 +268,49 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(wait_until_closed(window));
     }
+}
+
+// Closes the window and asks it to refresh from inside the fetch's progress dialog, where the fetch still runs.
+LRESULT CALLBACK close_then_refresh(HWND helper, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message != WM_APP)
+        return DefWindowProcW(helper, message, wparam, lparam);
+    DestroyWindow(reinterpret_cast<HWND>(lparam));
+    for (auto set : components<action_set>())
+        for (int index = 0; index < set->get_count(); ++index) {
+            const wchar_t* caption = nullptr;
+            set->get_caption(index, &caption);
+            if (caption && std::wstring_view(caption) == L"아이스캐스트 목록 새로고침")
+                set->execute(index, {});
+        }
+    return 0;
+}
+
+TEST_F(radio_directories, a_window_closed_during_its_fetch_takes_no_more_actions) {
+    std::atomic<bool> release = false;
+    kit::server stalling([&](kit::connection& client) {
+        client.read_request();
+        client.send("HTTP/1.0 200 OK\r\n\r\n<directory>");
+        while (!release && client.send("<entry/>"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    set_address(L"icecast_directory", stalling.url(L"/yp.xml"));
+    const HWND helper = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(helper, GWLP_WNDPROC, LONG_PTR(close_then_refresh));
+    const HWND window = open_library_window(L"아이스캐스트", L"Icecast");
+    bool another_fetch = false;
+    kit::meanwhile([&] {
+        ASSERT_TRUE(kit::wait_until([] { return progress_dialog() != nullptr; }));
+        SendMessageTimeoutW(helper, WM_APP, 0, LPARAM(window), SMTO_NORMAL, 2000, nullptr);
+        // A refresh of the closed window would wait in a progress dialog of its own, which no fetch ends.
+        if (kit::wait_until([] { return progress_dialog() != nullptr; }, 1000)) {
+            another_fetch = true;
+            PostMessageW(progress_dialog(), WM_CLOSE, 0, 0);
+        }
+        release = true;
+    });
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(another_fetch);
+    DestroyWindow(helper);
 }
 
 TEST(radio_and_bind_folders, a_kept_station_and_a_bound_folder_play_again_after_a_restart) {
