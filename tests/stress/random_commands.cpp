@@ -120,7 +120,7 @@ void run_action() {
         set->execute(index, {});
 }
 
-// These would end the session on the desk.
+// Their controls would end the session on the desk; closing them is harmless.
 constexpr std::wstring_view spared_windows[] = {L"전원 관리"};
 
 std::vector<HWND> children_of(HWND window) {
@@ -273,8 +273,8 @@ void cancel_what_waits() {
         PostMessageW(front, WM_CLOSE, 0, 0);
 }
 
-// Dialogs that commands opened and left open are no leak, so a sample waits until they are closed. Some, such as the
-// recording window, have no owner. True while any is still on show.
+// Dialogs that commands opened and left open are no leak, so a sample waits until they are closed, the spared ones
+// too. Some, such as the recording window, have no owner. True while any is still on show.
 bool close_what_was_left_open() {
     bool any = false;
     EnumThreadWindows(
@@ -282,8 +282,7 @@ bool close_what_was_left_open() {
         [](HWND window, LPARAM any) -> BOOL {
             wchar_t name[16] = L"";
             GetClassNameW(window, name, std::size(name));
-            if (IsWindowVisible(window) && name == std::wstring_view(L"#32770") &&
-                std::ranges::count(spared_windows, kit::title_of(window)) == 0) {
+            if (IsWindowVisible(window) && name == std::wstring_view(L"#32770")) {
                 PostMessageW(window, WM_CLOSE, 0, 0);
                 *reinterpret_cast<bool*>(any) = true;
             }
