@@ -50,6 +50,17 @@ struct directory_server {
     }
 };
 
+// Sends the start of a directory, then an empty entry every 50 ms until released.
+struct stalling_directory {
+    std::atomic<bool> release = false;
+    kit::server server{[this](kit::connection& client) {
+        client.read_request();
+        client.send("HTTP/1.0 200 OK\r\n\r\n<directory>");
+        while (!release && client.send("<entry/>"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }};
+};
+
 void set_address(const wchar_t* key, const std::wstring& address) {
     config_section(L"vumo_library.dll").write(key, address);
 }
@@ -228,14 +239,8 @@ TEST_F(radio_directories, the_ranking_lists_pages_genres_and_searches) {
 }
 
 TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_close_during_a_fetch) {
-    std::atomic<bool> release = false;
-    kit::server stalling([&](kit::connection& client) {
-        client.read_request();
-        client.send("HTTP/1.0 200 OK\r\n\r\n<directory>");
-        while (!release && client.send("<entry/>"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    });
-    set_address(L"icecast_directory", stalling.url(L"/yp.xml"));
+    stalling_directory stalling;
+    set_address(L"icecast_directory", stalling.server.url(L"/yp.xml"));
     HWND window = open_library_window(L"아이스캐스트", L"Icecast");
     // The progress dialog runs on this thread, so the user looks at it from another.
     kit::meanwhile([&] {
@@ -250,7 +255,7 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
     });
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(progress_dialog());
-    release = true;
+    stalling.release = true;
 
     // Each bad answer ends with an empty list and no progress dialog left; the window opens anew each time.
     directory.answer("/garbage", std::string("\x00\xFF<entry><<<", 11));
@@ -286,14 +291,8 @@ LRESULT CALLBACK close_then_refresh(HWND helper, UINT message, WPARAM wparam, LP
 }
 
 TEST_F(radio_directories, a_window_closed_during_its_fetch_takes_no_more_actions) {
-    std::atomic<bool> release = false;
-    kit::server stalling([&](kit::connection& client) {
-        client.read_request();
-        client.send("HTTP/1.0 200 OK\r\n\r\n<directory>");
-        while (!release && client.send("<entry/>"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    });
-    set_address(L"icecast_directory", stalling.url(L"/yp.xml"));
+    stalling_directory stalling;
+    set_address(L"icecast_directory", stalling.server.url(L"/yp.xml"));
     const HWND helper = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     SetWindowLongPtrW(helper, GWLP_WNDPROC, LONG_PTR(close_then_refresh));
     const HWND window = open_library_window(L"아이스캐스트", L"Icecast");
@@ -306,7 +305,7 @@ TEST_F(radio_directories, a_window_closed_during_its_fetch_takes_no_more_actions
             another_fetch = true;
             PostMessageW(progress_dialog(), WM_CLOSE, 0, 0);
         }
-        release = true;
+        stalling.release = true;
     });
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(another_fetch);
