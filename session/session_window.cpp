@@ -43,9 +43,9 @@ LRESULT session_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) 
         skin_.reset();
         fading_ = false;
         fader_.wait();
-        hwnd = nullptr;
         delete this;
-        return TRUE;
+        // The dialog manager frees the template's font only when the message is left to it.
+        return FALSE;
     default:
         return FALSE;
     }

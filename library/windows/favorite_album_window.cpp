@@ -381,7 +381,7 @@ constexpr action_item favorite_album_action_items[] = {
 } // namespace
 
 void open_favorite_album_window_with(const std::vector<list_info*>& tracks) {
-    if (favorite_album_window::shown)
+    if (favorite_album_window::the_open_window())
         return;
     std::vector<list_info> copies;
     for (const list_info* track : tracks)
@@ -394,7 +394,7 @@ void open_favorite_album_window() {
 }
 
 bool is_favorite_album_window_open() {
-    return favorite_album_window::shown != nullptr;
+    return favorite_album_window::the_open_window() != nullptr;
 }
 
 favorite_album_actions::favorite_album_actions()

@@ -159,11 +159,12 @@ void open_favorite_radio_window() {
 }
 
 bool is_favorite_radio_window_open() {
-    return favorite_radio_window::shown != nullptr;
+    return favorite_radio_window::the_open_window() != nullptr;
 }
 
 bool add_station_to_open_window(const favorite_station& station) {
-    return favorite_radio_window::shown && favorite_radio_window::shown->take(station);
+    favorite_radio_window* window = favorite_radio_window::the_open_window();
+    return window && window->take(station);
 }
 
 favorite_radio_actions::favorite_radio_actions()

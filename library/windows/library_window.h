@@ -86,7 +86,7 @@ public:
     // Does nothing while the window is open.
     template <class... Arguments>
     static void open_one(Arguments&&... arguments) {
-        if (shown)
+        if (the_open_window())
             return;
         auto* window = new Derived(std::forward<Arguments>(arguments)...);
         if (window->open_window())
@@ -96,13 +96,17 @@ public:
     // For the tables of actions, which do nothing while the window is closed. `command` may be a member of a base.
     template <auto command>
     static void run_if_open() {
-        if (shown)
-            (shown->*command)();
+        if (Derived* window = the_open_window())
+            (window->*command)();
     }
     static void close_if_open() {
-        if (shown)
-            shown->close();
+        if (Derived* window = the_open_window())
+            window->close();
     }
+
+    // The window while it is open, or null. One that closed while its work was still running stays `shown` until that
+    // work returns, but is no longer open.
+    static Derived* the_open_window() { return shown && shown->hwnd ? shown : nullptr; }
 
 protected:
     using Base::Base;

@@ -1,5 +1,6 @@
 // The record window, worked with the mouse as a user works it.
 #include "common/core/core.h"
+#include "common/core/text.h"
 #include "contracts/action_set.h"
 #include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
@@ -84,25 +85,40 @@ TEST(record_actions, step_the_sliders_within_their_ranges_and_skip_the_sound_car
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
+int fonts_in_use() {
+    int count = 0;
+    for (std::intptr_t value = 1; value < 0x10000; ++value)
+        count += GetObjectType(reinterpret_cast<HGDIOBJ>(value)) == OBJ_FONT;
+    return count;
+}
+
+// Each time round leaves the fonts as the first left them: a closed window keeps none of its own.
 TEST(session_menus, open_their_windows_from_the_file_menu_one_at_a_time) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     const std::pair<const wchar_t*, const wchar_t*> menus[] = {{L"Record", L"녹음하기"}, {L"Cast", L"방송하기"}};
     for (const auto& [name, title] : menus) {
+        SCOPED_TRACE(to_utf8(title));
         const auto group =
             find_component<menu_group>([&](menu_group& each) { return std::wstring(each.get_name()) == name; });
         ASSERT_TRUE(group) << name;
         EXPECT_EQ(group->get_menu_position(), menu_position::file_tools);
-        group->execute(0, {});
-        const HWND window = kit::wait_for_window(title);
-        // While one session window is open, neither opens again.
-        for (const auto& [other, unused] : menus)
-            find_component<menu_group>([&](menu_group& each) {
-                return std::wstring(each.get_name()) == other;
-            })->execute(0, {});
-        kit::pump_for(200);
-        EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()), std::vector<HWND>{window});
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+        std::vector<int> fonts;
+        for (int round = 0; round < 3; ++round) {
+            group->execute(0, {});
+            const HWND window = kit::wait_for_window(title);
+            // While one session window is open, neither opens again.
+            for (const auto& [other, unused] : menus)
+                find_component<menu_group>([&](menu_group& each) {
+                    return std::wstring(each.get_name()) == other;
+                })->execute(0, {});
+            kit::pump_for(200);
+            EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()), std::vector<HWND>{window});
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+            kit::pump_for(100);
+            fonts.push_back(fonts_in_use());
+        }
+        EXPECT_EQ(fonts.back(), fonts.front());
     }
 }
 

@@ -120,7 +120,7 @@ void run_action() {
         set->execute(index, {});
 }
 
-// These would end the session on the desk.
+// Their controls would end the session on the desk; closing them is harmless.
 constexpr std::wstring_view spared_windows[] = {L"전원 관리"};
 
 std::vector<HWND> children_of(HWND window) {
@@ -273,23 +273,33 @@ void cancel_what_waits() {
         PostMessageW(front, WM_CLOSE, 0, 0);
 }
 
-// Dialogs that commands opened and left open are no leak, so a sample waits until they are closed. Some, such as the
-// recording window, have no owner. True while any is still on show.
-bool close_what_was_left_open() {
-    bool any = false;
+std::vector<HWND> dialogs_of_this_thread() {
+    std::vector<HWND> dialogs;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM any) -> BOOL {
-            wchar_t name[16] = L"";
-            GetClassNameW(window, name, std::size(name));
-            if (IsWindowVisible(window) && name == std::wstring_view(L"#32770") &&
-                std::ranges::count(spared_windows, kit::title_of(window)) == 0) {
-                PostMessageW(window, WM_CLOSE, 0, 0);
-                *reinterpret_cast<bool*>(any) = true;
-            }
+        [](HWND window, LPARAM dialogs) -> BOOL {
+            if (kit::class_of(window) == L"#32770")
+                reinterpret_cast<std::vector<HWND>*>(dialogs)->push_back(window);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&any));
+        reinterpret_cast<LPARAM>(&dialogs));
+    return dialogs;
+}
+
+// The dialogs that commands made; one whose owner is hidden, as the main window is beside the mini player, is hidden
+// with it.
+std::vector<HWND> made_by_commands;
+
+// Dialogs that commands opened and left open are no leak, so a sample waits until they are closed, the spared ones
+// too. Some, such as the recording window, have no owner. True while any is still there.
+bool close_what_was_left_open() {
+    std::erase_if(made_by_commands, [](HWND window) { return !IsWindow(window); });
+    bool any = false;
+    for (HWND window : dialogs_of_this_thread())
+        if (IsWindowVisible(window) || std::ranges::count(made_by_commands, window) > 0) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            any = true;
+        }
     return any;
 }
 
@@ -311,7 +321,11 @@ void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) {
     if (!report.wanted || GetTickCount() / 1000 % 10 >= 8)
         return;
     command_is_running = true;
+    const std::vector<HWND> before = dialogs_of_this_thread();
     run_any_command();
+    for (HWND window : dialogs_of_this_thread())
+        if (std::ranges::count(before, window) == 0 && std::ranges::count(made_by_commands, window) == 0)
+            made_by_commands.push_back(window);
     command_is_running = false;
     report.both_playing += core::get_player(true)->is_playing() && core::get_player(false)->is_playing();
     if (++report.commands % report.commands_per_sample == 0 && report.sample_count < std::ssize(report.samples))

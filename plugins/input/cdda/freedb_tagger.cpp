@@ -110,15 +110,28 @@ void freedb_tagger::on_create() {
 
 void freedb_tagger::on_closed() {
     open_tagger = nullptr;
-    delete this;
+    closed_ = true;
+    if (busy_ == 0)
+        delete this;
 }
 
 void freedb_tagger::on_command(int id, int code) {
+    ++busy_;
+    run_command(id, code);
+    if (--busy_ == 0 && closed_)
+        delete this;
+}
+
+bool freedb_tagger::pump_survives() {
+    utility::message_pump();
+    return !closed_;
+}
+
+void freedb_tagger::run_command(int id, int code) {
     switch (id) {
     case IDC_FREEDB_FETCH:
         list(IDC_FREEDB_TRACKS).delete_all_items();
-        utility::message_pump();
-        if (fetch_matches())
+        if (pump_survives() && fetch_matches())
             show_album_tracks();
         break;
     case IDC_ALBUMS:
@@ -177,9 +190,10 @@ bool freedb_tagger::fetch_matches() {
 void freedb_tagger::show_album_tracks() {
     list_ctrl& tracks = list(IDC_FREEDB_TRACKS);
     tracks.delete_all_items();
-    utility::message_pump();
     record_.reset();
     record_match_ = -1;
+    if (!pump_survives())
+        return;
     const int chosen = selection(IDC_ALBUMS);
     if (chosen < 0 || chosen >= int(matches_.size()) || !find_site())
         return;

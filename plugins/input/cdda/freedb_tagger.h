@@ -1,6 +1,7 @@
 // The freedb window: takes the selected playlist entries as the tracks of one album, asks freedb for albums with
 // those track lengths, and writes the chosen album's texts into the files whose rows stay selected. At most one is
-// open. UI thread; each request blocks the window for its duration.
+// open. UI thread; each request blocks the window for its duration. The messages let through meanwhile may close the
+// window; the object then stays until its command has returned.
 #pragma once
 
 #include "common/ui/framed_dialog.h"
@@ -29,6 +30,9 @@ private:
     void on_command(int id, int code) override;
     void on_closed() override;
 
+    void run_command(int id, int code);
+    // Lets waiting messages through. False when the window closed meanwhile.
+    bool pump_survives();
     bool fetch_matches();
     void show_album_tracks();
     void apply_album_tags();
@@ -44,6 +48,8 @@ private:
     std::optional<cddb_disc_record> record_;
     int record_match_ = -1;
     cddb_client client_;
+    int busy_ = 0;
+    bool closed_ = false;
 };
 
 class freedb_menu final : public static_component<menu_group> {

@@ -2,6 +2,7 @@
 // for, what they list, and what they hand to the player and the favourites.
 #include "common/core/config_section.h"
 #include "common/ui/window.h"
+#include "contracts/action_set.h"
 #include "contracts/config_page.h"
 #include "library/resource.h"
 #include "library/windows/resource.h"
@@ -11,6 +12,7 @@
 #include "tests/library/windows/folder_browser.h"
 #include "tests/library/windows/window_support.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -48,6 +50,26 @@ struct directory_server {
         return std::exchange(requests, {});
     }
 };
+
+// Sends the start of a directory, then an empty entry every 50 ms until released.
+struct stalling_directory {
+    std::atomic<bool> release = false;
+    kit::server server{[this](kit::connection& client) {
+        client.read_request();
+        client.send("HTTP/1.0 200 OK\r\n\r\n<directory>");
+        while (!release && client.send("<entry/>"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }};
+};
+
+// Opens the Icecast window, whose directory stalls, with the user's part running meanwhile: the window's first fetch
+// may begin while the window is still being brought up, and its progress dialog then runs on this thread until the
+// fetch ends, so the user is there from the start.
+void with_window_of_stalled_fetch(const std::function<void(HWND window)>& user) {
+    const auto menu = menu_group_named(L"Library", menu_position::view);
+    kit::meanwhile([&] { menu->execute(item_ending(*menu, L"아이스캐스트"), {}); },
+                   [&] { user(kit::wait_for_window([](HWND each) { return kit::title_of(each) == L"Icecast"; })); });
+}
 
 void set_address(const wchar_t* key, const std::wstring& address) {
     config_section(L"vumo_library.dll").write(key, address);
@@ -227,34 +249,23 @@ TEST_F(radio_directories, the_ranking_lists_pages_genres_and_searches) {
 }
 
 TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_close_during_a_fetch) {
-    std::atomic<bool> release = false;
-    kit::server stalling([&](kit::connection& client) {
-        client.read_request();
-        client.send("HTTP/1.0 200 OK\r\n\r\n<directory>");
-        while (!release && client.send("<entry/>"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    });
-    set_address(L"icecast_directory", stalling.url(L"/yp.xml"));
-    // The window's first fetch may begin while the window is still being brought up, and its progress dialog runs on
-    // this thread until the fetch ends, so the user is there from the start to look at it and close the window.
-    const auto menu = menu_group_named(L"Library", menu_position::view);
+    stalling_directory stalling;
+    set_address(L"icecast_directory", stalling.server.url(L"/yp.xml"));
     HWND window = nullptr;
-    kit::meanwhile([&] { menu->execute(item_ending(*menu, L"아이스캐스트"), {}); },
-                   [&] {
-                       window =
-                           kit::wait_for_window([](HWND candidate) { return kit::title_of(candidate) == L"Icecast"; });
-                       HWND progress = nullptr;
-                       ASSERT_TRUE(kit::wait_until([&] { return (progress = progress_dialog()) != nullptr; }));
-                       EXPECT_EQ(window_text(GetDlgItem(progress, IDC_FETCH_TEXT)), L"목록을 가져 오는 중입니다");
-                       kit::screenshot(L"fetch_progress", progress);
-                       DWORD_PTR answer = 0;
-                       EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
-                       PostMessageW(window, WM_CLOSE, 0, 0);
-                       EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
-                   });
+    with_window_of_stalled_fetch([&](HWND opened) {
+        window = opened;
+        HWND progress = nullptr;
+        ASSERT_TRUE(kit::wait_until([&] { return (progress = progress_dialog()) != nullptr; }));
+        EXPECT_EQ(window_text(GetDlgItem(progress, IDC_FETCH_TEXT)), L"목록을 가져 오는 중입니다");
+        kit::screenshot(L"fetch_progress", progress);
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    });
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(progress_dialog());
-    release = true;
+    stalling.release = true;
 
     // Each bad answer ends with an empty list and no progress dialog left; the window opens anew each time.
     directory.answer("/garbage", std::string("\x00\xFF<entry><<<", 11));
@@ -272,6 +283,44 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(wait_until_closed(window));
     }
+}
+
+// Closes the window and asks it to refresh from inside the fetch's progress dialog, where the fetch still runs.
+LRESULT CALLBACK close_then_refresh(HWND helper, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message != WM_APP)
+        return DefWindowProcW(helper, message, wparam, lparam);
+    DestroyWindow(reinterpret_cast<HWND>(lparam));
+    for (auto set : components<action_set>())
+        for (int index = 0; index < set->get_count(); ++index) {
+            const wchar_t* caption = nullptr;
+            set->get_caption(index, &caption);
+            if (caption && std::wstring_view(caption) == L"아이스캐스트 목록 새로고침")
+                set->execute(index, {});
+        }
+    return 0;
+}
+
+TEST_F(radio_directories, a_window_closed_during_its_fetch_takes_no_more_actions) {
+    stalling_directory stalling;
+    set_address(L"icecast_directory", stalling.server.url(L"/yp.xml"));
+    const HWND helper = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(helper, GWLP_WNDPROC, LONG_PTR(close_then_refresh));
+    HWND window = nullptr;
+    bool another_fetch = false;
+    with_window_of_stalled_fetch([&](HWND opened) {
+        window = opened;
+        ASSERT_TRUE(kit::wait_until([] { return progress_dialog() != nullptr; }));
+        SendMessageTimeoutW(helper, WM_APP, 0, LPARAM(window), SMTO_NORMAL, 2000, nullptr);
+        // A refresh of the closed window would wait in a progress dialog of its own, which no fetch ends.
+        if (kit::wait_until([] { return progress_dialog() != nullptr; }, 1000)) {
+            another_fetch = true;
+            PostMessageW(progress_dialog(), WM_CLOSE, 0, 0);
+        }
+        stalling.release = true;
+    });
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(another_fetch);
+    DestroyWindow(helper);
 }
 
 TEST(radio_and_bind_folders, a_kept_station_and_a_bound_folder_play_again_after_a_restart) {

@@ -138,3 +138,14 @@ TEST(freedb_tagger, applies_nothing_when_the_selected_album_could_not_be_read) {
     desk.command(IDC_FREEDB_CANCEL);
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(desk.window); }));
 }
+
+// Fetching lets waiting messages through, so the window may close under the button that it handles.
+TEST(freedb_tagger, asks_nothing_once_closed_while_it_begins_to_fetch) {
+    cddb_server cddb;
+    tagger_desk desk(cddb);
+    PostMessageW(desk.window, WM_CLOSE, 0, 0);
+    desk.command(IDC_FREEDB_FETCH);
+    EXPECT_FALSE(IsWindow(desk.window));
+    std::lock_guard hold(cddb.lock);
+    EXPECT_TRUE(cddb.requests.empty());
+}
