@@ -16,6 +16,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 #include "tests/session/cast_start.h"
@@ -107,6 +108,12 @@ protected:
         return start_cast_session();
     }
 
+    // A test that ends early leaves no broadcast for the program's exit, when the encoder's library is gone.
+    void TearDown() override {
+        sessions().stop();
+        sessions().close();
+    }
+
     std::wstring mount_url() const { return L"http://127.0.0.1:" + std::to_wstring(settings.cast_port) + L"/live.mp3"; }
 
     kit::loaded_libraries libraries{kit::stage::initialised};
@@ -127,7 +134,13 @@ TEST_F(internal_server, our_player_plays_the_mount_opened_by_its_address) {
     kit::activate(question);
     kit::type_text(to_utf8(mount_url()));
     kit::press_key("Return");
-    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(question); }));
+    if (!kit::wait_until([&] { return !IsWindow(question); })) {
+        wchar_t typed[256] = L"";
+        SendMessageTimeoutW(FindWindowExW(question, nullptr, L"Edit", nullptr), WM_GETTEXT, std::size(typed),
+                            LPARAM(typed), SMTO_NORMAL, 2000, nullptr);
+        kit::screenshot(L"address_question_left_open");
+        FAIL() << "the address box holds \"" << to_utf8(typed) << '"';
+    }
 
     ASSERT_TRUE(kit::wait_until([&] { return kit::amplitude_at(speakers.next(0.5), tone_hertz) > 0.3; }))
         << "the tone is not heard";
