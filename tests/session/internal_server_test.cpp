@@ -136,7 +136,7 @@ TEST_F(internal_server, our_player_plays_the_mount_opened_by_its_address) {
     kit::press_key("Return");
     if (!kit::wait_until([&] { return !IsWindow(question); })) {
         wchar_t typed[256] = L"";
-        SendMessageTimeoutW(FindWindowExW(question, nullptr, L"Edit", nullptr), WM_GETTEXT, std::size(typed),
+        SendMessageTimeoutW(FindWindowExW(question, nullptr, L"ComboBox", nullptr), WM_GETTEXT, std::size(typed),
                             LPARAM(typed), SMTO_NORMAL, 2000, nullptr);
         kit::screenshot(L"address_question_left_open");
         FAIL() << "the address box holds \"" << to_utf8(typed) << '"';
