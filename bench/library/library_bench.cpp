@@ -10,6 +10,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/tools.h"
+#include "tests/kit/toy_tag.h"
 
 #include <psapi.h>
 
@@ -42,29 +43,17 @@ with open(sys.argv[1], 'w', encoding='utf-8') as out:
     return file;
 }
 
-// A file of the kind "*.toy" is a track whose title is its name, so that a scan costs the store and little else.
-class toy_tag : public created_component<tag> {
-    bool accepts_file(stream* source, const wchar_t*) override { return has_extension(source->path, {L"toy"}); }
+// A file of the kind "*.toy" is a track whose title is its name, which is not read, so that a scan costs the store and
+// little else.
+class named_toy_tag : public kit::toy_tag {
     bool open(stream* source, const list_info*) override {
-        title_ = file_name_of(source->path);
+        fields_[L"TITLE"] = file_name_of(source->path);
         format_.duration = 90;
         return true;
     }
-    const wchar_t* get_field(const wchar_t* name) override {
-        return std::wstring_view(name) == L"TITLE" ? title_.c_str() : L"";
-    }
-    const format_info* get_format() override { return &format_; }
-    const wchar_t* get_path() override { return L""; }
-    void set_field(const wchar_t*, const wchar_t*) override {}
-    bool update() override { return false; }
-    void remove() override {}
-    const info_list* get_info() override { return nullptr; }
-
-    std::wstring title_;
-    format_info format_;
 };
 
-factory_component_registrar<toy_tag> toy_tags;
+factory_component_registrar<named_toy_tag> toy_tags;
 file_type_registrar toy_type(file_type::audio, L"Toy", L"*.toy");
 
 // Folders of albums of twelve toy tracks. Returns the top folder.

@@ -9,6 +9,7 @@
 #include "tests/kit/audio.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/icecast.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
@@ -58,10 +59,7 @@ BENCHMARK(ten_minutes_on_the_air_keep_queues_and_memory_flat) {
     settings.cast_port = kit::free_port();
     settings.cast_password = L"bench-secret";
     settings.cast_mount = L"live.mp3";
-    kit::write_file(kit::program_path(L"icecast.xml"),
-                    "<icecast><hostname>localhost</hostname><limits><clients>100</clients></limits>"
-                    "<authentication><source-password>x</source-password></authentication>"
-                    "<listen-socket><port>8000</port></listen-socket></icecast>");
+    kit::ship_internal_server_settings();
 
     std::vector<list_info> tracks;
     (void)core::add_file(kit::fixtures::named(L"Sunrise.wav", kit::fixtures::wav(kit::tone(441, 60))).c_str(), tracks);

@@ -102,4 +102,11 @@ sys.exit(None if reply.status == 200 else reply.reason)
                   command{port_, password, path} + query);
 }
 
+void ship_internal_server_settings() {
+    write_file(program_path(L"icecast.xml"),
+               "<icecast><hostname>localhost</hostname><limits><clients>100</clients></limits>"
+               "<authentication><source-password>tobrakil</source-password></authentication>"
+               "<listen-socket><port>8000</port></listen-socket></icecast>");
+}
+
 } // namespace kit

@@ -35,4 +35,8 @@ private:
     std::list<background_tool> sources_;
 };
 
+// The internal server's settings file as the package ships it beside the program, which a broadcast rewrites with its
+// own port and password.
+void ship_internal_server_settings();
+
 } // namespace kit

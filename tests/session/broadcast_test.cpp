@@ -127,11 +127,7 @@ TEST_F(broadcast, the_internal_server_feeds_listeners_refuses_a_wrong_password_a
     settings.cast_server_type = 0;
     settings.cast_port = kit::free_port();
     settings.cast_password = L"internal-secret";
-    // As shipped beside the program.
-    kit::write_file(kit::program_path(L"icecast.xml"),
-                    "<icecast><hostname>localhost</hostname><limits><clients>100</clients></limits>"
-                    "<authentication><source-password>tobrakil</source-password></authentication>"
-                    "<listen-socket><port>8000</port></listen-socket></icecast>");
+    kit::ship_internal_server_settings();
     play_tone();
     ASSERT_TRUE(start_cast_session()) << take_messages();
 

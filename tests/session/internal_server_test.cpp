@@ -12,6 +12,7 @@
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/icecast.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/process.h"
@@ -92,11 +93,7 @@ protected:
         settings.cast_password = L"internal-secret";
         settings.cast_mount = L"live.mp3";
         settings.cast_name = L"VuMo Test FM";
-        // As shipped beside the program.
-        kit::write_file(kit::program_path(L"icecast.xml"),
-                        "<icecast><hostname>localhost</hostname><limits><clients>100</clients></limits>"
-                        "<authentication><source-password>tobrakil</source-password></authentication>"
-                        "<listen-socket><port>8000</port></listen-socket></icecast>");
+        kit::ship_internal_server_settings();
     }
 
     bool start_broadcast() {
