@@ -126,8 +126,8 @@ TEST_F(internal_server, our_player_plays_the_mount_opened_by_its_address) {
     const HWND main = kit::wait_for_window(L"VuMoMainWindow");
     kit::activate(main);
     kit::press_key("ctrl+l");
-    const HWND question = kit::wait_for_window(
-        [&](HWND window) { return GetWindow(window, GW_OWNER) == main && kit::class_of(window) == L"#32770"; });
+    // By its title: the playlist window is a dialog of the main window's too, and is on show before the question.
+    const HWND question = kit::wait_for_window(L"URL 열기");
     kit::activate(question);
     kit::type_text(to_utf8(mount_url()));
     kit::press_key("Return");
