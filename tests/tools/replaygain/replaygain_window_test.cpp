@@ -150,15 +150,16 @@ struct album_scan {
 
     // Starts the scan and, once its first file is being measured, runs `user` on another thread.
     void scan_while(const std::function<void(HWND progress)>& user) {
-        kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SCAN, 0); },
-                       [&] {
-                           const HWND progress = kit::wait_for_window([&](HWND candidate) {
-                               return candidate != window && GetDlgItem(candidate, IDC_SCAN_FILE);
-                           });
-                           if (!kit::wait_until([&] { return kit::title_of(progress).ends_with(L".tta"); }))
-                               throw std::runtime_error("the scan does not begin");
-                           user(progress);
-                       });
+        kit::meanwhile(
+            [&] {
+                SendMessageW(window, WM_COMMAND, IDC_SCAN, 0);
+                scan_returned = true;
+            },
+            [&] {
+                user(kit::wait_for_window([](HWND candidate) {
+                    return GetDlgItem(candidate, IDC_SCAN_CANCEL) && kit::title_of(candidate).ends_with(L".tta");
+                }));
+            });
     }
 
     int tagged_files() const {
@@ -177,6 +178,7 @@ struct album_scan {
     std::vector<std::string> audio;
     std::vector<list_info> entries;
     HWND window = nullptr;
+    std::atomic<bool> scan_returned = false;
     ui_thread ui;
 };
 
@@ -191,25 +193,18 @@ int scan_events() {
 
 } // namespace
 
-// The close action posts a close message; the player's quit destroys the window with its owner.
+// The player's quit, which takes the window with its owner, is tested with the real program (replaygain_quit_test.cpp).
 TEST(replaygain_scanner, a_window_closed_while_it_scans_goes_at_once_and_leaves_the_album_untagged) {
-    const std::pair<const char*, std::function<void(HWND)>> closings[] = {
-        {"closed", [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }},
-        {"destroyed", [](HWND window) { DestroyWindow(window); }},
-    };
-    for (const auto& [how, close] : closings) {
-        SCOPED_TRACE(how);
-        album_scan album;
-        album.scan_while([&](HWND progress) {
-            album.ui.run([&] { close(album.window); });
-            EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window) && !IsWindow(progress); }));
-        });
-        EXPECT_EQ(album.tagged_files(), 0);
-        EXPECT_EQ(scan_events(), 0);
-        for (std::size_t index = 0; index < album.files.size(); ++index)
-            EXPECT_EQ(kit::ffmpeg::audio_checksum(album.files[index]), album.audio[index]) << index;
-        EXPECT_EQ(scanner_menu().is_disabled(0), false);
-    }
+    album_scan album;
+    album.scan_while([&](HWND progress) {
+        album.ui.run([] { run_scanner_action(L"정규화 검사 닫기"); });
+        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window) && !IsWindow(progress); }));
+    });
+    EXPECT_EQ(album.tagged_files(), 0);
+    EXPECT_EQ(scan_events(), 0);
+    for (std::size_t index = 0; index < album.files.size(); ++index)
+        EXPECT_EQ(kit::ffmpeg::audio_checksum(album.files[index]), album.audio[index]) << index;
+    EXPECT_FALSE(scanner_menu().is_disabled(0));
 }
 
 // Actions come by keys that other windows take, or by hotkeys, while the scanner is disabled by its progress window.
@@ -231,12 +226,18 @@ TEST(replaygain_scanner, takes_no_second_scan_and_keeps_its_rows_while_it_scans)
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window); }));
 }
 
+// The file in hand may go before or after it is opened for decoding: it is either measured or reported, and never
+// written again.
 TEST(replaygain_scanner, a_file_removed_while_it_scans_stays_removed_and_the_others_are_tagged) {
     album_scan album;
     const std::wstring measured = album.files[0], waiting = album.files[3];
-    album.scan_while([&](HWND progress) {
+    album.scan_while([&](HWND) {
         EXPECT_TRUE(DeleteFileW(measured.c_str()) && DeleteFileW(waiting.c_str()));
-        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(progress); }));
+        EXPECT_TRUE(kit::wait_until([&] {
+            if (const HWND report = FindWindowW(L"#32770", L"VuMo Player"))
+                PostMessageW(report, WM_COMMAND, IDOK, 0);
+            return album.scan_returned.load();
+        }));
     });
     EXPECT_FALSE(kit::exists(measured));
     EXPECT_FALSE(kit::exists(waiting));
