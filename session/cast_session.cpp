@@ -146,7 +146,7 @@ bool cast_session::start() {
         !check(set_audio_info(client, "samplerate", "44100"), L"Server Samplerate: %s 설정 에러") ||
         !check(set_public(client, 1), L"Server Public Flag: %s 에러"))
         return false;
-    if (source_open(client) != source_ok)
+    if (source_open(client, &engine.abandoning) != source_ok)
         return fail(L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
 
     if (settings.cast_save) {

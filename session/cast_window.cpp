@@ -133,9 +133,10 @@ LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         on_started();
         return TRUE;
     case WM_CLOSE:
-        // A login still waiting on the server ends first; the window is out of the way meanwhile.
+        // A login still waiting on the server is given up and ends first; the window is out of the way meanwhile.
         if (starting_) {
             close_wanted_ = true;
+            sessions().abandon_start();
             ShowWindow(hwnd, SW_HIDE);
             return TRUE;
         }
@@ -143,6 +144,9 @@ LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
     case WM_DESTROY: {
         kill();
+        // With the main window, as the player quits: a server that keeps the login waiting must not hold up the end.
+        if (starting_)
+            sessions().abandon_start();
         if (starter_.joinable())
             starter_.join();
         starting_ = false;

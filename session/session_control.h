@@ -13,6 +13,8 @@ public:
     virtual bool open() = 0;
     // Whether every sink started: a failure leaves its text in the session status.
     virtual bool start() = 0;
+    // From any thread: a `start` that is still logging in gives up at once, and fails.
+    virtual void abandon_start() = 0;
     virtual void stop() = 0;
     virtual void pause(bool paused) = 0;
     virtual void close() = 0;

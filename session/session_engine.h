@@ -23,6 +23,8 @@ struct session_engine_state {
     std::atomic<bool> paused = false;
     std::atomic<int> capture_method = 0;
     std::atomic<bool> voice_on = false;
+    // Set when a start is given up, so that a login still waiting on the server ends at once; cleared by the next open.
+    std::atomic<bool> abandoning = false;
 
     critsec lock;
     std::vector<std::unique_ptr<sync_chunk>> fifos;

@@ -62,6 +62,7 @@ public:
     }
 
     bool open() override {
+        engine.abandoning = false;
         sinks_.clear();
         for (auto sink : components<session_sink>()) {
             sink->open_source();
@@ -82,6 +83,8 @@ public:
         starting_ = false;
         return started_;
     }
+
+    void abandon_start() override { engine.abandoning = true; }
 
     void stop() override {
         for (auto& sink : sinks_)

@@ -113,13 +113,13 @@ bool write_line(SOCKET socket, const std::string& line) {
     return ::send(socket, line.data(), static_cast<int>(line.size()), 0) == static_cast<int>(line.size());
 }
 
-// Bytes up to the end that `done` sees, carriage returns dropped; nothing when the connection ends first or the
-// reply grows beyond its bound.
-std::optional<std::string> read_reply(SOCKET socket, bool (*done)(const std::string&)) {
+// Bytes up to the end that `done` sees, carriage returns dropped; nothing when the connection ends first, the reply
+// grows beyond its bound, a letter is slow to come or `stop` is set.
+std::optional<std::string> read_reply(SOCKET socket, bool (*done)(const std::string&), const std::atomic<bool>* stop) {
     std::string reply;
     while (reply.size() < longest_reply) {
         char letter;
-        if (recv(socket, &letter, 1, 0) != 1)
+        if (!wait_for(socket, false, source_io_timeout_ms, stop) || recv(socket, &letter, 1, 0) != 1)
             return std::nullopt;
         if (letter == '\r')
             continue;
@@ -135,7 +135,7 @@ std::string authorization(const source_client& client) {
                                : "";
 }
 
-int http_login(source_client& client) {
+int http_login(source_client& client, const std::atomic<bool>* stop) {
     const SOCKET socket = client.socket;
     std::vector<std::string> lines = {"SOURCE " + client.mount + " HTTP/1.0\r\n"};
     if (client.has_password)
@@ -158,8 +158,8 @@ int http_login(source_client& client) {
     for (const auto& line : lines)
         if (!write_line(socket, line))
             return source_socket_error;
-    const auto reply =
-        read_reply(socket, [](const std::string& text) { return text.size() >= 2 && text.ends_with("\n\n"); });
+    const auto reply = read_reply(
+        socket, [](const std::string& text) { return text.size() >= 2 && text.ends_with("\n\n"); }, stop);
     if (!reply)
         return source_socket_error;
     const std::string status = reply->substr(0, reply->find('\n'));
@@ -170,7 +170,7 @@ int http_login(source_client& client) {
     return number >= 200 && number <= 299 ? source_ok : source_login_failed;
 }
 
-int icy_login(source_client& client) {
+int icy_login(source_client& client, const std::atomic<bool>* stop) {
     const SOCKET socket = client.socket;
     std::vector<std::string> lines = {client.password + "\n"};
     if (client.format <= 3 || client.format == format_aac_plus)
@@ -186,7 +186,8 @@ int icy_login(source_client& client) {
     for (const auto& line : lines)
         if (!write_line(socket, line))
             return source_socket_error;
-    const auto reply = read_reply(socket, [](const std::string& text) { return text.ends_with("\n"); });
+    const auto reply = read_reply(
+        socket, [](const std::string& text) { return text.ends_with("\n"); }, stop);
     if (!reply)
         return source_socket_error;
     return reply->find("OK") != std::string::npos ? source_ok : source_login_failed;
@@ -351,16 +352,16 @@ int set_audio_info(source_client& client, const char* key, const char* value) {
     return settle(client, source_ok);
 }
 
-int source_open(source_client& client) {
+int source_open(source_client& client, const std::atomic<bool>* stop) {
     if (client.connected)
         return source_connected_already;
     if (client.host.empty() || !client.has_password || client.port == 0)
         return settle(client, source_bad_arguments);
     const bool icy = client.protocol == protocol_icy;
-    client.socket = connect_to(client.host, icy ? client.port + 1 : client.port);
+    client.socket = connect_to(client.host, icy ? client.port + 1 : client.port, stop);
     if (client.socket == INVALID_SOCKET)
         return settle(client, source_cannot_connect);
-    const int code = icy ? icy_login(client) : http_login(client);
+    const int code = icy ? icy_login(client, stop) : http_login(client, stop);
     if (code != source_ok) {
         closesocket(client.socket);
         client.socket = INVALID_SOCKET;

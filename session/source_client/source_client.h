@@ -104,7 +104,8 @@ int set_format(source_client& client, int format);
 int set_protocol(source_client& client, int protocol);
 int set_audio_info(source_client& client, const char* key, const char* value);
 
-int source_open(source_client& client);
+// Gives up as soon as `stop` is set while it connects or waits for the server's answer.
+int source_open(source_client& client, const std::atomic<bool>* stop = nullptr);
 int source_close(source_client& client);
 int source_send(source_client& client, const void* bytes, int length);
 // Sleeps until the wall clock has reached the media time sent.

@@ -63,9 +63,12 @@ void work_progress_window::on_cancel() {
     enable(controls_.cancel_button, false);
 }
 
-// The window may go before the work has noticed a cancel; the work then reports to nobody.
+// The window may go before the work has ended, with its owner or before a cancel was noticed: the work is then
+// cancelled, and reports to nobody.
 void work_progress_window::on_destroy() {
     window_ = nullptr;
+    if (worker_.joinable())
+        cancel_();
     join();
 }
 

@@ -10,7 +10,7 @@ namespace {
 template <void (replaygain_scanner::*Command)()>
 void on_window() {
     if (replaygain_scanner* window = replaygain_scanner::open_one())
-        (window->*Command)();
+        window->run_command(Command);
 }
 
 constexpr action_item scanner_actions[] = {

@@ -116,16 +116,25 @@ void replaygain_scanner::add_row(const list_info& entry) {
 void replaygain_scanner::on_command(int id, int) {
     switch (id) {
     case IDC_SCAN_HELP:
-        return show_help();
+        return run_command(&replaygain_scanner::show_help);
     case IDC_SCAN_ADD:
-        return add_menu();
+        return run_command(&replaygain_scanner::add_menu);
     case IDC_SCAN_DELETE:
-        return delete_rows();
+        return run_command(&replaygain_scanner::delete_rows);
     case IDC_SCAN:
-        return scan();
+        return run_command(&replaygain_scanner::scan);
     default:
         return;
     }
+}
+
+void replaygain_scanner::run_command(void (replaygain_scanner::*command)()) {
+    if (closed_ || (scanning_ && command != &replaygain_scanner::request_close))
+        return;
+    ++busy_;
+    (this->*command)();
+    if (--busy_ == 0 && closed_)
+        delete this;
 }
 
 void replaygain_scanner::show_help() {
@@ -133,7 +142,10 @@ void replaygain_scanner::show_help() {
 }
 
 void replaygain_scanner::add_menu() {
-    for (const std::wstring& path : choose_paths_to_add(hwnd, item(IDC_SCAN_ADD))) {
+    const std::vector<std::wstring> chosen = choose_paths_to_add(hwnd, item(IDC_SCAN_ADD));
+    if (closed_)
+        return;
+    for (const std::wstring& path : chosen) {
         std::vector<list_info> records;
         core::add_file(path.c_str(), records);
         for (const list_info& record : records)
@@ -167,9 +179,11 @@ void replaygain_scanner::scan() {
         {IDD_SCAN_PROGRESS, IDC_SCAN_FILE, IDC_SCAN_TOTAL, IDC_SCAN_CANCEL}, [&] { return measuring.execute(); },
         [&] { measuring.cancel(); });
     reporter.window = &progress;
+    scanning_ = true;
     progress.run(hwnd);
+    scanning_ = false;
     update_playlist(measuring.entries(), measuring.written(), mode != scan_mode::track);
-    if (!progress.completed())
+    if (!progress.completed() || closed_)
         return;
     announce_scan();
     if (const auto& failed = measuring.unmeasured(); !failed.empty()) {
@@ -237,5 +251,7 @@ void replaygain_scanner::on_destroy() {
 
 void replaygain_scanner::on_closed() {
     the_window = nullptr;
-    delete this;
+    closed_ = true;
+    if (busy_ == 0)
+        delete this;
 }

@@ -1,6 +1,8 @@
 // The ReplayGain scanner window: the files to measure, the scan options, and the scan, which a modal progress window
 // carries out. The measured values go into the files' tags and into the entries of the playlist that the window came
-// from. One window at most. UI thread only.
+// from. One window at most. UI thread only. A scan, the add menu and the help let messages through while they run,
+// and those may close the window; the object then stays until the command has returned, and a scan in hand is
+// cancelled.
 #pragma once
 
 #include "common/ui/framed_dialog.h"
@@ -17,6 +19,9 @@ public:
     static replaygain_scanner* open_one();
     // Empties the four fields in the files' tags and zeroes them in the entries.
     static void remove_tags(const std::vector<list_info*>& selection);
+
+    // The commands of the buttons and the actions. While a scan runs, the window takes only its closing.
+    void run_command(void (replaygain_scanner::*command)());
 
     void show_help();
     void add_menu();
@@ -38,4 +43,7 @@ private:
 
     std::vector<list_info> entries_;
     std::wstring playlist_id_;
+    int busy_ = 0;
+    bool closed_ = false;
+    bool scanning_ = false;
 };

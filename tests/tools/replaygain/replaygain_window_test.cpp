@@ -1,6 +1,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "contracts/action_set.h"
 #include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
@@ -16,6 +17,9 @@
 
 #include <commctrl.h>
 
+#include <atomic>
+#include <functional>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -25,6 +29,17 @@ menu_group& scanner_menu() {
         if (group->get_name() == std::wstring_view(L"Replaygain_Scanner"))
             return *group.release(); // static
     throw std::runtime_error("no scanner menu");
+}
+
+void run_scanner_action(std::wstring_view caption) {
+    for (auto set : components<action_set>())
+        for (int index = 0; index < set->get_count(); ++index) {
+            const wchar_t* text = nullptr;
+            set->get_caption(index, &text);
+            if (text && text == caption)
+                return set->execute(index, {});
+        }
+    throw std::runtime_error("no such action");
 }
 
 } // namespace
@@ -79,4 +94,156 @@ TEST(replaygain_scanner, scans_the_selected_rows_and_gives_the_gains_to_their_pl
     for (const auto& [key, value] : kit::mutagen::ape_fields(files[0]))
         has_gain = has_gain || (key.starts_with("replaygain_") && !value.empty());
     EXPECT_FALSE(has_gain);
+}
+
+namespace {
+
+// Runs work on the thread of the scanner window while that thread sits in the scan's modal loop, from a posted
+// message as a hotkey's action or the closing of an owner window would.
+class ui_thread {
+public:
+    ui_thread() : helper_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {
+        SetWindowLongPtrW(helper_, GWLP_WNDPROC, LONG_PTR(&procedure));
+    }
+    ~ui_thread() { DestroyWindow(helper_); }
+
+    // From another thread; returns once the work has returned.
+    void run(std::function<void()> work) const {
+        std::atomic<bool> done = false;
+        std::function<void()> posted = [&] {
+            work();
+            done = true;
+        };
+        PostMessageW(helper_, WM_APP, 0, LPARAM(&posted));
+        if (!kit::wait_until([&] { return done.load(); }))
+            throw std::runtime_error("the window's thread is held up");
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message != WM_APP)
+            return DefWindowProcW(window, message, wparam, lparam);
+        (*reinterpret_cast<std::function<void()>*>(lparam))();
+        return 0;
+    }
+
+    HWND helper_;
+};
+
+// Several minutes of sound to scan as one album, so that a scan is still running when the test acts on it.
+struct album_scan {
+    album_scan() {
+        for (int index = 0; index < 6; ++index)
+            files.push_back(kit::fixtures::named(L"앨범\\" + std::to_wstring(index) + L".tta",
+                                                 kit::fixtures::encoded(L"tta", kit::noise(60, index + 1))));
+        for (const std::wstring& file : files) {
+            core::add_file(file.c_str(), entries);
+            audio.push_back(kit::ffmpeg::audio_checksum(file));
+        }
+        std::vector<list_info*> selection;
+        for (list_info& entry : entries)
+            selection.push_back(&entry);
+        config_section(L"vumo_dsp_replaygain.dll").write_int(L"scan_mode", 1);
+        scanner_menu().execute(0, selection);
+        window = kit::wait_for_window(L"Replaygain (확장)");
+    }
+
+    // Starts the scan and, once its first file is being measured, runs `user` on another thread.
+    void scan_while(const std::function<void(HWND progress)>& user) {
+        kit::meanwhile(
+            [&] {
+                SendMessageW(window, WM_COMMAND, IDC_SCAN, 0);
+                scan_returned = true;
+            },
+            [&] {
+                user(kit::wait_for_window([](HWND candidate) {
+                    return GetDlgItem(candidate, IDC_SCAN_CANCEL) && kit::title_of(candidate).ends_with(L".tta");
+                }));
+            });
+    }
+
+    int tagged_files() const {
+        int tagged = 0;
+        for (const std::wstring& file : files)
+            for (const auto& [key, value] : kit::mutagen::ape_fields(file))
+                if (key == "replaygain_album_gain") {
+                    ++tagged;
+                    break;
+                }
+        return tagged;
+    }
+
+    kit::loaded_libraries libraries{kit::stage::started};
+    std::vector<std::wstring> files;
+    std::vector<std::string> audio;
+    std::vector<list_info> entries;
+    HWND window = nullptr;
+    std::atomic<bool> scan_returned = false;
+    ui_thread ui;
+};
+
+int scan_events() {
+    const std::string log = kit::read_file(kit::program_path(L"events.txt"));
+    int count = 0;
+    for (std::size_t at = log.find("Replaygain 검사"); at != std::string::npos;
+         at = log.find("Replaygain 검사", at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// The player's quit, which takes the window with its owner, is tested with the real program (replaygain_quit_test.cpp).
+TEST(replaygain_scanner, a_window_closed_while_it_scans_goes_at_once_and_leaves_the_album_untagged) {
+    album_scan album;
+    album.scan_while([&](HWND progress) {
+        album.ui.run([] { run_scanner_action(L"정규화 검사 닫기"); });
+        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window) && !IsWindow(progress); }));
+    });
+    EXPECT_EQ(album.tagged_files(), 0);
+    EXPECT_EQ(scan_events(), 0);
+    for (std::size_t index = 0; index < album.files.size(); ++index)
+        EXPECT_EQ(kit::ffmpeg::audio_checksum(album.files[index]), album.audio[index]) << index;
+    EXPECT_FALSE(scanner_menu().is_disabled(0));
+}
+
+// Actions come by keys that other windows take, or by hotkeys, while the scanner is disabled by its progress window.
+TEST(replaygain_scanner, takes_no_second_scan_and_keeps_its_rows_while_it_scans) {
+    album_scan album;
+    const HWND rows = GetDlgItem(album.window, IDC_ENTRIES);
+    ListView_SetItemState(rows, -1, LVIS_SELECTED, LVIS_SELECTED);
+    album.scan_while([&](HWND progress) {
+        album.ui.run([] {
+            run_scanner_action(L"정규화 검사 실행");
+            run_scanner_action(L"정규화 검사 삭제");
+        });
+        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(progress); }));
+    });
+    EXPECT_EQ(scan_events(), 1);
+    EXPECT_EQ(ListView_GetItemCount(rows), 6);
+    EXPECT_EQ(album.tagged_files(), 6);
+    PostMessageW(album.window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window); }));
+}
+
+// The file in hand may go before or after it is opened for decoding: it is either measured or reported, and never
+// written again.
+TEST(replaygain_scanner, a_file_removed_while_it_scans_stays_removed_and_the_others_are_tagged) {
+    album_scan album;
+    const std::wstring measured = album.files[0], waiting = album.files[3];
+    album.scan_while([&](HWND) {
+        EXPECT_TRUE(DeleteFileW(measured.c_str()) && DeleteFileW(waiting.c_str()));
+        EXPECT_TRUE(kit::wait_until([&] {
+            if (const HWND report = FindWindowW(L"#32770", L"VuMo Player"))
+                PostMessageW(report, WM_COMMAND, IDOK, 0);
+            return album.scan_returned.load();
+        }));
+    });
+    EXPECT_FALSE(kit::exists(measured));
+    EXPECT_FALSE(kit::exists(waiting));
+    std::erase(album.files, measured);
+    std::erase(album.files, waiting);
+    EXPECT_EQ(album.tagged_files(), 4);
+    PostMessageW(album.window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window); }));
 }
