@@ -1,0 +1,165 @@
+// Commands of the convert window that let messages through (its run, its file dialogs) while the user closes the
+// window or gives it another command.
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "contracts/action_set.h"
+#include "contracts/menu_group.h"
+#include "tests/kit/audio.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/wait.h"
+#include "tests/tools/posted_work.h"
+#include "tools/convert/resource.h"
+
+#include <commctrl.h>
+
+#include <atomic>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+menu_group& convert_menu() {
+    for (auto group : components<menu_group>())
+        if (group->get_name() == std::wstring_view(L"Convert"))
+            return *group.release(); // static
+    throw std::runtime_error("no convert menu");
+}
+
+void run_convert_action(std::wstring_view caption) {
+    for (auto set : components<action_set>())
+        for (int index = 0; index < set->get_count(); ++index) {
+            const wchar_t* text = nullptr;
+            set->get_caption(index, &text);
+            if (text && text == caption)
+                return set->execute(index, {});
+        }
+    throw std::runtime_error("no such action");
+}
+
+HWND open_with(std::vector<list_info>& jobs) {
+    std::vector<list_info*> selection;
+    for (list_info& job : jobs)
+        selection.push_back(&job);
+    convert_menu().execute(0, selection);
+    return kit::wait_for_window(L"변환 / 시디리핑");
+}
+
+std::vector<std::wstring> row_paths(HWND window) {
+    const HWND rows = GetDlgItem(window, IDC_JOBS);
+    std::vector<std::wstring> paths;
+    for (int row = 0; row < ListView_GetItemCount(rows); ++row) {
+        wchar_t text[MAX_PATH] = {};
+        ListView_GetItemText(rows, row, 0, text, MAX_PATH);
+        paths.emplace_back(text);
+    }
+    return paths;
+}
+
+int completion_events() {
+    if (!kit::exists(kit::program_path(L"events.txt")))
+        return 0;
+    const std::string log = kit::read_file(kit::program_path(L"events.txt"));
+    int count = 0;
+    for (std::size_t at = log.find("변환(시디리핑)"); at != std::string::npos; at = log.find("변환(시디리핑)", at + 1))
+        ++count;
+    return count;
+}
+
+bool is_progress(HWND candidate) {
+    return GetDlgItem(candidate, IDC_TRACK_PROGRESS) && !GetDlgItem(candidate, IDC_JOBS);
+}
+
+} // namespace
+
+// The run's second start comes by a key that another window takes, or by a hotkey, while the window is disabled.
+TEST(convert_commands, a_second_run_is_refused_while_one_runs) {
+    const auto folder = kit::temp_path(L"한 번만");
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    config_section(L"convert").write(L"folder", folder);
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<kit::sound> sounds;
+    std::vector<list_info> jobs;
+    for (int index = 0; index < 3; ++index) {
+        sounds.push_back(kit::noise(30, index + 1));
+        jobs.push_back(
+            {.path = kit::fixtures::named(format_wide(L"곡 %d.wav", index), kit::fixtures::wav(sounds.back()))});
+    }
+    const HWND window = open_with(jobs);
+    posted_work user;
+    bool during_the_run = false;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
+                   [&] {
+                       const HWND progress = kit::wait_for_window(is_progress);
+                       user.run([&] {
+                           during_the_run = IsWindow(progress);
+                           run_convert_action(L"변환 실행");
+                       });
+                       if (!kit::wait_until([&] { return !IsWindow(progress); }, 120000))
+                           throw std::runtime_error("the run does not end");
+                   });
+    ASSERT_TRUE(during_the_run);
+    EXPECT_EQ(completion_events(), 1);
+    ASSERT_THAT(kit::names_in(folder), testing::ElementsAre(L"곡 0.tta", L"곡 1.tta", L"곡 2.tta"));
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(kit::ffmpeg::decode(folder + format_wide(L"\\곡 %d.tta", index)), sounds[std::size_t(index)])
+            << index;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+namespace {
+
+std::function<void()> on_tick;
+
+void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (on_tick)
+        on_tick();
+}
+
+} // namespace
+
+// The file dialog lets messages through for a moment after it has closed, and the window may go then, and another
+// open in its place: the chosen files belong to neither.
+TEST(convert_commands, files_chosen_for_a_window_that_closed_meanwhile_go_nowhere) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const std::wstring chosen = kit::fixtures::named(L"chosen.wav", kit::fixtures::wav(kit::noise(1)));
+    std::vector<list_info> first = {{.path = kit::fixtures::named(L"첫 창.wav", kit::fixtures::wav(kit::noise(1, 2)))}};
+    std::vector<list_info> second = {
+        {.path = kit::fixtures::named(L"둘째 창.wav", kit::fixtures::wav(kit::noise(1, 3)))}};
+    const HWND window = open_with(first);
+    std::atomic<HWND> file_dialog = nullptr;
+    HWND reopened = nullptr;
+    on_tick = [&] {
+        if (reopened || !file_dialog || IsWindow(file_dialog))
+            return;
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        if (!kit::wait_until([&] { return !IsWindow(window); }))
+            throw std::runtime_error("the window stays");
+        reopened = open_with(second);
+    };
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, tick);
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_ADD, 0); },
+                   [&] {
+                       kit::wait_for_window(L"#32768");
+                       kit::press_key("Down");
+                       kit::press_key("Return");
+                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
+                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
+                       });
+                       kit::activate(dialog);
+                       kit::type_text(to_utf8(chosen));
+                       file_dialog = dialog;
+                       kit::press_key("Return");
+                   });
+    KillTimer(nullptr, timer);
+    on_tick = nullptr;
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_THAT(row_paths(reopened), testing::ElementsAre(second[0].path));
+    PostMessageW(reopened, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(reopened); }));
+}
