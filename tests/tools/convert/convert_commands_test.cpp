@@ -163,3 +163,32 @@ TEST(convert_commands, files_chosen_for_a_window_that_closed_meanwhile_go_nowher
     PostMessageW(reopened, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(reopened); }));
 }
+
+// The player's quit, which takes the window with its owner, is tested with the real program (convert_quit_test.cpp).
+TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts_no_further_job) {
+    const auto folder = kit::temp_path(L"닫힌 창");
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    config_section(L"convert").write(L"folder", folder);
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto long_source = kit::temp_path(L"긴 곡.wav");
+    kit::run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "anoisesrc=d=900:a=0.5", "-ac", "2", "-c:a", "pcm_s16le",
+              long_source});
+    const std::string source_audio = kit::ffmpeg::audio_checksum(long_source);
+    std::vector<list_info> jobs = {{.path = long_source},
+                                   {.path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)))}};
+    const HWND window = open_with(jobs);
+    posted_work user;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
+                   [&] {
+                       const HWND progress = kit::wait_for_window(is_progress);
+                       if (!kit::wait_until([&] { return kit::title_of(progress) == L"긴 곡.wav"; }))
+                           throw std::runtime_error("the progress shows no track");
+                       user.run([] { run_convert_action(L"변환 닫기"); });
+                       if (!kit::wait_until([&] { return !IsWindow(window) && !IsWindow(progress); }))
+                           throw std::runtime_error("the window stays");
+                   });
+    EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
+    EXPECT_EQ(completion_events(), 0);
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(long_source), source_audio);
+    EXPECT_FALSE(convert_menu().is_disabled(0));
+}
