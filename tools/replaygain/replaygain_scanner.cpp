@@ -148,6 +148,8 @@ void replaygain_scanner::add_menu() {
     for (const std::wstring& path : chosen) {
         std::vector<list_info> records;
         core::add_file(path.c_str(), records);
+        if (closed_)
+            return;
         for (const list_info& record : records)
             if (is_local(record.path))
                 add_row(record);

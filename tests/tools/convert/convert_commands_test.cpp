@@ -164,6 +164,32 @@ TEST(convert_commands, files_chosen_for_a_window_that_closed_meanwhile_go_nowher
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(reopened); }));
 }
 
+// The playlist's own reading closes the window (test_closing_playlist), as the user may while a long one is added.
+TEST(convert_commands, a_window_closed_while_a_playlist_is_added_takes_none_of_its_files) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::string lines = "변환 / 시디리핑\n";
+    for (int index = 0; index < 3; ++index)
+        lines +=
+            to_utf8(kit::fixtures::named(format_wide(L"목록 %d.wav", index), kit::fixtures::wav(kit::noise(1)))) + "\n";
+    const std::wstring playlist_file = kit::temp_file(L"added.closing", lines);
+    std::vector<list_info> nothing;
+    const HWND window = open_with(nothing);
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_ADD, 0); },
+                   [&] {
+                       kit::wait_for_window(L"#32768");
+                       for (const char* key : {"Down", "Down", "Down", "Return"}) // "재생 목록 추가"
+                           kit::press_key(key);
+                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
+                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
+                       });
+                       kit::activate(dialog);
+                       kit::type_text(to_utf8(playlist_file));
+                       kit::press_key("Return");
+                   });
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(convert_menu().is_disabled(0));
+}
+
 // The player's quit, which takes the window with its owner, is tested with the real program (convert_quit_test.cpp).
 TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts_no_further_job) {
     const auto folder = kit::temp_path(L"닫힌 창");

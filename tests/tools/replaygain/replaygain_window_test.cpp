@@ -283,3 +283,31 @@ TEST(replaygain_scanner, tag_removal_empties_every_chosen_file_and_leaves_rows_a
     for (const std::wstring& file : later)
         EXPECT_TRUE(has_gain_tag(file)) << to_utf8(file);
 }
+
+// The playlist's own reading closes the window (test_closing_playlist), as the user may while a long one is added.
+TEST(replaygain_scanner, a_window_closed_while_a_playlist_is_added_takes_none_of_its_files) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    std::string lines = "Replaygain (확장)\n";
+    for (int index = 0; index < 3; ++index)
+        lines += to_utf8(kit::fixtures::named(format_wide(L"목록 %d.tta", index),
+                                              kit::fixtures::encoded(L"tta", kit::noise(1, index + 1)))) +
+                 "\n";
+    const std::wstring playlist_file = kit::temp_file(L"added.closing", lines);
+    std::vector<list_info*> nothing;
+    scanner_menu().execute(0, nothing);
+    const HWND window = kit::wait_for_window(L"Replaygain (확장)");
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SCAN_ADD, 0); },
+                   [&] {
+                       kit::wait_for_window(L"#32768");
+                       for (const char* key : {"Down", "Down", "Down", "Return"}) // "재생 목록 추가"
+                           kit::press_key(key);
+                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
+                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
+                       });
+                       kit::activate(dialog);
+                       kit::type_text(to_utf8(playlist_file));
+                       kit::press_key("Return");
+                   });
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(scanner_menu().is_disabled(0));
+}
