@@ -3,8 +3,6 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
-#include "contracts/action_set.h"
-#include "contracts/menu_group.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -13,6 +11,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/wait.h"
 #include "tests/tools/posted_work.h"
+#include "tests/tools/tool_commands.h"
 #include "tools/convert/resource.h"
 
 #include <commctrl.h>
@@ -23,29 +22,11 @@
 
 namespace {
 
-menu_group& convert_menu() {
-    for (auto group : components<menu_group>())
-        if (group->get_name() == std::wstring_view(L"Convert"))
-            return *group.release(); // static
-    throw std::runtime_error("no convert menu");
-}
-
-void run_convert_action(std::wstring_view caption) {
-    for (auto set : components<action_set>())
-        for (int index = 0; index < set->get_count(); ++index) {
-            const wchar_t* text = nullptr;
-            set->get_caption(index, &text);
-            if (text && text == caption)
-                return set->execute(index, {});
-        }
-    throw std::runtime_error("no such action");
-}
-
 HWND open_with(std::vector<list_info>& jobs) {
     std::vector<list_info*> selection;
     for (list_info& job : jobs)
         selection.push_back(&job);
-    convert_menu().execute(0, selection);
+    tool_menu(L"Convert").execute(0, selection);
     return kit::wait_for_window(L"변환 / 시디리핑");
 }
 
@@ -97,7 +78,7 @@ TEST(convert_commands, a_second_run_is_refused_while_one_runs) {
                        const HWND progress = kit::wait_for_window(is_progress);
                        user.run([&] {
                            during_the_run = IsWindow(progress);
-                           run_convert_action(L"변환 실행");
+                           run_action(L"변환 실행");
                        });
                        if (!kit::wait_until([&] { return !IsWindow(progress); }, 120000))
                            throw std::runtime_error("the run does not end");
@@ -187,7 +168,7 @@ TEST(convert_commands, a_window_closed_while_a_playlist_is_added_takes_none_of_i
                        kit::press_key("Return");
                    });
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_FALSE(convert_menu().is_disabled(0));
+    EXPECT_FALSE(tool_menu(L"Convert").is_disabled(0));
 }
 
 // The player's quit, which takes the window with its owner, is tested with the real program (convert_quit_test.cpp).
@@ -209,12 +190,12 @@ TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts
                        const HWND progress = kit::wait_for_window(is_progress);
                        if (!kit::wait_until([&] { return kit::title_of(progress) == L"긴 곡.wav"; }))
                            throw std::runtime_error("the progress shows no track");
-                       user.run([] { run_convert_action(L"변환 닫기"); });
+                       user.run([] { run_action(L"변환 닫기"); });
                        if (!kit::wait_until([&] { return !IsWindow(window) && !IsWindow(progress); }))
                            throw std::runtime_error("the window stays");
                    });
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
     EXPECT_EQ(completion_events(), 0);
     EXPECT_EQ(kit::ffmpeg::audio_checksum(long_source), source_audio);
-    EXPECT_FALSE(convert_menu().is_disabled(0));
+    EXPECT_FALSE(tool_menu(L"Convert").is_disabled(0));
 }

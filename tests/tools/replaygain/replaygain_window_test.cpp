@@ -1,8 +1,6 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
-#include "contracts/action_set.h"
-#include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
@@ -16,6 +14,7 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/tools/posted_work.h"
+#include "tests/tools/tool_commands.h"
 #include "tools/replaygain/resource.h"
 
 #include <commctrl.h>
@@ -28,21 +27,7 @@
 namespace {
 
 menu_group& scanner_menu() {
-    for (auto group : components<menu_group>())
-        if (group->get_name() == std::wstring_view(L"Replaygain_Scanner"))
-            return *group.release(); // static
-    throw std::runtime_error("no scanner menu");
-}
-
-void run_scanner_action(std::wstring_view caption) {
-    for (auto set : components<action_set>())
-        for (int index = 0; index < set->get_count(); ++index) {
-            const wchar_t* text = nullptr;
-            set->get_caption(index, &text);
-            if (text && text == caption)
-                return set->execute(index, {});
-        }
-    throw std::runtime_error("no such action");
+    return tool_menu(L"Replaygain_Scanner");
 }
 
 } // namespace
@@ -168,7 +153,7 @@ int scan_events() {
 TEST(replaygain_scanner, a_window_closed_while_it_scans_goes_at_once_and_leaves_the_album_untagged) {
     album_scan album;
     album.scan_while([&](HWND progress) {
-        album.ui.run([] { run_scanner_action(L"정규화 검사 닫기"); });
+        album.ui.run([] { run_action(L"정규화 검사 닫기"); });
         EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window) && !IsWindow(progress); }));
     });
     EXPECT_EQ(album.tagged_files(), 0);
@@ -185,8 +170,8 @@ TEST(replaygain_scanner, takes_no_second_scan_and_keeps_its_rows_while_it_scans)
     ListView_SetItemState(rows, -1, LVIS_SELECTED, LVIS_SELECTED);
     album.scan_while([&](HWND progress) {
         album.ui.run([] {
-            run_scanner_action(L"정규화 검사 실행");
-            run_scanner_action(L"정규화 검사 삭제");
+            run_action(L"정규화 검사 실행");
+            run_action(L"정규화 검사 삭제");
         });
         EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(progress); }));
     });
