@@ -126,16 +126,8 @@ TEST(convert_commands, files_chosen_for_a_window_that_closed_meanwhile_go_nowher
     const UINT_PTR timer = SetTimer(nullptr, 0, 5, tick);
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_ADD, 0); },
                    [&] {
-                       kit::wait_for_window(L"#32768");
-                       kit::press_key("Down");
-                       kit::press_key("Return");
-                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
-                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
-                       });
-                       kit::activate(dialog);
-                       kit::type_text(to_utf8(chosen));
-                       file_dialog = dialog;
-                       kit::press_key("Return");
+                       add_through_the_file_dialog(window, add_item::files, chosen,
+                                                   [&](HWND dialog) { file_dialog = dialog; });
                    });
     KillTimer(nullptr, timer);
     on_tick = nullptr;
@@ -156,17 +148,7 @@ TEST(convert_commands, a_window_closed_while_a_playlist_is_added_takes_none_of_i
     std::vector<list_info> nothing;
     const HWND window = open_with(nothing);
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_ADD, 0); },
-                   [&] {
-                       kit::wait_for_window(L"#32768");
-                       for (const char* key : {"Down", "Down", "Down", "Return"}) // "재생 목록 추가"
-                           kit::press_key(key);
-                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
-                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
-                       });
-                       kit::activate(dialog);
-                       kit::type_text(to_utf8(playlist_file));
-                       kit::press_key("Return");
-                   });
+                   [&] { add_through_the_file_dialog(window, add_item::playlists, playlist_file); });
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(tool_menu(L"Convert").is_disabled(0));
 }

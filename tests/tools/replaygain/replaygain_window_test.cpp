@@ -282,17 +282,7 @@ TEST(replaygain_scanner, a_window_closed_while_a_playlist_is_added_takes_none_of
     scanner_menu().execute(0, nothing);
     const HWND window = kit::wait_for_window(L"Replaygain (확장)");
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SCAN_ADD, 0); },
-                   [&] {
-                       kit::wait_for_window(L"#32768");
-                       for (const char* key : {"Down", "Down", "Down", "Return"}) // "재생 목록 추가"
-                           kit::press_key(key);
-                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
-                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
-                       });
-                       kit::activate(dialog);
-                       kit::type_text(to_utf8(playlist_file));
-                       kit::press_key("Return");
-                   });
+                   [&] { add_through_the_file_dialog(window, add_item::playlists, playlist_file); });
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(scanner_menu().is_disabled(0));
 }
