@@ -6,6 +6,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/posted_work.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
@@ -13,7 +14,6 @@
 #include <commctrl.h>
 
 #include <atomic>
-#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -249,24 +249,14 @@ TEST_F(track_edit_window, opens_once_and_its_actions_need_it_open) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
-std::function<void()> on_tick;
-
-void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (on_tick)
-        on_tick();
-}
-
 // The file dialog lets messages through for a moment after it has closed, and the window may go then.
 TEST_F(track_edit_window, a_file_chosen_for_a_window_that_closed_meanwhile_leaves_no_working_sheet) {
     const std::wstring folder = kit::temp_folder(L"closing");
     open_with(kit::fixtures::named(L"closing\\first.mp3", kit::fixtures::mp3(kit::noise(3))));
     const std::wstring chosen = kit::fixtures::named(L"closing\\chosen.mp3", kit::fixtures::mp3(kit::noise(3, 2)));
     std::atomic<HWND> file_dialog = nullptr;
-    on_tick = [&] {
-        if (file_dialog && !IsWindow(file_dialog) && IsWindow(window))
-            SendMessageW(window, WM_CLOSE, 0, 0);
-    };
-    const UINT_PTR timer = SetTimer(nullptr, 0, 5, tick);
+    kit::posted_work user;
+    user.run_when([&] { return file_dialog && !IsWindow(file_dialog); }, [&] { SendMessageW(window, WM_CLOSE, 0, 0); });
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, open_button, 0); },
                    [&] {
                        const HWND dialog = kit::wait_for_window([&](HWND candidate) {
@@ -277,8 +267,6 @@ TEST_F(track_edit_window, a_file_chosen_for_a_window_that_closed_meanwhile_leave
                        file_dialog = dialog;
                        kit::press_key("Return");
                    });
-    KillTimer(nullptr, timer);
-    on_tick = nullptr;
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(working_sheet(folder), L"");
 }

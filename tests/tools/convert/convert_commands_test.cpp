@@ -9,8 +9,8 @@
 #include "tests/kit/fixtures.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/posted_work.h"
 #include "tests/kit/wait.h"
-#include "tests/tools/posted_work.h"
 #include "tests/tools/tool_commands.h"
 #include "tools/convert/resource.h"
 
@@ -71,7 +71,7 @@ TEST(convert_commands, a_second_run_is_refused_while_one_runs) {
             {.path = kit::fixtures::named(format_wide(L"곡 %d.wav", index), kit::fixtures::wav(sounds.back()))});
     }
     const HWND window = open_with(jobs);
-    posted_work user;
+    kit::posted_work user;
     bool during_the_run = false;
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
                    [&] {
@@ -93,17 +93,6 @@ TEST(convert_commands, a_second_run_is_refused_while_one_runs) {
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
-namespace {
-
-std::function<void()> on_tick;
-
-void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (on_tick)
-        on_tick();
-}
-
-} // namespace
-
 // The file dialog lets messages through for a moment after it has closed, and the window may go then, and another
 // open in its place: the chosen files belong to neither.
 TEST(convert_commands, files_chosen_for_a_window_that_closed_meanwhile_go_nowhere) {
@@ -115,22 +104,19 @@ TEST(convert_commands, files_chosen_for_a_window_that_closed_meanwhile_go_nowher
     const HWND window = open_with(first);
     std::atomic<HWND> file_dialog = nullptr;
     HWND reopened = nullptr;
-    on_tick = [&] {
-        if (reopened || !file_dialog || IsWindow(file_dialog))
-            return;
-        SendMessageW(window, WM_CLOSE, 0, 0);
-        if (!kit::wait_until([&] { return !IsWindow(window); }))
-            throw std::runtime_error("the window stays");
-        reopened = open_with(second);
-    };
-    const UINT_PTR timer = SetTimer(nullptr, 0, 5, tick);
+    kit::posted_work user;
+    user.run_when([&] { return file_dialog && !IsWindow(file_dialog); },
+                  [&] {
+                      SendMessageW(window, WM_CLOSE, 0, 0);
+                      if (!kit::wait_until([&] { return !IsWindow(window); }))
+                          throw std::runtime_error("the window stays");
+                      reopened = open_with(second);
+                  });
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_ADD, 0); },
                    [&] {
                        add_through_the_file_dialog(window, add_item::files, chosen,
                                                    [&](HWND dialog) { file_dialog = dialog; });
                    });
-    KillTimer(nullptr, timer);
-    on_tick = nullptr;
     ASSERT_NE(reopened, nullptr);
     EXPECT_THAT(row_paths(reopened), testing::ElementsAre(second[0].path));
     PostMessageW(reopened, WM_CLOSE, 0, 0);
@@ -166,7 +152,7 @@ TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts
     std::vector<list_info> jobs = {{.path = long_source},
                                    {.path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)))}};
     const HWND window = open_with(jobs);
-    posted_work user;
+    kit::posted_work user;
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
                    [&] {
                        const HWND progress = kit::wait_for_window(is_progress);

@@ -11,9 +11,9 @@
 #include "tests/kit/fixtures.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/posted_work.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
-#include "tests/tools/posted_work.h"
 #include "tests/tools/tool_commands.h"
 #include "tools/replaygain/resource.h"
 
@@ -135,7 +135,7 @@ struct album_scan {
     std::vector<list_info> entries;
     HWND window = nullptr;
     std::atomic<bool> scan_returned = false;
-    posted_work ui;
+    kit::posted_work ui;
 };
 
 int scan_events() {
@@ -246,7 +246,7 @@ TEST(replaygain_scanner, tag_removal_empties_every_chosen_file_and_leaves_rows_a
     const std::vector<list_info*> selection = list->get_entries();
     const std::wstring kept_id = selection[0]->entry_id;
 
-    posted_work user;
+    kit::posted_work user;
     user.post([&] {
         for (int row = list->count() - 1; row >= 1; --row)
             list->remove(list->entry_at(row)->entry_id.c_str());
