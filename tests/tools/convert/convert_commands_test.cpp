@@ -11,6 +11,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/posted_work.h"
 #include "tests/kit/wait.h"
+#include "tests/tools/convert/long_source.h"
 #include "tests/tools/tool_commands.h"
 #include "tools/convert/resource.h"
 
@@ -145,11 +146,9 @@ TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts
     config_section(L"convert").write(L"encoder", L"TTA Encoder");
     config_section(L"convert").write(L"folder", folder);
     kit::loaded_libraries libraries(kit::stage::initialised);
-    const auto long_source = kit::temp_path(L"긴 곡.wav");
-    kit::run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "anoisesrc=d=900:a=0.5", "-ac", "2", "-c:a", "pcm_s16le",
-              long_source});
-    const std::string source_audio = kit::ffmpeg::audio_checksum(long_source);
-    std::vector<list_info> jobs = {{.path = long_source},
+    const std::wstring long_file = long_source(L"긴 곡.wav");
+    const std::string source_audio = kit::ffmpeg::audio_checksum(long_file);
+    std::vector<list_info> jobs = {{.path = long_file},
                                    {.path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)))}};
     const HWND window = open_with(jobs);
     kit::posted_work user;
@@ -164,6 +163,6 @@ TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts
                    });
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
     EXPECT_EQ(completion_events(), 0);
-    EXPECT_EQ(kit::ffmpeg::audio_checksum(long_source), source_audio);
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(long_file), source_audio);
     EXPECT_FALSE(tool_menu(L"Convert").is_disabled(0));
 }

@@ -6,6 +6,7 @@
 #include "tests/kit/process.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
+#include "tests/tools/convert/long_source.h"
 #include "tools/convert/resource.h"
 
 #include <gmock/gmock.h>
@@ -14,9 +15,7 @@ TEST(convert_quit, the_player_ends_at_once_during_a_conversion_and_lets_go_of_ev
     const auto folder = kit::temp_path(L"변환 중 종료");
     config_section(L"convert").write(L"encoder", L"TTA Encoder");
     config_section(L"convert").write(L"folder", folder);
-    const auto source = kit::temp_path(L"긴 곡.wav");
-    kit::run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "anoisesrc=d=900:a=0.5", "-ac", "2", "-c:a", "pcm_s16le",
-              source});
+    const std::wstring source = long_source(L"긴 곡.wav");
     const std::string audio = kit::ffmpeg::audio_checksum(source);
 
     kit::process program = kit::start_player({source});

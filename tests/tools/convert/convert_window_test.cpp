@@ -9,6 +9,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/tools/convert/long_source.h"
 #include "tests/tools/tool_commands.h"
 #include "tools/convert/resource.h"
 
@@ -84,11 +85,9 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
     config_section(L"convert").write(L"encoder", L"TTA Encoder");
     config_section(L"convert").write(L"folder", folder);
     kit::loaded_libraries libraries(kit::stage::initialised);
-    const auto long_source = kit::temp_path(L"긴 곡.wav");
-    kit::run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "anoisesrc=d=900:a=0.5", "-ac", "2", "-c:a", "pcm_s16le",
-              long_source});
+    const std::wstring long_file = long_source(L"긴 곡.wav");
     std::vector<list_info> entries(2);
-    entries[0].path = long_source;
+    entries[0].path = long_file;
     entries[1].path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)));
     HWND window = open_with(entries);
 
