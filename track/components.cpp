@@ -30,7 +30,7 @@ constexpr menu_item splitter_playlist_items[] = {
 template <class Window, void (Window::*Command)()>
 void on_open() {
     if (Window* window = Window::open_one())
-        (window->*Command)();
+        window->run_command(Command);
 }
 
 template <void (splitter_window::*Command)()>

@@ -175,14 +175,14 @@ void splitter_window::on_command(int id, int) {
     };
     for (auto [command, run] : commands)
         if (command == id)
-            return (this->*run)();
+            return run_command(run);
 }
 
 void splitter_window::choose_sheet() {
     if (locked_)
         return;
     file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY, L"cue 파일|*.cue||", hwnd);
-    if (chooser.modal() == IDOK)
+    if (chooser.modal() == IDOK && !closed())
         load(chooser.get_path());
 }
 
@@ -272,6 +272,5 @@ void splitter_window::on_destroy() {
 }
 
 void splitter_window::on_closed() {
-    forget();
-    delete this;
+    forget_window();
 }

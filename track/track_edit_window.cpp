@@ -283,7 +283,7 @@ void track_edit_window::commit_and_select(std::optional<track_list> changed, int
 void track_edit_window::open_file() {
     file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         core::build_openfile_mask(false).c_str(), hwnd);
-    if (chooser.modal() != IDOK)
+    if (chooser.modal() != IDOK || closed())
         return;
     initial_path_ = chooser.get_path();
     if (!working_folder_.empty())
@@ -434,7 +434,7 @@ void track_edit_window::split_by_silence() {
                                   .silence_ms = slider_pos(IDC_SILENCE_TIME),
                                   .min_track_ms = slider_pos(IDC_MIN_TRACK)};
     silence_split_dialog progress(files, chosen);
-    if (progress.run_split(hwnd) == 2)
+    if (progress.run_split(hwnd) == 2 || closed())
         return;
 
     for (list_info& track : existing)
@@ -590,7 +590,7 @@ void track_edit_window::on_command(int id, int code) {
     };
     for (auto [command_id, run] : commands)
         if (command_id == id)
-            return (this->*run)();
+            return run_command(run);
     if (id == IDC_FIELD_CHOICE && code == CBN_SELCHANGE && selected_row() >= 0)
         set_text(IDC_FIELD_VALUE,
                  list(IDC_EDIT_TRACKS).get_item_text(selected_row(), first_text_column + selection(id)));
@@ -624,6 +624,5 @@ void track_edit_window::on_destroy() {
 }
 
 void track_edit_window::on_closed() {
-    forget();
-    delete this;
+    forget_window();
 }

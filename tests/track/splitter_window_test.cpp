@@ -6,17 +6,21 @@
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/posted_work.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
 
 #include <commctrl.h>
 
+#include <atomic>
+
 #include <gmock/gmock.h>
 
 namespace {
 
-constexpr int path_edit = 1000, folder_combo = 1009, name_combo = 1012, track_list = 1024, extract_button = 1061;
+constexpr int path_edit = 1000, sheet_button = 1004, folder_combo = 1009, name_combo = 1012, track_list = 1024,
+              extract_button = 1061;
 
 const char* album_sheet = "\xEF\xBB\xBF"
                           "PERFORMER \"가수\"\r\nTITLE \"앨범\"\r\nFILE \"album.mp3\" WAVE\r\n"
@@ -138,6 +142,26 @@ TEST_F(splitter_window, opens_once_and_its_actions_need_it_open) {
     EXPECT_EQ(window_text(control(window, path_edit)), L"");
     splitter_actions().execute(6, {});
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// The file dialog lets messages through for a moment after it has closed, and the window may go then.
+TEST_F(splitter_window, a_sheet_chosen_for_a_window_that_closed_meanwhile_is_not_loaded) {
+    const std::wstring sheet = kit::temp_file(L"closing\\album.cue", album_sheet);
+    const HWND window = open_with(L"");
+    std::atomic<HWND> file_dialog = nullptr;
+    kit::posted_work user;
+    user.run_when([&] { return file_dialog && !IsWindow(file_dialog); }, [&] { SendMessageW(window, WM_CLOSE, 0, 0); });
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, sheet_button, 0); },
+                   [&] {
+                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
+                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
+                       });
+                       kit::activate(dialog);
+                       kit::type_text(to_utf8(sheet));
+                       file_dialog = dialog;
+                       kit::press_key("Return");
+                   });
+    EXPECT_FALSE(IsWindow(window));
 }
 
 } // namespace

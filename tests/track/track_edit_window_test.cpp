@@ -6,17 +6,21 @@
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/posted_work.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
 
 #include <commctrl.h>
 
+#include <atomic>
+
 #include <gmock/gmock.h>
 
 namespace {
 
 enum control_id {
+    open_button = 1004,
     start_edit = 1043,
     length_edit = 1045,
     apply_times = 1046,
@@ -243,6 +247,28 @@ TEST_F(track_edit_window, opens_once_and_its_actions_need_it_open) {
     EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()).size(), 1u);
     editor_actions().execute(19, {});
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// The file dialog lets messages through for a moment after it has closed, and the window may go then.
+TEST_F(track_edit_window, a_file_chosen_for_a_window_that_closed_meanwhile_leaves_no_working_sheet) {
+    const std::wstring folder = kit::temp_folder(L"closing");
+    open_with(kit::fixtures::named(L"closing\\first.mp3", kit::fixtures::mp3(kit::noise(3))));
+    const std::wstring chosen = kit::fixtures::named(L"closing\\chosen.mp3", kit::fixtures::mp3(kit::noise(3, 2)));
+    std::atomic<HWND> file_dialog = nullptr;
+    kit::posted_work user;
+    user.run_when([&] { return file_dialog && !IsWindow(file_dialog); }, [&] { SendMessageW(window, WM_CLOSE, 0, 0); });
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, open_button, 0); },
+                   [&] {
+                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
+                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
+                       });
+                       kit::activate(dialog);
+                       kit::type_text(to_utf8(chosen));
+                       file_dialog = dialog;
+                       kit::press_key("Return");
+                   });
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(working_sheet(folder), L"");
 }
 
 } // namespace

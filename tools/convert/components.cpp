@@ -18,7 +18,7 @@ public:
 template <void (convert_window::*Command)()>
 void on_window() {
     if (convert_window* window = convert_window::open_one())
-        (window->*Command)();
+        window->run_command(Command);
 }
 
 constexpr action_item convert_actions[] = {

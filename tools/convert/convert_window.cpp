@@ -210,35 +210,42 @@ void convert_window::on_command(int id, int) {
     case IDC_MULTI_ALBUM_MODE:
         return set_mode_controls();
     case IDC_ADD:
-        return add_menu();
+        return run_command(&convert_window::add_menu);
     case IDC_DELETE:
-        return delete_rows();
+        return run_command(&convert_window::delete_rows);
     case IDC_UP:
-        return move_up();
+        return run_command(&convert_window::move_up);
     case IDC_DOWN:
-        return move_down();
+        return run_command(&convert_window::move_down);
     case IDC_CHOOSE_FOLDER:
-        return choose_folder();
+        return run_command(&convert_window::choose_folder);
     case IDC_ENCODER_SETTINGS:
-        return encoder_settings();
+        return run_command(&convert_window::encoder_settings);
     case IDC_SILENCE_SETTINGS:
-        if (!checked(IDC_TRACK_MODE))
-            show_silence_dialog(hwnd);
-        return;
+        return run_command(&convert_window::show_silence_settings);
     case IDC_DSP_SETTINGS:
-        return dsp_settings();
+        return run_command(&convert_window::dsp_settings);
     case IDC_SHOW_HELP:
-        return show_help();
+        return run_command(&convert_window::show_help);
     case IDC_RUN:
-        return run_conversion();
+        return run_command(&convert_window::run_conversion);
     default:
         return;
     }
 }
 
+void convert_window::run_command(void (convert_window::*command)()) {
+    if (closed_ || (running_ && command != &convert_window::request_close))
+        return;
+    ++busy_;
+    (this->*command)();
+    if (--busy_ == 0 && closed_)
+        delete this;
+}
+
 LRESULT convert_window::on_notify(const NMHDR& notification) {
     if (notification.idFrom == IDC_JOBS && notification.code == static_cast<UINT>(NM_RCLICK))
-        playlist_menu();
+        run_command(&convert_window::playlist_menu);
     return 0;
 }
 
@@ -271,7 +278,7 @@ void convert_window::playlist_menu() {
     if (command <= 0)
         return;
     menus->execute(command, pointers);
-    if (!hwnd)
+    if (closed_)
         return;
     for (std::size_t index = 0; index < selected.size(); ++index) {
         list_info& job = jobs_[std::size_t(selected[index])];
@@ -283,13 +290,17 @@ void convert_window::playlist_menu() {
 }
 
 void convert_window::add_menu() {
-    add_paths(choose_paths_to_add(hwnd, item(IDC_ADD)));
+    const std::vector<std::wstring> chosen = choose_paths_to_add(hwnd, item(IDC_ADD));
+    if (!closed_)
+        add_paths(chosen);
 }
 
 void convert_window::add_paths(const std::vector<std::wstring>& paths) {
     for (const std::wstring& path : paths) {
         std::vector<list_info> records;
         core::add_file(path.c_str(), records);
+        if (closed_)
+            return;
         for (const list_info& record : records)
             if (is_job(record.path))
                 add_row(record);
@@ -369,6 +380,11 @@ void convert_window::encoder_settings() {
     }
 }
 
+void convert_window::show_silence_settings() {
+    if (!checked(IDC_TRACK_MODE))
+        show_silence_dialog(hwnd);
+}
+
 void convert_window::dsp_settings() {
     show_dsp_chain_dialog(hwnd);
 }
@@ -428,8 +444,12 @@ std::optional<convert_settings> convert_window::settings_for_run() {
 }
 
 void convert_window::run_conversion() {
-    if (std::optional<convert_settings> run = settings_for_run())
-        run_with_progress(hwnd, std::move(*run));
+    std::optional<convert_settings> run = settings_for_run();
+    if (!run)
+        return;
+    running_ = true;
+    run_with_progress(hwnd, std::move(*run));
+    running_ = false;
 }
 
 void convert_window::request_close() {
@@ -442,5 +462,7 @@ void convert_window::on_destroy() {
 
 void convert_window::on_closed() {
     the_window = nullptr;
-    delete this;
+    closed_ = true;
+    if (busy_ == 0)
+        delete this;
 }

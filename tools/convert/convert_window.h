@@ -1,5 +1,7 @@
 // The convert and CD-rip window: a list of jobs (files and CD tracks), the options of a run, and the run itself, which
-// a modal progress window carries out. One window at most. UI thread only.
+// a modal progress window carries out. One window at most. UI thread only. A run, the file and folder dialogs, the
+// settings pages, the help and the playlist menu let messages through while they run, and those may close the window;
+// the object then stays until the command has returned, and a run in hand is cancelled.
 #pragma once
 
 #include "common/ui/framed_dialog.h"
@@ -15,6 +17,9 @@ public:
     static void open_window(const std::vector<list_info*>& selection);
     // Null while it is closed.
     static convert_window* open_one();
+
+    // The commands of the buttons and the actions. While a run goes on, the window takes only its closing.
+    void run_command(void (convert_window::*command)());
 
     void choose_folder();
     void encoder_settings();
@@ -39,6 +44,7 @@ private:
     void on_command(int id, int code) override;
     LRESULT on_notify(const NMHDR& notification) override;
     void playlist_menu();
+    void show_silence_settings();
 
     void add_row(const list_info& job);
     void write_row(int row);
@@ -48,4 +54,7 @@ private:
     void write_settings() const;
 
     std::vector<list_info> jobs_;
+    int busy_ = 0;
+    bool closed_ = false;
+    bool running_ = false;
 };

@@ -148,6 +148,8 @@ void replaygain_scanner::add_menu() {
     for (const std::wstring& path : chosen) {
         std::vector<list_info> records;
         core::add_file(path.c_str(), records);
+        if (closed_)
+            return;
         for (const list_info& record : records)
             if (is_local(record.path))
                 add_row(record);
@@ -220,20 +222,24 @@ void replaygain_scanner::update_playlist(const std::vector<list_info>& measured,
     }
 }
 
+// Messages go through after each file, and rows may go meanwhile (deleted, or their list closed): every row is
+// therefore settled before the first file is written, and the files are written from copies of the rows.
 void replaygain_scanner::remove_tags(const std::vector<list_info*>& selection) {
+    std::vector<list_info> files;
     for (list_info* entry : selection) {
-        if (!entry)
+        if (!entry || !is_local(entry->path) || !core::create_stream(entry->path.c_str(), false))
             continue;
-        component_ptr<stream> source = core::create_stream(entry->path.c_str(), false);
-        if (!source)
-            continue;
-        if (component_ptr<tag> fields = core::create_tag(source.get(), entry)) {
-            for (const wchar_t* name : {L"replaygain_track_gain", L"replaygain_track_peak", L"replaygain_album_gain",
-                                        L"replaygain_album_peak"})
-                fields->set_field(name, L"");
-            fields->update();
-        }
+        files.push_back(*entry);
         entry->track_gain = entry->track_peak = entry->album_gain = entry->album_peak = 0;
+    }
+    for (list_info& file : files) {
+        if (component_ptr<stream> source = core::create_stream(file.path.c_str(), false))
+            if (component_ptr<tag> fields = core::create_tag(source.get(), &file)) {
+                for (const wchar_t* name : {L"replaygain_track_gain", L"replaygain_track_peak",
+                                            L"replaygain_album_gain", L"replaygain_album_peak"})
+                    fields->set_field(name, L"");
+                fields->update();
+            }
         utility::message_pump();
     }
 }

@@ -17,7 +17,8 @@ public:
     static void open_window(const std::vector<list_info*>& selection);
     // Null while it is closed.
     static replaygain_scanner* open_one();
-    // Empties the four fields in the files' tags and zeroes them in the entries.
+    // Empties the four fields in the files' tags and zeroes them in the entries. Rows with "://" in their path
+    // (streams, whose opening lets messages through while it connects) are left alone.
     static void remove_tags(const std::vector<list_info*>& selection);
 
     // The commands of the buttons and the actions. While a scan runs, the window takes only its closing.

@@ -2,7 +2,6 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
-#include "contracts/menu_group.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -10,6 +9,8 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/tools/convert/long_source.h"
+#include "tests/tools/tool_commands.h"
 #include "tools/convert/resource.h"
 
 #include <commctrl.h>
@@ -17,13 +18,6 @@
 #include <gmock/gmock.h>
 
 namespace {
-
-menu_group& convert_menu() {
-    for (auto group : components<menu_group>())
-        if (group->get_name() == std::wstring_view(L"Convert"))
-            return *group.release(); // static
-    throw std::runtime_error("no convert menu");
-}
 
 std::wstring cell(HWND window, int row, int column) {
     wchar_t text[256] = {};
@@ -45,7 +39,7 @@ protected:
         std::vector<list_info*> selection;
         for (list_info& entry : entries_)
             selection.push_back(&entry);
-        convert_menu().execute(0, selection);
+        tool_menu(L"Convert").execute(0, selection);
         HWND window = kit::wait_for_window(L"변환 / 시디리핑");
         kit::activate(window);
         return window;
@@ -70,7 +64,7 @@ TEST_F(convert_window, converts_the_selected_files_and_shows_its_progress) {
     ASSERT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_JOBS)), 2);
     EXPECT_EQ(cell(window, 0, 1), L"첫 곡.wav");
     EXPECT_EQ(cell(window, 0, 3), L"첫 곡");
-    EXPECT_TRUE(convert_menu().is_disabled(0));
+    EXPECT_TRUE(tool_menu(L"Convert").is_disabled(0));
     kit::screenshot(L"convert_window", window);
 
     kit::click(kit::centre_of(GetDlgItem(window, IDC_RUN)));
@@ -83,7 +77,7 @@ TEST_F(convert_window, converts_the_selected_files_and_shows_its_progress) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     EXPECT_EQ(config_section(L"convert").read(L"recent_folder00"), folder);
-    EXPECT_FALSE(convert_menu().is_disabled(0));
+    EXPECT_FALSE(tool_menu(L"Convert").is_disabled(0));
 }
 
 TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
@@ -91,11 +85,9 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
     config_section(L"convert").write(L"encoder", L"TTA Encoder");
     config_section(L"convert").write(L"folder", folder);
     kit::loaded_libraries libraries(kit::stage::initialised);
-    const auto long_source = kit::temp_path(L"긴 곡.wav");
-    kit::run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "anoisesrc=d=900:a=0.5", "-ac", "2", "-c:a", "pcm_s16le",
-              long_source});
+    const std::wstring long_file = long_source(L"긴 곡.wav");
     std::vector<list_info> entries(2);
-    entries[0].path = long_source;
+    entries[0].path = long_file;
     entries[1].path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)));
     HWND window = open_with(entries);
 

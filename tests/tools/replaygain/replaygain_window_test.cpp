@@ -1,18 +1,20 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
-#include "contracts/action_set.h"
-#include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/posted_work.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/tools/tool_commands.h"
 #include "tools/replaygain/resource.h"
 
 #include <commctrl.h>
@@ -25,21 +27,7 @@
 namespace {
 
 menu_group& scanner_menu() {
-    for (auto group : components<menu_group>())
-        if (group->get_name() == std::wstring_view(L"Replaygain_Scanner"))
-            return *group.release(); // static
-    throw std::runtime_error("no scanner menu");
-}
-
-void run_scanner_action(std::wstring_view caption) {
-    for (auto set : components<action_set>())
-        for (int index = 0; index < set->get_count(); ++index) {
-            const wchar_t* text = nullptr;
-            set->get_caption(index, &text);
-            if (text && text == caption)
-                return set->execute(index, {});
-        }
-    throw std::runtime_error("no such action");
+    return tool_menu(L"Replaygain_Scanner");
 }
 
 } // namespace
@@ -98,38 +86,6 @@ TEST(replaygain_scanner, scans_the_selected_rows_and_gives_the_gains_to_their_pl
 
 namespace {
 
-// Runs work on the thread of the scanner window while that thread sits in the scan's modal loop, from a posted
-// message as a hotkey's action or the closing of an owner window would.
-class ui_thread {
-public:
-    ui_thread() : helper_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {
-        SetWindowLongPtrW(helper_, GWLP_WNDPROC, LONG_PTR(&procedure));
-    }
-    ~ui_thread() { DestroyWindow(helper_); }
-
-    // From another thread; returns once the work has returned.
-    void run(std::function<void()> work) const {
-        std::atomic<bool> done = false;
-        std::function<void()> posted = [&] {
-            work();
-            done = true;
-        };
-        PostMessageW(helper_, WM_APP, 0, LPARAM(&posted));
-        if (!kit::wait_until([&] { return done.load(); }))
-            throw std::runtime_error("the window's thread is held up");
-    }
-
-private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-        if (message != WM_APP)
-            return DefWindowProcW(window, message, wparam, lparam);
-        (*reinterpret_cast<std::function<void()>*>(lparam))();
-        return 0;
-    }
-
-    HWND helper_;
-};
-
 // Several minutes of sound to scan as one album, so that a scan is still running when the test acts on it.
 struct album_scan {
     album_scan() {
@@ -179,7 +135,7 @@ struct album_scan {
     std::vector<list_info> entries;
     HWND window = nullptr;
     std::atomic<bool> scan_returned = false;
-    ui_thread ui;
+    kit::posted_work ui;
 };
 
 int scan_events() {
@@ -197,7 +153,7 @@ int scan_events() {
 TEST(replaygain_scanner, a_window_closed_while_it_scans_goes_at_once_and_leaves_the_album_untagged) {
     album_scan album;
     album.scan_while([&](HWND progress) {
-        album.ui.run([] { run_scanner_action(L"정규화 검사 닫기"); });
+        album.ui.run([] { run_action(L"정규화 검사 닫기"); });
         EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window) && !IsWindow(progress); }));
     });
     EXPECT_EQ(album.tagged_files(), 0);
@@ -214,8 +170,8 @@ TEST(replaygain_scanner, takes_no_second_scan_and_keeps_its_rows_while_it_scans)
     ListView_SetItemState(rows, -1, LVIS_SELECTED, LVIS_SELECTED);
     album.scan_while([&](HWND progress) {
         album.ui.run([] {
-            run_scanner_action(L"정규화 검사 실행");
-            run_scanner_action(L"정규화 검사 삭제");
+            run_action(L"정규화 검사 실행");
+            run_action(L"정규화 검사 삭제");
         });
         EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(progress); }));
     });
@@ -246,4 +202,87 @@ TEST(replaygain_scanner, a_file_removed_while_it_scans_stays_removed_and_the_oth
     EXPECT_EQ(album.tagged_files(), 4);
     PostMessageW(album.window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(album.window); }));
+}
+
+namespace {
+
+std::wstring file_with_gain(const std::wstring& name, int seed) {
+    const std::wstring file = kit::fixtures::named(name, kit::fixtures::encoded(L"tta", kit::noise(1, seed)));
+    list_info record{.path = file};
+    component_ptr<stream> source = core::create_stream(file.c_str(), false);
+    component_ptr<tag> fields = source ? core::create_tag(source.get(), &record) : nullptr;
+    if (!fields)
+        throw std::runtime_error("no tag for the fixture");
+    fields->set_field(L"replaygain_track_gain", L"-3.50 dB");
+    fields->set_field(L"replaygain_track_peak", L"0.500000");
+    fields->update();
+    return file;
+}
+
+bool has_gain_tag(const std::wstring& file) {
+    for (const auto& [key, value] : kit::mutagen::ape_fields(file))
+        if (key.starts_with("replaygain_") && !value.empty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The removal lets messages through after each file, and the user may delete rows meanwhile and add others, which
+// then take the memory of the deleted ones.
+TEST(replaygain_scanner, tag_removal_empties_every_chosen_file_and_leaves_rows_added_meanwhile_alone) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    playlist* list = core::get_player(true)->add_playlist(L"지울 목록", true);
+    ASSERT_NE(list, nullptr);
+    std::vector<std::wstring> chosen, later;
+    for (int index = 0; index < 4; ++index)
+        chosen.push_back(file_with_gain(L"고른 " + std::to_wstring(index) + L".tta", index + 1));
+    for (int index = 0; index < 3; ++index)
+        later.push_back(file_with_gain(L"나중 " + std::to_wstring(index) + L".tta", index + 11));
+    for (const std::wstring& file : chosen)
+        ASSERT_TRUE(list->add(file.c_str()));
+    ASSERT_TRUE(kit::wait_until([&] { return list->count() == 4 && !list->is_busy(); }));
+    ASSERT_NE(list->entry_at(3)->track_gain, 0);
+    const std::vector<list_info*> selection = list->get_entries();
+    const std::wstring kept_id = selection[0]->entry_id;
+
+    kit::posted_work user;
+    user.post([&] {
+        for (int row = list->count() - 1; row >= 1; --row)
+            list->remove(list->entry_at(row)->entry_id.c_str());
+        for (const std::wstring& file : later)
+            list->add(file.c_str());
+    });
+    scanner_menu().execute(1, selection);
+
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->entry_at(0)->entry_id, kept_id);
+    EXPECT_EQ(list->entry_at(0)->track_gain, 0);
+    EXPECT_EQ(list->entry_at(0)->track_peak, 0);
+    for (int row = 1; row < 4; ++row) {
+        EXPECT_EQ(list->entry_at(row)->path, later[std::size_t(row - 1)]) << row;
+        EXPECT_DOUBLE_EQ(list->entry_at(row)->track_gain, -3.5) << row;
+    }
+    for (const std::wstring& file : chosen)
+        EXPECT_FALSE(has_gain_tag(file)) << to_utf8(file);
+    for (const std::wstring& file : later)
+        EXPECT_TRUE(has_gain_tag(file)) << to_utf8(file);
+}
+
+// The playlist's own reading closes the window (test_closing_playlist), as the user may while a long one is added.
+TEST(replaygain_scanner, a_window_closed_while_a_playlist_is_added_takes_none_of_its_files) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    std::string lines = "Replaygain (확장)\n";
+    for (int index = 0; index < 3; ++index)
+        lines += to_utf8(kit::fixtures::named(format_wide(L"목록 %d.tta", index),
+                                              kit::fixtures::encoded(L"tta", kit::noise(1, index + 1)))) +
+                 "\n";
+    const std::wstring playlist_file = kit::temp_file(L"added.closing", lines);
+    std::vector<list_info*> nothing;
+    scanner_menu().execute(0, nothing);
+    const HWND window = kit::wait_for_window(L"Replaygain (확장)");
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SCAN_ADD, 0); },
+                   [&] { add_through_the_file_dialog(window, add_item::playlists, playlist_file); });
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(scanner_menu().is_disabled(0));
 }
