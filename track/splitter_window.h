@@ -3,8 +3,8 @@
 #pragma once
 
 #include "common/ui/framed_dialog.h"
+#include "common/ui/only_window.h"
 #include "contracts/list_info.h"
-#include "track/only_window.h"
 
 #include <string>
 #include <vector>

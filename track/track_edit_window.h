@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/ui/framed_dialog.h"
-#include "track/only_window.h"
+#include "common/ui/only_window.h"
 #include "track/track_edits.h"
 #include "track/track_preview_player.h"
 #include "track/track_sheet_writer.h"

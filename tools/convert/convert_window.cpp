@@ -64,8 +64,6 @@ std::wstring preamp_label(int position) {
     return format_wide(L"%.2f dB(%.2f dB)", position * 0.01, position * 0.01 + 89);
 }
 
-convert_window* the_window = nullptr;
-
 } // namespace
 
 convert_window::convert_window(const std::vector<list_info*>& selection) : framed_dialog(IDD_CONVERT) {
@@ -77,18 +75,7 @@ convert_window::convert_window(const std::vector<list_info*>& selection) : frame
 }
 
 void convert_window::open_window(const std::vector<list_info*>& selection) {
-    if (the_window)
-        return;
-    the_window = new convert_window(selection);
-    const auto main = first_component<main_window>();
-    if (!the_window->open(main ? main->get_playlist_hwnd() : nullptr)) {
-        delete the_window;
-        the_window = nullptr;
-    }
-}
-
-convert_window* convert_window::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
+    open_only([&] { return new convert_window(selection); }, &main_window::get_playlist_hwnd);
 }
 
 void convert_window::on_create() {
@@ -235,12 +222,8 @@ void convert_window::on_command(int id, int) {
 }
 
 void convert_window::run_command(void (convert_window::*command)()) {
-    if (closed_ || (running_ && command != &convert_window::request_close))
-        return;
-    ++busy_;
-    (this->*command)();
-    if (--busy_ == 0 && closed_)
-        delete this;
+    if (!running_ || command == &convert_window::request_close)
+        only_window::run_command(command);
 }
 
 LRESULT convert_window::on_notify(const NMHDR& notification) {
@@ -278,7 +261,7 @@ void convert_window::playlist_menu() {
     if (command <= 0)
         return;
     menus->execute(command, pointers);
-    if (closed_)
+    if (closed())
         return;
     for (std::size_t index = 0; index < selected.size(); ++index) {
         list_info& job = jobs_[std::size_t(selected[index])];
@@ -291,7 +274,7 @@ void convert_window::playlist_menu() {
 
 void convert_window::add_menu() {
     const std::vector<std::wstring> chosen = choose_paths_to_add(hwnd, item(IDC_ADD));
-    if (!closed_)
+    if (!closed())
         add_paths(chosen);
 }
 
@@ -299,7 +282,7 @@ void convert_window::add_paths(const std::vector<std::wstring>& paths) {
     for (const std::wstring& path : paths) {
         std::vector<list_info> records;
         core::add_file(path.c_str(), records);
-        if (closed_)
+        if (closed())
             return;
         for (const list_info& record : records)
             if (is_job(record.path))
@@ -461,8 +444,5 @@ void convert_window::on_destroy() {
 }
 
 void convert_window::on_closed() {
-    the_window = nullptr;
-    closed_ = true;
-    if (busy_ == 0)
-        delete this;
+    forget_window();
 }

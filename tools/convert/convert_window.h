@@ -5,18 +5,17 @@
 #pragma once
 
 #include "common/ui/framed_dialog.h"
+#include "common/ui/only_window.h"
 #include "contracts/list_info.h"
 #include "tools/convert/convert_run.h"
 
 #include <optional>
 #include <vector>
 
-class convert_window final : public framed_dialog {
+class convert_window final : public framed_dialog, public only_window<convert_window> {
 public:
     // Does nothing while the window is open.
     static void open_window(const std::vector<list_info*>& selection);
-    // Null while it is closed.
-    static convert_window* open_one();
 
     // The commands of the buttons and the actions. While a run goes on, the window takes only its closing.
     void run_command(void (convert_window::*command)());
@@ -54,7 +53,5 @@ private:
     void write_settings() const;
 
     std::vector<list_info> jobs_;
-    int busy_ = 0;
-    bool closed_ = false;
     bool running_ = false;
 };

@@ -53,8 +53,6 @@ public:
     work_progress_window* window = nullptr;
 };
 
-replaygain_scanner* the_window = nullptr;
-
 } // namespace
 
 replaygain_scanner::replaygain_scanner(const std::vector<list_info*>& selection) : framed_dialog(IDD_SCANNER) {
@@ -67,18 +65,7 @@ replaygain_scanner::replaygain_scanner(const std::vector<list_info*>& selection)
 }
 
 void replaygain_scanner::open_window(const std::vector<list_info*>& selection) {
-    if (the_window)
-        return;
-    the_window = new replaygain_scanner(selection);
-    const auto main = first_component<main_window>();
-    if (!the_window->open(main ? main->get_playlist_hwnd() : nullptr)) {
-        delete the_window;
-        the_window = nullptr;
-    }
-}
-
-replaygain_scanner* replaygain_scanner::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
+    open_only([&] { return new replaygain_scanner(selection); }, &main_window::get_playlist_hwnd);
 }
 
 void replaygain_scanner::on_create() {
@@ -129,12 +116,8 @@ void replaygain_scanner::on_command(int id, int) {
 }
 
 void replaygain_scanner::run_command(void (replaygain_scanner::*command)()) {
-    if (closed_ || (scanning_ && command != &replaygain_scanner::request_close))
-        return;
-    ++busy_;
-    (this->*command)();
-    if (--busy_ == 0 && closed_)
-        delete this;
+    if (!scanning_ || command == &replaygain_scanner::request_close)
+        only_window::run_command(command);
 }
 
 void replaygain_scanner::show_help() {
@@ -143,12 +126,12 @@ void replaygain_scanner::show_help() {
 
 void replaygain_scanner::add_menu() {
     const std::vector<std::wstring> chosen = choose_paths_to_add(hwnd, item(IDC_SCAN_ADD));
-    if (closed_)
+    if (closed())
         return;
     for (const std::wstring& path : chosen) {
         std::vector<list_info> records;
         core::add_file(path.c_str(), records);
-        if (closed_)
+        if (closed())
             return;
         for (const list_info& record : records)
             if (is_local(record.path))
@@ -185,7 +168,7 @@ void replaygain_scanner::scan() {
     progress.run(hwnd);
     scanning_ = false;
     update_playlist(measuring.entries(), measuring.written(), mode != scan_mode::track);
-    if (!progress.completed() || closed_)
+    if (!progress.completed() || closed())
         return;
     announce_scan();
     if (const auto& failed = measuring.unmeasured(); !failed.empty()) {
@@ -256,8 +239,5 @@ void replaygain_scanner::on_destroy() {
 }
 
 void replaygain_scanner::on_closed() {
-    the_window = nullptr;
-    closed_ = true;
-    if (busy_ == 0)
-        delete this;
+    forget_window();
 }

@@ -6,17 +6,16 @@
 #pragma once
 
 #include "common/ui/framed_dialog.h"
+#include "common/ui/only_window.h"
 #include "contracts/list_info.h"
 
 #include <string>
 #include <vector>
 
-class replaygain_scanner final : public framed_dialog {
+class replaygain_scanner final : public framed_dialog, public only_window<replaygain_scanner> {
 public:
     // Does nothing while the window is open.
     static void open_window(const std::vector<list_info*>& selection);
-    // Null while it is closed.
-    static replaygain_scanner* open_one();
     // Empties the four fields in the files' tags and zeroes them in the entries. Rows with "://" in their path
     // (streams, whose opening lets messages through while it connects) are left alone.
     static void remove_tags(const std::vector<list_info*>& selection);
@@ -44,7 +43,5 @@ private:
 
     std::vector<list_info> entries_;
     std::wstring playlist_id_;
-    int busy_ = 0;
-    bool closed_ = false;
     bool scanning_ = false;
 };

@@ -1,4 +1,5 @@
-// The one open window of its kind: opened by the first request, owned by the main window, forgotten when it closes.
+// The one open window of its kind: opened by the first request, owned by a window of the player's, forgotten when it
+// closes.
 // Its commands may let messages through (a file dialog, a modal progress window), and those may close it; the object
 // then stays until the command has returned. UI thread only.
 #pragma once
@@ -23,14 +24,15 @@ public:
     }
 
 protected:
-    // Does nothing while one is open; otherwise opens the window that `make` returns.
+    // Does nothing while one is open; otherwise opens the window that `make` returns, owned by the main window or the
+    // window that `owner` names.
     template <class Make>
-    static void open_only(Make&& make) {
+    static void open_only(Make&& make, HWND (main_window::*owner)() = &main_window::get_hwnd) {
         if (current_)
             return;
         current_ = make();
         const auto main = first_component<main_window>();
-        if (!current_->open(main ? main->get_hwnd() : nullptr)) {
+        if (!current_->open(main ? (main.get()->*owner)() : nullptr)) {
             delete current_;
             current_ = nullptr;
         }
