@@ -11,6 +11,10 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <ranges>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,18 +67,56 @@ std::string recent_commands(const command_report& report) {
     return text;
 }
 
+int median(std::vector<int> values) {
+    std::ranges::nth_element(values, values.begin() + values.size() / 2);
+    return values[values.size() / 2];
+}
+
+// The skins hold pictures for what they show: the main window holds some 160 drawing objects more with its equalizer
+// page than without it, and as many fewer in its small form, and a layout can last for minutes. What each layout holds
+// is learnt where it changed between two samples, which leaves a leak only a few commands to grow in, and is taken off
+// the drawing objects of its samples. The first quarter, where libraries are still used for the first time, is left.
+std::vector<resource_use> in_the_leanest_layout(const command_report& report) {
+    std::vector<resource_use> samples(report.samples, report.samples + report.sample_count);
+    const int from = report.sample_count / 4;
+    if (from == 0)
+        return samples;
+    std::map<std::pair<int, int>, std::vector<int>> changes;
+    for (int index = from + 1; index < report.sample_count; ++index)
+        if (const resource_use& before = samples[index - 1], &after = samples[index]; before.layout != after.layout) {
+            changes[{before.layout, after.layout}].push_back(after.drawing_objects - before.drawing_objects);
+            changes[{after.layout, before.layout}].push_back(before.drawing_objects - after.drawing_objects);
+        }
+    std::map<int, int> held{{samples[from].layout, 0}};
+    for (bool found = true; std::exchange(found, false);)
+        for (const auto& [layouts, steps] : changes)
+            if (held.contains(layouts.first) && !held.contains(layouts.second)) {
+                held[layouts.second] = held[layouts.first] + median(steps);
+                found = true;
+            }
+    const int leanest = std::ranges::min(held | std::views::values);
+    std::string text;
+    for (const auto& [layout, objects] : held)
+        text += (text.empty() ? "" : "; ") + (layout < 0 ? "others" : to_utf8(report.layouts[layout])) + ": " +
+                std::to_string(objects - leanest);
+    std::printf("measured: drawing objects held beyond the leanest layout: %s\n", text.c_str());
+    for (resource_use& sample : std::span(samples).subspan(from))
+        sample.drawing_objects -= held.at(sample.layout) - leanest;
+    return samples;
+}
+
 // The medians of a quarter of the samples.
-resource_use typical_use(const command_report& report, int quarter) {
-    const int count = report.sample_count / 4;
-    std::vector<resource_use> samples(report.samples + quarter * count, report.samples + (quarter + 1) * count);
+resource_use typical_use(std::span<const resource_use> all, int quarter) {
+    const int count = all.size() / 4;
+    std::vector<resource_use> samples(all.begin() + quarter * count, all.begin() + (quarter + 1) * count);
     resource_use typical{};
     for (auto figure : {&resource_use::handles, &resource_use::threads, &resource_use::windows,
                         &resource_use::drawing_objects, &resource_use::memory_kb, &resource_use::heap_kb}) {
         std::ranges::sort(samples, {}, figure);
         typical.*figure = samples.at(count / 2).*figure;
     }
-    std::printf("measured: quarter %d has %d handles, %d threads, %d windows, %d drawing objects, %d KiB, %d KiB "
-                "in use in the heaps\n",
+    std::printf("measured: quarter %d has %d handles, %d threads, %d windows, %d drawing objects in the leanest "
+                "layout, %d KiB, %d KiB in use in the heaps\n",
                 quarter + 1, typical.handles, typical.threads, typical.windows, typical.drawing_objects,
                 typical.memory_kb, typical.heap_kb);
     return typical;
@@ -111,8 +153,9 @@ void expect_flat_use(const command_report& report) {
                   std::to_string(report.samples[index].drawing_objects) + "/" +
                   std::to_string(report.samples[index].heap_kb);
     std::printf("measured: every 8th sample's windows/drawing objects/heap KiB:%s\n", series.c_str());
-    const resource_use quarters[] = {typical_use(report, 0), typical_use(report, 1), typical_use(report, 2),
-                                     typical_use(report, 3)};
+    const std::vector<resource_use> samples = in_the_leanest_layout(report);
+    const resource_use quarters[] = {typical_use(samples, 0), typical_use(samples, 1), typical_use(samples, 2),
+                                     typical_use(samples, 3)};
     // In the first quarter, windows and libraries are still being used for the first time.
     const resource_use &early = quarters[1], &late = quarters[3];
     EXPECT_LE(late.handles, early.handles + 30);

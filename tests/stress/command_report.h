@@ -7,6 +7,8 @@
 
 struct resource_use {
     int handles, threads, windows, drawing_objects, memory_kb, heap_kb;
+    // The windows on show, as an index into `command_report::layouts`, or -1 once that is full.
+    int layout;
 };
 
 struct command_report {
@@ -20,6 +22,11 @@ struct command_report {
     // The commands before it, oldest first from `commands_logged % std::size(recent_commands)`.
     wchar_t recent_commands[16][100];
     std::atomic<int> commands_logged;
+    // The windows on show: each visible window of the player by class, the size of its outline and how many of its
+    // controls are visible. The skins hold pictures for what is shown, so the test takes what each layout holds off its
+    // samples.
+    wchar_t layouts[32][200];
+    std::atomic<int> layout_count;
     resource_use samples[2000];
 };
 

@@ -56,6 +56,53 @@ std::size_t bytes_in_heaps() {
     return bytes;
 }
 
+// The windows on show, such as the main window in its small form or with its headphone page and the speakers on it.
+std::wstring describe_layout() {
+    std::vector<std::wstring> shown;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM shown) -> BOOL {
+            if (!IsWindowVisible(window))
+                return TRUE;
+            // A skin's outline is the window's region: it tells the skin even while the window is minimized, when
+            // the size that it had or will have is not known.
+            RECT outline{};
+            if (GetWindowRgnBox(window, &outline) == ERROR)
+                GetWindowRect(window, &outline);
+            int controls = 0;
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM controls) -> BOOL {
+                    *reinterpret_cast<int*>(controls) += IsWindowVisible(child);
+                    return TRUE;
+                },
+                LPARAM(&controls));
+            reinterpret_cast<std::vector<std::wstring>*>(shown)->push_back(
+                kit::class_of(window) + L" " + std::to_wstring(outline.right - outline.left) + L"x" +
+                std::to_wstring(outline.bottom - outline.top) + L" with " + std::to_wstring(controls) + L" controls");
+            return TRUE;
+        },
+        LPARAM(&shown));
+    std::ranges::sort(shown);
+    std::wstring text;
+    for (const std::wstring& window : shown)
+        text += (text.empty() ? L"" : L", ") + window;
+    return text;
+}
+
+int layout_index(std::wstring_view layout) {
+    command_report& report = shared_report();
+    layout = layout.substr(0, std::size(report.layouts[0]) - 1);
+    const int count = report.layout_count;
+    for (int index = 0; index < count; ++index)
+        if (layout == report.layouts[index])
+            return index;
+    if (count == std::ssize(report.layouts))
+        return -1;
+    lstrcpynW(report.layouts[count], std::wstring(layout).c_str(), std::size(report.layouts[count]));
+    return report.layout_count++;
+}
+
 // Wine does not keep the figures of GetProcessHandleCount and GetGuiResources.
 resource_use measure() {
     DWORD flags;
@@ -72,6 +119,7 @@ resource_use measure() {
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     use.memory_kb = int(memory.PagefileUsage >> 10);
     use.heap_kb = int(bytes_in_heaps() >> 10);
+    use.layout = layout_index(describe_layout());
     return use;
 }
 
