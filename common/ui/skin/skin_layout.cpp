@@ -113,8 +113,18 @@ void skin::start_canvas(int width, int height, COLORREF key) {
 void skin::shape_window(bool resize) {
     if (!hwnd_)
         return;
+    if (resize && IsIconic(hwnd_)) {
+        // A minimised window would take the size for its place in the task bar and come back at its old one.
+        WINDOWPLACEMENT place{.length = sizeof place};
+        GetWindowPlacement(hwnd_, &place);
+        place.rcNormalPosition.right = place.rcNormalPosition.left + canvas_.get_width();
+        place.rcNormalPosition.bottom = place.rcNormalPosition.top + canvas_.get_height();
+        place.showCmd = IsWindowVisible(hwnd_) ? SW_SHOWMINNOACTIVE : SW_HIDE;
+        SetWindowPlacement(hwnd_, &place);
+    }
     SetWindowPos(hwnd_, nullptr, 0, 0, canvas_.get_width(), canvas_.get_height(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (resize ? 0 : SWP_NOSIZE));
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+                     (resize && !IsIconic(hwnd_) ? 0 : SWP_NOSIZE));
     // The window owns an outline that it accepts.
     unique_region outline = outline_of(canvas_, key_colour_);
     if (SetWindowRgn(hwnd_, outline.get(), TRUE))

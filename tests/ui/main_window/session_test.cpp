@@ -150,3 +150,27 @@ TEST(main_window, a_restart_restores_volume_mute_order_place_and_compact_mode) {
     kit::pump_for(5000);
     EXPECT_TRUE(is_heard(speakers, 440, quiet)) << "the list repeats";
 }
+
+// As a hot key does: the window switches its form while it is down in the task bar.
+TEST(main_window, a_form_switched_while_minimised_is_the_form_it_comes_back_in) {
+    kit::process program = kit::start_player();
+    const HWND main = shown_main_window();
+    ASSERT_TRUE(wait_for_size(main, 347, 291));
+    const auto switch_while_minimised = [&] {
+        ShowWindow(main, SW_MINIMIZE);
+        ASSERT_TRUE(kit::wait_until([&] { return IsIconic(main); }));
+        SendMessageW(main, WM_LBUTTONDBLCLK, 0, 0);
+        ShowWindow(main, SW_RESTORE);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsIconic(main); }));
+    };
+    const auto size = [&] {
+        return std::to_string(width_of(screen_rect_of(main))) + 'x' + std::to_string(height_of(screen_rect_of(main)));
+    };
+    switch_while_minimised();
+    EXPECT_TRUE(wait_for_size(main, 347, 29)) << size();
+    switch_while_minimised();
+    EXPECT_TRUE(wait_for_size(main, 347, 291)) << size();
+    SendMessageW(main, WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_TRUE(wait_for_size(main, 347, 29)) << "the compact width is kept: " << size();
+    kit::screenshot(L"main_window_compact_after_minimised", main);
+}
