@@ -214,6 +214,8 @@ TEST_F(abused_server, outlasts_more_connections_than_it_serves_and_listeners_tha
     for (int round = 0; round < short_or_long(2, 20); ++round) {
         most_threads = std::max(most_threads, threads());
         ASSERT_NO_FATAL_FAILURE(expect_still_up());
+        // The last round's listener holds the free place until the server has seen it go.
+        EXPECT_TRUE(kit::wait_until([&] { return listeners() < most_listeners; })) << round;
         EXPECT_TRUE(serves_a_listener()) << round;
     }
     const std::size_t peak_kb = memory().PeakPagefileUsage >> 10;
