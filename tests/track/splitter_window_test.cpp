@@ -6,14 +6,11 @@
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
-#include "tests/kit/posted_work.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
 
 #include <commctrl.h>
-
-#include <atomic>
 
 #include <gmock/gmock.h>
 
@@ -148,19 +145,7 @@ TEST_F(splitter_window, opens_once_and_its_actions_need_it_open) {
 TEST_F(splitter_window, a_sheet_chosen_for_a_window_that_closed_meanwhile_is_not_loaded) {
     const std::wstring sheet = kit::temp_file(L"closing\\album.cue", album_sheet);
     const HWND window = open_with(L"");
-    std::atomic<HWND> file_dialog = nullptr;
-    kit::posted_work user;
-    user.run_when([&] { return file_dialog && !IsWindow(file_dialog); }, [&] { SendMessageW(window, WM_CLOSE, 0, 0); });
-    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, sheet_button, 0); },
-                   [&] {
-                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
-                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
-                       });
-                       kit::activate(dialog);
-                       kit::type_text(to_utf8(sheet));
-                       file_dialog = dialog;
-                       kit::press_key("Return");
-                   });
+    choose_then_close(window, sheet_button, sheet);
     EXPECT_FALSE(IsWindow(window));
 }
 

@@ -4,9 +4,11 @@
 #include "common/core/text.h"
 #include "common/ui/window.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/posted_work.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 
+#include <atomic>
 #include <stdexcept>
 
 menu_group& menu_named(std::wstring_view name) {
@@ -32,6 +34,22 @@ std::wstring answer_message_box(int button) {
     if (!kit::wait_until([&] { return !IsWindow(box); }))
         throw std::runtime_error("the message box stays");
     return text;
+}
+
+void choose_then_close(HWND window, int button, const std::wstring& path) {
+    std::atomic<HWND> file_dialog = nullptr;
+    kit::posted_work user;
+    user.run_when([&] { return file_dialog && !IsWindow(file_dialog); }, [&] { SendMessageW(window, WM_CLOSE, 0, 0); });
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, button, 0); },
+                   [&] {
+                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
+                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
+                       });
+                       kit::activate(dialog);
+                       kit::type_text(to_utf8(path));
+                       file_dialog = dialog;
+                       kit::press_key("Return");
+                   });
 }
 
 std::vector<std::string> packet_hashes(const std::wstring& file) {

@@ -17,5 +17,9 @@ action_set& actions_of(const GUID& set_id);
 // For the user's side of `kit::meanwhile`: waits for a message box, presses one of its buttons and returns its text.
 std::wstring answer_message_box(int button = IDOK);
 
+// Presses the window's button for a file dialog, chooses `path` there, and closes the window as soon as the dialog has
+// gone: the dialog lets messages through for a moment after it has closed, and the window may go then.
+void choose_then_close(HWND window, int button, const std::wstring& path);
+
 // ffprobe's hash of each audio packet, in file order.
 std::vector<std::string> packet_hashes(const std::wstring& file);

@@ -6,14 +6,11 @@
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
-#include "tests/kit/posted_work.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
 
 #include <commctrl.h>
-
-#include <atomic>
 
 #include <gmock/gmock.h>
 
@@ -254,19 +251,7 @@ TEST_F(track_edit_window, a_file_chosen_for_a_window_that_closed_meanwhile_leave
     const std::wstring folder = kit::temp_folder(L"closing");
     open_with(kit::fixtures::named(L"closing\\first.mp3", kit::fixtures::mp3(kit::noise(3))));
     const std::wstring chosen = kit::fixtures::named(L"closing\\chosen.mp3", kit::fixtures::mp3(kit::noise(3, 2)));
-    std::atomic<HWND> file_dialog = nullptr;
-    kit::posted_work user;
-    user.run_when([&] { return file_dialog && !IsWindow(file_dialog); }, [&] { SendMessageW(window, WM_CLOSE, 0, 0); });
-    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, open_button, 0); },
-                   [&] {
-                       const HWND dialog = kit::wait_for_window([&](HWND candidate) {
-                           return GetWindow(candidate, GW_OWNER) == window && kit::class_of(candidate) == L"#32770";
-                       });
-                       kit::activate(dialog);
-                       kit::type_text(to_utf8(chosen));
-                       file_dialog = dialog;
-                       kit::press_key("Return");
-                   });
+    choose_then_close(window, open_button, chosen);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(working_sheet(folder), L"");
 }
