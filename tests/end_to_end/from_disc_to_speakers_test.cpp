@@ -313,7 +313,7 @@ protected:
         std::pair<int, HWND> search{id, nullptr};
         EnumChildWindows(
             window,
-            [](HWND child, LPARAM parameter) -> BOOL {
+            [](HWND child, LPARAM parameter) CALLBACK -> BOOL {
                 auto& [wanted, found] = *reinterpret_cast<std::pair<int, HWND>*>(parameter);
                 if (GetDlgCtrlID(child) != wanted || !IsWindowVisible(child))
                     return TRUE;

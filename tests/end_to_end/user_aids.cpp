@@ -62,7 +62,7 @@ LRESULT place_of_item(const std::wstring& wanted) {
     } state{&wanted, &place};
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM parameter) -> BOOL {
+        [](HWND window, LPARAM parameter) CALLBACK -> BOOL {
             auto& [wanted, place] = *reinterpret_cast<search*>(parameter);
             wchar_t name[16] = L"";
             GetClassNameW(window, name, 16);

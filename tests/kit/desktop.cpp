@@ -75,7 +75,7 @@ int number_of(button which) {
 std::vector<HWND> visible_windows(DWORD process_id) {
     std::vector<HWND> windows;
     EnumWindows(
-        [](HWND window, LPARAM list) {
+        [](HWND window, LPARAM list) CALLBACK {
             reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
             return TRUE;
         },

@@ -218,7 +218,7 @@ TEST_F(playlist_editing, a_list_may_be_removed_by_a_message_that_its_folder_add_
     for (const wchar_t* name : {L"music\\a", L"music\\b"})
         toy_track(name);
     when_track_added = [] {
-        SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR timer, DWORD) CALLBACK {
             KillTimer(nullptr, timer);
             main_player().remove_all_playlists();
         });

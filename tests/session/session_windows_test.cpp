@@ -60,7 +60,7 @@ HWND descendant(HWND root, int id) {
     } wanted{id};
     EnumChildWindows(
         root,
-        [](HWND child, LPARAM data) {
+        [](HWND child, LPARAM data) CALLBACK {
             auto& wanted = *reinterpret_cast<search*>(data);
             if (GetDlgCtrlID(child) != wanted.id)
                 return TRUE;

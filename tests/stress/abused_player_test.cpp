@@ -129,7 +129,7 @@ void print_open_windows(DWORD process) {
         std::map<std::wstring, int> counts;
     } windows{process, {}};
     EnumWindows(
-        [](HWND window, LPARAM windows) -> BOOL {
+        [](HWND window, LPARAM windows) CALLBACK -> BOOL {
             auto& found = *reinterpret_cast<struct found*>(windows);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);

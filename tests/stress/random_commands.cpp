@@ -61,7 +61,7 @@ std::wstring describe_layout() {
     std::vector<std::wstring> shown;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM shown) -> BOOL {
+        [](HWND window, LPARAM shown) CALLBACK -> BOOL {
             if (!IsWindowVisible(window))
                 return TRUE;
             // A skin's outline is the window's region: it tells the skin even while the window is minimized, when
@@ -72,7 +72,7 @@ std::wstring describe_layout() {
             int controls = 0;
             EnumChildWindows(
                 window,
-                [](HWND child, LPARAM controls) -> BOOL {
+                [](HWND child, LPARAM controls) CALLBACK -> BOOL {
                     *reinterpret_cast<int*>(controls) += IsWindowVisible(child);
                     return TRUE;
                 },
@@ -113,7 +113,7 @@ resource_use measure() {
     for (bool more = Thread32First(threads.get(), &thread); more; more = Thread32Next(threads.get(), &thread))
         use.threads += thread.th32OwnerProcessID == GetCurrentProcessId();
     EnumThreadWindows(
-        GetCurrentThreadId(), [](HWND, LPARAM count) -> BOOL { return ++*reinterpret_cast<int*>(count); },
+        GetCurrentThreadId(), [](HWND, LPARAM count) CALLBACK -> BOOL { return ++*reinterpret_cast<int*>(count); },
         reinterpret_cast<LPARAM>(&use.windows));
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
@@ -175,7 +175,7 @@ std::vector<HWND> children_of(HWND window) {
     std::vector<HWND> found;
     EnumChildWindows(
         window,
-        [](HWND child, LPARAM found) -> BOOL {
+        [](HWND child, LPARAM found) CALLBACK -> BOOL {
             if (IsWindowVisible(child) && IsWindowEnabled(child))
                 reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
             return TRUE;
@@ -203,7 +203,7 @@ void use_any_control() {
     std::vector<HWND> windows;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM windows) -> BOOL {
+        [](HWND window, LPARAM windows) CALLBACK -> BOOL {
             if (IsWindowVisible(window) && IsWindowEnabled(window) && kit::class_of(window) != L"VuMoMainWindow")
                 reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
             return TRUE;
@@ -325,7 +325,7 @@ std::vector<HWND> dialogs_of_this_thread() {
     std::vector<HWND> dialogs;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM dialogs) -> BOOL {
+        [](HWND window, LPARAM dialogs) CALLBACK -> BOOL {
             if (kit::class_of(window) == L"#32770")
                 reinterpret_cast<std::vector<HWND>*>(dialogs)->push_back(window);
             return TRUE;

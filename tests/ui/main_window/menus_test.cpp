@@ -105,10 +105,10 @@ TEST(standard_menus, every_item_runs_and_whatever_it_asks_can_be_cancelled) {
     const std::wstring track = tone_file(L"track", 440, 30);
     static int questions = 0;
     // Not only the active window: the explorer that one item opens takes the foreground.
-    const UINT_PTR canceller = SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR, DWORD) {
+    const UINT_PTR canceller = SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
         EnumThreadWindows(
             GetCurrentThreadId(),
-            [](HWND front, LPARAM) -> BOOL {
+            [](HWND front, LPARAM) CALLBACK -> BOOL {
                 const HWND owner = GetWindow(front, GW_OWNER);
                 if (owner && !IsWindowEnabled(owner) && IsWindowVisible(front) && IsWindowEnabled(front))
                     questions += PostMessageW(front, WM_CLOSE, 0, 0);

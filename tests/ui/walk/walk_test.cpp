@@ -92,7 +92,8 @@ TEST(walk, every_menu_item_opens_a_window_whose_texts_fit) {
     const std::wstring track = tone_file(L"track", 440, 30);
     walk state;
     current = &state;
-    const UINT_PTR answerer = SetTimer(nullptr, 0, 250, [](HWND, UINT, UINT_PTR, DWORD) { current->answer_modal(); });
+    const UINT_PTR answerer =
+        SetTimer(nullptr, 0, 250, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK { current->answer_modal(); });
 
     for (auto group : components<menu_group>()) {
         for (int index = 0; index < group->get_count(); ++index) {
