@@ -64,17 +64,31 @@ def with_readable_wide_texts(line):
     return line.encode("utf-16", "surrogatepass").decode("utf-16", "backslashreplace")
 
 
-def image_base(module):
+PE32_MAGIC, PE32_PLUS_MAGIC = 0x10B, 0x20B
+MACHINE_I386 = 0x14C
+
+
+def image_header(module):
+    """The architecture's tools prefix and the image base, from the PE header: 32-bit images keep it in four bytes."""
     with open(module, "rb") as file:
         headers = file.read(4096)
-    return struct.unpack_from("<Q", headers, struct.unpack_from("<I", headers, 0x3C)[0] + 0x30)[0]
+    header = struct.unpack_from("<I", headers, 0x3C)[0]
+    machine, = struct.unpack_from("<H", headers, header + 4)
+    magic, = struct.unpack_from("<H", headers, header + 0x18)
+    if magic == PE32_MAGIC:
+        base, = struct.unpack_from("<I", headers, header + 0x34)
+    elif magic == PE32_PLUS_MAGIC:
+        base, = struct.unpack_from("<Q", headers, header + 0x30)
+    else:
+        raise ValueError(f"{module} is no PE image")
+    return ("i686" if machine == MACHINE_I386 else "x86_64") + "-w64-mingw32-", base
 
 
 @functools.cache
 def functions_of(module):
     """Pairs of offset and name, in order."""
-    listing = subprocess.run(["x86_64-w64-mingw32-nm", "-nC", module], capture_output=True, text=True).stdout
-    base = image_base(module)
+    tools, base = image_header(module)
+    listing = subprocess.run([tools + "nm", "-nC", module], capture_output=True, text=True).stdout
     return [(int(address, 16) - base, name) for address, name in re.findall(r"^(\w+) [Tt] ([^.].*)", listing, re.M)]
 
 

@@ -39,6 +39,10 @@ void print_stack_and_end() {
 
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* crash) {
     std::printf("Crashed with exception 0x%08lx:\n", crash->ExceptionRecord->ExceptionCode);
+#ifndef _WIN64
+    // In 32 bits the faulting function has no return address in the chain of frames that the walk follows.
+    print_frame(crash->ExceptionRecord->ExceptionAddress);
+#endif
     print_stack_and_end();
     return EXCEPTION_EXECUTE_HANDLER;
 }
@@ -65,12 +69,9 @@ void on_abort(int) {
     print_stack_and_end();
 }
 
-void print_stack_of(DWORD thread_id) {
-    const unique_handle thread(OpenThread(THREAD_ALL_ACCESS, false, thread_id));
-    CONTEXT context{.ContextFlags = CONTEXT_FULL};
-    if (SuspendThread(thread.get()) == DWORD(-1) || !GetThreadContext(thread.get(), &context))
-        return;
-    std::printf("Thread %lu:\n", thread_id);
+#ifdef _WIN64
+// Unwinds through the tables that every 64-bit function has.
+void print_frames(CONTEXT& context) {
     for (int depth = 0; depth < 40 && context.Rip != 0; ++depth) {
         print_frame(reinterpret_cast<void*>(context.Rip));
         DWORD64 image, frame;
@@ -84,6 +85,37 @@ void print_stack_of(DWORD thread_id) {
             break;
         }
     }
+}
+#else
+// Follows the chain of frame pointers, which code built without optimisation always keeps; the walk ends where the
+// chain leaves the thread's stack.
+void print_frames(const CONTEXT& context) {
+    print_frame(reinterpret_cast<void*>(context.Eip));
+    MEMORY_BASIC_INFORMATION stack;
+    if (!VirtualQuery(reinterpret_cast<void*>(context.Esp), &stack, sizeof stack))
+        return;
+    const auto stack_end = reinterpret_cast<DWORD>(stack.BaseAddress) + stack.RegionSize;
+    for (DWORD frame = context.Ebp, depth = 1; depth < 40; ++depth) {
+        if (frame < context.Esp || frame % sizeof(DWORD) != 0 || frame + 2 * sizeof(DWORD) > stack_end)
+            break;
+        const auto* links = reinterpret_cast<const DWORD*>(frame);
+        if (links[1] == 0)
+            break;
+        print_frame(reinterpret_cast<void*>(links[1]));
+        if (links[0] <= frame)
+            break;
+        frame = links[0];
+    }
+}
+#endif
+
+void print_stack_of(DWORD thread_id) {
+    const unique_handle thread(OpenThread(THREAD_ALL_ACCESS, false, thread_id));
+    CONTEXT context{.ContextFlags = CONTEXT_FULL};
+    if (SuspendThread(thread.get()) == DWORD(-1) || !GetThreadContext(thread.get(), &context))
+        return;
+    std::printf("Thread %lu:\n", thread_id);
+    print_frames(context);
     ResumeThread(thread.get());
 }
 
