@@ -1,3 +1,4 @@
+#include "tests/kit/crash_report.h"
 #include "tests/kit/files.h"
 #include "tests/kit/process.h"
 #include "tests/kit/tools.h"
@@ -15,6 +16,10 @@ namespace {
     *address = 1;
 }
 
+[[gnu::noinline]] void wait_without_end() {
+    Sleep(INFINITE);
+}
+
 // Runs one of the faulty scripts below through the launcher, on this desk, which this test otherwise leaves idle.
 kit::tool_result launch(const std::string& test, int seconds = 60) {
     kit::python("import json, os; json.dump(dict(os.environ), open(sys.argv[1], 'w'))",
@@ -28,6 +33,12 @@ kit::tool_result launch(const std::string& test, int seconds = 60) {
 
 CHILD_SCRIPT(crashes_on_a_thread) {
     std::jthread(write_to, reinterpret_cast<int*>(16));
+}
+
+CHILD_SCRIPT(stops_making_progress) {
+    static const std::atomic<int> progress;
+    kit::report_hang(progress, 100);
+    wait_without_end();
 }
 
 CHILD_SCRIPT(exits_half_way) {
@@ -50,6 +61,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         int seconds = 60;
     } faults[] = {
         {"crashes_on_a_thread", "write_to"},
+        {"stops_making_progress", "wait_without_end"},
         {"exits_half_way", "ended half-way"},
         {"hangs", "timed out after 2 s", 2},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
