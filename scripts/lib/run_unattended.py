@@ -1,5 +1,7 @@
 #!/usr/bin/python3 -B
-"""Plays files on the current desk for nobody to see or hear, and keeps a screenshot and the sound in build/run/."""
+"""run_unattended.py PRESET [FILE...]
+
+Plays files on the current desk for nobody to see or hear, and keeps a screenshot and the sound in build/run/."""
 import shutil
 import subprocess
 import sys
@@ -29,11 +31,11 @@ def make_tune():
     return windows_path(path)
 
 
-def copy_program():
+def copy_program(preset):
     """The player keeps its settings and lists beside itself; a copy starts as a new installation does."""
     folder = RESULTS / "program"
     folder.mkdir()
-    for path in (BUILD / "win64/bin").iterdir():
+    for path in (BUILD / preset / "bin").iterdir():
         if path.suffix in (".dll", ".exe", ".txt"):
             shutil.copy(path, folder)
     return folder / "vumo_player.exe"
@@ -68,13 +70,13 @@ def save_recording(path):
 def main():
     shutil.rmtree(RESULTS, ignore_errors=True)
     RESULTS.mkdir()
-    files = sys.argv[1:] or [make_tune()]
+    preset, files = sys.argv[1], sys.argv[2:] or [make_tune()]
     with open(RECORDING, "wb") as recording:
         recorder = subprocess.Popen(["parec", "-d", "speakers.monitor"], stdout=recording)
     if not wait_until(lambda: RECORDING.stat().st_size, START_SECONDS):
         return "Nothing arrives from the sound sink."
 
-    player = subprocess.Popen(["wine", copy_program(), *files], stdin=subprocess.DEVNULL)
+    player = subprocess.Popen(["wine", copy_program(preset), *files], stdin=subprocess.DEVNULL)
     if not wait_until(lambda: has_window() or player.poll() is not None, START_SECONDS) or not has_window():
         return "The player has no window to show."
     sounded = wait_until(has_sound, START_SECONDS)
