@@ -80,17 +80,20 @@ wine32_system() {
     echo "$folder"
 }
 
-# in_wine32_system [--display] FOLDER CHECKOUT COMMAND...
+# in_wine32_system [--display] [--lend PATH]... FOLDER CHECKOUT COMMAND...
 #
 # Runs the command as root in the system, in private mount, PID and IPC namespaces, with the checkout at the same path
 # as outside, and the machine's host names. Its /tmp is new each time, so its desks' displays are its own; --display
-# lends it the user's display and sound server instead.
+# lends it the user's display and sound server instead. --lend shows it another file or folder, at the same path.
 in_wine32_system() {
     local shared=()
-    if [[ $1 == --display ]]; then
+    while [[ $1 == --* ]]; do
+        case $1 in
+        --display) shared+=(/tmp/.X11-unix ${XAUTHORITY:+"$XAUTHORITY"} ${XDG_RUNTIME_DIR:+"$XDG_RUNTIME_DIR"}) ;;
+        --lend) shared+=("$2") && shift ;;
+        esac
         shift
-        shared=(/tmp/.X11-unix ${XAUTHORITY:+"$XAUTHORITY"} ${XDG_RUNTIME_DIR:+"$XDG_RUNTIME_DIR"})
-    fi
+    done
     # Whatever runs inside ends with the command.
     unshare --mount --pid --ipc --fork --kill-child --propagation private /bin/sh -ec '
         system=$1 checkout=$2 shared=$3
@@ -106,6 +109,6 @@ in_wine32_system() {
             mount --bind "$1" "$system$1"
         }
         [ "$checkout" = / ] || lend "$checkout"
-        for path in $shared; do lend "$path"; done
-        exec chroot "$system" /usr/bin/env -C "$checkout" "$@"' sh "$1" "$2" "${shared[*]}" "${@:3}"
+        printf "%s\n" "$shared" | while IFS= read -r path; do [ -z "$path" ] || lend "$path"; done
+        exec chroot "$system" /usr/bin/env -C "$checkout" "$@"' sh "$1" "$2" "$(printf '%s\n' "${shared[@]}")" "${@:3}"
 }
