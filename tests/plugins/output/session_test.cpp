@@ -65,7 +65,10 @@ protected:
     }
 
     kit::loaded_libraries libraries{kit::stage::initialised};
+    component_ptr<playback_settings> settings = first_component<playback_settings>();
 };
+
+constexpr size_t second = 44100;
 
 TEST_P(track_edges, a_play_is_heard_to_its_last_sample) {
     const kit::sound music = kit::noise(3);
@@ -73,6 +76,32 @@ TEST_P(track_edges, a_play_is_heard_to_its_last_sample) {
     const std::optional<kit::hearing> found = kit::hear(result.recording, music);
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->is_whole()) << testing::PrintToString(*found);
+}
+
+// Each track fades in over its first second and out over its last, and nothing else of it changes.
+TEST_P(track_edges, fades_take_the_first_and_the_last_second_of_each_track) {
+    settings->set_fade(true, 1000);
+    const kit::sound a = kit::noise(4, 1), b = kit::noise(3, 2);
+    const heard result = play({a, b});
+    for (const kit::hearing& track : result.tracks) {
+        EXPECT_NEAR(track.first, second, 10) << testing::PrintToString(track);
+        EXPECT_NEAR(track.end, track.track_frames - second, 10) << testing::PrintToString(track);
+        const kit::sound last_10_ms = result.recording.slice(track.track_end() - 441, 441);
+        EXPECT_LT(kit::peak(last_10_ms), 0.5 * 0.011) << "the fade ends on the last sample";
+    }
+    EXPECT_GE(result.tracks[1].at, result.tracks[0].track_end()) << "the next track waits for the end of the last";
+}
+
+TEST_P(track_edges, a_crossfade_with_fades_starts_the_next_track_two_seconds_before_the_end) {
+    settings->set_fade(true, 1000);
+    settings->set_auto_cross(true, -2000);
+    const kit::sound a = kit::noise(6, 1), b = kit::noise(4, 2);
+    const heard result = play({a, b});
+    const kit::hearing &outgoing = result.tracks[0], &successor = result.tracks[1];
+    EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, 441);
+    EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, 441) << "heard alone until the successor enters";
+    EXPECT_NEAR(successor.first, second, 441) << testing::PrintToString(successor);
+    EXPECT_EQ(successor.end, successor.track_frames) << "the last track is heard to its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(outputs, track_edges, testing::Values(L"DirectSound", L"WaveOut"),
