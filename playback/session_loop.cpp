@@ -173,11 +173,15 @@ session_loop::state session_loop::wait_for_old_format() {
     return state::playing;
 }
 
-// Sleeps until the rest of the block should fit, but never through more than a quarter of what the output holds.
+// Sleeps until the rest of the block should fit, but never through more than a quarter of what the output holds, nor
+// through the crossfade point.
 void session_loop::wait_for_room() {
     constexpr int longest_wait_ms = 100;
     const int bytes = std::min(size_of(unwritten_), output_->get_latency() / 4);
-    control_.sleep(std::clamp(static_cast<int>(seconds_in(unwritten_format_, bytes) * 1000) + 1, 1, longest_wait_ms));
+    double wait = seconds_in(unwritten_format_, bytes);
+    if (cross_ms_ < 0)
+        wait = std::min(wait, timeline_.seconds_to_crossfade(cross_ms_ / -1000.0));
+    control_.sleep(std::clamp(static_cast<int>(wait * 1000) + 1, 1, longest_wait_ms));
 }
 
 // False when a seek is about to make the position wrong.

@@ -92,16 +92,18 @@ TEST_P(track_edges, fades_take_the_first_and_the_last_second_of_each_track) {
     EXPECT_GE(result.tracks[1].at, result.tracks[0].track_end()) << "the next track waits for the end of the last";
 }
 
+// The first crossfade of a play, and one in a session that a crossfade started.
 TEST_P(track_edges, a_crossfade_with_fades_starts_the_next_track_two_seconds_before_the_end) {
     settings->set_fade(true, 1000);
     settings->set_auto_cross(true, -2000);
-    const kit::sound a = kit::noise(6, 1), b = kit::noise(4, 2);
-    const heard result = play({a, b});
-    const kit::hearing &outgoing = result.tracks[0], &successor = result.tracks[1];
-    EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, 441);
-    EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, 441) << "heard alone until the successor enters";
-    EXPECT_NEAR(successor.first, second, 441) << testing::PrintToString(successor);
-    EXPECT_EQ(successor.end, successor.track_frames) << "the last track is heard to its end";
+    const heard result = play({kit::noise(5, 1), kit::noise(6, 2), kit::noise(4, 3)});
+    for (size_t index = 0; index < 2; ++index) {
+        const kit::hearing &outgoing = result.tracks[index], &successor = result.tracks[index + 1];
+        EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, 441) << index;
+        EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, 441) << "heard alone until the successor enters";
+        EXPECT_NEAR(successor.first, second, 441) << testing::PrintToString(successor);
+    }
+    EXPECT_EQ(result.tracks[2].end, result.tracks[2].track_frames) << "the last track is heard to its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(outputs, track_edges, testing::Values(L"DirectSound", L"WaveOut"),
