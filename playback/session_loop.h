@@ -70,6 +70,8 @@ private:
     list_info track_; // the one being decoded
     track_options track_options_;
     int cross_ms_ = 0;
+    // Without fades, a track that has handed over to its successor plays on beneath it to its end.
+    bool handed_over_ = false;
     fade_in_ramp track_fade_;
     fade_in_ramp seek_fade_;
     audio_block unwritten_;

@@ -57,7 +57,7 @@ bool session_loop::is_crossfade_due() const {
 }
 
 bool session_loop::start_crossfade() {
-    if (control_.is_detached())
+    if (control_.is_detached() || handed_over_)
         return false;
     const std::optional<list_info> next = ask_for_next_track();
     return next && session_.hand_over(*next);
@@ -76,6 +76,10 @@ session_loop::state session_loop::wind_down(state reason) {
     const bool has_played = output_ && timeline_.has_sounded();
     if (!control_.is_playing())
         return has_played && begin_stopping() ? drain(true) : state::done;
+    if (reason == state::handed_over && track_options_.fade_ms == 0 && source_.is_open()) {
+        handed_over_ = true;
+        return state::playing;
+    }
 
     // The last track stays open while it plays out, since the listener may still seek in it.
     if (reason != state::out_of_tracks || !control_.can_seek())

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <mmsystem.h>
 
 namespace {
@@ -92,18 +94,43 @@ TEST_P(track_edges, fades_take_the_first_and_the_last_second_of_each_track) {
     EXPECT_GE(result.tracks[1].at, result.tracks[0].track_end()) << "the next track waits for the end of the last";
 }
 
-// The first crossfade of a play, and one in a session that a crossfade started.
+// The first crossfade of a play, and one in a session that a crossfade started. Wine mixes in periods of 10 ms, which
+// a buffer that starts has to wait for, and its cursors move by as much.
+constexpr size_t mixing_jitter = 2 * 441;
+
 TEST_P(track_edges, a_crossfade_with_fades_starts_the_next_track_two_seconds_before_the_end) {
     settings->set_fade(true, 1000);
     settings->set_auto_cross(true, -2000);
     const heard result = play({kit::noise(5, 1), kit::noise(6, 2), kit::noise(4, 3)});
     for (size_t index = 0; index < 2; ++index) {
         const kit::hearing &outgoing = result.tracks[index], &successor = result.tracks[index + 1];
-        EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, 441) << index;
-        EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, 441) << "heard alone until the successor enters";
+        EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, mixing_jitter) << index;
+        EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, mixing_jitter) << "alone until the next enters";
         EXPECT_NEAR(successor.first, second, 441) << testing::PrintToString(successor);
     }
     EXPECT_EQ(result.tracks[2].end, result.tracks[2].track_frames) << "the last track is heard to its end";
+}
+
+// Without fades the two overlap at full level: beneath the successor the outgoing one goes on unchanged to its end.
+TEST_P(track_edges, a_crossfade_without_fades_overlaps_the_tracks_at_full_level) {
+    settings->set_auto_cross(true, -2000);
+    auto halved = [](kit::sound sound) {
+        for (double& sample : sound.samples)
+            sample = std::round(sample * 16384) / 32768;
+        return sound;
+    };
+    const kit::sound a = halved(kit::noise(5, 1)), b = halved(kit::noise(4, 2));
+    const heard result = play({a, b});
+    const kit::hearing successor = result.tracks[1];
+    EXPECT_EQ(successor.end, successor.track_frames);
+
+    kit::sound outgoing = result.recording;
+    for (size_t sample = 0; sample < b.samples.size(); ++sample)
+        outgoing.samples.at(successor.at * 2 + sample) -= b.samples[sample];
+    const std::optional<kit::hearing> found = kit::hear(outgoing, a);
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(found->track_end() - successor.at, 2 * second, mixing_jitter);
+    EXPECT_TRUE(found->is_whole()) << testing::PrintToString(*found);
 }
 
 INSTANTIATE_TEST_SUITE_P(outputs, track_edges, testing::Values(L"DirectSound", L"WaveOut"),
