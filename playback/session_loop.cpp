@@ -36,10 +36,11 @@ session_loop::state session_loop::play_step() {
 
     if (auto target = control_.take_seek_request())
         seek(*target);
-    if (!unwritten_.empty())
-        return write_block();
+    // Held back or waiting for room, the rest of a track is not played once its successor is due.
     if (is_crossfade_due() && start_crossfade())
         return state::handed_over;
+    if (!unwritten_.empty())
+        return write_block();
     return decode_block();
 }
 
@@ -82,6 +83,7 @@ void session_loop::seek(double position) {
     tap_.restart();
     seek_fade_.start(track_options_.seek_fade_ms);
     unwritten_ = {};
+    tail_.clear();
     ending_.reset();
     timeline_.seek(position);
     announce_tracks();
@@ -104,28 +106,58 @@ session_loop::state session_loop::decode_block() {
 }
 
 session_loop::state session_loop::play_block(audio_block block) {
-    unwritten_ = effects_.process(track_, source_.format(), block);
-    track_fade_.apply(effects_.out_format(), unwritten_);
-    seek_fade_.apply(effects_.out_format(), unwritten_);
+    const audio_block processed = effects_.process(track_, source_.format(), block);
+    track_fade_.apply(effects_.out_format(), processed);
+    seek_fade_.apply(effects_.out_format(), processed);
+    unwritten_format_ = effects_.out_format();
+    unwritten_ = holds_tail() ? keep_tail(processed) : processed;
+    return write_block();
+}
+
+// Answers what goes to the output now. Called only once all before has been written.
+audio_block session_loop::keep_tail(audio_block processed) {
+    if (!tail_.empty() && !same_layout(tail_format_, unwritten_format_)) {
+        // The audio before a change of format can no longer be the end of the track.
+        staging_.swap(tail_);
+        tail_.assign(processed.begin(), processed.end());
+        std::swap(tail_format_, unwritten_format_);
+        return staging_;
+    }
+    tail_format_ = unwritten_format_;
+    staging_.assign(tail_.begin(), tail_.end());
+    staging_.insert(staging_.end(), processed.begin(), processed.end());
+    const auto kept = std::min<std::size_t>(staging_.size(), bytes_in_ms(tail_format_, track_options_.fade_ms));
+    tail_.assign(staging_.end() - kept, staging_.end());
+    return audio_block(staging_).first(staging_.size() - kept);
+}
+
+// The fade ends on the last sample of the track.
+session_loop::state session_loop::release_tail() {
+    staging_.swap(tail_);
+    tail_.clear();
+    unwritten_format_ = tail_format_;
+    unwritten_ = staging_;
+    fade_to_silence(unwritten_format_, unwritten_, track_options_.fade_ms);
     return write_block();
 }
 
 session_loop::state session_loop::write_block() {
     if (!unwritten_.empty()) {
         // A new format reopens the device, which would cut off the end of the track before.
-        if (effects_.out_format() != written_format_.value_or(effects_.out_format()) && !output_->is_drained())
+        if (unwritten_format_ != written_format_.value_or(unwritten_format_) && !output_->is_drained())
             return wait_for_old_format();
-        written_format_ = effects_.out_format();
-        const int taken = output_->write(&effects_.out_format(), unwritten_.data(), size_of(unwritten_));
+        written_format_ = unwritten_format_;
+        const int taken = output_->write(&unwritten_format_, unwritten_.data(), size_of(unwritten_));
         if (taken < 0)
             return fail(play_error::output);
-        tap_.add_written(effects_.out_format(), unwritten_.first(taken));
+        tap_.add_written(unwritten_format_, unwritten_.first(taken));
         timeline_.note_written();
         unwritten_ = unwritten_.subspan(taken);
-        if (!unwritten_.empty() && taken < bytes_in_ms(effects_.out_format(), 1))
+        if (!unwritten_.empty() && taken < bytes_in_ms(unwritten_format_, 1))
             wait_for_room();
     }
-    if (unwritten_.empty() && update_position()) {
+    // The position moves on while a long block waits for room, since a crossfade may be due meanwhile.
+    if (update_position() && unwritten_.empty()) {
         report_status();
         report_played_audio();
     }
@@ -141,12 +173,15 @@ session_loop::state session_loop::wait_for_old_format() {
     return state::playing;
 }
 
-// Sleeps until the rest of the block should fit, but never through more than a quarter of what the output holds.
+// Sleeps until the rest of the block should fit, but never through more than a quarter of what the output holds, nor
+// through the crossfade point.
 void session_loop::wait_for_room() {
     constexpr int longest_wait_ms = 100;
     const int bytes = std::min(size_of(unwritten_), output_->get_latency() / 4);
-    control_.sleep(
-        std::clamp(static_cast<int>(seconds_in(effects_.out_format(), bytes) * 1000) + 1, 1, longest_wait_ms));
+    double wait = seconds_in(unwritten_format_, bytes);
+    if (cross_ms_ < 0)
+        wait = std::min(wait, timeline_.seconds_to_crossfade(cross_ms_ / -1000.0));
+    control_.sleep(std::clamp(static_cast<int>(wait * 1000) + 1, 1, longest_wait_ms));
 }
 
 // False when a seek is about to make the position wrong.
@@ -154,7 +189,9 @@ bool session_loop::update_position() {
     const int latency = output_->get_latency();
     tap_.set_latency(latency);
     timeline_.set_unheard(seconds_in(written_format_.value_or(effects_.out_format()), latency) +
-                          seconds_in(effects_.out_format(), size_of(unwritten_)) + effects_.latency_seconds());
+                          seconds_in(unwritten_format_, size_of(unwritten_)) +
+                          (tail_.empty() ? 0 : seconds_in(tail_format_, std::ssize(tail_))) +
+                          effects_.latency_seconds());
     if (control_.is_playing())
         announce_tracks();
     return control_.publish_position(timeline_.position());

@@ -30,6 +30,10 @@ private:
     void seek(double position);
     state decode_block();
     state play_block(audio_block block);
+    // An overlap fades the end beneath the successor instead.
+    bool holds_tail() const { return track_options_.fade_ms > 0 && cross_ms_ >= 0 && !ending_; }
+    audio_block keep_tail(audio_block processed);
+    state release_tail();
     state write_block();
     state wait_for_old_format();
     void wait_for_room();
@@ -66,10 +70,18 @@ private:
     list_info track_; // the one being decoded
     track_options track_options_;
     int cross_ms_ = 0;
+    // Without fades, a track that has handed over to its successor plays on beneath it to its end.
+    bool handed_over_ = false;
     fade_in_ramp track_fade_;
     fade_in_ramp seek_fade_;
     audio_block unwritten_;
+    audio_format unwritten_format_;
     std::optional<audio_format> written_format_;
+    // With fades on, the newest fade's length of a track's processed audio waits here until the end of the track's
+    // data shows that it is the last of the track, and then fades out. `unwritten_` may lie in `staging_`.
+    std::vector<std::byte> tail_;
+    audio_format tail_format_;
+    std::vector<std::byte> staging_;
 
     // Exists from the end of a track's data until a seek or the next track.
     struct ending {

@@ -10,6 +10,8 @@ session_loop::state session_loop::after_last_block() {
         const int gap_ms = std::max(cross_ms_, 0);
         ending_ = ending{.gap_bytes = bytes_in_ms(source_.format(), gap_ms)};
         timeline_.end_data(gap_ms / 1000.0);
+        if (!tail_.empty())
+            return release_tail();
     }
     if (cross_ms_ < 0)
         return await_crossfade();
@@ -27,9 +29,8 @@ session_loop::state session_loop::switch_track() {
     std::optional<list_info> next = ask_for_next_track();
     if (!next)
         return state::out_of_tracks;
-    tap_.fade_out(track_options_.fade_ms);
+    // The track has faded out to its last sample already: all that the output holds is to be heard.
     effects_.end_track();
-    output_->fade_out(track_options_.fade_ms);
     source_.close();
     track_ = std::move(*next);
     control_.sleep(1); // a repeating list of empty tracks must not take the processor
@@ -56,7 +57,7 @@ bool session_loop::is_crossfade_due() const {
 }
 
 bool session_loop::start_crossfade() {
-    if (control_.is_detached())
+    if (control_.is_detached() || handed_over_)
         return false;
     const std::optional<list_info> next = ask_for_next_track();
     return next && session_.hand_over(*next);
@@ -75,11 +76,17 @@ session_loop::state session_loop::wind_down(state reason) {
     const bool has_played = output_ && timeline_.has_sounded();
     if (!control_.is_playing())
         return has_played && begin_stopping() ? drain(true) : state::done;
+    if (reason == state::handed_over && track_options_.fade_ms == 0 && source_.is_open()) {
+        handed_over_ = true;
+        return state::playing;
+    }
 
     // The last track stays open while it plays out, since the listener may still seek in it.
     if (reason != state::out_of_tracks || !control_.can_seek())
         source_.close();
-    output_->fade_out(track_options_.fade_ms);
+    // A successor has begun, and what this one holds fades beneath it. Out of tracks, the end has faded out already.
+    if (reason == state::handed_over)
+        output_->fade_out(track_options_.fade_ms);
     return drain(false);
 }
 

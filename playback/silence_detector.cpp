@@ -65,7 +65,8 @@ void silence_detector::end_of_stream() {
 void silence_detector::drop_audio() {
     ready_.flush();
     held_.flush();
-    analysed_ = loud_ = 0;
+    analysed_ = loud_end_ = 0;
+    first_loud_.reset();
 }
 
 silence_detector::zone silence_detector::zone_of_next_block() const {
@@ -83,18 +84,30 @@ void silence_detector::enter(zone next) {
     zone_ = next;
 }
 
-void silence_detector::release_held() {
+// The head keeps all from its first loud window on; a head without one keeps only the part of a window at its end,
+// which joins the middle. The tail keeps all up to the end of its last loud window, and the part of a window after it.
+int silence_detector::kept_of_held() const {
     if (zone_ == zone::head)
-        held_.flush(analysed_ - loud_);
-    ready_.write(held_.get_buffer(), zone_ == zone::head ? held_.size() : loud_);
+        return held_.size() - first_loud_.value_or(analysed_);
+    return first_loud_ && loud_end_ == analysed_ ? held_.size() : loud_end_;
+}
+
+void silence_detector::release_held() {
+    const int kept = kept_of_held();
+    if (zone_ == zone::head)
+        held_.flush(held_.size() - kept);
+    ready_.write(held_.get_buffer(), kept);
     held_.flush();
-    analysed_ = loud_ = 0;
+    analysed_ = loud_end_ = 0;
+    first_loud_.reset();
 }
 
 void silence_detector::measure_held() {
     for (; held_.size() - analysed_ >= window_; analysed_ += window_)
-        if (level_of(static_cast<const std::byte*>(held_.get_buffer()) + analysed_) > settings_.threshold_db)
-            loud_ += window_;
+        if (level_of(static_cast<const std::byte*>(held_.get_buffer()) + analysed_) > settings_.threshold_db) {
+            first_loud_ = first_loud_.value_or(analysed_);
+            loud_end_ = analysed_ + window_;
+        }
 }
 
 double silence_detector::level_of(const std::byte* window) {

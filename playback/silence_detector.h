@@ -1,5 +1,6 @@
-// Holds back the head and the tail of one track, measures them in windows, and clears as much of each for playing as
-// was loud: the end of the head and the beginning of the tail. The audio between them passes unmeasured.
+// Holds back the head and the tail of one track, measures them in windows, and cuts only the quiet windows before the
+// head's first loud one and after the tail's last: a pause between loud windows stays. The audio between the head and
+// the tail passes unmeasured.
 #pragma once
 
 #include "common/core/sync_chunk.h"
@@ -7,6 +8,7 @@
 #include "playback/settings_values.h"
 #include "shared/loudness/gain_analysis.h"
 
+#include <optional>
 #include <vector>
 
 class silence_detector {
@@ -18,7 +20,7 @@ public:
     void feed(const audio_format& format, audio_block block);
     // Moves cleared audio into `destination`, and returns the part that it filled.
     audio_block take(audio_block destination);
-    int pending() const { return ready_.size() + loud_; }
+    int pending() const { return ready_.size() + kept_of_held(); }
 
     // The rest of the zone that the position lies in passes unmeasured.
     void seek(double position);
@@ -32,6 +34,7 @@ private:
     bool set_format(const audio_format& format);
     zone zone_of_next_block() const;
     void enter(zone next);
+    int kept_of_held() const;
     void release_held();
     void measure_held();
     double level_of(const std::byte* window);
@@ -48,6 +51,8 @@ private:
     bool passthrough_ = false;
     sync_chunk held_;
     int analysed_ = 0; // bytes of held_
-    int loud_ = 0;     // bytes of those
+    // Where the first loud window of held_ begins and the last one ends, if there is one.
+    std::optional<int> first_loud_;
+    int loud_end_ = 0;
     sync_chunk ready_;
 };

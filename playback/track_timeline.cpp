@@ -1,6 +1,7 @@
 #include "playback/track_timeline.h"
 
 #include <algorithm>
+#include <cmath>
 
 void track_timeline::open_track(const list_info& track, const format_info& format) {
     tracks_.push_back({.track = track,
@@ -56,8 +57,10 @@ play_status track_timeline::status(const audio_format& out_format) const {
     return {{out_format, duration(), tracks_.front().format.bitrate}, position()};
 }
 
-bool track_timeline::is_crossfade_due(double overlap) const {
+double track_timeline::seconds_to_crossfade(double overlap) const {
+    if (tracks_.size() != 1 || duration() <= 0)
+        return HUGE_VAL;
     // A track no longer than the overlap would be left before it has made a sound.
     const double point = duration() > overlap ? duration() - overlap : duration() / 2;
-    return tracks_.size() == 1 && duration() > 0 && position() >= point;
+    return std::max(point - position(), 0.0);
 }

@@ -37,7 +37,9 @@ public:
     double position() const;
     double duration() const { return tracks_.front().duration; }
     play_status status(const audio_format& out_format) const;
-    bool is_crossfade_due(double overlap) const;
+    bool is_crossfade_due(double overlap) const { return seconds_to_crossfade(overlap) <= 0; }
+    // Infinite while the track has no crossfade point.
+    double seconds_to_crossfade(double overlap) const;
 
 private:
     std::deque<entry> tracks_; // from the one being heard to the one being decoded

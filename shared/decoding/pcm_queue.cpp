@@ -24,7 +24,7 @@ void pcm_queue::append(std::span<const float> samples) {
     if (resolution_ == sample_float)
         std::ranges::copy(std::as_bytes(samples), extend(samples.size()));
     else
-        append_scaled(samples, float(range_of(resolution_).highest));
+        append_scaled(samples, std::ldexp(1.0f, 8 * sample_size(resolution_) - 1));
 }
 
 void pcm_queue::append(std::span<const std::int16_t> samples) {

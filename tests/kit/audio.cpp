@@ -125,6 +125,50 @@ std::optional<size_t> find(const sound& whole, const sound& part) {
     return std::nullopt;
 }
 
+std::optional<hearing> hear(const sound& recording, const sound& track) {
+    if (track.channels != recording.channels || track.rate != recording.rate)
+        throw std::runtime_error("cannot look for a track of another format");
+    const size_t probe_frames = std::min(track.frames(), frames_in(0.01, track.rate));
+    if (probe_frames == 0)
+        return std::nullopt;
+    // Whether the track's frame is the recording's frame `at` frames later.
+    auto same_frame = [&](size_t track_frame, std::ptrdiff_t at) {
+        const std::ptrdiff_t recorded = at + static_cast<std::ptrdiff_t>(track_frame);
+        if (recorded < 0 || recorded >= static_cast<std::ptrdiff_t>(recording.frames()))
+            return false;
+        auto first = track.samples.begin() + track_frame * track.channels;
+        return std::equal(first, first + track.channels, recording.samples.begin() + recorded * track.channels);
+    };
+
+    // Probes spread over the track, each 10 ms long; every one found grows into the run of equal frames around it.
+    constexpr size_t probes = 64;
+    std::optional<hearing> best;
+    for (size_t index = 0; index < probes; ++index) {
+        const size_t start = (track.frames() - probe_frames) * index / (probes - 1);
+        if (best && start >= best->first && start + probe_frames <= best->end)
+            continue;
+        const std::optional<size_t> found = find(recording, track.slice(start, probe_frames));
+        if (!found)
+            continue;
+        hearing run{.at = static_cast<std::ptrdiff_t>(*found) - static_cast<std::ptrdiff_t>(start),
+                    .first = start,
+                    .end = start + probe_frames,
+                    .track_frames = track.frames()};
+        while (run.first > 0 && same_frame(run.first - 1, run.at))
+            --run.first;
+        while (run.end < track.frames() && same_frame(run.end, run.at))
+            ++run.end;
+        if (!best || run.end - run.first > best->end - best->first)
+            best = run;
+    }
+    return best;
+}
+
+void PrintTo(const hearing& heard, std::ostream* out) {
+    *out << "frames " << heard.first << " to " << heard.end << " of " << heard.track_frames << " unchanged, at frame "
+         << heard.at << " of the recording";
+}
+
 void PrintTo(const sound& source, std::ostream* out) {
     *out << source.frames() << " frames of " << source.channels << " channels at " << source.rate << " Hz, peak "
          << peak(source) << ", longest silence " << longest_silence(source) << " frames";

@@ -1,6 +1,7 @@
 // Sound as plain numbers: making it, cutting it and measuring it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,23 @@ size_t longest_silence(const sound& source);
 // The frame at which `part` lies in `whole`, bit for bit.
 std::optional<size_t> find(const sound& whole, const sound& part);
 
+// Where a track lies in a recording, and the longest run of its frames that arrived there unchanged. Frames outside the
+// run were changed (by a fade, say), lost, or never recorded. Noise places a track at one frame; a tone does not.
+struct hearing {
+    // The recording's frame that holds, or would hold, the track's first frame. Negative before the recording.
+    std::ptrdiff_t at = 0;
+    // The run, in the track's frames: [first, end).
+    size_t first = 0;
+    size_t end = 0;
+    size_t track_frames = 0;
+
+    bool is_whole() const { return first == 0 && end == track_frames; }
+    // The recording's frame just after the track's last one, were it all heard.
+    std::ptrdiff_t track_end() const { return at + static_cast<std::ptrdiff_t>(track_frames); }
+};
+// Nothing when no stretch of 10 ms of the track arrived unchanged.
+std::optional<hearing> hear(const sound& recording, const sound& track);
+
 double peak(const sound& source);
 double rms(const sound& source);
 double decibels(double amplitude_ratio);
@@ -58,7 +76,8 @@ double snr(const sound& reference, const sound& actual);
 // The same, at the best shift of up to `max_shift_frames` either way.
 double aligned_snr(const sound& reference, const sound& actual, int max_shift_frames = 4096);
 
-// How GoogleTest prints a sound.
+// How GoogleTest prints a sound and a hearing.
 void PrintTo(const sound& source, std::ostream* out);
+void PrintTo(const hearing& heard, std::ostream* out);
 
 } // namespace kit

@@ -37,6 +37,14 @@ TEST_F(silence, quiet_heads_and_tails_go_and_pauses_inside_stay) {
     }
 }
 
+// Only the quiet before the first sound of the head and after the last sound of the tail goes.
+TEST_F(silence, a_pause_inside_the_head_or_the_tail_stays) {
+    const kit::sound intro = kit::noise(0.5, 1) + kit::silence(1) + kit::noise(3, 2),
+                     outro = kit::noise(3, 3) + kit::silence(0.7) + kit::noise(0.3, 4);
+    expect_only(intro, heard_of(intro + kit::silence(1)));
+    expect_only(outro, heard_of(windows_of_silence(5) + outro + kit::silence(1)));
+}
+
 TEST_F(silence, only_the_loudness_method_takes_rumble_for_silence) {
     const kit::sound rumble = kit::tone(10, 1, 0.05).slice(0, 10 * window_frames), music = kit::noise(5);
     expect_only(rumble + music, heard_of(rumble + music));

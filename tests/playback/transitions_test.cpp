@@ -127,14 +127,18 @@ TEST_F(transitions, a_session_whose_core_was_released_starts_no_successor) {
     EXPECT_EQ(device_at(0).heard(), a);
 }
 
-TEST_F(transitions, every_track_fades_in_along_a_straight_line) {
+// The fade-out ends on the track's last sample, however much the output holds then.
+TEST_F(transitions, every_track_fades_in_and_out_along_straight_lines) {
     settings->set_fade(true, 1000);
-    play_to_the_end({track_of(L"a", steady(2)), track_of(L"b", steady(2))});
+    play_to_the_end({track_of(L"a", steady(2.5)), track_of(L"b", steady(2.5))});
 
     const kit::sound heard = device_at(0).heard();
-    for (size_t start : {0, 88200})
-        for (size_t frame : {0, 1, 4096, 22050, 44099, 44100, 88199})
-            EXPECT_NEAR(level_at(heard, start + frame), 16384 * std::min(frame / 44100.0, 1.0), 0.5) << start + frame;
+    ASSERT_EQ(heard.frames(), 2 * 110'250u);
+    for (size_t start : {0, 110'250})
+        for (size_t frame : {0, 1, 4096, 22050, 44099, 44100, 66150, 66151, 88200, 110'249}) {
+            const double gain = std::min({frame / 44100.0, 1.0, (110'250 - frame) / 44100.0});
+            EXPECT_NEAR(level_at(heard, start + frame), 16384 * gain, 0.5) << start + frame;
+        }
 }
 
 TEST_F(transitions, a_seek_fades_in) {

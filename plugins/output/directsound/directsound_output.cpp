@@ -5,6 +5,7 @@
 #include "shared/output/sample_level.h"
 #include "shared/output/wave_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,6 +33,13 @@ bool change_ring(IDirectSoundBuffer& buffer, int offset, int bytes, Action actio
 LONG attenuation_of(int volume) {
     const int percent = volume / 10;
     return percent == 0 ? DSBVOLUME_MIN : LONG(2000 * std::log10(percent / 100.0));
+}
+
+// What a device may still hold behind the play cursor. Wine's holds 100 ms.
+constexpr int device_queue_ms = 200;
+
+int64_t bytes_in_ms(const audio_format& format, int ms) {
+    return int64_t(MulDiv(ms, format.samplerate, 1000)) * format.frame_size();
 }
 
 } // namespace
@@ -104,9 +112,12 @@ bool directsound_output::is_drained() {
     if (change_ring(*dsbuffer_.get(), *write_pos_, free_bytes(*cursor), fill_with_zeros))
         write_pos_ = *cursor;
 
+    // The play cursor is where the device has taken the audio from, not where it is heard: the device's own queue
+    // still holds the last of it when the cursor has gone round the ring, so the ring plays on in silence for as long.
+    const int margin = int(bytes_in_ms(format(), device_queue_ms));
     const drain_progress before = drain_.value_or(drain_progress{*cursor});
-    drain_ = {*cursor, std::min(before.played + distance(before.last_cursor, *cursor), buffer_bytes_)};
-    return drain_->played == buffer_bytes_;
+    drain_ = {*cursor, std::min(before.played + distance(before.last_cursor, *cursor), buffer_bytes_ + margin)};
+    return drain_->played == buffer_bytes_ + margin;
 }
 
 void directsound_output::close() {
@@ -121,7 +132,7 @@ void directsound_output::close() {
 int directsound_output::get_latency() {
     auto_sync guard(output_lock);
     if (drain_)
-        return buffer_bytes_ - drain_->played;
+        return std::max(buffer_bytes_ - drain_->played, 0);
     const std::optional<int> cursor = write_pos_ ? play_cursor() : std::nullopt;
     return cursor ? buffer_bytes_ - free_bytes(*cursor) : 0;
 }

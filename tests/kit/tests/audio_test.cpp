@@ -43,6 +43,31 @@ TEST(kit_audio, comparing_finds_a_delay_and_a_difference) {
     EXPECT_LT(kit::aligned_snr(source, kit::sound{}), 0);
 }
 
+TEST(kit_audio, hearing_places_a_track_and_finds_its_unchanged_frames) {
+    const kit::sound track = kit::noise(1);
+    kit::sound faded = track;
+    for (size_t sample = 30'000 * 2; sample < faded.samples.size(); ++sample)
+        faded.samples[sample] *= 0.5;
+
+    struct row {
+        kit::sound recording;
+        std::ptrdiff_t at;
+        size_t first, end;
+    };
+    for (const row& expected :
+         {row{kit::silence(0.1) + track + kit::silence(0.1), 4410, 0, 44100},
+          row{kit::silence(0.1) + faded, 4410, 0, 30'000}, row{track.slice(1000, 20'000), -1000, 1000, 21'000},
+          row{kit::noise(0.5, 2) + track.slice(0, 43'000) + kit::noise(0.5, 3), 22050, 0, 43'000}}) {
+        const std::optional<kit::hearing> heard = kit::hear(expected.recording, track);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->at, expected.at);
+        EXPECT_EQ(heard->first, expected.first);
+        EXPECT_EQ(heard->end, expected.end);
+        EXPECT_EQ(heard->is_whole(), expected.end - expected.first == 44100);
+    }
+    EXPECT_FALSE(kit::hear(kit::noise(1, 2), track));
+}
+
 TEST(kit_audio, fixtures_hold_their_sound_and_tags) {
     const kit::fields comments{{"TITLE", "새 제목"}, {"ARTIST", "a"}, {"ARTIST", "b"}};
     auto ogg = kit::fixtures::named(L"앨범\\노래.ogg", kit::fixtures::ogg(comments));

@@ -7,13 +7,16 @@
 #include "contracts/play_callback.h"
 #include "contracts/play_manager.h"
 #include "contracts/playback_settings.h"
+#include "contracts/playlist.h"
 #include "contracts/stream.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/files.h"
 #include "tests/kit/wait.h"
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 class raw_input : public created_component<input> {
 public:
@@ -32,7 +35,9 @@ public:
     bool is_buffering() override { return false; }
     bool can_seek() override { return false; }
     bool accepts_content_type(const wchar_t*) override { return false; }
-    bool accepts_file(stream*, const wchar_t*) override { return true; }
+    bool accepts_file(stream* source, const wchar_t* path) override {
+        return std::wstring_view(path && *path ? path : source->path).ends_with(L".raw");
+    }
 
 private:
     stream* source_ = nullptr;
@@ -41,10 +46,20 @@ private:
 struct session_watcher : static_component<play_callback> {
     play_manager* get_player() override { return core::get_player(true); }
     void on_error(const playback_thread*, play_error code) override { error = int(code); }
-    void on_track_stop(const playback_thread*, const list_info&, stop_reason) override { stopped = true; }
+    void on_track_stop(const playback_thread*, const list_info& track, stop_reason) override {
+        std::lock_guard lock(mutex);
+        last_stopped = track.path;
+        stopped = true;
+    }
+    bool has_stopped(const std::wstring& path) {
+        std::lock_guard lock(mutex);
+        return stopped && last_stopped == path;
+    }
 
     std::atomic<int> error = -1;
     std::atomic<bool> stopped = false;
+    std::mutex mutex;
+    std::wstring last_stopped;
 };
 
 inline session_watcher watcher;
@@ -61,6 +76,23 @@ inline int play_through(const wchar_t* output_name, const kit::sound& sound) {
     watcher.stopped = false;
     core::get_player(true)->play(track);
     if (!kit::wait_until([] { return watcher.stopped.load(); }, int(sound.seconds() * 1000) + kit::patience_ms))
+        throw std::runtime_error("the session does not end");
+    return watcher.error;
+}
+
+// Plays the files as one playlist until the session of the last one ends, and answers the error code, or -1.
+inline int play_list(const wchar_t* output_name, const std::vector<std::wstring>& paths, double seconds) {
+    first_component<playback_settings>()->set_output(output_name);
+    play_manager* player = core::get_player(true);
+    playlist* list = player->add_playlist(L"시험", true);
+    for (const std::wstring& path : paths)
+        list->add(path.c_str());
+    player->set_playing_playlist(list->get_id());
+    watcher.error = -1;
+    watcher.stopped = false;
+    player->play(*list->entry_at(0));
+    const std::wstring last = list->entry_at(list->count() - 1)->path;
+    if (!kit::wait_until([&] { return watcher.has_stopped(last); }, int(seconds * 1000) + kit::patience_ms))
         throw std::runtime_error("the session does not end");
     return watcher.error;
 }

@@ -1,9 +1,12 @@
 // The outputs under the real engine.
+#include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
 #include "tests/plugins/output/raw_track.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <mmsystem.h>
 
@@ -35,5 +38,104 @@ TEST(output_session, without_a_sound_device_playing_ends_in_an_output_error) {
     for (const wchar_t* name : {L"DirectSound", L"WaveOut", L"SPDIF PassThrough", L"ASIO"})
         EXPECT_EQ(play_through(name, kit::noise(1)), 2) << name;
 }
+
+// WAV files from ffmpeg, played as a list by the real engine and judged at the sink.
+class track_edges : public testing::TestWithParam<const wchar_t*> {
+protected:
+    struct heard {
+        kit::sound recording;
+        std::vector<kit::hearing> tracks;
+    };
+
+    heard play(const std::vector<kit::sound>& tracks) {
+        std::vector<std::wstring> files;
+        double seconds = 0;
+        for (const kit::sound& track : tracks) {
+            files.push_back(kit::fixtures::encoded(L"wav", track));
+            seconds += track.seconds();
+        }
+        kit::recorder recorder;
+        EXPECT_EQ(play_list(GetParam(), files, seconds), -1);
+        heard result{recorder.stop()};
+        for (const kit::sound& track : tracks) {
+            const std::optional<kit::hearing> found = kit::hear(result.recording, track);
+            if (!found)
+                throw std::runtime_error("a track is not heard at all");
+            result.tracks.push_back(*found);
+        }
+        return result;
+    }
+
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    component_ptr<playback_settings> settings = first_component<playback_settings>();
+};
+
+constexpr size_t second = 44100;
+
+TEST_P(track_edges, a_play_is_heard_to_its_last_sample) {
+    const kit::sound music = kit::noise(3);
+    const heard result = play({kit::silence(0.2) + music});
+    const std::optional<kit::hearing> found = kit::hear(result.recording, music);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->is_whole()) << testing::PrintToString(*found);
+}
+
+// Each track fades in over its first second and out over its last, and nothing else of it changes.
+TEST_P(track_edges, fades_take_the_first_and_the_last_second_of_each_track) {
+    settings->set_fade(true, 1000);
+    const kit::sound a = kit::noise(4, 1), b = kit::noise(3, 2);
+    const heard result = play({a, b});
+    for (const kit::hearing& track : result.tracks) {
+        EXPECT_NEAR(track.first, second, 10) << testing::PrintToString(track);
+        EXPECT_NEAR(track.end, track.track_frames - second, 10) << testing::PrintToString(track);
+        const kit::sound last_10_ms = result.recording.slice(track.track_end() - 441, 441);
+        EXPECT_LT(kit::peak(last_10_ms), 0.5 * 0.011) << "the fade ends on the last sample";
+    }
+    EXPECT_GE(result.tracks[1].at, result.tracks[0].track_end()) << "the next track waits for the end of the last";
+}
+
+// The first crossfade of a play, and one in a session that a crossfade started. Wine mixes in periods of 10 ms, which
+// a buffer that starts has to wait for, and its cursors move by as much.
+constexpr size_t mixing_jitter = 2 * 441;
+
+TEST_P(track_edges, a_crossfade_with_fades_starts_the_next_track_two_seconds_before_the_end) {
+    settings->set_fade(true, 1000);
+    settings->set_auto_cross(true, -2000);
+    const heard result = play({kit::noise(5, 1), kit::noise(6, 2), kit::noise(4, 3)});
+    for (size_t index = 0; index < 2; ++index) {
+        const kit::hearing &outgoing = result.tracks[index], &successor = result.tracks[index + 1];
+        EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, mixing_jitter) << index;
+        EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, mixing_jitter) << "alone until the next enters";
+        EXPECT_NEAR(successor.first, second, 441) << testing::PrintToString(successor);
+    }
+    EXPECT_EQ(result.tracks[2].end, result.tracks[2].track_frames) << "the last track is heard to its end";
+}
+
+// Without fades the two overlap at full level: beneath the successor the outgoing one goes on unchanged to its end.
+TEST_P(track_edges, a_crossfade_without_fades_overlaps_the_tracks_at_full_level) {
+    settings->set_auto_cross(true, -2000);
+    auto halved = [](kit::sound sound) {
+        for (double& sample : sound.samples)
+            sample = std::round(sample * 16384) / 32768;
+        return sound;
+    };
+    const kit::sound a = halved(kit::noise(5, 1)), b = halved(kit::noise(4, 2));
+    const heard result = play({a, b});
+    const kit::hearing successor = result.tracks[1];
+    EXPECT_EQ(successor.end, successor.track_frames);
+
+    kit::sound outgoing = result.recording;
+    for (size_t sample = 0; sample < b.samples.size(); ++sample)
+        outgoing.samples.at(successor.at * 2 + sample) -= b.samples[sample];
+    const std::optional<kit::hearing> found = kit::hear(outgoing, a);
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(found->track_end() - successor.at, 2 * second, mixing_jitter);
+    EXPECT_TRUE(found->is_whole()) << testing::PrintToString(*found);
+}
+
+INSTANTIATE_TEST_SUITE_P(outputs, track_edges, testing::Values(L"DirectSound", L"WaveOut"),
+                         [](const testing::TestParamInfo<const wchar_t*>& info) {
+                             return std::wstring_view(info.param) == L"WaveOut" ? "waveout" : "directsound";
+                         });
 
 } // namespace

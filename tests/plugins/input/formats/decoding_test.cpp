@@ -194,6 +194,16 @@ TEST(decoding, keeps_all_of_a_24_bit_file_and_dithers_only_what_it_narrows) {
     }
 }
 
+// Full scale is 2^15, 2^23 and 2^31, as for the integer formats, so 16-bit audio stored as floats comes back unchanged.
+TEST(decoding, a_float_file_of_16_bit_audio_narrows_to_that_audio) {
+    kit::loaded_libraries libraries;
+    const kit::sound music = kit::noise(0.5) + kit::tone(1000, 0.1, 1);
+    const std::wstring file = kit::fixtures::encoded(L"wav", music, {"-c:a", "pcm_f32le"});
+    EXPECT_EQ(track_reader(file, resolution_int16).read(), music);
+    EXPECT_EQ(track_reader(file, resolution_int24).read(), music);
+    EXPECT_EQ(track_reader(file, resolution_int32).read(), music);
+}
+
 TEST(decoding, an_adif_file_sounds_like_its_frames_in_adts) {
     kit::loaded_libraries libraries;
     const std::wstring adts = kit::fixtures::encoded(L"aac", music(3), {"-aac_pns", 0}),
