@@ -9,14 +9,13 @@ using testing::HasSubstr;
 
 class id3v2 : public file_test {
 protected:
-    // One line for each frame, sorted, with ANSI texts read in the Korean code page.
+    // One line for each frame, sorted, as a conforming reader sees it: encoding 0 is Latin-1.
     static std::string frames(const std::wstring& path) {
         return mutagen(path, R"(
 def show(frame):
     if frame.FrameID == 'APIC':
         return f'{frame.mime} {frame.data == cover}'
     text = frame.text if isinstance(frame.text, str) else '|'.join(map(str, frame.text))
-    text = text.encode('latin1').decode('cp949') if frame.encoding == 0 else text
     return f'{int(frame.encoding)} {getattr(frame, "desc", "")}={text}'
 tag = ID3(path, translate=False, load_v1=False)
 print(tag.version[1], *sorted(f'{frame.FrameID} {show(frame)}' for frame in tag.values()), sep='\n'))");
@@ -74,10 +73,10 @@ TEST_F(id3v2, reads_what_mutagen_wrote) {
 TEST_F(id3v2, editing_changes_nothing_but_the_edited_fields) {
     const std::string expected[] = {
         "3\nAPIC image/jpeg True\nCOMM 1 =설명\nCOMM 1 normalisation=0001\nTCOM 1 =작곡가\nTCON 0 =Jazz\n"
-        "TIT2 0 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 1 MOOD=맑음\n"
+        "TIT2 1 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 1 MOOD=맑음\n"
         "TYER 0 =2020\nUSLT 1 절=가사",
         "4\nAPIC image/jpeg True\nCOMM 3 =설명\nCOMM 3 normalisation=0001\nTCOM 3 =작곡가\nTCON 0 =Jazz\nTDRC 0 =2020\n"
-        "TIT2 0 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 3 MOOD=맑음\n"
+        "TIT2 3 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 3 MOOD=맑음\n"
         "USLT 1 절=가사"};
     for (int i : {0, 1}) {
         const auto file = korean_mp3();
@@ -94,7 +93,7 @@ TEST_F(id3v2, editing_changes_nothing_but_the_edited_fields) {
     }
 }
 
-TEST_F(id3v2, a_new_tag_uses_utf16_only_where_the_code_page_falls_short) {
+TEST_F(id3v2, a_new_tag_holds_ascii_as_latin1_and_the_rest_in_unicode) {
     const auto file = korean_mp3();
     const auto bare = kit::read_file(file);
     const std::string lyrics = std::string(300, 'l') + "\nสวัสดี";
@@ -108,7 +107,7 @@ TEST_F(id3v2, a_new_tag_uses_utf16_only_where_the_code_page_falls_short) {
 
     ASSERT_TRUE(edit(file, vumo_tag::id3v2, fields));
 
-    EXPECT_EQ(frames(file), "3\nCOMM 0 =설명\nTCON 0 =(17)\nTIT2 1 =Café 🎵\nTPE1 0 =가수\nTRCK 0 =5\n"
+    EXPECT_EQ(frames(file), "3\nCOMM 1 =설명\nTCON 0 =(17)\nTIT2 1 =Café 🎵\nTPE1 1 =가수\nTRCK 0 =5\n"
                             "TXXX 1 replaygain_album_peak=1.0 ✔\nUSLT 1 =" +
                                 lyrics);
     EXPECT_EQ(read(file), fields);

@@ -29,13 +29,12 @@ constexpr int artist_box = 1020, track_box = 1024, source_box = 1031, pattern_bo
 
 using tag_manager_watch::runs_done;
 
-// The ID3 frames as mutagen reads them, legacy texts decoded in the code page of the desk.
+// The ID3 frames as mutagen reads them.
 std::map<std::string, std::string> tags_of(const std::wstring& file) {
     const std::string lines =
         kit::python("from mutagen.id3 import ID3, ID3NoHeaderError\ntry: frames = ID3(sys.argv[1]).values()\n"
                     "except ID3NoHeaderError: frames = []\nfor f in frames:\n"
-                    "    v = str(f)\n    if getattr(f, 'encoding', 1) == 0: v = v.encode('latin1').decode('cp949')\n"
-                    "    print(f.FrameID + '=' + v)",
+                    "    print(f.FrameID + '=' + str(f))",
                     {file});
     std::map<std::string, std::string> found;
     for (std::string_view line : split(std::string_view(lines), '\n'))
@@ -51,9 +50,10 @@ protected:
         for (int index = 0; index < 5; ++index) {
             const std::wstring file = kit::temp_path(format_wide(L"음악\\%d - 곡 %d.mp3", index, index));
             kit::write_file(file, audio);
-            kit::python("from mutagen.id3 import ID3, TPE1, TIT2, TALB\nt = ID3()\nt.add(TPE1(3, '옛 가수'))\n"
-                        "t.add(TIT2(3, '옛 곡'))\nt.add(TALB(3, '앨범'))\nt.save(sys.argv[1], v2_version=3)",
-                        {file});
+            kit::python(
+                "from mutagen.id3 import ID3, TPE1, TIT2, TALB\nt = ID3()\nt.add(TPE1(3, '옛 가수'))\n"
+                "t.add(TIT2(3, '옛 곡'))\nt.add(TALB(3, '앨범'))\nt.save(sys.argv[1], v2_version=int(sys.argv[2]))",
+                {file, std::to_string(3 + index % 2)});
             files.push_back(file);
         }
         std::string entries;
@@ -111,7 +111,7 @@ protected:
 TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_and_library_following) {
     HWND window = open();
     choose_mode(window, mode_fields);
-    type(window, artist_box, L"Skylark");
+    type(window, artist_box, L"종달새");
     type(window, track_box, L"%autotrack%");
     kit::meanwhile([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); },
                    [] {
@@ -122,14 +122,14 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     run(window);
     for (int index = 0; index < 5; ++index) {
         const auto tags = tags_of(files[index]);
-        EXPECT_EQ(tags.at("TPE1"), "Skylark");
+        EXPECT_EQ(tags.at("TPE1"), "종달새") << "in version " << 3 + index % 2;
         EXPECT_EQ(tags.at("TRCK"), std::to_string(index + 1));
         EXPECT_EQ(tags.at("TALB"), to_utf8(L"앨범")) << "fields that did not change stay";
-        EXPECT_EQ(list().entry_at(index)->artist, L"Skylark");
+        EXPECT_EQ(list().entry_at(index)->artist, L"종달새");
     }
     ASSERT_EQ(library_entries().size(), 5u);
     for (const list_info& entry : library_entries())
-        EXPECT_EQ(entry.artist, L"Skylark");
+        EXPECT_EQ(entry.artist, L"종달새");
 
     choose_mode(window, mode_pattern);
     type(window, source_box, L"$fname(%file%)");
@@ -137,7 +137,7 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     kit::screenshot(L"tag_manager", window);
     run(window);
     EXPECT_EQ(tags_of(files[3]).at("TIT2"), to_utf8(L"곡 3"));
-    EXPECT_EQ(tags_of(files[3]).at("TPE1"), "Skylark");
+    EXPECT_EQ(tags_of(files[3]).at("TPE1"), "종달새");
 
     choose_mode(window, mode_rename);
     type(window, rename_box, L"%track%. %title%");
