@@ -130,6 +130,32 @@ TEST_F(id3v2, removal_keeps_the_cover_and_foreign_frames) {
     EXPECT_EQ(mutagen(file, "print(ParseID3v1(open(path, 'rb').read()[-128:]))"), "None");
 }
 
+TEST_F(id3v2, an_edit_and_a_removal_reach_the_ape_tag_beside_it) {
+    const auto file = korean_mp3();
+    const auto checksum = kit::ffmpeg::audio_checksum(file);
+    mutagen(file, R"(
+tag = ID3(); tag.add(TIT2(encoding=3, text='옛 제목')); tag.add(TPE1(encoding=3, text='가수')); tag.save(path, v1=2)
+ape = APEv2(); ape['Title'] = '옛 제목'; ape['Artist'] = '가수'; ape['Composer'] = '작곡가'
+ape['Cover Art (Front)'] = APEValue(cover, BINARY); ape.save(path))");
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Title", "새 제목"}}));
+
+    const std::string show = R"(
+ape = APEv2(path)
+print(ID3(path).get('TIT2'), str(ParseID3v1(open(path, 'rb').read()[-128:])['TIT2']).encode('latin1').decode('cp949'),
+      *sorted(f'{k}={v}' for k, v in ape.items() if k != 'Cover Art (Front)'), ape['Cover Art (Front)'].value == cover))";
+    EXPECT_EQ(mutagen(file, show), "새 제목 새 제목 Artist=가수 Composer=작곡가 Title=새 제목 True");
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), checksum);
+
+    ASSERT_TRUE(remove(file));
+    EXPECT_EQ(mutagen(file, R"(
+a = APEv2(path)
+print(ParseID3v1(open(path, 'rb').read()[-128:]), sorted(a.keys()), a['Cover Art (Front)'].value == cover))"),
+              "None ['Composer', 'Cover Art (Front)'] True");
+    EXPECT_EQ(read(file), field_map());
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), checksum);
+}
+
 TEST_F(id3v2, never_writes_to_a_file_with_the_same_ansi_name) {
     const auto other = kit::temp_file(L"ก.aac", audio);
     const auto path = kit::temp_file(L"ข.aac", audio);
