@@ -76,8 +76,6 @@ constexpr const wchar_t* help_lines[] = {
     L"",
 };
 
-tag_manager* the_window = nullptr;
-
 // Only files have tags to write and names to change: a station or a CD track is left out, and its address never opened.
 bool is_file(const list_info& record) {
     return record.path.find(L"://") == std::wstring::npos;
@@ -145,12 +143,15 @@ class run_progress final : public framed_dialog {
 public:
     run_progress(tag_mode mode, std::vector<list_info> originals, std::vector<list_info> edited)
         : framed_dialog(IDD_TAG_PROGRESS), mode_(mode), originals_(std::move(originals)), edited_(std::move(edited)) {}
-    ~run_progress() override {
+    ~run_progress() override { wait(); }
+
+    std::vector<list_info> results;
+
+    // The writes may go on after the window is gone, when its owner closed it.
+    void wait() {
         if (worker_.joinable())
             worker_.join();
     }
-
-    std::vector<list_info> results;
 
 private:
     void on_create() override {
@@ -190,24 +191,13 @@ tag_manager::tag_manager(std::vector<list_info> records)
 }
 
 void tag_manager::open_window(const std::vector<list_info*>& selection) {
-    if (the_window)
-        return;
-    std::vector<list_info> records;
-    for (const list_info* record : selection)
-        if (record && is_file(*record))
-            records.push_back(*record);
-    the_window = new tag_manager(std::move(records));
-    HWND owner = nullptr;
-    if (auto main = first_component<main_window>())
-        owner = main->get_hwnd();
-    if (!the_window->open(owner)) {
-        delete the_window;
-        the_window = nullptr;
-    }
-}
-
-tag_manager* tag_manager::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
+    open_only([&] {
+        std::vector<list_info> records;
+        for (const list_info* record : selection)
+            if (record && is_file(*record))
+                records.push_back(*record);
+        return new tag_manager(std::move(records));
+    });
 }
 
 void tag_manager::on_create() {
@@ -301,16 +291,19 @@ void tag_manager::run_edits() {
     std::vector<list_info> edited = edited_records(current, texts(), records_);
     run_progress progress(current, originals, std::move(edited));
     progress.run(hwnd);
+    progress.wait();
     playlist* list = nullptr;
     if (play_manager* player = core::get_player(true); player && !playlist_key_.empty())
         list = player->find_playlist(playlist_key_.c_str());
     follow_results(originals, progress.results, list, update_library);
-    if (progress.results.size() == records_.size())
-        records_ = progress.results;
-    if (current == tag_mode::rename)
-        show_files();
-    remember_formats();
-    store_settings();
+    if (!closed()) {
+        if (progress.results.size() == records_.size())
+            records_ = progress.results;
+        if (current == tag_mode::rename)
+            show_files();
+        remember_formats();
+        store_settings();
+    }
     for (int index = 0;; ++index) {
         const component_ptr<event_def> event(
             static_cast<event_def*>(core::enum_create_component(event_def::kind, index)));
@@ -347,12 +340,12 @@ void tag_manager::on_command(int id, int code) {
             enable_boxes();
         return;
     case IDC_SHOW_HELP:
-        return show_help();
+        return run_command(&tag_manager::show_help);
     case IDC_PREVIEW:
-        return preview();
+        return run_command(&tag_manager::preview);
     case IDC_RUN:
     case IDOK:
-        return run_edits();
+        return run_command(&tag_manager::run_edits);
     }
 }
 
@@ -363,6 +356,5 @@ LRESULT tag_manager::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void tag_manager::on_closed() {
-    the_window = nullptr;
-    delete this;
+    forget_window();
 }

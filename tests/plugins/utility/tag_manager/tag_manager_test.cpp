@@ -1,3 +1,4 @@
+#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -177,6 +179,36 @@ TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_th
         EXPECT_EQ(tags_of(path).count("TPE1"), 0u);
         EXPECT_EQ(list().entry_at(index)->artist, L"");
     }
+}
+
+TEST_F(tag_manager_window, closing_during_a_run_keeps_what_was_typed_and_ends_the_run) {
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"종달새");
+    // When the progress window is made, a close is queued for the tag manager: the progress window's loop takes it
+    // while the files are written.
+    static HWND closing;
+    closing = window;
+    const HHOOK hook = SetWindowsHookExW(
+        WH_CBT,
+        [](int code, WPARAM created, LPARAM lparam) CALLBACK -> LRESULT {
+            const auto* creation = reinterpret_cast<const CBT_CREATEWNDW*>(lparam);
+            if (code == HCBT_CREATEWND && closing && creation->lpcs->hwndParent == closing) {
+                PostMessageW(std::exchange(closing, nullptr), WM_CLOSE, 0, 0);
+            }
+            return CallNextHookEx(nullptr, code, created, lparam);
+        },
+        nullptr, GetCurrentThreadId());
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(run_button, BN_CLICKED), 0);
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(closing, nullptr);
+
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(config_section(L"vumo_manager_tag.dll").read(L"artist"), L"종달새");
+    EXPECT_EQ(runs_done, 1);
+    for (int index = 0; index < 5; ++index)
+        EXPECT_EQ(list().entry_at(index)->artist, L"종달새") << index;
+    EXPECT_EQ(tags_of(files[0]).at("TPE1"), "종달새");
 }
 
 TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
