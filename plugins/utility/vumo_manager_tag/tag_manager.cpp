@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <initializer_list>
 #include <thread>
 
 namespace {
@@ -37,6 +38,17 @@ constexpr box_setting boxes[] = {
     {IDC_SOURCE_FORMAT, L"source-format", &tag_texts::source_format},
     {IDC_PATTERN, L"dest-pattern", &tag_texts::pattern},
     {IDC_RENAME_FORMAT, L"rename-format", &tag_texts::rename_format},
+};
+
+// What the pattern boxes offer until the user has texts of his own there. The file name is the usual source.
+struct offered_texts {
+    int id;
+    std::initializer_list<const wchar_t*> entries;
+};
+
+const offered_texts offered[] = {
+    {IDC_SOURCE_FORMAT, {L"$fname(%file%)"}},
+    {IDC_PATTERN, {L"%artist% - %title%", L"%track%. %title%", L"[%album%] %title%"}},
 };
 
 constexpr int mode_buttons[] = {IDC_MODE_FIELDS, IDC_MODE_PATTERN, IDC_MODE_REMOVAL, IDC_MODE_RENAME};
@@ -219,6 +231,14 @@ void tag_manager::load_settings() {
             if (std::wstring entry = settings.read(recent_key(box.key, index).c_str()); !entry.empty())
                 add_choice(box.id, entry);
         set_text(box.id, settings.read(box.key));
+    }
+    for (const auto& [id, entries] : offered) {
+        if (choice_count(id) > 0)
+            continue;
+        for (const wchar_t* entry : entries)
+            add_choice(id, entry);
+        if (text(id).empty())
+            set_text(id, *entries.begin());
     }
     enable_boxes();
 }

@@ -161,6 +161,30 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     EXPECT_EQ(runs_done, 3);
 }
 
+TEST_F(tag_manager_window, a_new_user_is_offered_a_source_and_patterns_that_work) {
+    HWND window = open();
+    choose_mode(window, mode_pattern);
+    const auto entries_of = [&](int box) {
+        std::vector<std::wstring> entries;
+        for (int index = 0; index < SendDlgItemMessageW(window, box, CB_GETCOUNT, 0, 0); ++index) {
+            wchar_t entry[256] = {};
+            SendDlgItemMessageW(window, box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(entry));
+            entries.push_back(entry);
+        }
+        return entries;
+    };
+    EXPECT_THAT(entries_of(source_box), testing::Contains(L"$fname(%file%)"));
+    EXPECT_THAT(entries_of(pattern_box), testing::Contains(L"%artist% - %title%"));
+    wchar_t source[256] = {};
+    GetDlgItemTextW(window, source_box, source, 256);
+    EXPECT_STREQ(source, L"$fname(%file%)");
+
+    SendDlgItemMessageW(window, pattern_box, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(L"%artist% - %title%"));
+    run(window);
+    EXPECT_EQ(tags_of(files[2]).at("TIT2"), "곡 2");
+    EXPECT_EQ(tags_of(files[2]).at("TPE1"), "2");
+}
+
 TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_the_file_holds) {
     HWND window = open();
     choose_mode(window, mode_rename);
