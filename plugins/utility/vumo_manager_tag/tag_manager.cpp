@@ -308,8 +308,8 @@ void tag_manager::run_edits() {
     const tag_mode current = mode();
     const bool update_library = checked(IDC_LIBRARY);
     std::vector<list_info> originals = records_;
-    std::vector<list_info> edited = edited_records(current, texts(), records_);
-    run_progress progress(current, originals, std::move(edited));
+    const std::vector<list_info> edited = edited_records(current, texts(), records_);
+    run_progress progress(current, originals, edited);
     progress.run(hwnd);
     progress.wait();
     playlist* list = nullptr;
@@ -324,6 +324,11 @@ void tag_manager::run_edits() {
         remember_formats();
         store_settings();
     }
+    fire_done_event();
+    report_failures(current, edited, progress.results);
+}
+
+void tag_manager::fire_done_event() {
     for (int index = 0;; ++index) {
         const component_ptr<event_def> event(
             static_cast<event_def*>(core::enum_create_component(event_def::kind, index)));
@@ -335,6 +340,28 @@ void tag_manager::run_edits() {
             break;
         }
     }
+}
+
+// After the run, so that the playlist and the library show what the files hold while the user reads the list.
+void tag_manager::report_failures(tag_mode mode, const std::vector<list_info>& edited,
+                                  const std::vector<list_info>& results) {
+    constexpr int listed_at_most = 20;
+    std::wstring names;
+    int failures = 0;
+    for (std::size_t index = 0; index < std::min(edited.size(), results.size()); ++index) {
+        if (!edit_failed(mode, edited[index], results[index]))
+            continue;
+        if (++failures <= listed_at_most)
+            names += L"\n" + results[index].path;
+    }
+    if (failures == 0)
+        return;
+    if (failures > listed_at_most)
+        names += format_wide(L"\n… 외 %d개", failures - listed_at_most);
+    const wchar_t* heading = mode == tag_mode::rename ? L"이름을 바꾸지 못한 파일이 있습니다 (%d개)"
+                                                      : L"태그를 바꾸지 못한 파일이 있습니다 (%d개)";
+    MessageBoxW(closed() ? nullptr : hwnd, (format_wide(heading, failures) + L"\n" + names).c_str(), L"VuMo Player",
+                MB_OK | MB_ICONWARNING);
 }
 
 void tag_manager::remember_formats() {

@@ -41,6 +41,8 @@ private:
     void load_settings();
     void store_settings() const;
     void remember_formats();
+    void fire_done_event();
+    void report_failures(tag_mode mode, const std::vector<list_info>& edited, const std::vector<list_info>& results);
 
     std::vector<list_info> records_;
     std::wstring playlist_key_;

@@ -100,6 +100,20 @@ protected:
         ASSERT_TRUE(kit::wait_until([&] { return runs_done == before + 1; }));
     }
 
+    // The run's warning, which it shows after the run has ended.
+    std::wstring run_with_warning(HWND window) {
+        std::wstring warning;
+        kit::meanwhile([&] { run(window); },
+                       [&] {
+                           const HWND box = kit::wait_for_window(L"VuMo Player");
+                           wchar_t text[4096] = {};
+                           GetDlgItemTextW(box, 0xFFFF, text, std::size(text)); // the message box's text
+                           warning = text;
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       });
+        return warning;
+    }
+
     static std::vector<list_info> library_entries() {
         std::vector<list_info> entries;
         core::get_library()->get_entries(entries);
@@ -189,12 +203,16 @@ TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_th
     HWND window = open();
     choose_mode(window, mode_rename);
     type(window, rename_box, L"같은 이름");
-    run(window);
+    const std::wstring warning = run_with_warning(window);
     EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\같은 이름.mp3")));
     int left = 0;
     for (const std::wstring& file : files)
-        left += kit::exists(file);
+        if (kit::exists(file)) {
+            ++left;
+            EXPECT_THAT(warning, testing::HasSubstr(file));
+        }
     EXPECT_EQ(left, 4) << "one took the name, the others kept theirs";
+    EXPECT_THAT(warning, testing::StartsWith(L"이름을 바꾸지 못한 파일이 있습니다 (4개)"));
 
     choose_mode(window, mode_removal);
     run(window);
@@ -235,6 +253,39 @@ TEST_F(tag_manager_window, closing_during_a_run_keeps_what_was_typed_and_ends_th
     EXPECT_EQ(tags_of(files[0]).at("TPE1"), "종달새");
 }
 
+TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
+    SetFileAttributesW(files[1].c_str(), FILE_ATTRIBUTE_READONLY);
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"종달새");
+    EXPECT_EQ(run_with_warning(window), L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + files[1]);
+    EXPECT_EQ(tags_of(files[1]).at("TPE1"), "옛 가수");
+    EXPECT_EQ(list().entry_at(1)->artist, L"옛 가수");
+    EXPECT_EQ(tags_of(files[2]).at("TPE1"), "종달새");
+    SetFileAttributesW(files[1].c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    const struct {
+        std::wstring format;
+        int failures;
+    } renames[] = {{L"a\\b", 5}, {L"..\\b", 5}, {L"새 $fname(%file%)", 0}};
+    choose_mode(window, mode_rename);
+    for (const auto& [format, failures] : renames) {
+        SCOPED_TRACE(testing::PrintToString(to_utf8(format)));
+        type(window, rename_box, format);
+        if (failures == 0) {
+            run(window);
+            continue;
+        }
+        const std::wstring warning = run_with_warning(window);
+        EXPECT_THAT(warning, testing::StartsWith(format_wide(L"이름을 바꾸지 못한 파일이 있습니다 (%d개)", failures)));
+        for (const std::wstring& file : files) {
+            EXPECT_TRUE(kit::exists(file));
+            EXPECT_THAT(warning, testing::HasSubstr(file));
+        }
+    }
+    EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\새 4 - 곡 4.mp3")));
+}
+
 TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
     auto& player = *core::get_player(true);
     player.play(*list().entry_at(2));
@@ -244,7 +295,7 @@ TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
     HWND window = open();
     choose_mode(window, mode_rename);
     type(window, rename_box, L"새 $fname(%file%)");
-    run(window);
+    EXPECT_EQ(run_with_warning(window), L"이름을 바꾸지 못한 파일이 있습니다 (1개)\n\n" + playing);
     for (int index = 0; index < 5; ++index)
         if (files[index] == playing)
             EXPECT_EQ(list().entry_at(index)->path, playing);
@@ -275,7 +326,8 @@ TEST_F(tag_manager_window, leaves_out_a_radio_station_and_never_connects_to_it) 
     run(window);
     choose_mode(window, mode_rename);
     type(window, rename_box, L"%artist%");
-    run(window);
+    EXPECT_THAT(run_with_warning(window), testing::StartsWith(L"이름을 바꾸지 못한 파일이 있습니다 (4개)"))
+        << "all five would have the same name";
     EXPECT_EQ(station.connection_count(), 0);
     EXPECT_EQ(list().entry_at(5)->path, radio.path);
     EXPECT_EQ(list().entry_at(5)->artist, L"");
