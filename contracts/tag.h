@@ -44,4 +44,6 @@ public:
     virtual const info_list* get_info() = 0;
     // An empty `path` means the path of `source`.
     virtual bool accepts_file(stream* source, const wchar_t* path) = 0;
+    // False for a format whose fields are only read, where `update` always fails.
+    virtual bool can_update() { return true; }
 };

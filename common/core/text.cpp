@@ -113,6 +113,11 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+bool reads_as_utf8(std::string_view bytes) {
+    const bool is_ascii = std::ranges::all_of(bytes, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    return !is_ascii && is_valid_utf8(bytes);
+}
+
 std::string to_ansi(std::wstring_view text) {
     if (GetACP() == CP_UTF8)
         return to_utf8(text);

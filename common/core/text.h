@@ -14,6 +14,9 @@ VUMO_API std::string to_utf8(std::wstring_view text);
 // Also reads surrogate pairs stored as two three-byte sequences; a byte that fits no sequence becomes U+FFFD.
 VUMO_API std::wstring from_utf8(std::string_view bytes);
 VUMO_API bool is_valid_utf8(std::string_view bytes);
+// For text files without a byte-order mark: true when they hold non-ASCII bytes and all are valid UTF-8, which text in
+// the Korean code page practically never is. Plain ASCII reads alike either way and stays with the code page.
+VUMO_API bool reads_as_utf8(std::string_view bytes);
 inline constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
 // The system's code page. What it cannot hold becomes "?", never a look-alike.

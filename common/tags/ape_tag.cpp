@@ -9,8 +9,8 @@
 namespace {
 
 constexpr std::string_view magic = "APETAGEX";
-constexpr std::uint32_t version_1 = 1000;
-constexpr std::uint32_t version_2 = 2000;
+constexpr std::uint32_t version_1 = ape_version_1;
+constexpr std::uint32_t version_2 = ape_version_2;
 constexpr std::uint32_t has_header_flag = 1u << 31;
 constexpr std::uint32_t is_header_flag = 1u << 29;
 // Of a header or a footer.

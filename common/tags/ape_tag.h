@@ -6,6 +6,9 @@
 
 #include <optional>
 
+inline constexpr std::uint32_t ape_version_1 = 1000;
+inline constexpr std::uint32_t ape_version_2 = 2000;
+
 struct ape_footer {
     std::uint32_t version = 0;
     // The items and the footer, without any header.

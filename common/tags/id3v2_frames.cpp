@@ -5,6 +5,7 @@
 #include <id3/tag.h>
 #include <id3/writers.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -31,10 +32,13 @@ std::wstring stored_genre(const std::wstring& genre) {
     return genre;
 }
 
-void set_text(ID3_Field& field, const std::wstring& text, ID3_TextEnc encoding) {
-    field.SetEncoding(encoding);
-    if (encoding == ID3TE_ISO8859_1) {
-        field.Set(to_ansi(text).c_str());
+// The encoding byte of a frame. Latin-1 is written only for ASCII, which every reader takes alike.
+enum class text_encoding : char { latin1 = 0, utf16 = 1, utf8 = 3 };
+
+void set_text(ID3_Field& field, const std::wstring& text, text_encoding encoding) {
+    field.SetEncoding(encoding == text_encoding::utf16 ? ID3TE_UTF16 : ID3TE_ISO8859_1);
+    if (encoding != text_encoding::utf16) {
+        field.Set(to_utf8(text).c_str());
         return;
     }
     // id3lib holds UTF-16 in big-endian order.
@@ -60,18 +64,26 @@ bool upgrade_picture(std::string& data) {
 } // namespace
 
 id3v2_frame make_id3v2_frame(const known_field& field, const std::wstring& text, int version) {
-    const ID3_TextEnc encoding = fits_ansi(text) ? ID3TE_ISO8859_1 : ID3TE_UTF16;
+    const std::wstring stored = field.frame_id == "TCON" ? stored_genre(text) : text;
+    const bool is_ascii = std::ranges::all_of(stored, [](wchar_t unit) { return unit < 0x80; });
+    const text_encoding encoding = is_ascii       ? text_encoding::latin1
+                                   : version >= 4 ? text_encoding::utf8
+                                                  : text_encoding::utf16;
     ID3_Frame frame(find_frame_kind(field.frame_id, &ID3_FrameInfo::LongName));
-    frame.GetField(ID3FN_TEXTENC)->Set(encoding);
+    frame.GetField(ID3FN_TEXTENC)->Set(encoding == text_encoding::utf16 ? ID3TE_UTF16 : ID3TE_ISO8859_1);
     if (field.frame_id == "TXXX")
         set_text(*frame.GetField(ID3FN_DESCRIPTION), from_utf8(field.name), encoding);
-    set_text(*frame.GetField(ID3FN_TEXT), field.frame_id == "TCON" ? stored_genre(text) : text, encoding);
+    set_text(*frame.GetField(ID3FN_TEXT), stored, encoding);
 
     std::ostringstream rendered;
     ID3_OStreamWriter writer(rendered);
     frame.Render(writer);
     constexpr std::size_t frame_header_size = 10;
-    return {.id = std::string(field.frame_id_in(version)), .data = rendered.str().substr(frame_header_size)};
+    std::string data = rendered.str().substr(frame_header_size);
+    // id3lib renders UTF-8 as it renders Latin-1, one zero byte ending each text; only the encoding byte differs.
+    if (encoding == text_encoding::utf8)
+        data[0] = static_cast<char>(text_encoding::utf8);
+    return {.id = std::string(field.frame_id_in(version)), .data = std::move(data)};
 }
 
 bool upgrade_id3v2_frame(id3v2_frame& frame) {

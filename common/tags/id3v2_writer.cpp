@@ -19,6 +19,9 @@ struct tagged_file {
     id3v2_tag id3v2;
     tag_items id3v1;
     std::string stored_id3v1;
+    // An APE tag before the ID3v1 tag, whose known fields follow the edit. Its other items keep their values.
+    std::optional<ape_footer> ape;
+    tag_items ape_items;
     std::int64_t kept_start = 0;
     std::int64_t kept_end = 0;
     // What reading the file yields, so that a field that was never shown can be told from one that was emptied.
@@ -40,12 +43,38 @@ bool take_id3v1_tag(stream& source, tagged_file& file) {
     return tail.size() == id3v1_size;
 }
 
+// False when the stream fails. A tag whose items are not all understood stays in the copied stretch as it is.
+bool take_ape_tag(stream& source, tagged_file& file) {
+    constexpr std::int64_t footer_size = 32;
+    if (file.kept_end - file.kept_start < footer_size)
+        return true;
+    const std::string tail = read_bytes_at(source, file.kept_end - footer_size, footer_size);
+    if (tail.size() != footer_size)
+        return false;
+    const auto footer = parse_ape_footer(tail);
+    if (!footer)
+        return true;
+    tag_items items;
+    const auto start = read_ape_tag(source, file.kept_end, *footer, items);
+    if (!start)
+        return false;
+    const auto item_count = static_cast<std::uint32_t>(std::ranges::distance(items.begin(), items.end()));
+    if (*start == file.kept_end || *start < file.kept_start || item_count != footer->item_count)
+        return true;
+    file.ape = footer;
+    file.ape_items = std::move(items);
+    file.kept_end = *start;
+    return true;
+}
+
 id3v2_fields shown_fields(const tagged_file& file) {
     if (file.id3v2.end > 0)
         return file.id3v2.version >= 3 ? read_id3v2_fields(file.id3v2) : id3v2_fields();
     id3v2_fields shown;
-    for (const known_field& field : known_fields)
-        shown.*field.text = from_utf8(file.id3v1.text_of(field.name));
+    for (const known_field& field : known_fields) {
+        const std::string ape_text = file.ape_items.text_of(field.name);
+        shown.*field.text = from_utf8(ape_text.empty() ? file.id3v1.text_of(field.name) : ape_text);
+    }
     return shown;
 }
 
@@ -54,7 +83,10 @@ std::optional<tagged_file> take_apart(stream& source) {
     const bool is_appended = file.id3v2.start > 0;
     file.kept_start = is_appended ? 0 : file.id3v2.end;
     file.kept_end = is_appended ? file.id3v2.start : source.get_size();
-    if (!file.id3v2.understood || file.kept_end < 0 || !take_id3v1_tag(source, file))
+    if (!file.id3v2.understood || file.kept_end < 0 || !take_id3v1_tag(source, file) || !take_ape_tag(source, file))
+        return std::nullopt;
+    // Some taggers put the APE tag after the ID3v1 tag; both are written back in the usual order, ID3v1 last.
+    if (file.ape && file.stored_id3v1.empty() && !take_id3v1_tag(source, file))
         return std::nullopt;
     file.shown = shown_fields(file);
     if (file.id3v2.version == 2) {
@@ -76,6 +108,8 @@ void set_fields(tagged_file& file, const id3v2_fields& fields) {
         if (text.empty() && (file.shown.*field.text).empty())
             continue;
         file.id3v1.set_item(field.name, to_utf8(text));
+        if (file.ape && text != file.shown.*field.text)
+            file.ape_items.set_item(field.name, to_utf8(text));
         if (text == stored.*field.text)
             continue;
         remove_frames(file.id3v2, field);
@@ -117,6 +151,9 @@ bool rewrite(stream& source, const tag_edit& edit) {
     replacement.write(*id3v2);
     if (!copy_stretch(source, file->kept_start, file->kept_end, replacement))
         return false;
+    if (file->ape)
+        replacement.write(file->ape->version == ape_version_1 ? render_apev1_tag(file->ape_items)
+                                                              : render_apev2_tag(file->ape_items));
     replacement.write(id3v1);
     source.close();
     return replacement.commit();
@@ -139,8 +176,10 @@ bool write_id3v2_tag(stream& file, const id3v2_fields& fields) {
 
 bool remove_id3v2_fields(stream& file) {
     return reopen_and_rewrite(file, [](tagged_file& tags) {
-        for (const known_field& field : known_fields)
+        for (const known_field& field : known_fields) {
             remove_frames(tags.id3v2, field);
+            tags.ape_items.set_item(field.name, "");
+        }
         tags.id3v1 = {};
     });
 }

@@ -1,4 +1,4 @@
-// Changes the known fields in a file's ID3v2 tag and in the ID3v1 tag that accompanies it.
+// Changes the known fields in a file's ID3v2 tag and in the ID3v1 and APE tags that accompany it.
 //
 // The file is replaced as a whole or not at all, and a tag that is not fully understood is never rewritten. The stream
 // may be closed beforehand, and is closed afterwards.

@@ -11,6 +11,8 @@ bool m3u_reader::accepts(std::wstring_view path) const {
 
 std::optional<std::vector<listed_entry>> m3u_reader::parse(std::string_view bytes) const {
     std::vector<listed_entry> entries;
+    // Without a mark, today's tools write UTF-8 and older ones the code page; the two are told apart by the bytes.
+    const bool unmarked_utf8 = reads_as_utf8(bytes);
     std::optional<bool> utf8; // decided by the first line that is long enough to tell
     for (std::string_view line : split(bytes, '\n')) {
         line = line.substr(0, line.find_last_not_of(" \t\r\v\f") + 1);
@@ -18,10 +20,10 @@ std::optional<std::vector<listed_entry>> m3u_reader::parse(std::string_view byte
             utf8 = true;
             line.remove_prefix(utf8_bom.size());
         } else if (!utf8 && line.size() > utf8_bom.size()) {
-            utf8 = false;
+            utf8 = unmarked_utf8;
         }
         if (!line.starts_with('#'))
-            entries.push_back({utf8.value_or(false) ? from_utf8(line) : from_ansi(line)});
+            entries.push_back({utf8.value_or(unmarked_utf8) ? from_utf8(line) : from_ansi(line)});
     }
     return entries;
 }

@@ -18,7 +18,7 @@ std::wstring decode(std::string_view bytes) {
     if (bytes.starts_with(utf8_bom))
         return from_utf8(bytes.substr(utf8_bom.size()));
     if (!bytes.starts_with(utf16_bom))
-        return from_ansi(bytes);
+        return reads_as_utf8(bytes) ? from_utf8(bytes) : from_ansi(bytes);
     bytes.remove_prefix(utf16_bom.size());
     std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
     std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));

@@ -158,8 +158,9 @@ cue_sheet cue_sheet::parse(stream& source) {
 
 cue_sheet cue_sheet::parse(std::string_view bytes) {
     cue_sheet sheet;
-    sheet.utf8 = bytes.starts_with(utf8_bom);
-    sheet.text = bytes.substr(sheet.utf8 ? utf8_bom.size() : 0);
+    sheet.has_bom = bytes.starts_with(utf8_bom);
+    sheet.text = bytes.substr(sheet.has_bom ? utf8_bom.size() : 0);
+    sheet.utf8 = sheet.has_bom || reads_as_utf8(sheet.text);
     sheet_parser(sheet).run();
     return sheet;
 }

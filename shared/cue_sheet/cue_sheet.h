@@ -27,7 +27,8 @@ struct cue_sheet {
     // Null when there is none. An empty `file` matches any.
     const cue_track* find(int number, std::wstring_view file) const;
 
-    std::string text;              // without the byte-order mark
-    bool utf8 = false;             // there was one; otherwise the text is in the system's code page
+    std::string text; // without the byte-order mark
+    bool has_bom = false;
+    bool utf8 = false;             // a mark, or non-ASCII bytes all valid UTF-8; otherwise the system's code page
     std::vector<cue_track> tracks; // the audio tracks that have a start
 };

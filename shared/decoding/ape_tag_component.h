@@ -9,6 +9,7 @@ public:
     const wchar_t* get_field(const wchar_t* name) final;
     void set_field(const wchar_t* name, const wchar_t* value) final;
     bool update() final { return source() && container_.update(written_); }
+    bool can_update() final { return true; }
     void remove() final { container_.remove(); }
 
 protected:

@@ -21,6 +21,7 @@ public:
     const wchar_t* get_field(const wchar_t* name) override;
     void set_field(const wchar_t* name, const wchar_t* value) override;
     bool update() override { return false; }
+    bool can_update() override { return false; }
     void remove() override {}
     const format_info* get_format() final { return &format_; }
     const info_list* get_info() final { return source_ ? &info_ : nullptr; }

@@ -171,12 +171,16 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
                beside(from_utf8(long_name))}},
         {L"bom.m3u", "\xEF\xBB\xBF\r\nC:\\한.mp3\r\n", texts{L"C:\\한.mp3"}},
         {L"no bom.m3u8", "C:\\\xC7\xD1.mp3\r\n", texts{L"C:\\한.mp3"}},
+        {L"utf-8.m3u", "#EXTM3U\r\nC:\\음악\\한.mp3\r\nC:\\Café.mp3\r\n", texts{L"C:\\음악\\한.mp3", L"C:\\Café.mp3"}},
         {L"empty.m3u", "", texts{}},
         {L"holes.pls",
          "[other]\nFile2=x\n[Playlist]\n; note\nFILE3 = c.mp3\ntitle3=\"Third\"\nFile1=http://h/?a=b\nFile4=d\n"
          "numberOfEntries=3\n",
          texts{L"http://h/?a=b", beside(L"c.mp3") + L" <Third>"}},
         {L"boastful.pls", "\xEF\xBB\xBF[playlist]\nNumberOfEntries=2147483647\nFile1=C:\\한\n", texts{L"C:\\한"}},
+        {L"utf-8.pls", "[playlist]\nNumberOfEntries=1\nFile1=C:\\음악\\한.mp3\nTitle1=첫 곡\n",
+         texts{L"C:\\음악\\한.mp3 <첫 곡>"}},
+        {L"cp949.pls", "[playlist]\nNumberOfEntries=1\nFile1=C:\\\xC7\xD1.mp3\n", texts{L"C:\\한.mp3"}},
         {L"no count.pls", "[playlist]\nFile1=a.mp3\n", std::nullopt},
         {L"a.wpl",
          "<smil><seq>\r\n<MEDIA SRC=\"C:\\노래 &amp; It&apos;s &#x1F3B8;.mp3\" tid=\"1\"/>\r\n"

@@ -104,17 +104,10 @@ TEST_F(splitting, copies_the_tags_of_the_track_or_empties_them) {
     auto emptied = run_split(jobs, {kit::temp_folder(L"비움"), L"%title%", false}, [](auto, auto&) {});
     ASSERT_EQ(copied.size() + emptied.size(), 2u);
 
-    // The MPEG tag writer stores Korean in the code page, which mutagen reads as Latin-1.
-    auto as_mutagen_reads = [](std::wstring_view text) {
-        std::wstring latin1;
-        for (char byte : to_ansi(text))
-            latin1 += wchar_t(std::uint8_t(byte));
-        return to_utf8(latin1);
-    };
     auto fields = kit::mutagen::fields(copied[0]);
-    EXPECT_THAT(fields, testing::IsSupersetOf({std::pair<std::string, std::string>{"TPE1", as_mutagen_reads(L"가수")},
-                                               {"TIT2", as_mutagen_reads(L"..\\..\\탈출")},
-                                               {"TRCK", "1"}}));
+    EXPECT_THAT(fields,
+                testing::IsSupersetOf(
+                    {std::pair<std::string, std::string>{"TPE1", "가수"}, {"TIT2", "..\\..\\탈출"}, {"TRCK", "1"}}));
     for (auto [name, value] : kit::mutagen::fields(emptied[0]))
         EXPECT_EQ(value, "") << name;
 }

@@ -111,15 +111,16 @@ private:
         }
     }
 
-    // Without a tag there is nothing to edit or to save.
+    // Without a tag there is nothing to edit; a tag that is only read can be looked at but not saved.
     void show_fields(tag* fields) {
         has_tag_ = fields != nullptr;
+        can_save_ = fields && fields->can_update();
         for (const tag_field& field : tag_fields) {
             set_text(field.control, fields ? with_crlf(fields->get_field(field.name)) : L"");
             enable(field.control, has_tag_);
             texts_as_read_[field.control] = text(field.control);
         }
-        enable(IDC_INFO_SAVE, has_tag_);
+        enable(IDC_INFO_SAVE, can_save_);
     }
 
     void show_properties(tag& fields) {
@@ -132,7 +133,7 @@ private:
     }
 
     void save() {
-        if (!has_tag_)
+        if (!can_save_)
             return;
         if (write_tag())
             close(IDOK);
@@ -172,6 +173,7 @@ private:
     list_info track_;
     std::wstring playlist_id_;
     bool has_tag_ = false;
+    bool can_save_ = false;
     // By control.
     std::map<int, std::wstring> texts_as_read_;
 };

@@ -17,6 +17,7 @@ public:
     const wchar_t* get_field(const wchar_t* name) override;
     void set_field(const wchar_t*, const wchar_t*) override {}
     bool update() override { return false; }
+    bool can_update() override { return false; }
     void remove() override {}
     const format_info* get_format() override { return &format_; }
     const info_list* get_info() override { return info_.get(); }

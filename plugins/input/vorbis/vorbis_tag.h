@@ -11,6 +11,7 @@ public:
     explicit vorbis_tag(std::optional<byte_range> known_link = {}) : basic_tag(L"ogg"), known_link_(known_link) {}
 
     bool update() override;
+    bool can_update() override { return true; }
 
 private:
     bool read(stream& source, const list_info* track) override;

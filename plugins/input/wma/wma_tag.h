@@ -10,6 +10,7 @@ public:
     wma_tag();
 
     bool update() override { return store(changes()); }
+    bool can_update() override { return true; }
     // Takes the texts out of the file at once, and keeps them in memory. The ReplayGain values stay.
     void remove() override;
 

@@ -14,7 +14,7 @@ constexpr menu_item playlist_items[] = {
 template <void (tag_manager::*Command)()>
 void in_window() {
     if (tag_manager* window = tag_manager::open_one())
-        (window->*Command)();
+        window->run_command(Command);
 }
 
 constexpr action_item actions[] = {

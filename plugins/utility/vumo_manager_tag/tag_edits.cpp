@@ -275,6 +275,13 @@ list_info rename_file(const list_info& original, const list_info& edited) {
     return renamed;
 }
 
+bool edit_failed(tag_mode mode, const list_info& edited, const list_info& result) {
+    if (mode == tag_mode::rename)
+        return result.path.substr(result.path.rfind(L'\\') + 1) != edited.display;
+    return std::ranges::any_of(
+        tag_fields, [&](const tag_field& field) { return field_text(edited, field) != field_text(result, field); });
+}
+
 void follow_results(const std::vector<list_info>& originals, const std::vector<list_info>& results, playlist* list,
                     bool update_library) {
     library* store = update_library ? core::get_library() : nullptr;

@@ -33,6 +33,9 @@ list_info remove_tags(const list_info& original);
 // The new name is the edited display, inside the file's own folder; an existing file is never replaced.
 list_info rename_file(const list_info& original, const list_info& edited);
 
+// Whether the file did not come out as edited: a write, removal or rename that failed or was refused.
+bool edit_failed(tag_mode mode, const list_info& edited, const list_info& result);
+
 // Tells the playlist (which may be null) and the library of the files that changed. UI thread.
 void follow_results(const std::vector<list_info>& originals, const std::vector<list_info>& results, playlist* list,
                     bool update_library);

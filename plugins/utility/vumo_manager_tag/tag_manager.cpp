@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <initializer_list>
 #include <thread>
 
 namespace {
@@ -37,6 +38,17 @@ constexpr box_setting boxes[] = {
     {IDC_SOURCE_FORMAT, L"source-format", &tag_texts::source_format},
     {IDC_PATTERN, L"dest-pattern", &tag_texts::pattern},
     {IDC_RENAME_FORMAT, L"rename-format", &tag_texts::rename_format},
+};
+
+// What the pattern boxes offer until the user has texts of his own there. The file name is the usual source.
+struct offered_texts {
+    int id;
+    std::initializer_list<const wchar_t*> entries;
+};
+
+const offered_texts offered[] = {
+    {IDC_SOURCE_FORMAT, {L"$fname(%file%)"}},
+    {IDC_PATTERN, {L"%artist% - %title%", L"%track%. %title%", L"[%album%] %title%"}},
 };
 
 constexpr int mode_buttons[] = {IDC_MODE_FIELDS, IDC_MODE_PATTERN, IDC_MODE_REMOVAL, IDC_MODE_RENAME};
@@ -75,8 +87,6 @@ constexpr const wchar_t* help_lines[] = {
     L"%aritst% - %title%",
     L"",
 };
-
-tag_manager* the_window = nullptr;
 
 // Only files have tags to write and names to change: a station or a CD track is left out, and its address never opened.
 bool is_file(const list_info& record) {
@@ -145,12 +155,15 @@ class run_progress final : public framed_dialog {
 public:
     run_progress(tag_mode mode, std::vector<list_info> originals, std::vector<list_info> edited)
         : framed_dialog(IDD_TAG_PROGRESS), mode_(mode), originals_(std::move(originals)), edited_(std::move(edited)) {}
-    ~run_progress() override {
+    ~run_progress() override { wait(); }
+
+    std::vector<list_info> results;
+
+    // The writes may go on after the window is gone, when its owner closed it.
+    void wait() {
         if (worker_.joinable())
             worker_.join();
     }
-
-    std::vector<list_info> results;
 
 private:
     void on_create() override {
@@ -190,24 +203,13 @@ tag_manager::tag_manager(std::vector<list_info> records)
 }
 
 void tag_manager::open_window(const std::vector<list_info*>& selection) {
-    if (the_window)
-        return;
-    std::vector<list_info> records;
-    for (const list_info* record : selection)
-        if (record && is_file(*record))
-            records.push_back(*record);
-    the_window = new tag_manager(std::move(records));
-    HWND owner = nullptr;
-    if (auto main = first_component<main_window>())
-        owner = main->get_hwnd();
-    if (!the_window->open(owner)) {
-        delete the_window;
-        the_window = nullptr;
-    }
-}
-
-tag_manager* tag_manager::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
+    open_only([&] {
+        std::vector<list_info> records;
+        for (const list_info* record : selection)
+            if (record && is_file(*record))
+                records.push_back(*record);
+        return new tag_manager(std::move(records));
+    });
 }
 
 void tag_manager::on_create() {
@@ -229,6 +231,14 @@ void tag_manager::load_settings() {
             if (std::wstring entry = settings.read(recent_key(box.key, index).c_str()); !entry.empty())
                 add_choice(box.id, entry);
         set_text(box.id, settings.read(box.key));
+    }
+    for (const auto& [id, entries] : offered) {
+        if (choice_count(id) > 0)
+            continue;
+        for (const wchar_t* entry : entries)
+            add_choice(id, entry);
+        if (text(id).empty())
+            set_text(id, *entries.begin());
     }
     enable_boxes();
 }
@@ -298,19 +308,27 @@ void tag_manager::run_edits() {
     const tag_mode current = mode();
     const bool update_library = checked(IDC_LIBRARY);
     std::vector<list_info> originals = records_;
-    std::vector<list_info> edited = edited_records(current, texts(), records_);
-    run_progress progress(current, originals, std::move(edited));
+    const std::vector<list_info> edited = edited_records(current, texts(), records_);
+    run_progress progress(current, originals, edited);
     progress.run(hwnd);
+    progress.wait();
     playlist* list = nullptr;
     if (play_manager* player = core::get_player(true); player && !playlist_key_.empty())
         list = player->find_playlist(playlist_key_.c_str());
     follow_results(originals, progress.results, list, update_library);
-    if (progress.results.size() == records_.size())
-        records_ = progress.results;
-    if (current == tag_mode::rename)
-        show_files();
-    remember_formats();
-    store_settings();
+    if (!closed()) {
+        if (progress.results.size() == records_.size())
+            records_ = progress.results;
+        if (current == tag_mode::rename)
+            show_files();
+        remember_formats();
+        store_settings();
+    }
+    fire_done_event();
+    report_failures(current, edited, progress.results);
+}
+
+void tag_manager::fire_done_event() {
     for (int index = 0;; ++index) {
         const component_ptr<event_def> event(
             static_cast<event_def*>(core::enum_create_component(event_def::kind, index)));
@@ -322,6 +340,28 @@ void tag_manager::run_edits() {
             break;
         }
     }
+}
+
+// After the run, so that the playlist and the library show what the files hold while the user reads the list.
+void tag_manager::report_failures(tag_mode mode, const std::vector<list_info>& edited,
+                                  const std::vector<list_info>& results) {
+    constexpr int listed_at_most = 20;
+    std::wstring names;
+    int failures = 0;
+    for (std::size_t index = 0; index < std::min(edited.size(), results.size()); ++index) {
+        if (!edit_failed(mode, edited[index], results[index]))
+            continue;
+        if (++failures <= listed_at_most)
+            names += L"\n" + results[index].path;
+    }
+    if (failures == 0)
+        return;
+    if (failures > listed_at_most)
+        names += format_wide(L"\n… 외 %d개", failures - listed_at_most);
+    const wchar_t* heading = mode == tag_mode::rename ? L"이름을 바꾸지 못한 파일이 있습니다 (%d개)"
+                                                      : L"태그를 바꾸지 못한 파일이 있습니다 (%d개)";
+    MessageBoxW(closed() ? nullptr : hwnd, (format_wide(heading, failures) + L"\n" + names).c_str(), L"VuMo Player",
+                MB_OK | MB_ICONWARNING);
 }
 
 void tag_manager::remember_formats() {
@@ -347,12 +387,12 @@ void tag_manager::on_command(int id, int code) {
             enable_boxes();
         return;
     case IDC_SHOW_HELP:
-        return show_help();
+        return run_command(&tag_manager::show_help);
     case IDC_PREVIEW:
-        return preview();
+        return run_command(&tag_manager::preview);
     case IDC_RUN:
     case IDOK:
-        return run_edits();
+        return run_command(&tag_manager::run_edits);
     }
 }
 
@@ -363,6 +403,5 @@ LRESULT tag_manager::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void tag_manager::on_closed() {
-    the_window = nullptr;
-    delete this;
+    forget_window();
 }

@@ -1,9 +1,12 @@
 // The window "태그 관리 (고급)": the tracks chosen in the playlist, the four modes with their boxes, a preview, and
 // a run that writes on a worker thread behind a progress window and then fires the completion event. One at most.
-// UI thread, but for the worker, which only writes files and hands its results back.
+// UI thread, but for the worker, which only writes files and hands its results back. The preview, the help and the run
+// let messages through, and those may close the window; the object then stays until the command has returned, and a
+// run still ends with the playlist and the library following the files.
 #pragma once
 
 #include "common/ui/framed_dialog.h"
+#include "common/ui/only_window.h"
 #include "contracts/event_def.h"
 #include "plugins/utility/vumo_manager_tag/tag_edits.h"
 
@@ -13,11 +16,12 @@
 inline constexpr GUID tag_edit_done_event_id = make_guid("{632916E8-8AD7-48AA-9889-E8B71136DA5D}");
 inline constexpr GUID tag_manager_scope = make_guid("{40A75AF9-2FE7-4927-BE6B-46C92C2988D4}");
 
-class tag_manager final : public framed_dialog {
+class tag_manager final : public framed_dialog, public only_window<tag_manager> {
 public:
+    // Does nothing while the window is open.
     static void open_window(const std::vector<list_info*>& selection);
-    static tag_manager* open_one();
 
+    // The commands, for the buttons and the actions through `run_command`.
     void show_help();
     void preview();
     void run_edits();
@@ -37,6 +41,8 @@ private:
     void load_settings();
     void store_settings() const;
     void remember_formats();
+    void fire_done_event();
+    void report_failures(tag_mode mode, const std::vector<list_info>& edited, const std::vector<list_info>& results);
 
     std::vector<list_info> records_;
     std::wstring playlist_key_;

@@ -9,14 +9,13 @@ using testing::HasSubstr;
 
 class id3v2 : public file_test {
 protected:
-    // One line for each frame, sorted, with ANSI texts read in the Korean code page.
+    // One line for each frame, sorted, as a conforming reader sees it: encoding 0 is Latin-1.
     static std::string frames(const std::wstring& path) {
         return mutagen(path, R"(
 def show(frame):
     if frame.FrameID == 'APIC':
         return f'{frame.mime} {frame.data == cover}'
     text = frame.text if isinstance(frame.text, str) else '|'.join(map(str, frame.text))
-    text = text.encode('latin1').decode('cp949') if frame.encoding == 0 else text
     return f'{int(frame.encoding)} {getattr(frame, "desc", "")}={text}'
 tag = ID3(path, translate=False, load_v1=False)
 print(tag.version[1], *sorted(f'{frame.FrameID} {show(frame)}' for frame in tag.values()), sep='\n'))");
@@ -74,10 +73,10 @@ TEST_F(id3v2, reads_what_mutagen_wrote) {
 TEST_F(id3v2, editing_changes_nothing_but_the_edited_fields) {
     const std::string expected[] = {
         "3\nAPIC image/jpeg True\nCOMM 1 =설명\nCOMM 1 normalisation=0001\nTCOM 1 =작곡가\nTCON 0 =Jazz\n"
-        "TIT2 0 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 1 MOOD=맑음\n"
+        "TIT2 1 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 1 MOOD=맑음\n"
         "TYER 0 =2020\nUSLT 1 절=가사",
         "4\nAPIC image/jpeg True\nCOMM 3 =설명\nCOMM 3 normalisation=0001\nTCOM 3 =작곡가\nTCON 0 =Jazz\nTDRC 0 =2020\n"
-        "TIT2 0 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 3 MOOD=맑음\n"
+        "TIT2 3 =새 제목\nTPE1 1 =가수\nTRCK 0 =3/12\nTXXX 0 replaygain_track_gain=+2.00 dB\nTXXX 3 MOOD=맑음\n"
         "USLT 1 절=가사"};
     for (int i : {0, 1}) {
         const auto file = korean_mp3();
@@ -94,7 +93,7 @@ TEST_F(id3v2, editing_changes_nothing_but_the_edited_fields) {
     }
 }
 
-TEST_F(id3v2, a_new_tag_uses_utf16_only_where_the_code_page_falls_short) {
+TEST_F(id3v2, a_new_tag_holds_ascii_as_latin1_and_the_rest_in_unicode) {
     const auto file = korean_mp3();
     const auto bare = kit::read_file(file);
     const std::string lyrics = std::string(300, 'l') + "\nสวัสดี";
@@ -108,7 +107,7 @@ TEST_F(id3v2, a_new_tag_uses_utf16_only_where_the_code_page_falls_short) {
 
     ASSERT_TRUE(edit(file, vumo_tag::id3v2, fields));
 
-    EXPECT_EQ(frames(file), "3\nCOMM 0 =설명\nTCON 0 =(17)\nTIT2 1 =Café 🎵\nTPE1 0 =가수\nTRCK 0 =5\n"
+    EXPECT_EQ(frames(file), "3\nCOMM 1 =설명\nTCON 0 =(17)\nTIT2 1 =Café 🎵\nTPE1 1 =가수\nTRCK 0 =5\n"
                             "TXXX 1 replaygain_album_peak=1.0 ✔\nUSLT 1 =" +
                                 lyrics);
     EXPECT_EQ(read(file), fields);
@@ -129,6 +128,32 @@ TEST_F(id3v2, removal_keeps_the_cover_and_foreign_frames) {
 
     EXPECT_EQ(frames(file), "4\nAPIC image/jpeg True\nTCOM 3 =작곡가\nTXXX 3 MOOD=맑음");
     EXPECT_EQ(mutagen(file, "print(ParseID3v1(open(path, 'rb').read()[-128:]))"), "None");
+}
+
+TEST_F(id3v2, an_edit_and_a_removal_reach_the_ape_tag_beside_it) {
+    const auto file = korean_mp3();
+    const auto checksum = kit::ffmpeg::audio_checksum(file);
+    mutagen(file, R"(
+tag = ID3(); tag.add(TIT2(encoding=3, text='옛 제목')); tag.add(TPE1(encoding=3, text='가수')); tag.save(path, v1=2)
+ape = APEv2(); ape['Title'] = '옛 제목'; ape['Artist'] = '가수'; ape['Composer'] = '작곡가'
+ape['Cover Art (Front)'] = APEValue(cover, BINARY); ape.save(path))");
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Title", "새 제목"}}));
+
+    const std::string show = R"(
+ape = APEv2(path)
+print(ID3(path).get('TIT2'), str(ParseID3v1(open(path, 'rb').read()[-128:])['TIT2']).encode('latin1').decode('cp949'),
+      *sorted(f'{k}={v}' for k, v in ape.items() if k != 'Cover Art (Front)'), ape['Cover Art (Front)'].value == cover))";
+    EXPECT_EQ(mutagen(file, show), "새 제목 새 제목 Artist=가수 Composer=작곡가 Title=새 제목 True");
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), checksum);
+
+    ASSERT_TRUE(remove(file));
+    EXPECT_EQ(mutagen(file, R"(
+a = APEv2(path)
+print(ParseID3v1(open(path, 'rb').read()[-128:]), sorted(a.keys()), a['Cover Art (Front)'].value == cover))"),
+              "None ['Composer', 'Cover Art (Front)'] True");
+    EXPECT_EQ(read(file), field_map());
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), checksum);
 }
 
 TEST_F(id3v2, never_writes_to_a_file_with_the_same_ansi_name) {

@@ -117,6 +117,59 @@ TEST(file_info, a_failed_write_is_reported_and_changes_no_entry) {
                 testing::IsSupersetOf(kit::fields{{"TIT2", "Second try"}, {"TPE1", "가수"}}));
 }
 
+TEST(file_info, a_korean_title_saved_into_id3v2_reads_back_elsewhere) {
+    const running_window program;
+    for (int version : {3, 4}) {
+        SCOPED_TRACE(version);
+        const std::wstring file = kit::fixtures::named(
+            format_wide(L"v%d.mp3", version),
+            kit::fixtures::encoded(L"mp3", kit::fixtures::default_sound(),
+                                   {"-id3v2_version", version, "-metadata", "title=Old", "-metadata", "artist=가수"}));
+        program.list().clear();
+        program.list().add(file.c_str());
+        const HWND dialog = show_info_of(0);
+        set_text(dialog, IDC_TITLE, L"새 제목");
+        press(dialog, IDC_INFO_SAVE);
+        ASSERT_TRUE(wait_until_closed(dialog));
+        EXPECT_EQ(kit::python("import mutagen.id3\nt = mutagen.id3.ID3(sys.argv[1])\n"
+                              "print(t.version[1], t['TIT2'], t['TPE1'])",
+                              {file}),
+                  std::to_string(version) + " 새 제목 가수");
+    }
+}
+
+TEST(file_info, save_is_offered_only_where_the_tag_can_be_written) {
+    const running_window program;
+    const std::pair<const char*, std::wstring> cases[] = {
+        {"wav", kit::fixtures::wav()},
+        {"flac", kit::fixtures::encoded(L"flac")},
+        {"mp4", kit::fixtures::encoded(L"m4a")},
+        {"archive member", kit::fixtures::zip({{L"노래.mp3", tagged_mp3(L"member.mp3")}})},
+        {"mp3", tagged_mp3(L"loose.mp3")},
+        {"ogg", kit::fixtures::ogg({{"TITLE", "제목"}})},
+    };
+    for (const auto& [what, file] : cases) {
+        SCOPED_TRACE(what);
+        program.list().clear();
+        program.list().add(file.c_str());
+        ASSERT_EQ(program.list().count(), 1);
+        const bool writable = what == std::string_view("mp3") || what == std::string_view("ogg");
+        const HWND dialog = show_info_of(0);
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, IDC_INFO_SAVE)) != FALSE, writable);
+        if (!writable) {
+            const std::string bytes = kit::read_file(file);
+            set_text(dialog, IDC_TITLE, L"새 제목");
+            press(dialog, IDOK);
+            kit::pump_messages();
+            EXPECT_TRUE(IsWindow(dialog)) << "nothing to save, and nothing said";
+            EXPECT_TRUE(kit::read_file(file) == bytes);
+        }
+        kit::screenshot(L"file_info_" + from_utf8(what), dialog);
+        press(dialog, IDC_INFO_CANCEL);
+        ASSERT_TRUE(wait_until_closed(dialog));
+    }
+}
+
 TEST(file_info, follows_the_playing_stream_only_while_it_shows_it) {
     const running_window program;
     const std::wstring file = tone_file(L"long", 440, 60);

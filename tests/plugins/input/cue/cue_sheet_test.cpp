@@ -83,4 +83,14 @@ TEST(cue_rewriter, leaves_the_code_page_only_for_a_text_that_it_cannot_hold) {
     EXPECT_EQ(rewritten("REM \xC9\x41\n" + sheet, 1, {{cue_field::title, L"🎵"}}), "refused");
 }
 
+TEST(cue_rewriter, keeps_a_sheet_in_utf8_without_a_mark_as_it_came) {
+    const std::wstring head = L"FILE \"노래.wav\"\nTRACK 01 AUDIO\n", tail = L"INDEX 01 00:00:00\n";
+    const std::string sheet = to_utf8(head + tail);
+    ASSERT_TRUE(cue_sheet::parse(sheet).utf8);
+    EXPECT_EQ(cue_sheet::parse(sheet).tracks.at(0).file, L"노래.wav");
+
+    EXPECT_EQ(rewritten(sheet, 1, {{cue_field::title, L"제목 🎵"}}), to_utf8(head + L"TITLE \"제목 🎵\"\r\n" + tail));
+    EXPECT_FALSE(cue_sheet::parse("FILE a.wav\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n").utf8) << "plain ASCII";
+}
+
 } // namespace

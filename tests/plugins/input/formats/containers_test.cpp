@@ -75,6 +75,25 @@ TEST_F(containers, the_tracks_of_a_cue_sheet_joined_are_the_source) {
     EXPECT_EQ(tracks_of(sheet), expected);
 }
 
+TEST_F(containers, a_cue_sheet_in_utf8_or_in_the_code_page_lists_its_korean_titles_and_files) {
+    kit::fixtures::named(L"시트\\한 장.wav", kit::fixtures::wav(kit::noise(2)));
+    const std::wstring text =
+        L"TITLE \"앨범\"\nFILE \"한 장.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"첫 곡\"\nINDEX 01 00:00:00\n"
+        L"TRACK 02 AUDIO\nTITLE \"둘째 곡\"\nINDEX 01 00:01:00\n";
+    const std::pair<const wchar_t*, std::string> sheets[] = {{L"utf-8.cue", to_utf8(text)},
+                                                             {L"mark.cue", std::string(utf8_bom) + to_utf8(text)},
+                                                             {L"cp949.cue", to_ansi(text)}};
+    for (const auto& [name, bytes] : sheets) {
+        SCOPED_TRACE(testing::PrintToString(to_utf8(name)));
+        const std::wstring sheet = kit::temp_file(std::wstring(L"시트\\") + name, bytes);
+        const std::vector<list_info> tracks = tracks_of(sheet);
+        ASSERT_EQ(tracks.size(), 2u);
+        EXPECT_EQ(tracks[0].title + L"|" + tracks[1].title + L"|" + tracks[1].album, L"첫 곡|둘째 곡|앨범");
+        EXPECT_EQ(tracks[1].path, L"02|한 장.wav|" + sheet);
+        EXPECT_EQ(track_reader(tracks[1]).read().seconds(), 1.0);
+    }
+}
+
 TEST_F(containers, a_cue_sheet_is_listed_up_to_its_first_missing_file) {
     const std::wstring track = L"\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
     const std::wstring there = L"FILE \"" + kit::fixtures::wav(kit::noise(0.1)) + track,

@@ -1,3 +1,4 @@
+#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -29,13 +31,12 @@ constexpr int artist_box = 1020, track_box = 1024, source_box = 1031, pattern_bo
 
 using tag_manager_watch::runs_done;
 
-// The ID3 frames as mutagen reads them, legacy texts decoded in the code page of the desk.
+// The ID3 frames as mutagen reads them.
 std::map<std::string, std::string> tags_of(const std::wstring& file) {
     const std::string lines =
         kit::python("from mutagen.id3 import ID3, ID3NoHeaderError\ntry: frames = ID3(sys.argv[1]).values()\n"
                     "except ID3NoHeaderError: frames = []\nfor f in frames:\n"
-                    "    v = str(f)\n    if getattr(f, 'encoding', 1) == 0: v = v.encode('latin1').decode('cp949')\n"
-                    "    print(f.FrameID + '=' + v)",
+                    "    print(f.FrameID + '=' + str(f))",
                     {file});
     std::map<std::string, std::string> found;
     for (std::string_view line : split(std::string_view(lines), '\n'))
@@ -51,9 +52,10 @@ protected:
         for (int index = 0; index < 5; ++index) {
             const std::wstring file = kit::temp_path(format_wide(L"음악\\%d - 곡 %d.mp3", index, index));
             kit::write_file(file, audio);
-            kit::python("from mutagen.id3 import ID3, TPE1, TIT2, TALB\nt = ID3()\nt.add(TPE1(3, '옛 가수'))\n"
-                        "t.add(TIT2(3, '옛 곡'))\nt.add(TALB(3, '앨범'))\nt.save(sys.argv[1], v2_version=3)",
-                        {file});
+            kit::python(
+                "from mutagen.id3 import ID3, TPE1, TIT2, TALB\nt = ID3()\nt.add(TPE1(3, '옛 가수'))\n"
+                "t.add(TIT2(3, '옛 곡'))\nt.add(TALB(3, '앨범'))\nt.save(sys.argv[1], v2_version=int(sys.argv[2]))",
+                {file, std::to_string(3 + index % 2)});
             files.push_back(file);
         }
         std::string entries;
@@ -98,6 +100,20 @@ protected:
         ASSERT_TRUE(kit::wait_until([&] { return runs_done == before + 1; }));
     }
 
+    // The run's warning, which it shows after the run has ended.
+    std::wstring run_with_warning(HWND window) {
+        std::wstring warning;
+        kit::meanwhile([&] { run(window); },
+                       [&] {
+                           const HWND box = kit::wait_for_window(L"VuMo Player");
+                           wchar_t text[4096] = {};
+                           GetDlgItemTextW(box, 0xFFFF, text, std::size(text)); // the message box's text
+                           warning = text;
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       });
+        return warning;
+    }
+
     static std::vector<list_info> library_entries() {
         std::vector<list_info> entries;
         core::get_library()->get_entries(entries);
@@ -111,7 +127,7 @@ protected:
 TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_and_library_following) {
     HWND window = open();
     choose_mode(window, mode_fields);
-    type(window, artist_box, L"Skylark");
+    type(window, artist_box, L"종달새");
     type(window, track_box, L"%autotrack%");
     kit::meanwhile([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); },
                    [] {
@@ -122,14 +138,14 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     run(window);
     for (int index = 0; index < 5; ++index) {
         const auto tags = tags_of(files[index]);
-        EXPECT_EQ(tags.at("TPE1"), "Skylark");
+        EXPECT_EQ(tags.at("TPE1"), "종달새") << "in version " << 3 + index % 2;
         EXPECT_EQ(tags.at("TRCK"), std::to_string(index + 1));
         EXPECT_EQ(tags.at("TALB"), to_utf8(L"앨범")) << "fields that did not change stay";
-        EXPECT_EQ(list().entry_at(index)->artist, L"Skylark");
+        EXPECT_EQ(list().entry_at(index)->artist, L"종달새");
     }
     ASSERT_EQ(library_entries().size(), 5u);
     for (const list_info& entry : library_entries())
-        EXPECT_EQ(entry.artist, L"Skylark");
+        EXPECT_EQ(entry.artist, L"종달새");
 
     choose_mode(window, mode_pattern);
     type(window, source_box, L"$fname(%file%)");
@@ -137,7 +153,7 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     kit::screenshot(L"tag_manager", window);
     run(window);
     EXPECT_EQ(tags_of(files[3]).at("TIT2"), to_utf8(L"곡 3"));
-    EXPECT_EQ(tags_of(files[3]).at("TPE1"), "Skylark");
+    EXPECT_EQ(tags_of(files[3]).at("TPE1"), "종달새");
 
     choose_mode(window, mode_rename);
     type(window, rename_box, L"%track%. %title%");
@@ -159,16 +175,44 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     EXPECT_EQ(runs_done, 3);
 }
 
+TEST_F(tag_manager_window, a_new_user_is_offered_a_source_and_patterns_that_work) {
+    HWND window = open();
+    choose_mode(window, mode_pattern);
+    const auto entries_of = [&](int box) {
+        std::vector<std::wstring> entries;
+        for (int index = 0; index < SendDlgItemMessageW(window, box, CB_GETCOUNT, 0, 0); ++index) {
+            wchar_t entry[256] = {};
+            SendDlgItemMessageW(window, box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(entry));
+            entries.push_back(entry);
+        }
+        return entries;
+    };
+    EXPECT_THAT(entries_of(source_box), testing::Contains(L"$fname(%file%)"));
+    EXPECT_THAT(entries_of(pattern_box), testing::Contains(L"%artist% - %title%"));
+    wchar_t source[256] = {};
+    GetDlgItemTextW(window, source_box, source, 256);
+    EXPECT_STREQ(source, L"$fname(%file%)");
+
+    SendDlgItemMessageW(window, pattern_box, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(L"%artist% - %title%"));
+    run(window);
+    EXPECT_EQ(tags_of(files[2]).at("TIT2"), "곡 2");
+    EXPECT_EQ(tags_of(files[2]).at("TPE1"), "2");
+}
+
 TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_the_file_holds) {
     HWND window = open();
     choose_mode(window, mode_rename);
     type(window, rename_box, L"같은 이름");
-    run(window);
+    const std::wstring warning = run_with_warning(window);
     EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\같은 이름.mp3")));
     int left = 0;
     for (const std::wstring& file : files)
-        left += kit::exists(file);
+        if (kit::exists(file)) {
+            ++left;
+            EXPECT_THAT(warning, testing::HasSubstr(file));
+        }
     EXPECT_EQ(left, 4) << "one took the name, the others kept theirs";
+    EXPECT_THAT(warning, testing::StartsWith(L"이름을 바꾸지 못한 파일이 있습니다 (4개)"));
 
     choose_mode(window, mode_removal);
     run(window);
@@ -177,6 +221,69 @@ TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_th
         EXPECT_EQ(tags_of(path).count("TPE1"), 0u);
         EXPECT_EQ(list().entry_at(index)->artist, L"");
     }
+}
+
+TEST_F(tag_manager_window, closing_during_a_run_keeps_what_was_typed_and_ends_the_run) {
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"종달새");
+    // When the progress window is made, a close is queued for the tag manager: the progress window's loop takes it
+    // while the files are written.
+    static HWND closing;
+    closing = window;
+    const HHOOK hook = SetWindowsHookExW(
+        WH_CBT,
+        [](int code, WPARAM created, LPARAM lparam) CALLBACK -> LRESULT {
+            const auto* creation = reinterpret_cast<const CBT_CREATEWNDW*>(lparam);
+            if (code == HCBT_CREATEWND && closing && creation->lpcs->hwndParent == closing) {
+                PostMessageW(std::exchange(closing, nullptr), WM_CLOSE, 0, 0);
+            }
+            return CallNextHookEx(nullptr, code, created, lparam);
+        },
+        nullptr, GetCurrentThreadId());
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(run_button, BN_CLICKED), 0);
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(closing, nullptr);
+
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(config_section(L"vumo_manager_tag.dll").read(L"artist"), L"종달새");
+    EXPECT_EQ(runs_done, 1);
+    for (int index = 0; index < 5; ++index)
+        EXPECT_EQ(list().entry_at(index)->artist, L"종달새") << index;
+    EXPECT_EQ(tags_of(files[0]).at("TPE1"), "종달새");
+}
+
+TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
+    SetFileAttributesW(files[1].c_str(), FILE_ATTRIBUTE_READONLY);
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"종달새");
+    EXPECT_EQ(run_with_warning(window), L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + files[1]);
+    EXPECT_EQ(tags_of(files[1]).at("TPE1"), "옛 가수");
+    EXPECT_EQ(list().entry_at(1)->artist, L"옛 가수");
+    EXPECT_EQ(tags_of(files[2]).at("TPE1"), "종달새");
+    SetFileAttributesW(files[1].c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    const struct {
+        std::wstring format;
+        int failures;
+    } renames[] = {{L"a\\b", 5}, {L"..\\b", 5}, {L"새 $fname(%file%)", 0}};
+    choose_mode(window, mode_rename);
+    for (const auto& [format, failures] : renames) {
+        SCOPED_TRACE(testing::PrintToString(to_utf8(format)));
+        type(window, rename_box, format);
+        if (failures == 0) {
+            run(window);
+            continue;
+        }
+        const std::wstring warning = run_with_warning(window);
+        EXPECT_THAT(warning, testing::StartsWith(format_wide(L"이름을 바꾸지 못한 파일이 있습니다 (%d개)", failures)));
+        for (const std::wstring& file : files) {
+            EXPECT_TRUE(kit::exists(file));
+            EXPECT_THAT(warning, testing::HasSubstr(file));
+        }
+    }
+    EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\새 4 - 곡 4.mp3")));
 }
 
 TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
@@ -188,7 +295,7 @@ TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
     HWND window = open();
     choose_mode(window, mode_rename);
     type(window, rename_box, L"새 $fname(%file%)");
-    run(window);
+    EXPECT_EQ(run_with_warning(window), L"이름을 바꾸지 못한 파일이 있습니다 (1개)\n\n" + playing);
     for (int index = 0; index < 5; ++index)
         if (files[index] == playing)
             EXPECT_EQ(list().entry_at(index)->path, playing);
@@ -219,7 +326,8 @@ TEST_F(tag_manager_window, leaves_out_a_radio_station_and_never_connects_to_it) 
     run(window);
     choose_mode(window, mode_rename);
     type(window, rename_box, L"%artist%");
-    run(window);
+    EXPECT_THAT(run_with_warning(window), testing::StartsWith(L"이름을 바꾸지 못한 파일이 있습니다 (4개)"))
+        << "all five would have the same name";
     EXPECT_EQ(station.connection_count(), 0);
     EXPECT_EQ(list().entry_at(5)->path, radio.path);
     EXPECT_EQ(list().entry_at(5)->artist, L"");
