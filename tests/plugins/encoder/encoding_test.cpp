@@ -245,8 +245,7 @@ TEST_F(encoders, copy_the_source_fields_into_their_files) {
     source_fields fields(
         {{L"TITLE", L"Title"}, {L"ARTIST", L"Artist"}, {L"TRACK", L"3"}, {L"replaygain_track_gain", L"-6.5 dB"}});
     for (auto [name, codec] :
-         {std::pair(L"MP2 Encoder (Based ffmpeg)", "mp2"), std::pair(L"AAC Encoder (Based ffmpeg)", "aac"),
-          std::pair(L"MP3 Encoder (Based LAME)", "mp3")}) {
+         {std::pair(L"MP2 Encoder (Based ffmpeg)", "mp2"), std::pair(L"MP3 Encoder (Based LAME)", "mp3")}) {
         auto encoder = core::create_writer(name);
         ASSERT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"tagged"), kit::tone(440, 0.5), &fields).closed,
                   0);
@@ -255,6 +254,14 @@ TEST_F(encoders, copy_the_source_fields_into_their_files) {
             << to_utf8(name);
         EXPECT_EQ(kit::ffmpeg::probe(encoder->get_file_path(), "stream=codec_name"), codec);
     }
+    // Raw AAC keeps its tag at the end, as APE.
+    auto aac = core::create_writer(L"AAC Encoder (Based ffmpeg)");
+    ASSERT_EQ(encode(*aac, writer_use::file, kit::temp_path(L"tagged"), kit::tone(440, 0.5), &fields).closed, 0);
+    EXPECT_THAT(kit::mutagen::fields(aac->get_file_path()),
+                testing::UnorderedElementsAre(testing::Pair("Title", "Title"), testing::Pair("Artist", "Artist"),
+                                              testing::Pair("Track", "3"),
+                                              testing::Pair("replaygain_track_gain", "-6.5 dB")));
+    EXPECT_EQ(kit::ffmpeg::probe(aac->get_file_path(), "stream=codec_name"), "aac");
     // No tag of this library writes AC-3 files: the audio is complete, and the missing tag is reported.
     auto encoder = core::create_writer(L"AC3 Encoder (Based ffmpeg)");
     EXPECT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"untagged"), kit::tone(440, 0.5), &fields).closed, -1);
