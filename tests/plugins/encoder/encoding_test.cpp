@@ -127,6 +127,27 @@ TEST_F(encoders, each_channel_keeps_its_speaker) {
     }
 }
 
+TEST_F(encoders, aac_codes_a_low_frequency_channel_only_when_asked) {
+    // The fourth tone is one that the low-frequency channel's filter takes away.
+    const std::vector<double> hertz = {440, 550, 660, 1000, 880, 990};
+    for (int use_lfe : {0, 1}) {
+        store_setting(L"aac file encoder", L"use_lfe", use_lfe);
+        auto encoder = core::create_writer(L"AAC Encoder (Based ffmpeg)");
+        ASSERT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"six"), kit::tones(hertz, 1.5, 0.3, 48000)).closed,
+                  0);
+        const kit::sound decoded = kit::ffmpeg::decode(encoder->get_file_path());
+        ASSERT_EQ(decoded.channels, 6);
+        for (int channel = 0; channel < 6; ++channel) {
+            const double found = kit::dominant_frequency(decoded.channel(channel).between(0.3, 1.3));
+            const bool filtered = use_lfe && channel == 3;
+            EXPECT_EQ(std::abs(found - hertz[channel]) < 2, !filtered)
+                << "use_lfe " << use_lfe << ", channel " << channel << ": " << found << " Hz";
+        }
+        EXPECT_EQ(kit::ffmpeg::probe(encoder->get_file_path(), "stream=channel_layout") == "5.1", use_lfe == 1);
+        DeleteFileW(encoder->get_file_path());
+    }
+}
+
 TEST_F(encoders, a_broadcast_takes_the_same_stream_and_no_file_is_written) {
     const kit::sound source = test_sound(44100, 2);
     for (const wchar_t* name : {L"MP2 Encoder (Based ffmpeg)", L"AC3 Encoder (Based ffmpeg)",
