@@ -198,6 +198,24 @@ TEST_F(encoders, refuse_what_their_format_cannot_carry) {
     }
 }
 
+TEST_F(encoders, leave_no_file_that_no_audio_reached) {
+    for (const wchar_t* name :
+         {L"MP2 Encoder (Based ffmpeg)", L"AC3 Encoder (Based ffmpeg)", L"AAC Encoder (Based ffmpeg)",
+          L"MP3 Encoder (Based LAME)", L"WMA Encoder (Based ffmpeg)"}) {
+        auto encoder = core::create_writer(name);
+        source_fields fields({{L"TITLE", L"제목"}, {L"ARTIST", L"가수"}});
+        ASSERT_TRUE(encoder->open(writer_use::record, kit::temp_path(L"빈 녹음").c_str(), &fields));
+        EXPECT_EQ(encoder->close(), 0) << to_utf8(name);
+        EXPECT_FALSE(kit::exists(encoder->get_file_path())) << to_utf8(name);
+
+        const writing refused =
+            encode(*encoder, writer_use::file, kit::temp_path(L"거절"), kit::tone(440, 0.1, 0.5, 44100, 9));
+        EXPECT_EQ(refused.written, -1) << to_utf8(name);
+        EXPECT_FALSE(kit::exists(encoder->get_file_path())) << to_utf8(name);
+    }
+    EXPECT_TRUE(kit::names_in(kit::temp_path(L"")).empty());
+}
+
 TEST_F(encoders, a_stored_index_outside_the_table_gives_the_default) {
     store_setting(L"mp2 file encoder", L"bitrate", 99);
     store_setting(L"ac3 file encoder", L"bitrate", -3);
