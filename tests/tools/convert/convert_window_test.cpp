@@ -211,3 +211,28 @@ TEST_F(convert_window, says_what_keeps_it_from_running) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
+
+namespace {
+
+TEST_F(convert_window, offers_a_format_and_asks_for_one_where_the_saved_one_is_gone) {
+    config_section(L"convert").write(L"folder", kit::temp_path(L"out"));
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> entries(1);
+    entries[0].path = kit::fixtures::wav(kit::noise(0.5));
+    HWND window = open_with(entries);
+    EXPECT_EQ(window_text(GetDlgItem(window, IDC_ENCODER)), L"TTA Encoder") << "the only format";
+    kit::screenshot(L"convert_window_first_run", window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+
+    config_section(L"convert").write(L"encoder", L"Gone Encoder");
+    window = open_with(entries);
+    EXPECT_EQ(window_text(GetDlgItem(window, IDC_ENCODER)), L"");
+    std::wstring message;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); }, [&] { message = answer_message_box(); });
+    EXPECT_EQ(message, L"변환 형식을 선택하십시오");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+} // namespace
