@@ -372,10 +372,14 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     type_into(control(converter, 1005), L"%track% %title%");
     kit::screenshot(L"e2e_converter", converter);
     kit::click(kit::centre_of(control(converter, 1020)));
-    const bool ripped_all =
-        kit::wait_until([&] { return music_in(rips).size() == 3 && IsWindowEnabled(converter); }, 120'000);
+    const bool ripped_all = kit::wait_until([&] { return music_in(rips).size() == 3; }, 120'000);
+    const HWND result = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
     kit::screenshot(L"e2e_ripped");
     ASSERT_TRUE(ripped_all);
+    EXPECT_EQ(window_text(GetDlgItem(result, 0xFFFF)), L"트랙 3개를 변환했습니다");
+    kit::click(kit::centre_of(control(result, IDOK)));
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(converter); }));
     const std::vector<std::wstring> ripped = music_in(rips);
     EXPECT_THAT(ripped, testing::ElementsAre(L"1 Spring.mp3", L"2 Summer.mp3", L"3 Autumn.mp3"));
     for (int index = 0; index < 3 && index < int(ripped.size()); ++index) {
