@@ -253,7 +253,7 @@ TEST_F(convert_window, offers_a_format_and_asks_for_one_where_the_saved_one_is_g
     std::vector<list_info> entries(1);
     entries[0].path = kit::fixtures::wav(kit::noise(0.5));
     HWND window = open_with(entries);
-    EXPECT_EQ(window_text(GetDlgItem(window, IDC_ENCODER)), L"TTA Encoder") << "the only format";
+    EXPECT_EQ(window_text(GetDlgItem(window, IDC_ENCODER)), L"MP3 Encoder (Based LAME)");
     kit::screenshot(L"convert_window_first_run", window);
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
