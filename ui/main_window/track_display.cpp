@@ -192,7 +192,7 @@ void track_display::step_title() {
     if (unchanged)
         return;
     const RECT place = title_place();
-    skin_.draw(title_surface_, {place.left, place.top});
+    skin_.draw_opaque(title_surface_, {place.left, place.top});
     title_shown_at_ = left;
 }
 
@@ -237,5 +237,6 @@ void track_display::bind_spectrum() {
         !skin_.provider().get_visual_settings(&look.bar_count, &look.rows, &look.bar_colour, &look.peak_colour))
         return spectrum_.unbind();
     const POINT corner{area->rect.left, area->rect.top};
-    spectrum_.bind(look, area->background.copy(), [this, corner](const dib& frame) { skin_.draw(frame, corner); });
+    spectrum_.bind(look, area->background.copy(),
+                   [this, corner](const dib& frame) { skin_.draw_opaque(frame, corner); });
 }
