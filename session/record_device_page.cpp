@@ -36,6 +36,7 @@ public:
 
 private:
     void on_create() override {
+        settle_mixer_defaults();
         const session_settings& s = settings;
         set_checked(wave_radio, s.capture_type == 0);
         set_checked(kernel_radio, s.capture_type != 0);

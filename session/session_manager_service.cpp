@@ -50,6 +50,7 @@ public:
     bool is_started() override { return started_; }
 
     void prepare() override {
+        settle_mixer_defaults();
         mixer().select_capture_device(settings.capture_device);
         if (settings.capture_playback_microphone >= 0)
             mixer().force_playback_microphone(settings.capture_playback_microphone);

@@ -10,9 +10,12 @@
 #include <windows.h>
 #include <dpapi.h>
 
+#include <climits>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -92,30 +95,58 @@ std::wstring unprotect_password(const std::wstring& stored) {
     return std::wstring(reinterpret_cast<const wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));
 }
 
+namespace {
+
+// Stands for a default that comes from the sound card, for a key that the file did not hold. Such defaults are taken
+// from the mixer of the capture device read at start when a session, a page or the saving first needs them: opening
+// the mixer costs the start time and a thread. A value that was set meanwhile is kept.
+constexpr int from_the_mixer = INT_MIN;
+std::optional<int> unsettled_capture_device;
+
+} // namespace
+
+void settle_mixer_defaults() {
+    const std::optional<int> device = std::exchange(unsettled_capture_device, std::nullopt);
+    if (!device)
+        return;
+    session_settings& s = settings;
+    mixer().select_capture_device(*device);
+    const int wave_volume = mixer().get_playback_volume(mixer().playback_wave());
+    int selected_line = 0;
+    while (selected_line < mixer().record_line_count() && !mixer().is_record_line_selected(selected_line))
+        ++selected_line;
+    for (int* volume : {&s.record_music_volume, &s.cast_music_volume})
+        if (*volume == from_the_mixer)
+            *volume = wave_volume;
+    for (auto [line, volume] :
+         {std::pair{&s.record_mixer, &s.record_mixer_volume}, {&s.cast_mixer, &s.cast_mixer_volume}}) {
+        if (*line == from_the_mixer)
+            *line = selected_line;
+        if (*volume == from_the_mixer)
+            *volume = mixer().get_record_volume(*line);
+    }
+}
+
 void load_session_settings() {
     const auto section = own_config_section();
     session_settings& s = settings;
     auto text = [&](const wchar_t* key, std::wstring fallback) { return section.read(key, fallback); };
     auto number = [&](const wchar_t* key, int fallback) { return section.read_int(key, fallback); };
     auto flag = [&](const wchar_t* key, bool fallback) { return section.read_int(key, fallback ? 1 : 0) != 0; };
+    // The volume of the record line defaults to the line's own only where the line is the default one too.
+    auto mixer_line = [&](const wchar_t* line_key, const wchar_t* volume_key, int& line, int& volume) {
+        const bool line_missing = section.read(line_key).empty();
+        line = number(line_key, from_the_mixer);
+        volume = number(volume_key, line_missing ? from_the_mixer : 400);
+    };
 
     s.capture_type = number(L"capture_type", 0);
     s.capture_device = number(L"capture_device", 0);
-    mixer().select_capture_device(s.capture_device);
+    unsettled_capture_device = s.capture_device;
     s.capture_priority = number(L"capture_priority", 3);
     s.capture_playback_wave = number(L"capture_playback_wave", -1);
     s.capture_playback_microphone = number(L"capture_playback_microphone", -1);
     s.capture_record_microphone = number(L"capture_record_microphone", -1);
-
-    const int wave_volume = mixer().get_playback_volume(mixer().playback_wave());
-    int selected_line = 0;
-    while (selected_line < mixer().record_line_count() && !mixer().is_record_line_selected(selected_line))
-        ++selected_line;
-    auto mixer_line = [&](const wchar_t* line_key, const wchar_t* volume_key, int& line, int& volume) {
-        const bool line_missing = !section.has(line_key) || section.read(line_key).empty();
-        line = number(line_key, selected_line);
-        volume = number(volume_key, line_missing ? mixer().get_record_volume(line) : 400);
-    };
 
     s.record_folder = text(L"record_folder", documents_music_folder());
     s.record_file = text(L"record_file", name_by_date_and_time);
@@ -128,7 +159,7 @@ void load_session_settings() {
     s.record_remove_silence_db = number(L"record_remove_silence_db", -40);
     s.record_fade_music_volume = number(L"record_fade_music_volume", 200);
     s.record_fade_duration = number(L"record_fade_duration", 2000);
-    s.record_music_volume = number(L"record_music_volume", wave_volume);
+    s.record_music_volume = number(L"record_music_volume", from_the_mixer);
     s.record_voice_volume = number(L"record_voice_volume", 400);
     mixer_line(L"record_mixer", L"record_mixer_volume", s.record_mixer, s.record_mixer_volume);
     s.record_mixing = number(L"record_mixing", 0);
@@ -158,13 +189,14 @@ void load_session_settings() {
     s.cast_encoder = text(L"cast_encoder", default_encoder);
     s.cast_fade_music_volume = number(L"cast_fade_music_volume", 200);
     s.cast_fade_duration = number(L"cast_fade_duration", 2000);
-    s.cast_music_volume = number(L"cast_music_volume", wave_volume);
+    s.cast_music_volume = number(L"cast_music_volume", from_the_mixer);
     s.cast_voice_volume = number(L"cast_voice_volume", 400);
     mixer_line(L"cast_mixer", L"cast_mixer_volume", s.cast_mixer, s.cast_mixer_volume);
     s.cast_mixing = number(L"cast_mixing", 0);
 }
 
 void save_session_settings() {
+    settle_mixer_defaults();
     const auto section = own_config_section();
     const session_settings& s = settings;
     auto number = [&](const wchar_t* key, int value) { section.write_int(key, value); };

@@ -76,8 +76,10 @@ std::wstring local_address();
 // The priority of a capture thread while it captures, from "capture_priority" (0 normal to 3 time-critical).
 int capture_thread_priority();
 
-// The section is the file name of this library.
+// The section is the file name of this library. The keys whose defaults come from the sound card's mixer get them
+// from `settle_mixer_defaults`, which whatever uses a session or the mixer calls first; saving calls it too.
 void load_session_settings();
+void settle_mixer_defaults();
 void save_session_settings();
 
 // The password is kept in the file as "dpapi:" and the hexadecimal bytes that CryptProtectData gives for the user;

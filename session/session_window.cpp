@@ -52,6 +52,7 @@ LRESULT session_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 void session_window::begin_init() {
+    settle_mixer_defaults();
     meter_window = hwnd;
     if (const auto snapper = first_component<window_snapper>())
         snapper->register_window(hwnd);

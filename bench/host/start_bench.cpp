@@ -16,7 +16,8 @@ namespace {
 constexpr int rounds = 5;
 constexpr int settling_ms = 1500;
 constexpr double bytes_per_megabyte = 1 << 20;
-constexpr double limit = 1.5;
+constexpr double start_limit = 1.3;
+constexpr double memory_limit = 1.5;
 
 struct start_cost {
     double seconds;
@@ -59,7 +60,7 @@ BENCHMARK(starting) {
         bare.push_back(start_once(L"bare_player.exe", song));
     }
     bench::report("from start to first sound, against a bare program", median(ours, &start_cost::seconds),
-                  median(bare, &start_cost::seconds), limit);
+                  median(bare, &start_cost::seconds), start_limit);
     bench::report("resident memory while playing an MP3, against a bare program", median(ours, &start_cost::megabytes),
-                  median(bare, &start_cost::megabytes), limit, "MB");
+                  median(bare, &start_cost::megabytes), memory_limit, "MB");
 }

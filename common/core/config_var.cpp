@@ -62,7 +62,9 @@ std::optional<parsed_file>& parsed() {
     return *file;
 }
 
-ini_text current_settings(const std::wstring& path) {
+// Under the settings lock, which the caller holds for as long as it reads the result.
+const ini_text& current_settings(const std::wstring& path) {
+    static auto* unsettled = new ini_text("");
     std::optional<parsed_file>& cached = parsed();
     const std::optional<file_stamp> stamp = stamp_of(path);
     if (cached && stamp && cached->path == path && cached->stamp == *stamp)
@@ -71,8 +73,9 @@ ini_text current_settings(const std::wstring& path) {
     const std::optional<std::string> bytes = read_file(path);
     ini_text settings(bytes.value_or(""));
     if (stamp && (bytes || !stamp->present) && has_settled(*stamp))
-        cached = parsed_file{path, *stamp, settings};
-    return settings;
+        return (cached = parsed_file{path, *stamp, std::move(settings)})->settings;
+    *unsettled = std::move(settings);
+    return *unsettled;
 }
 
 } // namespace
@@ -83,13 +86,13 @@ config_var::~config_var() = default;
 
 stringx config_var::read(const wchar_t* section, const wchar_t* key) const {
     auto_sync guard(settings_lock());
-    const ini_text settings = current_settings(ini_path_);
+    const ini_text& settings = current_settings(ini_path_);
     return from_utf8(settings.get(to_utf8(section), to_utf8(key)).value_or(""));
 }
 
 std::vector<stringx> config_var::read_each(const wchar_t* section, std::span<const std::wstring> keys) const {
     auto_sync guard(settings_lock());
-    const ini_text settings = current_settings(ini_path_);
+    const ini_text& settings = current_settings(ini_path_);
     const std::string section_name = to_utf8(section);
     std::vector<stringx> values;
     values.reserve(keys.size());

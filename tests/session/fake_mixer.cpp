@@ -52,6 +52,7 @@ public:
     bool open(unsigned mixer) override {
         std::lock_guard hold(system_->lock);
         card_ = mixer < system_->cards.size() ? static_cast<int>(mixer) : -1;
+        ++system_->opens;
         return card_ >= 0;
     }
     void close() override { card_ = -1; }

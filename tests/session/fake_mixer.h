@@ -54,6 +54,8 @@ public:
 
     std::vector<fake_card> cards;
     std::vector<fake_capture_device> captures;
+    // How often a mixer was opened.
+    int opens = 0;
     mutable std::mutex lock;
 };
 

@@ -83,6 +83,9 @@ TEST_F(on_the_mux_card, the_settings_and_the_session_steer_the_chosen_card) {
     cards->set_values(1, 1, 1, volume_type, {13107, 13107});
     {
         kit::loaded_libraries libraries(kit::stage::initialised);
+        EXPECT_EQ(cards->opens, 0) << "the start opens no mixer";
+        // What the first window, page or session does.
+        settle_mixer_defaults();
         EXPECT_EQ(settings.record_music_volume, 200) << "the card's wave line";
         EXPECT_EQ(settings.cast_music_volume, 200);
         EXPECT_EQ(settings.record_mixer, 1) << "the line that the mux has chosen";

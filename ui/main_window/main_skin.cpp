@@ -138,9 +138,20 @@ void main_skin::draw_number(unsigned area_id, int number) {
 }
 
 void main_skin::draw(const dib& picture, POINT corner) {
+    paint(picture, corner, true);
+}
+
+void main_skin::draw_opaque(const dib& picture, POINT corner) {
+    paint(picture, corner, false);
+}
+
+void main_skin::paint(const dib& picture, POINT corner, bool keyed) {
     if (!skin_)
         return;
-    picture.draw_trans(skin_->get_dc(), corner.x, corner.y);
+    if (keyed)
+        picture.draw_trans(skin_->get_dc(), corner.x, corner.y);
+    else
+        picture.draw(skin_->get_dc(), corner.x, corner.y);
     const RECT changed = rect_at(corner.x, corner.y, picture.get_width(), picture.get_height());
     InvalidateRect(window_, &changed, FALSE);
 }

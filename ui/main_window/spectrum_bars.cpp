@@ -19,6 +19,7 @@ void spectrum_bars::bind(const look& style, dib background, presenter present) {
     if (look_.rows < 2)
         look_.rows = default_rows;
     background_ = std::move(background);
+    frame_ = background_.copy();
     present_ = std::move(present);
     bars_.assign(std::max(look_.bar_count, 0), {});
 }
@@ -26,6 +27,7 @@ void spectrum_bars::bind(const look& style, dib background, presenter present) {
 void spectrum_bars::unbind() {
     kill();
     bars_.clear();
+    frame_.clear();
 }
 
 void spectrum_bars::set_values(std::span<const int> levels) {
@@ -54,17 +56,17 @@ void spectrum_bars::on_timer() {
     }
 }
 
-void spectrum_bars::draw() const {
+void spectrum_bars::draw() {
     if (bars_.empty())
         return;
-    const dib frame = background_.copy();
-    const int width = frame.get_width() / bar_count();
+    background_.draw(frame_.get_memdc(), 0, 0);
+    const int width = frame_.get_width() / bar_count();
     const int gap = bar_count() > 1 ? 1 : 0;
     for (int left = 0; const bar& each : bars_) {
-        draw_bar(frame.get_memdc(), each, {left + gap, 0, left + width - gap, frame.get_height()});
+        draw_bar(frame_.get_memdc(), each, {left + gap, 0, left + width - gap, frame_.get_height()});
         left += width;
     }
-    present_(frame);
+    present_(frame_);
 }
 
 void spectrum_bars::draw_bar(HDC target, const bar& shown, const RECT& column) const {

@@ -20,7 +20,7 @@ public:
     };
     using presenter = std::function<void(const dib& frame)>;
 
-    // All bars start at 0. Each frame is drawn on a copy of the background.
+    // All bars start at 0. Each frame is drawn on the background in one bitmap, which the bars keep while bound.
     void bind(const look& style, dib background, presenter present);
     void unbind();
 
@@ -37,11 +37,12 @@ private:
         int hold = 0;
     };
 
-    void draw() const;
+    void draw();
     void draw_bar(HDC target, const bar& shown, const RECT& column) const;
 
     look look_;
     dib background_;
+    dib frame_;
     presenter present_;
     std::vector<bar> bars_;
 };

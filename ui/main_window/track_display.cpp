@@ -104,6 +104,8 @@ void track_display::show_buffering(buffering_state state, int percent) {
         return;
     if (state != buffering_state::progress)
         track_->buffering = state == buffering_state::started;
+    // The buffering text stands over the title.
+    title_shown_at_.reset();
     if (skin* shown = skin_.get()) {
         shown->set_caption(main_static::buffering, format_wide(L"버퍼링중 (%d)", percent).c_str());
         shown->set_static_visible(main_static::buffering, track_->buffering);
@@ -168,6 +170,7 @@ void track_display::draw_clock() {
 void track_display::render_title() {
     const RECT place = title_place();
     title_surface_ = title_background();
+    title_shown_at_.reset();
     if (!track_)
         return skin_.draw(title_surface_, {place.left, place.top});
     title_.set_target(&title_surface_);
@@ -176,13 +179,21 @@ void track_display::render_title() {
     step_title();
 }
 
+// While the title rests at an end, or fits its area exactly, the window is left as it is.
 void track_display::step_title() {
     if (track_->buffering && skin_.area(main_static::buffering))
         return;
-    const RECT place = title_place();
-    title_surface_ = title_background();
+    const int left = title_.left();
+    const bool unchanged = title_shown_at_ == left && title_surface_.get_width() == title_size().cx &&
+                           title_surface_.get_height() == title_size().cy;
+    if (!unchanged)
+        paint_title_background();
     title_.step(1);
-    skin_.draw(title_surface_, {place.left, place.top});
+    if (unchanged)
+        return;
+    const RECT place = title_place();
+    skin_.draw_opaque(title_surface_, {place.left, place.top});
+    title_shown_at_ = left;
 }
 
 // In the small window the area grows with the window.
@@ -192,6 +203,24 @@ RECT track_display::title_place() const {
     RECT place = skin_.rect(main_rect::compact_title);
     place.right += client_rect_of(skin_.window()).right - skin_.rect(main_rect::compact_design).right;
     return place;
+}
+
+SIZE track_display::title_size() const {
+    if (const skin_static* area = skin_.area(main_static::title))
+        return {area->background.get_width(), area->background.get_height()};
+    return {width_of(title_place()), height_of(title_place())};
+}
+
+// Into the surface that the title is drawn on, which is made anew only when the area has changed its size.
+void track_display::paint_title_background() {
+    const SIZE size = title_size();
+    if (title_surface_.get_width() != size.cx || title_surface_.get_height() != size.cy) {
+        title_surface_ = title_background();
+    } else if (const skin_static* area = skin_.area(main_static::title)) {
+        area->background.draw(title_surface_.get_memdc(), 0, 0);
+    } else if (const dib* tile = skin_.element(main_element::compact_title_tile)) {
+        tile->draw_tile(title_surface_.get_memdc(), 0, 0, size.cx, size.cy);
+    }
 }
 
 dib track_display::title_background() const {
@@ -208,5 +237,6 @@ void track_display::bind_spectrum() {
         !skin_.provider().get_visual_settings(&look.bar_count, &look.rows, &look.bar_colour, &look.peak_colour))
         return spectrum_.unbind();
     const POINT corner{area->rect.left, area->rect.top};
-    spectrum_.bind(look, area->background.copy(), [this, corner](const dib& frame) { skin_.draw(frame, corner); });
+    spectrum_.bind(look, area->background.copy(),
+                   [this, corner](const dib& frame) { skin_.draw_opaque(frame, corner); });
 }

@@ -50,6 +50,8 @@ private:
     void render_title();
     void step_title();
     RECT title_place() const;
+    SIZE title_size() const;
+    void paint_title_background();
     dib title_background() const;
     void bind_spectrum();
 
@@ -58,6 +60,8 @@ private:
     std::optional<playing_track> track_;
     dib title_surface_;
     title_renderer title_;
+    // Where the title was last drawn into the window; empty when the window may show something else there.
+    std::optional<int> title_shown_at_;
     spectrum_bars spectrum_;
     int reports_until_bitrate_ = 0;
 };
