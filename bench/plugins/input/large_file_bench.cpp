@@ -7,33 +7,12 @@
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/tools.h"
+#include "tests/plugins/input/formats/sparse_files.h"
 
 namespace {
 
 // What a person waits for the window to answer.
 constexpr double longest_wait = 0.5;
-
-// Sparse, so that the holes read as zeros and cost the disk nothing. With `header`, only the metadata of that FLAC file
-// comes before the zeros.
-std::wstring zeros_after(const std::wstring& name, std::int64_t size, const std::wstring& header = {}) {
-    const std::wstring file = kit::temp_path(name);
-    kit::python(R"(
-import os
-start = b''
-if len(sys.argv) > 3:
-    data = open(sys.argv[3], 'rb').read()
-    end, last = 4, False
-    while not last:
-        last, length = data[end] & 0x80, int.from_bytes(data[end + 1:end + 4], 'big')
-        end += 4 + length
-    start = data[:end]
-with open(sys.argv[1], 'wb') as out:
-    out.write(start)
-os.truncate(sys.argv[1], int(sys.argv[2])))",
-                header.empty() ? kit::command{file, std::to_string(size)}
-                               : kit::command{file, std::to_string(size), header});
-    return file;
-}
 
 double seconds_to_read(const std::wstring& file) {
     return bench::measure([&] { bench::keep(find_tracks_in_file(file, [](list_info track) { bench::keep(track); })); })
