@@ -6,8 +6,14 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <span>
 
 namespace {
+
+// As `lower_case` folds a letter.
+wchar_t folded(wchar_t letter) {
+    return letter >= L'A' && letter <= L'Z' ? wchar_t(letter - L'A' + L'a') : letter;
+}
 
 // Each key is made and folded once, into one buffer that the comparisons then stay within.
 template <class TextOf>
@@ -21,9 +27,11 @@ void order_by_text(std::vector<list_info*>& entries, TextOf text_of) {
     std::vector<keyed_entry> keyed;
     keyed.reserve(entries.size());
     for (list_info* entry : entries) {
-        std::wstring key = lower_case(std::invoke(text_of, entry));
-        keyed.push_back({keys.size(), key.size(), entry});
-        keys += key;
+        const std::size_t offset = keys.size();
+        keys += std::invoke(text_of, entry);
+        for (wchar_t& letter : std::span(keys).subspan(offset))
+            letter = folded(letter);
+        keyed.push_back({offset, keys.size() - offset, entry});
     }
     std::ranges::stable_sort(
         keyed, {}, [&](const keyed_entry& item) { return std::wstring_view(keys.data() + item.offset, item.length); });

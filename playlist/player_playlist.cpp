@@ -11,7 +11,6 @@
 #include "playlist/player.h"
 
 #include <algorithm>
-#include <numeric>
 #include <ranges>
 #include <unordered_set>
 
@@ -222,10 +221,17 @@ playlist::position player_playlist::locate_entry(const wchar_t* id) {
 }
 
 bool player_playlist::sort(sort_key key, const wchar_t* format) {
-    load();
-    std::vector<int> rows(count());
-    std::iota(rows.begin(), rows.end(), 0);
-    return sort_rows(rows, key, format);
+    if (is_busy() || (key == sort_key::format && !*or_empty(format)))
+        return false;
+    std::vector<list_info*> sorted = loaded_entries();
+    order_entries(sorted, key, format);
+
+    auto_sync sync(owner_.lock());
+    for (std::size_t row = 0; row < sorted.size(); ++row)
+        entries_.place(static_cast<int>(row), sorted[row]);
+    changed_ = true;
+    owner_.notify(&player_listener::on_list_sorted);
+    return true;
 }
 
 bool player_playlist::sort_selection(std::vector<int> indexes, sort_key key, const wchar_t* format) {

@@ -3,14 +3,19 @@
 #include "bench/support/benchmark.h"
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/text.h"
 #include "contracts/play_manager.h"
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -59,11 +64,23 @@ std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size)
         while (!bare.empty())
             bare.pop_back();
     };
+    // As a list that knows each entry's row would: every record learns its new place.
+    auto shuffle_bare = [&] {
+        std::shuffle(bare.begin(), bare.end(), std::mt19937(std::random_device{}()));
+        for (std::size_t row = 0; row < bare.size(); ++row)
+            bare[row]->track = static_cast<int>(row);
+    };
+    auto sort_bare = [&] {
+        std::ranges::stable_sort(
+            bare, [](const auto& a, const auto& b) { return compare_ignoring_case(a->display, b->display) < 0; });
+    };
     auto seconds = [](auto... work) { return bench::measure(work...).wall; };
     return {
         {"load", load},
         {"(copying bare records)", seconds(copy_bare, free_bare)},
         {"(freeing bare records)", seconds(free_bare, [&] { free_bare(), copy_bare(); })},
+        {"(shuffling bare records)", seconds(shuffle_bare, [&] { free_bare(), copy_bare(); })},
+        {"(sorting bare records)", seconds(sort_bare, shuffle_bare)},
         {"add", seconds(add, clear)},
         {"save", seconds([&] { list.save(target.c_str()); }, [&] { DeleteFileW(target.c_str()); })},
         {"search", seconds([&] { bench::keep(list.search(L"song 0.123", true, true, true, true)); })},
@@ -95,9 +112,27 @@ BENCHMARK(loading_a_long_list) {
                   2);
 }
 
+// The work that touches every record in a new order grows as the heap and the caches make it grow: such work is held
+// to what the same work on bare records grows by.
 BENCHMARK(ten_times_the_entries) {
+    constexpr std::pair<std::string_view, std::string_view> bare_kinds[] = {
+        {"shuffle", "(shuffling bare records)"},
+        {"sort", "(sorting bare records)"},
+        {"clear", "(freeing bare records)"},
+    };
     auto small = seconds_for_each_operation(small_size);
     auto large = seconds_for_each_operation(large_size);
-    for (std::size_t index = 0; index < small.size(); ++index)
-        bench::report(small[index].first, large[index].second, small[index].second, growth_limit);
+    const auto growth_of = [&](std::string_view what) {
+        for (std::size_t index = 0; index < small.size(); ++index)
+            if (what == small[index].first)
+                return large[index].second / small[index].second;
+        throw std::logic_error("no such row");
+    };
+    for (std::size_t index = 0; index < small.size(); ++index) {
+        double limit = growth_limit;
+        for (auto [what, bare] : bare_kinds)
+            if (what == small[index].first)
+                limit = growth_of(bare);
+        bench::report(small[index].first, large[index].second, small[index].second, limit);
+    }
 }

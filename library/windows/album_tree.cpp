@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "common/core/core.h"
 #include "common/core/text.h"
@@ -22,6 +23,17 @@ std::size_t fingerprint_of(const list_info& track) {
     for (int number : {track.track, track.bitrate, track.samplerate, track.channels, int(track.subtrack)})
         hash = hash * 1'000'003 ^ std::hash<int>{}(number);
     return hash;
+}
+
+// As `split`, into a list that keeps its room from one track to the next.
+void split_into(std::vector<std::wstring_view>& parts, std::wstring_view text, wchar_t separator) {
+    parts.clear();
+    for (std::size_t start = 0; !text.empty() && start <= text.size(); start += parts.back().size() + 1)
+        parts.push_back(text.substr(start, text.find(separator, start) - start));
+}
+
+std::size_t index_slot_of(const album_node* parent, std::wstring_view name) {
+    return name_hash()(name) ^ std::hash<const album_node*>()(parent) * 0x9E37'79B9u;
 }
 
 } // namespace
@@ -59,13 +71,35 @@ void album_tree::set_tracks(std::vector<list_info> tracks) {
 }
 
 void album_tree::reset() {
+    // Level by level, so that a node is used again at its own depth, where its lists have about the room needed.
+    std::size_t first_freed = spare_at_depth(0).size();
+    for (auto& child : root_.children)
+        spare_at_depth(0).push_back(std::move(child));
     root_.children.clear();
+    for (std::size_t depth = 0; first_freed < spare_nodes_[depth].size(); ++depth) {
+        const std::size_t first_freed_below = spare_at_depth(depth + 1).size();
+        for (std::size_t index = first_freed; index < spare_nodes_[depth].size(); ++index) {
+            album_node& node = *spare_nodes_[depth][index];
+            for (auto& child : node.children)
+                spare_nodes_[depth + 1].push_back(std::move(child));
+            node.children.clear();
+            node.tracks.clear();
+        }
+        first_freed = first_freed_below;
+    }
+    std::ranges::fill(child_index_, nullptr);
+    indexed_children_ = 0;
     root_.tracks.clear();
-    root_.by_name_.clear();
     root_.name = root_name;
 }
 
-bool album_tree::passes_filter(const std::wstring& subject) const {
+std::vector<std::unique_ptr<album_node>>& album_tree::spare_at_depth(std::size_t depth) {
+    if (depth >= spare_nodes_.size())
+        spare_nodes_.resize(depth + 1);
+    return spare_nodes_[depth];
+}
+
+bool album_tree::passes_filter(std::wstring_view subject) const {
     return filter_.empty() || contains_nocase(subject, filter_);
 }
 
@@ -77,31 +111,38 @@ void album_tree::build_by_path(const path_finder& relative_path) {
         const std::optional<std::wstring> place = relative_path(track);
         if (!place)
             continue;
-        std::vector<std::wstring_view> levels = split(*place, L'\\');
-        if (levels.empty())
-            levels.emplace_back();
-        insert(index, levels);
+        split_into(levels_, *place, L'\\');
+        if (levels_.empty())
+            levels_.emplace_back();
+        insert(index, levels_);
     }
 }
 
 void album_tree::build_by_format() {
     text_cache& cache = cache_[lower_case(format_)];
-    const bool resolved = cache.generation == generation_;
-    if (!resolved)
-        cache.of_track.assign(tracks_.size(), nullptr);
+    if (cache.generation != generation_) {
+        cache.joined.clear();
+        cache.ends.clear();
+        for (std::uint32_t index = 0; index < tracks_.size(); ++index) {
+            cache.joined += formatted_text(cache, index);
+            cache.ends.push_back(cache.joined.size());
+        }
+        cache.generation = generation_;
+    }
+    const std::wstring_view joined = cache.joined;
     for (std::uint32_t index = 0; index < tracks_.size(); ++index) {
-        const std::wstring& text = resolved ? *cache.of_track[index] : formatted_text(cache, index);
+        const std::size_t start = index == 0 ? 0 : cache.ends[index - 1];
+        const std::wstring_view text = joined.substr(start, cache.ends[index] - start);
         if (!passes_filter(text))
             continue;
-        std::vector<std::wstring_view> levels = split(text, L'|');
-        if (levels.empty())
-            levels.emplace_back();
-        for (std::wstring_view& level : levels)
+        split_into(levels_, text, L'|');
+        if (levels_.empty())
+            levels_.emplace_back();
+        for (std::wstring_view& level : levels_)
             if (level.empty())
                 level = unknown_level;
-        insert(index, levels);
+        insert(index, levels_);
     }
-    cache.generation = generation_;
 }
 
 const std::wstring& album_tree::formatted_text(text_cache& cache, std::uint32_t index) {
@@ -109,27 +150,57 @@ const std::wstring& album_tree::formatted_text(text_cache& cache, std::uint32_t 
     auto [place, added] = cache.texts.try_emplace(track.path);
     if (added || place->second.fingerprint != fingerprints_[index])
         place->second = {fingerprints_[index], core::title_format(format_.c_str(), &track)};
-    return *(cache.of_track[index] = &place->second.text);
+    return place->second.text;
 }
 
 void album_tree::insert(std::uint32_t index, const std::vector<std::wstring_view>& levels) {
     const list_info& track = tracks_[index];
     album_node* node = &root_;
-    for (std::wstring_view level : levels) {
-        auto place = node->by_name_.find(level);
-        if (place == node->by_name_.end()) {
-            auto& child = node->children.emplace_back(std::make_unique<album_node>(node, std::wstring(level)));
-            place = node->by_name_.emplace(child->name, child.get()).first;
-            child->tracks.push_back(index);
-        } else {
-            album_node& child = *place->second;
-            // Only a track whose path came before can be there already.
-            if (!repeats_path_[index] || std::ranges::none_of(child.tracks, [&](std::uint32_t held) {
-                    return equal_ignoring_case(tracks_[held].path, track.path);
-                }))
-                child.tracks.push_back(index);
-        }
-        node = place->second;
+    for (std::size_t depth = 0; depth < levels.size(); ++depth) {
+        album_node& child = child_named(*node, levels[depth], depth);
+        // Only a track whose path came before can be there already.
+        if (child.tracks.empty() || !repeats_path_[index] ||
+            std::ranges::none_of(
+                child.tracks, [&](std::uint32_t held) { return equal_ignoring_case(tracks_[held].path, track.path); }))
+            child.tracks.push_back(index);
+        node = &child;
+    }
+}
+
+album_node& album_tree::child_named(album_node& parent, std::wstring_view name, std::size_t depth) {
+    if (2 * (indexed_children_ + 1) > child_index_.size())
+        grow_child_index();
+    const std::size_t mask = child_index_.size() - 1;
+    std::size_t slot = index_slot_of(&parent, name) & mask;
+    for (; child_index_[slot]; slot = (slot + 1) & mask) {
+        album_node& held = *child_index_[slot];
+        if (held.parent == &parent && name_equal()(held.name, name))
+            return held;
+    }
+    std::unique_ptr<album_node> child;
+    if (std::vector<std::unique_ptr<album_node>>& spare = spare_at_depth(depth); spare.empty()) {
+        child = std::make_unique<album_node>(&parent, std::wstring(name));
+    } else {
+        child = std::move(spare.back());
+        spare.pop_back();
+        child->parent = &parent;
+        child->name.assign(name);
+    }
+    ++indexed_children_;
+    return *(child_index_[slot] = parent.children.emplace_back(std::move(child)).get());
+}
+
+void album_tree::grow_child_index() {
+    std::vector<album_node*> held =
+        std::exchange(child_index_, std::vector<album_node*>(std::max<std::size_t>(64, 2 * child_index_.size())));
+    const std::size_t mask = child_index_.size() - 1;
+    for (album_node* node : held) {
+        if (!node)
+            continue;
+        std::size_t slot = index_slot_of(node->parent, node->name) & mask;
+        while (child_index_[slot])
+            slot = (slot + 1) & mask;
+        child_index_[slot] = node;
     }
 }
 

@@ -39,10 +39,6 @@ public:
     std::wstring name;
     std::vector<std::unique_ptr<album_node>> children;
     std::vector<std::uint32_t> tracks;
-
-private:
-    friend class album_tree;
-    std::unordered_map<std::wstring, album_node*, name_hash, name_equal> by_name_;
 };
 
 class album_tree {
@@ -90,14 +86,20 @@ private:
     struct text_cache {
         // By path.
         std::unordered_map<std::wstring, cached_text> texts;
-        // The text of each of the present tracks, once they have all been looked up.
-        std::vector<const std::wstring*> of_track;
+        // The texts of the present tracks one after another, once they have all been looked up, and where each ends. A
+        // filter keystroke reads them all: in one run of memory rather than in records all over the heap, which in a
+        // large library is several times as quick.
+        std::wstring joined;
+        std::vector<std::size_t> ends;
         unsigned generation = 0;
     };
 
-    bool passes_filter(const std::wstring& subject) const;
+    bool passes_filter(std::wstring_view subject) const;
     const std::wstring& formatted_text(text_cache& cache, std::uint32_t track);
     void insert(std::uint32_t track, const std::vector<std::wstring_view>& levels);
+    album_node& child_named(album_node& parent, std::wstring_view name, std::size_t depth);
+    std::vector<std::unique_ptr<album_node>>& spare_at_depth(std::size_t depth);
+    void grow_child_index();
 
     std::vector<list_info> tracks_;
     // For each track, whether an earlier one has the same path in another case or the same.
@@ -110,6 +112,16 @@ private:
     std::wstring filter_;
     // By view format in lower case, then by path; a record that changed since is formatted again.
     std::map<std::wstring, text_cache> cache_;
+
+    // Each filter keystroke builds the tree anew. The nodes of the last tree, with their texts and lists, are kept for
+    // the next one, so that a build asks the heap for hardly anything: with a large library in memory each request
+    // costs the heap far more than the build itself.
+    // By depth below the root.
+    std::vector<std::vector<std::unique_ptr<album_node>>> spare_nodes_;
+    // Every node but the root, open-addressed by its parent and its name in any case.
+    std::vector<album_node*> child_index_;
+    std::size_t indexed_children_ = 0;
+    std::vector<std::wstring_view> levels_;
 };
 
 // Whether `needle` occurs in `text`, in any letter case. Never in an empty text.

@@ -14,18 +14,28 @@ constexpr int file_buffer_size = 32 * 1024;
 // almost a gigabyte, and have it cleared too.
 constexpr std::size_t largest_allocation = 128 << 20;
 constexpr int network_buffer_size = 2 * 1024;
+// As far as libavformat itself probes by default. Parsing zeros for an AC-3 frame goes at some 30 MB/s.
+constexpr std::int64_t farthest_first_frame = 5'000'000;
 
 // The names that libavformat gives to fields, where they are not the standard ones.
 constexpr std::pair<const char*, const wchar_t*> other_names[] = {
     {"date", L"YEAR"}, {"description", L"COMMENT"}, {"unsyncedlyrics", L"LYRICS"}};
 
-int read_source(void* source, std::uint8_t* buffer, int bytes) {
-    int count = read_some(*static_cast<stream*>(source), buffer, bytes);
+int read_source(void* opaque, std::uint8_t* buffer, int bytes) {
+    const auto& bounded = *static_cast<av_demuxer::bounded_source*>(opaque);
+    stream& source = *bounded.source;
+    if (bounded.end != std::numeric_limits<std::int64_t>::max()) {
+        const std::int64_t left = bounded.end - source.tell();
+        if (left <= 0)
+            return AVERROR_EOF;
+        bytes = static_cast<int>(std::min<std::int64_t>(bytes, left));
+    }
+    int count = read_some(source, buffer, bytes);
     return count > 0 ? count : AVERROR_EOF;
 }
 
 std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
-    stream& source = *static_cast<stream*>(opaque);
+    stream& source = *static_cast<av_demuxer::bounded_source*>(opaque)->source;
     if (origin & AVSEEK_SIZE)
         return source.get_size();
     return source.seek(offset, origin & ~AVSEEK_FORCE) == 0 ? source.tell() : -1;
@@ -57,7 +67,8 @@ bool av_demuxer::open(stream& source, const char* formats) {
     av_max_alloc(largest_allocation);
     const bool seekable = source.can_seek();
     const int buffer_size = seekable ? file_buffer_size : network_buffer_size;
-    io_.reset(avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(buffer_size)), buffer_size, 0, &source,
+    source_ = std::make_unique<bounded_source>(&source);
+    io_.reset(avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(buffer_size)), buffer_size, 0, source_.get(),
                                  read_source, nullptr, seekable ? seek_source : nullptr));
     packet_.reset(av_packet_alloc());
     AVFormatContext* file = io_ && packet_ ? avformat_alloc_context() : nullptr;
@@ -86,7 +97,12 @@ bool av_demuxer::open(stream& source, const char* formats) {
 }
 
 bool av_demuxer::complete_description() {
-    return avformat_find_stream_info(file_.get(), nullptr) >= 0;
+    const std::int64_t start = source_->source->tell();
+    if (start >= 0)
+        source_->end = start + farthest_first_frame;
+    const bool described = avformat_find_stream_info(file_.get(), nullptr) >= 0;
+    source_->end = std::numeric_limits<std::int64_t>::max();
+    return described;
 }
 
 double av_demuxer::duration() const {

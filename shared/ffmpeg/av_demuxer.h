@@ -4,13 +4,18 @@
 #include "contracts/stream.h"
 #include "shared/ffmpeg/av_handles.h"
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+
 class basic_tag;
 
 class av_demuxer {
 public:
     // `formats` names libavformat's demuxers that may take the data, as in "wav,flac".
     bool open(stream& source, const char* formats);
-    // Reads ahead for what the container's header does not say. The packets are not lost.
+    // Reads ahead for what the container's header does not say. The packets are not lost. Looks no further than a few
+    // megabytes for the first frames: a large file without any, all zeros say, would otherwise be read to its end.
     bool complete_description();
 
     AVStream& track() const { return *file_->streams[index_]; }
@@ -24,7 +29,14 @@ public:
     // Goes to the last packet that starts at or before that time, in the track's time base.
     bool seek(std::int64_t timestamp);
 
+    // Where libavformat reads; also the place beyond which it finds the end, while one is set.
+    struct bounded_source {
+        stream* source;
+        std::int64_t end = std::numeric_limits<std::int64_t>::max();
+    };
+
 private:
+    std::unique_ptr<bounded_source> source_;
     av_ptr<AVIOContext> io_;
     av_ptr<AVFormatContext> file_;
     av_ptr<AVPacket> packet_;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/find_dialog.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/core/core.h"
@@ -28,8 +29,8 @@ constexpr std::pair<int, bool search_options::*> option_boxes[] = {
     {IDC_BY_ALBUM, &search_options::by_album},
 };
 
-constexpr std::wstring search_hit::*column_texts[] = {&search_hit::display, &search_hit::playlist_name,
-                                                      &search_hit::playlist_id};
+constexpr search_hits::column columns[] = {search_hits::column::display, search_hits::column::playlist_name,
+                                           search_hits::column::playlist_id};
 
 play_manager& player() {
     return *core::get_player(true);
@@ -86,8 +87,7 @@ public:
         // The dialog is disabled while a search shows its progress, and may be destroyed meanwhile.
         if (!IsWindowEnabled(hwnd))
             return;
-        show_hits({});
-        std::vector<search_hit> found = search_playlists(hwnd, text(IDC_KEYWORD), chosen_options());
+        search_hits found = search_playlists(hwnd, text(IDC_KEYWORD), chosen_options(), show_hits({}));
         if (hwnd)
             show_hits(std::move(found));
     }
@@ -144,26 +144,33 @@ private:
         return options;
     }
 
-    void show_hits(std::vector<search_hit> hits) {
+    // Returns the hits that were shown.
+    search_hits show_hits(search_hits hits) {
         list(IDC_HITS).delete_all_items();
-        hits_ = std::move(hits);
+        std::swap(hits_, hits);
         ListView_SetItemCount(item(IDC_HITS), hits_.size());
+        return hits;
     }
 
     void supply_text(const LVITEMW& cell) const {
-        if ((cell.mask & LVIF_TEXT) && cell.iItem < std::ssize(hits_) && cell.iSubItem < std::ssize(column_texts))
-            lstrcpynW(cell.pszText, (hits_[cell.iItem].*column_texts[cell.iSubItem]).c_str(), cell.cchTextMax);
+        if (!(cell.mask & LVIF_TEXT) || cell.cchTextMax <= 0 || cell.iItem < 0 || cell.iItem >= std::ssize(hits_) ||
+            cell.iSubItem < 0 || cell.iSubItem >= std::ssize(columns))
+            return;
+        const std::wstring_view text = hits_.text(cell.iItem, columns[cell.iSubItem]);
+        const std::size_t length = std::min<std::size_t>(text.size(), cell.cchTextMax - 1);
+        text.copy(cell.pszText, length);
+        cell.pszText[length] = L'\0';
     }
 
     // Nothing too when the entry has left its playlist since the search.
-    std::optional<search_hit> selected_hit() const {
+    std::optional<std::size_t> selected_hit() const {
         const int row = list(IDC_HITS).get_next_item(-1, LVNI_SELECTED);
-        return row >= 0 && hits_[row].find_entry() ? std::optional(hits_[row]) : std::nullopt;
+        return row >= 0 && hits_.find_entry(row) ? std::optional<std::size_t>(row) : std::nullopt;
     }
 
     void run_on_selection(hit_command command) const {
         if (const auto hit = selected_hit())
-            command(*hit->find_playlist(), *hit->find_entry());
+            command(*hits_.find_playlist(*hit), *hits_.find_entry(*hit));
     }
 
     void show_context_menu() const {
@@ -178,12 +185,12 @@ private:
                                            place.y, 0, hwnd, nullptr);
 
         // The playlist may have changed while the menu was open.
-        if (list_info* entry = hit->find_entry(); entry && command > 0)
+        if (list_info* entry = hits_.find_entry(*hit); entry && command > 0)
             menus->execute(command, {entry});
     }
 
     search_options last_options_;
-    std::vector<search_hit> hits_;
+    search_hits hits_;
 };
 
 find_dialog the_dialog;

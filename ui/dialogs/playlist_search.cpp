@@ -17,14 +17,15 @@ play_manager& player() {
 
 struct running_search {
     void look_in(playlist& list) {
-        for (const list_info* entry :
-             list.search(keyword.c_str(), options.by_path, options.by_artist, options.by_title, options.by_album))
-            hits.push_back({entry->display, list.get_name(), list.get_id(), entry->entry_id});
+        const std::vector<list_info*> found =
+            list.search(keyword.c_str(), options.by_path, options.by_artist, options.by_title, options.by_album);
+        if (!found.empty())
+            hits.add(list, found);
     }
 
     std::wstring keyword;
     search_options options;
-    std::vector<search_hit> hits;
+    search_hits hits;
 };
 
 // Searches one playlist for each timer message. Painting and input come before a timer, so the dialog stays alive; and
@@ -61,19 +62,53 @@ private:
 
 } // namespace
 
-playlist* search_hit::find_playlist() const {
-    return player().find_playlist(playlist_id.c_str());
+std::wstring_view search_hits::text(std::size_t index, column which) const {
+    const hit& found = hits_[index];
+    switch (which) {
+    case column::display:
+        return view_of(found.display);
+    case column::playlist_name:
+        return view_of(playlists_[found.playlist].first);
+    case column::playlist_id:
+        return view_of(playlists_[found.playlist].second);
+    }
+    return {};
 }
 
-list_info* search_hit::find_entry() const {
-    playlist* list = find_playlist();
-    return list ? list->entry_at(list->find_entry(entry_id.c_str())) : nullptr;
+playlist* search_hits::find_playlist(std::size_t index) const {
+    return player().find_playlist(std::wstring(text(index, column::playlist_id)).c_str());
 }
 
-std::vector<search_hit> search_playlists(HWND owner, const std::wstring& keyword, const search_options& options) {
+list_info* search_hits::find_entry(std::size_t index) const {
+    playlist* list = find_playlist(index);
+    return list ? list->entry_at(list->find_entry(std::wstring(view_of(hits_[index].entry_id)).c_str())) : nullptr;
+}
+
+void search_hits::clear() {
+    texts_.clear();
+    playlists_.clear();
+    hits_.clear();
+}
+
+void search_hits::add(playlist& list, const std::vector<list_info*>& entries) {
+    hits_.reserve(hits_.size() + entries.size());
+    playlists_.emplace_back(keep(list.get_name()), keep(list.get_id()));
+    const auto playlist = static_cast<std::uint32_t>(playlists_.size() - 1);
+    for (const list_info* entry : entries)
+        hits_.push_back({playlist, keep(entry->display), keep(entry->entry_id)});
+}
+
+search_hits::text_span search_hits::keep(std::wstring_view text) {
+    const text_span span{static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size())};
+    texts_.append(text);
+    return span;
+}
+
+search_hits search_playlists(HWND owner, const std::wstring& keyword, const search_options& options, search_hits room) {
+    room.clear();
     if (keyword.empty())
-        return {};
-    running_search search{keyword, options};
+        return room;
+    running_search search{keyword, options, std::move(room)};
     if (!options.in_all_playlists) {
         if (playlist* active = player().get_active_playlist())
             search.look_in(*active);

@@ -14,6 +14,8 @@ namespace {
 constexpr int small_size = 10'000;
 constexpr int large_size = 100'000;
 constexpr double growth_limit = 13;
+constexpr double longest_keystroke = 0.05;
+constexpr std::wstring_view typed_filter = L"Artist 12";
 constexpr const wchar_t* artist_view = L"%artist%|%genre%|%album%|$if(%title%,%title%,fname(%file%))";
 
 // Tracks as a long run of the player would gather them: 3,000 artists, twelve tracks to an album.
@@ -77,6 +79,14 @@ std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size)
         {"the artist tree, first shown", seconds([&] { rebuild(tree, control.hwnd, artist_view, {}); },
                                                  [&] { tree.discard_cached_texts(artist_view); })},
         {"a filter keystroke", seconds([&] { rebuild(tree, control.hwnd, artist_view, L"Artist 12"); })},
+        {"typing a filter and erasing it, a keystroke",
+         seconds([&] {
+             for (std::size_t length = 1; length <= typed_filter.size(); ++length)
+                 rebuild(tree, control.hwnd, artist_view, std::wstring(typed_filter.substr(0, length)));
+             // Not to the empty filter, which shows the whole tree.
+             for (std::size_t length = typed_filter.size(); --length > 0;)
+                 rebuild(tree, control.hwnd, artist_view, std::wstring(typed_filter.substr(0, length)));
+         }) / (2 * typed_filter.size() - 1)},
         {"a sorted search", seconds([&] {
              bench::keep(find_hits(
                  tracks, {L"%title%", L"song 1|song 2", search_mode::any_keyword, L"%artist% %album% %title%"}));
@@ -92,4 +102,7 @@ BENCHMARK(album_list_and_search_with_ten_times_the_tracks) {
     auto large = seconds_for_each_operation(large_size);
     for (std::size_t index = 0; index < small.size(); ++index)
         bench::report(small[index].first, large[index].second, small[index].second, growth_limit);
+    for (const auto& [what, seconds] : large)
+        if (what == std::string_view("a filter keystroke"))
+            bench::report("a filter keystroke of 100,000 tracks, against 50 ms", seconds, longest_keystroke, 1);
 }

@@ -1,6 +1,7 @@
 #include "library/windows/album_tree.h"
 
 #include "common/core/text.h"
+#include "tests/kit/allocations.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,36 @@ TEST_F(album_tree_model, formats_a_track_again_once_it_has_changed) {
     changed[3].artist = L"Gamma";
     tree.set_tracks(changed);
     EXPECT_EQ(build(L"%artist%")[3], L"  Gamma (1)");
+}
+
+// Each keystroke in the filter box builds the tree again: with a large library in memory the heap would cost far more
+// than the build, so a narrower tree is built in the room that the last one left.
+TEST(album_tree_filter, builds_a_narrower_tree_as_a_fresh_one_would_without_asking_for_room) {
+    std::vector<list_info> tracks;
+    for (int n = 0; n < 1000; ++n)
+        tracks.push_back({.path = L"C:\\Music\\" + std::to_wstring(n) + L".mp3",
+                          .artist = L"Artist " + std::to_wstring(n % 50),
+                          .title = L"A long title of song " + std::to_wstring(n)});
+    const auto rebuild = [](album_tree& tree, const std::wstring& filter) {
+        tree.reset();
+        tree.set_view(L"%artist%|%title%");
+        tree.set_filter(filter);
+        tree.build_by_format();
+        tree.sort();
+    };
+    const auto outline_of = [&](album_tree& tree, const std::wstring& filter) {
+        rebuild(tree, filter);
+        return outline(tree.root());
+    };
+    album_tree fresh, reused;
+    fresh.set_tracks(tracks);
+    reused.set_tracks(tracks);
+    outline_of(reused, {});
+
+    EXPECT_EQ(outline_of(reused, L"artist 1"), outline_of(fresh, L"artist 1"));
+    EXPECT_EQ(outline_of(reused, L"ARTIST 12"), outline_of(fresh, L"ARTIST 12"));
+    // Of some 230 nodes, against several blocks each when every node was new.
+    EXPECT_LT(kit::count_allocations([&] { rebuild(reused, L"artist 2"); }), 20);
 }
 
 TEST(album_tree_text, is_found_in_any_case_but_never_in_nothing) {
