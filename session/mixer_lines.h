@@ -61,7 +61,6 @@ private:
 
     void list_lines();
     std::optional<DWORD> line_id(const std::vector<line>& lines, int index) const;
-    std::optional<MIXERCONTROLW> volume_control(DWORD line) const;
     int get_volume(std::optional<DWORD> line) const;
     void set_volume(std::optional<DWORD> line, int level);
     std::optional<selection_control> record_selection(int index) const;

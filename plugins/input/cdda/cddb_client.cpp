@@ -302,85 +302,163 @@ int parse_query(std::string_view body, std::vector<cddb_match>& matches, bool ut
     return matches.empty() ? 0 : 1;
 }
 
+namespace {
+
+// An entry being read line by line: what it has shown so far, and the texts that it gives in several lines.
+struct entry_reading {
+    cddb_disc_record& record;
+    bool utf8 = false;
+    bool signature = false, in_offsets = false, has_length = false, submitter = false, has_id = false, titled = false;
+    std::wstring disc_title, play_order;
+
+    std::wstring text(std::string_view value) const { return unescaped(value, utf8); }
+
+    bool complete() const {
+        return signature && !record.frame_offsets.empty() && has_length && submitter && has_id && titled &&
+               record.track_titles.size() == record.extended_tracks.size();
+    }
+};
+
+// Makes the list reach exactly to the entry of `index`, and extends that entry; an index out of range is ignored.
+void append_indexed(std::vector<std::wstring>& list, std::string_view index_text, const std::wstring& value) {
+    const auto index = number_of(index_text);
+    if (!index || *index >= cddb_client::max_tracks)
+        return;
+    list.resize(std::size_t(*index) + 1);
+    list[std::size_t(*index)] += value;
+}
+
+int leading_number(std::string_view text) {
+    const auto fields = fields_of(text, 2);
+    return fields.empty() ? 0 : int(number_of(fields[0]).value_or(0));
+}
+
+bool read_submitter(entry_reading& in, std::string_view rest) {
+    const auto parts = fields_of(rest, 3);
+    if (parts.size() < 2)
+        return false;
+    in.record.client_name = text_of(parts[0], in.utf8);
+    in.record.client_version = text_of(parts[1], in.utf8);
+    in.record.client_comment = parts.size() > 2 ? text_of(parts[2], in.utf8) : L"";
+    in.submitter = true;
+    return true;
+}
+
+// A comment row matches a comment that begins with its text, or that holds it anywhere. Its handler gets what
+// follows the text, and refuses the whole entry by answering false.
+struct comment_row {
+    std::string_view text;
+    bool anywhere;
+    bool (*read)(entry_reading&, std::string_view rest);
+};
+
+constexpr comment_row comment_rows[] = {
+    {"xmcd", false,
+     [](entry_reading& in, std::string_view) {
+         in.signature = true;
+         return true;
+     }},
+    {"Track frame offsets:", true,
+     [](entry_reading& in, std::string_view) {
+         in.in_offsets = true;
+         return true;
+     }},
+    {"Disc length:", false,
+     [](entry_reading& in, std::string_view rest) {
+         in.in_offsets = false;
+         in.record.disc_length = leading_number(rest);
+         in.has_length = true;
+         return true;
+     }},
+    {"Revision:", false,
+     [](entry_reading& in, std::string_view rest) {
+         in.record.revision = int(number_of(rest).value_or(0));
+         return true;
+     }},
+    {"Submitted via:", false, read_submitter},
+};
+
+// A key row matches its key alone, or, when indexed, a key that begins with it; the handler then gets the rest of
+// the key as the index.
+struct key_row {
+    std::string_view key;
+    bool indexed;
+    void (*read)(entry_reading&, std::string_view index, std::string_view value);
+};
+
+constexpr key_row key_rows[] = {
+    {"DISCID", false,
+     [](entry_reading& in, std::string_view, std::string_view value) { in.has_id = in.has_id || value.size() >= 8; }},
+    {"DTITLE", false,
+     [](entry_reading& in, std::string_view, std::string_view value) {
+         in.disc_title += in.text(value);
+         in.titled = true;
+     }},
+    {"DYEAR", false,
+     [](entry_reading& in, std::string_view, std::string_view value) {
+         in.record.year = int(number_of(value).value_or(0));
+     }},
+    {"DGENRE", false,
+     [](entry_reading& in, std::string_view, std::string_view value) { in.record.genre += in.text(value); }},
+    {"TTITLE", true,
+     [](entry_reading& in, std::string_view index, std::string_view value) {
+         append_indexed(in.record.track_titles, index, in.text(value));
+     }},
+    {"EXTD", false,
+     [](entry_reading& in, std::string_view, std::string_view value) { in.record.extended_data += in.text(value); }},
+    {"EXTT", true,
+     [](entry_reading& in, std::string_view index, std::string_view value) {
+         append_indexed(in.record.extended_tracks, index, in.text(value));
+     }},
+    {"PLAYORDER", false,
+     [](entry_reading& in, std::string_view, std::string_view value) { in.play_order += in.text(value); }},
+};
+
+bool read_comment(entry_reading& in, std::string_view comment) {
+    for (const comment_row& row : comment_rows) {
+        const std::size_t at = row.anywhere ? comment.find(row.text) : comment.starts_with(row.text) ? 0 : comment.npos;
+        if (at != comment.npos)
+            return row.read(in, comment.substr(at + row.text.size()));
+    }
+    if (in.in_offsets && !comment.empty())
+        if (const auto offset = number_of(comment); offset && in.record.frame_offsets.size() < cddb_client::max_tracks)
+            in.record.frame_offsets.push_back(int(*offset));
+    return true;
+}
+
+void read_pair(entry_reading& in, std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return;
+    const std::string_view key = line.substr(0, equals);
+    for (const key_row& row : key_rows)
+        if (row.indexed ? key.starts_with(row.key) : key == row.key)
+            return row.read(in, key.substr(row.key.size()), line.substr(equals + 1));
+}
+
+} // namespace
+
 bool parse_entry(std::string_view body, cddb_disc_record& record, bool utf8_texts) {
     if (!is_listing(status_of(body)))
         return false;
     record = {};
-    bool signature = false, in_offsets = false, has_length = false, submitter = false, has_id = false, titled = false;
-    std::wstring disc_title, play_order;
+    entry_reading in{.record = record, .utf8 = utf8_texts};
     const auto lines = lines_of(body);
-    auto append_indexed = [](std::vector<std::wstring>& list, std::string_view index_text, std::wstring value) {
-        const auto index = number_of(index_text);
-        if (!index || *index >= cddb_client::max_tracks)
-            return;
-        list.resize(std::size_t(*index) + 1);
-        list[std::size_t(*index)] += value;
-    };
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.starts_with('#')) {
-            const std::string_view comment = trimmed(line.substr(1));
-            if (comment.starts_with("xmcd")) {
-                signature = true;
-            } else if (comment.find("Track frame offsets:") != std::string_view::npos) {
-                in_offsets = true;
-            } else if (comment.starts_with("Disc length:")) {
-                in_offsets = false;
-                record.disc_length =
-                    int(number_of(fields_of(comment.substr(12), 2).empty() ? "" : fields_of(comment.substr(12), 2)[0])
-                            .value_or(0));
-                has_length = true;
-            } else if (comment.starts_with("Revision:")) {
-                record.revision = int(number_of(comment.substr(9)).value_or(0));
-            } else if (comment.starts_with("Submitted via:")) {
-                const auto parts = fields_of(comment.substr(14), 3);
-                if (parts.size() < 2)
-                    return false;
-                record.client_name = text_of(parts[0], utf8_texts);
-                record.client_version = text_of(parts[1], utf8_texts);
-                record.client_comment = parts.size() > 2 ? text_of(parts[2], utf8_texts) : L"";
-                submitter = true;
-            } else if (in_offsets && !comment.empty()) {
-                if (const auto offset = number_of(comment);
-                    offset && record.frame_offsets.size() < cddb_client::max_tracks)
-                    record.frame_offsets.push_back(int(*offset));
-            }
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view raw = line.substr(equals + 1);
-        if (key == "DISCID") {
-            has_id = has_id || raw.size() >= 8;
-        } else if (key == "DTITLE") {
-            disc_title += unescaped(raw, utf8_texts);
-            titled = true;
-        } else if (key == "DYEAR") {
-            record.year = int(number_of(raw).value_or(0));
-        } else if (key == "DGENRE") {
-            record.genre += unescaped(raw, utf8_texts);
-        } else if (key.starts_with("TTITLE")) {
-            append_indexed(record.track_titles, key.substr(6), unescaped(raw, utf8_texts));
-        } else if (key == "EXTD") {
-            record.extended_data += unescaped(raw, utf8_texts);
-        } else if (key.starts_with("EXTT")) {
-            append_indexed(record.extended_tracks, key.substr(4), unescaped(raw, utf8_texts));
-        } else if (key == "PLAYORDER") {
-            play_order += unescaped(raw, utf8_texts);
-        }
+        if (!lines[i].starts_with('#'))
+            read_pair(in, lines[i]);
+        else if (!read_comment(in, trimmed(lines[i].substr(1))))
+            return false;
     }
-    if (!signature || record.frame_offsets.empty() || !has_length || !submitter || !has_id || !titled ||
-        record.track_titles.size() != record.extended_tracks.size())
+    if (!in.complete())
         return false;
-    if (const std::size_t split_at = disc_title.find(L" / "); split_at != std::wstring::npos) {
-        record.artist = disc_title.substr(0, split_at);
-        record.album = disc_title.substr(split_at + 3);
+    if (const std::size_t split_at = in.disc_title.find(L" / "); split_at != std::wstring::npos) {
+        record.artist = in.disc_title.substr(0, split_at);
+        record.album = in.disc_title.substr(split_at + 3);
     } else {
-        record.artist = record.album = disc_title;
+        record.artist = record.album = in.disc_title;
     }
-    for (std::wstring_view part : split(play_order, L','))
+    for (std::wstring_view part : split(in.play_order, L','))
         if (const auto number = parse_int(part))
             record.play_order.push_back(*number);
     return true;

@@ -33,7 +33,6 @@ public:
     bool write_failed() const { return write_failed_; }
     std::int64_t total_bytes() const { return total_bytes_; }
     const std::wstring& target_path() const { return target_path_; }
-    const std::wstring& station_name() const { return station_name_; }
 
 private:
     void receive_loop();
