@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr char default_station_url[] = "http://www.vumo.kr/";
 constexpr std::size_t longest_reply = 4095;
 
 bool network_started = false;
@@ -176,7 +175,8 @@ int icy_login(source_client& client, const std::atomic<bool>* stop) {
     if (client.format <= 3 || client.format == format_aac_plus)
         lines.push_back(std::string("content-type:") + http_types[client.format] + "\r\n");
     lines.push_back("icy-name:" + (client.name.empty() ? std::string("unnamed") : client.name) + "\n");
-    lines.push_back("icy-url:" + (client.url.empty() ? std::string(default_station_url) : client.url) + "\n");
+    // A station list shows this homepage: without one from the user, none is announced.
+    lines.push_back("icy-url:" + client.url + "\n");
     lines.push_back("icy-irc:\nicy-aim:\nicy-icq:\n");
     lines.push_back("icy-pub:" + std::to_string(client.is_public) + "\n");
     lines.push_back("icy-genre:" + (client.genre.empty() ? std::string("icecast") : client.genre) + "\n");

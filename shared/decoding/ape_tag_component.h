@@ -17,6 +17,8 @@ protected:
 
     // Reads the audio's header and calls `describe`.
     virtual bool probe(stream& source) = 0;
+    // For a probe that finds the file keeping its fields in another tag than the format's own.
+    void write_as(vumo_tag::mode written) { written_ = written; }
 
 private:
     bool read(stream& source, const list_info*) final { return container_.set_stream(&source) && probe(source); }

@@ -342,17 +342,6 @@ protected:
 
     // Gives a drop-down list the keyboard (a click opens it, a second one closes it), then picks the first item that
     // begins with the key. Return would also press the dialog's default button.
-    static void pick(HWND list, const std::string& key, const std::wstring& expected) {
-        kit::click(kit::centre_of(list));
-        const HWND items = kit::wait_for_window(L"ComboLBox");
-        kit::click(kit::centre_of(list));
-        if (!kit::wait_until([&] { return !IsWindowVisible(items); }))
-            throw std::runtime_error("the list stays open");
-        kit::press_key(key);
-        if (!kit::wait_until([&] { return text_in(list) == expected; }))
-            throw std::runtime_error("the list shows " + to_utf8(text_in(list)));
-    }
-
     const std::wstring rips = empty_rip_folder();
     const std::wstring program_folder = install(rips);
     HWND main_ = nullptr, list_ = nullptr;
@@ -378,15 +367,19 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     choose({L"변환 / 시디리핑"}, L"e2e_row_menu");
     const HWND converter = kit::wait_for_window(L"변환 / 시디리핑");
     kit::activate(converter);
-    pick(control(converter, 1015), "M", L"MP3 Encoder (Based LAME)");
+    EXPECT_EQ(text_in(control(converter, 1015)), L"MP3 Encoder (Based LAME)") << "the format of a first conversion";
     type_into(control(converter, 1003), rips);
     type_into(control(converter, 1005), L"%track% %title%");
     kit::screenshot(L"e2e_converter", converter);
     kit::click(kit::centre_of(control(converter, 1020)));
-    const bool ripped_all =
-        kit::wait_until([&] { return music_in(rips).size() == 3 && IsWindowEnabled(converter); }, 120'000);
+    const bool ripped_all = kit::wait_until([&] { return music_in(rips).size() == 3; }, 120'000);
+    const HWND result = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
     kit::screenshot(L"e2e_ripped");
     ASSERT_TRUE(ripped_all);
+    EXPECT_EQ(window_text(GetDlgItem(result, 0xFFFF)), L"트랙 3개를 변환했습니다");
+    kit::click(kit::centre_of(control(result, IDOK)));
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(converter); }));
     const std::vector<std::wstring> ripped = music_in(rips);
     EXPECT_THAT(ripped, testing::ElementsAre(L"1 Spring.mp3", L"2 Summer.mp3", L"3 Autumn.mp3"));
     for (int index = 0; index < 3 && index < int(ripped.size()); ++index) {

@@ -104,6 +104,20 @@ TEST(source_client, the_icy_login_goes_to_the_next_port_and_wants_ok) {
     }
 }
 
+TEST(source_client, the_icy_login_announces_only_the_homepage_that_was_set) {
+    for (const char* homepage : {"", "http://radio.example/"}) {
+        scripted_peer peer("OK2\r\n", "\n\n");
+        auto client = client_for(peer.server.port() - 1, protocol_icy);
+        if (*homepage)
+            set_url(*client, homepage);
+        ASSERT_EQ(source_open(*client), source_ok);
+        source_close(*client);
+        client.reset();
+        ASSERT_TRUE(kit::wait_until([&] { return peer.requests().size() == 1; }));
+        EXPECT_THAT(peer.requests()[0], HasSubstr("\nicy-url:" + std::string(homepage) + "\nicy-irc:\n"));
+    }
+}
+
 TEST(source_client, a_title_update_is_encoded_and_cannot_add_a_header) {
     scripted_peer peer("HTTP/1.0 200 OK\r\n\r\n");
     auto client = client_for(peer.server.port());

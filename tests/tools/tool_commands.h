@@ -3,6 +3,7 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "common/ui/window.h"
 #include "contracts/action_set.h"
 #include "contracts/menu_group.h"
 #include "tests/kit/desktop.h"
@@ -29,6 +30,17 @@ inline void run_action(std::wstring_view caption) {
                 return set->execute(index, {});
         }
     throw std::runtime_error("no such action");
+}
+
+// From another thread than the window's: waits for the program's message box, answers it, and returns its text.
+inline std::wstring answer_message_box() {
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!kit::wait_until([&] { return !IsWindow(box); }))
+        throw std::runtime_error("the message box stays");
+    return text;
 }
 
 // The items of a tool window's add menu, from the top.

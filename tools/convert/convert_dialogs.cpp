@@ -177,10 +177,12 @@ void run_with_progress(HWND owner, convert_settings settings) {
     if (!progress.completed())
         return;
     announce_completion();
-    if (const auto& failed = conversion.failed_jobs(); !failed.empty()) {
-        std::wstring text = L"다음 파일은 변환하지 못했습니다:\n";
-        for (std::size_t index : failed)
-            text += L"\n" + names[index];
-        MessageBoxW(owner, text.c_str(), message_caption, MB_OK | MB_ICONWARNING);
-    }
+    const auto& failed = conversion.failed_jobs();
+    std::wstring text = failed.empty()
+                            ? format_wide(L"트랙 %d개를 변환했습니다", int(names.size()))
+                            : format_wide(L"트랙 %d개 중 %d개를 변환했습니다\n\n다음 파일은 변환하지 못했습니다:\n",
+                                          int(names.size()), int(names.size() - failed.size()));
+    for (std::size_t index : failed)
+        text += L"\n" + names[index];
+    MessageBoxW(owner, text.c_str(), message_caption, MB_OK | (failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }

@@ -35,6 +35,8 @@ constexpr priority_choice priorities[] = {
     {L"가장 낮게", -15},   {L"매우 낮게", -2}, {L"보통보다 낮게", -1}, {L"보통", 0},
     {L"보통보다 높게", 1}, {L"매우 높게", 2},  {L"가장 높게", 15},
 };
+// The format of a first run, where it is there; otherwise the first of the list.
+constexpr const wchar_t* default_encoder = L"MP3 Encoder (Based LAME)";
 constexpr const wchar_t* replaygain_modes[] = {L"사용하지 않음", L"트랙", L"앨범"};
 
 constexpr const wchar_t* help_text = L"1. 현재 변환은 크게 트랙, 앨범, 멀티앨범으로 나누어 집니다\n"
@@ -131,7 +133,12 @@ void convert_window::read_settings() {
     for (int index = 0; index < std::ssize(priorities); ++index)
         if (priorities[index].value == priority)
             select(IDC_PRIORITY, index);
-    select_text(IDC_ENCODER, section.read(L"encoder"));
+    // A first run offers a format; a saved one that is no longer there is left for the user to choose again.
+    const std::wstring encoder = section.read(L"encoder");
+    if (!encoder.empty())
+        select_text(IDC_ENCODER, encoder);
+    else if (!select_text(IDC_ENCODER, default_encoder) && choice_count(IDC_ENCODER) > 0)
+        select(IDC_ENCODER, 0);
     select(IDC_REPLAYGAIN_MODE, std::clamp(section.read_int(L"replaygain", 0), 0, 2));
     set_slider_pos(IDC_PREAMP, std::clamp(section.read_int(L"replaygain_db", 0), -1200, 1200));
     for (auto [combo, key] :
@@ -398,7 +405,7 @@ std::optional<convert_settings> convert_window::settings_for_run() {
         return refuse(L"파일 이름 형식이 잘못되었습니다");
     auto encoder = core::create_writer(selected_text(IDC_ENCODER).c_str());
     if (selection(IDC_ENCODER) < 0 || !encoder)
-        return std::nullopt;
+        return refuse(L"변환 형식을 선택하십시오");
 
     convert_settings run;
     run.mode = multi_album               ? convert_mode::multi_album

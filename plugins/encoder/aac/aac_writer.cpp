@@ -44,8 +44,14 @@ std::unique_ptr<frame_encoder> aac_writer::start(const audio_format& format, enc
         settings.bit_rate = std::int64_t(kbps) * 1000 * format.channels;
     }
 
+    // Without a low-frequency channel the fourth of six is coded as a full one, behind the listener; the ADTS frames
+    // then carry the layout in a program configuration.
+    audio_format coded = format;
+    if (format.channels == 6 && !stored[aac_use_lfe])
+        coded.mask = AV_CH_LAYOUT_6POINT0;
+
     auto framer = std::make_shared<std::optional<adts_framer>>();
-    auto encoder = av_frame_encoder::open(format, settings, [framer](const AVPacket& packet, encoded_output& out) {
+    auto encoder = av_frame_encoder::open(coded, settings, [framer](const AVPacket& packet, encoded_output& out) {
         if (*framer)
             (*framer)->deliver({packet.data, std::size_t(packet.size)}, out);
     });

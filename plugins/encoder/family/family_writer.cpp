@@ -72,11 +72,15 @@ int family_writer::write(const audio_format* format, const void* data, int bytes
 }
 
 int family_writer::close() {
-    const bool had_file = output_.has_file();
     if (encoder_ && !failed_)
         end_stream();
     encoder_.reset();
+    // A file that no audio reached is no file of its format, and none is left.
+    const bool empty = output_.has_file() && output_.position() == 0;
+    const bool had_file = output_.has_file() && !empty;
     output_.close_file();
+    if (empty)
+        DeleteFileW(path_.c_str());
     pending_.clear();
     pending_start_ = 0;
     const bool encoded = !failed_ && !output_.failed();

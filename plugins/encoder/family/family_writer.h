@@ -35,7 +35,7 @@ public:
     // writing fails; after that every call fails.
     int write(const audio_format* format, const void* data, int bytes) override;
     // Encodes the rest, padded with silence, and empties the encoder. -1 when anything failed on the way, or when the
-    // tag could not be copied; the file is complete in either case.
+    // tag could not be copied; the file is complete in either case. A file that received nothing is removed.
     int close() override;
     const wchar_t* get_file_path() override { return path_.c_str(); }
     const wchar_t* get_extension() override { return identity_.extension; }

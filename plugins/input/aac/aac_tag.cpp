@@ -2,6 +2,7 @@
 
 #include "plugins/input/aac/mp4_reader.h"
 #include "plugins/input/aac/raw_aac_reader.h"
+#include "shared/decoding/stream_io.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void add_named_row(basic_tag& target, const wchar_t* row, std::span<const wchar_
 bool aac_tag::probe(stream& source) {
     raw_aac_reader reader;
     source.seek(0, SEEK_SET);
+    write_as(peek_bytes(source, 3) == "ID3" ? vumo_tag::id3v2 : vumo_tag::ape_v2);
     if (!reader.open({source}))
         return false;
     const NeAACDecFrameInfo& frame = reader.first_frame();

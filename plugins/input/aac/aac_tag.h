@@ -3,10 +3,11 @@
 
 #include "shared/decoding/ape_tag_component.h"
 
-// Raw files: ID3 and APE tags are read, ID3v2 is written.
+// Raw files: ID3 and APE tags are read. An APE tag is written at the end, where other programs look for it; a file
+// that begins with an ID3v2 tag keeps its fields there.
 class aac_tag final : public ape_tag_component {
 public:
-    aac_tag() : ape_tag_component(L"aac", vumo_tag::id3v2) {}
+    aac_tag() : ape_tag_component(L"aac", vumo_tag::ape_v2) {}
 
 private:
     bool probe(stream& source) override;

@@ -127,6 +127,27 @@ TEST_F(encoders, each_channel_keeps_its_speaker) {
     }
 }
 
+TEST_F(encoders, aac_codes_a_low_frequency_channel_only_when_asked) {
+    // The fourth tone is one that the low-frequency channel's filter takes away.
+    const std::vector<double> hertz = {440, 550, 660, 1000, 880, 990};
+    for (int use_lfe : {0, 1}) {
+        store_setting(L"aac file encoder", L"use_lfe", use_lfe);
+        auto encoder = core::create_writer(L"AAC Encoder (Based ffmpeg)");
+        ASSERT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"six"), kit::tones(hertz, 1.5, 0.3, 48000)).closed,
+                  0);
+        const kit::sound decoded = kit::ffmpeg::decode(encoder->get_file_path());
+        ASSERT_EQ(decoded.channels, 6);
+        for (int channel = 0; channel < 6; ++channel) {
+            const double found = kit::dominant_frequency(decoded.channel(channel).between(0.3, 1.3));
+            const bool filtered = use_lfe && channel == 3;
+            EXPECT_EQ(std::abs(found - hertz[channel]) < 2, !filtered)
+                << "use_lfe " << use_lfe << ", channel " << channel << ": " << found << " Hz";
+        }
+        EXPECT_EQ(kit::ffmpeg::probe(encoder->get_file_path(), "stream=channel_layout") == "5.1", use_lfe == 1);
+        DeleteFileW(encoder->get_file_path());
+    }
+}
+
 TEST_F(encoders, a_broadcast_takes_the_same_stream_and_no_file_is_written) {
     const kit::sound source = test_sound(44100, 2);
     for (const wchar_t* name : {L"MP2 Encoder (Based ffmpeg)", L"AC3 Encoder (Based ffmpeg)",
@@ -175,6 +196,24 @@ TEST_F(encoders, refuse_what_their_format_cannot_carry) {
         EXPECT_EQ(result.closed, limit.written) << "a refused stream is not reported as written";
         DeleteFileW(encoder->get_file_path());
     }
+}
+
+TEST_F(encoders, leave_no_file_that_no_audio_reached) {
+    for (const wchar_t* name :
+         {L"MP2 Encoder (Based ffmpeg)", L"AC3 Encoder (Based ffmpeg)", L"AAC Encoder (Based ffmpeg)",
+          L"MP3 Encoder (Based LAME)", L"WMA Encoder (Based ffmpeg)"}) {
+        auto encoder = core::create_writer(name);
+        source_fields fields({{L"TITLE", L"제목"}, {L"ARTIST", L"가수"}});
+        ASSERT_TRUE(encoder->open(writer_use::record, kit::temp_path(L"빈 녹음").c_str(), &fields));
+        EXPECT_EQ(encoder->close(), 0) << to_utf8(name);
+        EXPECT_FALSE(kit::exists(encoder->get_file_path())) << to_utf8(name);
+
+        const writing refused =
+            encode(*encoder, writer_use::file, kit::temp_path(L"거절"), kit::tone(440, 0.1, 0.5, 44100, 9));
+        EXPECT_EQ(refused.written, -1) << to_utf8(name);
+        EXPECT_FALSE(kit::exists(encoder->get_file_path())) << to_utf8(name);
+    }
+    EXPECT_TRUE(kit::names_in(kit::temp_path(L"")).empty());
 }
 
 TEST_F(encoders, a_stored_index_outside_the_table_gives_the_default) {
@@ -245,8 +284,7 @@ TEST_F(encoders, copy_the_source_fields_into_their_files) {
     source_fields fields(
         {{L"TITLE", L"Title"}, {L"ARTIST", L"Artist"}, {L"TRACK", L"3"}, {L"replaygain_track_gain", L"-6.5 dB"}});
     for (auto [name, codec] :
-         {std::pair(L"MP2 Encoder (Based ffmpeg)", "mp2"), std::pair(L"AAC Encoder (Based ffmpeg)", "aac"),
-          std::pair(L"MP3 Encoder (Based LAME)", "mp3")}) {
+         {std::pair(L"MP2 Encoder (Based ffmpeg)", "mp2"), std::pair(L"MP3 Encoder (Based LAME)", "mp3")}) {
         auto encoder = core::create_writer(name);
         ASSERT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"tagged"), kit::tone(440, 0.5), &fields).closed,
                   0);
@@ -255,6 +293,14 @@ TEST_F(encoders, copy_the_source_fields_into_their_files) {
             << to_utf8(name);
         EXPECT_EQ(kit::ffmpeg::probe(encoder->get_file_path(), "stream=codec_name"), codec);
     }
+    // Raw AAC keeps its tag at the end, as APE.
+    auto aac = core::create_writer(L"AAC Encoder (Based ffmpeg)");
+    ASSERT_EQ(encode(*aac, writer_use::file, kit::temp_path(L"tagged"), kit::tone(440, 0.5), &fields).closed, 0);
+    EXPECT_THAT(kit::mutagen::fields(aac->get_file_path()),
+                testing::UnorderedElementsAre(testing::Pair("Title", "Title"), testing::Pair("Artist", "Artist"),
+                                              testing::Pair("Track", "3"),
+                                              testing::Pair("replaygain_track_gain", "-6.5 dB")));
+    EXPECT_EQ(kit::ffmpeg::probe(aac->get_file_path(), "stream=codec_name"), "aac");
     // No tag of this library writes AC-3 files: the audio is complete, and the missing tag is reported.
     auto encoder = core::create_writer(L"AC3 Encoder (Based ffmpeg)");
     EXPECT_EQ(encode(*encoder, writer_use::file, kit::temp_path(L"untagged"), kit::tone(440, 0.5), &fields).closed, -1);

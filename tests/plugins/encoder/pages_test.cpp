@@ -109,6 +109,7 @@ TEST_F(encoder_pages, the_wma_page_offers_the_profiles_that_can_be_written) {
     EXPECT_EQ(shown.page().selected_text(profiles), L"CBR 128kbps");
     EXPECT_EQ(shown.page().choice_count(profiles), 16);
     EXPECT_EQ(shown.page().choice_text(profiles, 15), L"VBR 192kbps");
+    EXPECT_THAT(shown.page().text(1006), testing::HasSubstr(L"VBR 프로필도 고정 비트율로 인코딩합니다"));
     shown.choose(profiles, 9);
     shown.component().apply();
     EXPECT_EQ(stored(L"wma file encoder", {L"profile"}), L"profile=9");

@@ -101,6 +101,74 @@ TEST(conversion, copies_all_twelve_tag_fields_once_the_file_is_written) {
     EXPECT_EQ(found, expected);
 }
 
+// What ffprobe shows of a file's tag, by its own names in lower case.
+std::map<std::string, std::string> probed_fields(const std::wstring& file) {
+    const std::string listing = kit::python(R"(
+import json, subprocess
+found = json.loads(subprocess.run(["ffprobe", "-v", "error", "-show_format", "-show_streams", "-of", "json", sys.argv[1]],
+                                  check=True, capture_output=True).stdout)
+tags = dict(found["format"].get("tags", {}))
+for stream in found["streams"]:
+    tags.update(stream.get("tags", {}))
+for key, value in tags.items():
+    print(key.lower(), value, sep="\0", end="\0")
+)",
+                                            {file});
+    std::map<std::string, std::string> fields;
+    for (std::size_t start = 0, middle; (middle = listing.find('\0', start)) != std::string::npos;) {
+        const std::size_t end = listing.find('\0', middle + 1);
+        fields[listing.substr(start, middle - start)] = listing.substr(middle + 1, end - middle - 1);
+        start = end + 1;
+    }
+    return fields;
+}
+
+TEST(conversion, every_written_file_opens_in_ffprobe_with_its_tag) {
+    kit::loaded_libraries libraries;
+    struct target {
+        const wchar_t* library;
+        const wchar_t* writer;
+        // Korean text in ID3v2 frames is the ID3 writer's own matter, and judged with it.
+        std::vector<std::string> values; // title, artist, album, lyrics
+    };
+    const std::vector<std::string> korean = {"새 제목", "가수", "앨범", "가사"};
+    const std::vector<std::string> ascii = {"New Title", "Singer", "Album", "Words"};
+    const target targets[] = {
+        {L"vumo_enc_mp2.dll", L"MP2 Encoder (Based ffmpeg)", ascii},
+        {L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)", ascii},
+        {L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)", korean},
+        {L"vumo_enc_wma.dll", L"WMA Encoder (Based ffmpeg)", korean},
+        {L"vumo_tta.dll", L"TTA Encoder", korean},
+    };
+    for (const target& row : targets) {
+        SCOPED_TRACE(to_utf8(row.writer));
+        const auto source = kit::fixtures::named(L"원본.mp3", kit::fixtures::mp3(kit::noise(1)));
+        kit::python("from mutagen.id3 import ID3, TIT2, TPE1, TALB, USLT\n"
+                    "title, artist, album, lyrics = sys.argv[2:]\n"
+                    "tag = ID3(); tag.add(TIT2(text=title)); tag.add(TPE1(text=artist)); tag.add(TALB(text=album))\n"
+                    "tag.add(USLT(lang='kor', text=lyrics))\n"
+                    "tag.save(sys.argv[1], v2_version=3)\n",
+                    {source, row.values[0], row.values[1], row.values[2], row.values[3]});
+        const auto folder = kit::temp_folder(L"out " + std::wstring(row.writer));
+        convert_settings settings = tta_settings(folder, {source});
+        settings.encoder_path = kit::program_path(row.library);
+        settings.encoder_name = row.writer;
+        recorded_progress progress;
+        ASSERT_TRUE(convert(std::move(settings), progress).empty());
+        ASSERT_THAT(kit::names_in(folder), testing::SizeIs(1));
+        std::map<std::string, std::string> found = probed_fields(folder + L"\\" + kit::names_in(folder)[0]);
+        // Each format names its lyrics in its own way; ID3 adds the language.
+        std::erase_if(found, [](const auto& field) {
+            return !field.first.starts_with("lyrics") && field.first != "wm/lyrics" && field.first != "title" &&
+                   field.first != "artist" && field.first != "author" && field.first != "album";
+        });
+        std::vector<std::string> values;
+        for (const auto& field : found)
+            values.push_back(field.second);
+        EXPECT_THAT(values, testing::UnorderedElementsAreArray(row.values));
+    }
+}
+
 TEST(conversion, reports_each_job_that_gives_no_file) {
     kit::loaded_libraries libraries;
     const auto folder = kit::temp_folder(L"out");

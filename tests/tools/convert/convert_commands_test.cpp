@@ -83,6 +83,8 @@ TEST(convert_commands, a_second_run_is_refused_while_one_runs) {
                        });
                        if (!kit::wait_until([&] { return !IsWindow(progress); }, 120000))
                            throw std::runtime_error("the run does not end");
+                       if (answer_message_box() != L"트랙 3개를 변환했습니다")
+                           throw std::runtime_error("the run ends without its result");
                    });
     ASSERT_TRUE(during_the_run);
     EXPECT_EQ(completion_events(), 1);

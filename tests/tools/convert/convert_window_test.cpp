@@ -67,9 +67,20 @@ TEST_F(convert_window, converts_the_selected_files_and_shows_its_progress) {
     EXPECT_TRUE(tool_menu(L"Convert").is_disabled(0));
     kit::screenshot(L"convert_window", window);
 
-    kit::click(kit::centre_of(GetDlgItem(window, IDC_RUN)));
-    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(folder) && kit::names_in(folder).size() == 2; }));
-    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
+    std::wstring message;
+    kit::meanwhile(
+        [&] {
+            kit::click(kit::centre_of(GetDlgItem(window, IDC_RUN)));
+            if (!kit::wait_until([&] {
+                    return kit::exists(folder) && kit::names_in(folder).size() == 2 && IsWindowEnabled(window);
+                }))
+                throw std::runtime_error("the run does not end");
+        },
+        [&] {
+            kit::screenshot(L"convert_done", kit::wait_for_window(L"VuMo Player"));
+            message = answer_message_box();
+        });
+    EXPECT_EQ(message, L"트랙 2개를 변환했습니다");
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"둘째.tta", L"첫 곡.tta"));
     EXPECT_EQ(kit::ffmpeg::decode(folder + L"\\첫 곡.tta"), music);
     EXPECT_EQ(kit::read_file(kit::program_path(L"events.txt")), "변환(시디리핑)이 자동 완료될 때\n");
@@ -107,6 +118,42 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
     EXPECT_FALSE(kit::exists(kit::program_path(L"events.txt")));
 
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// The share of a progress bar that its colour fills.
+double filled(HWND bar) {
+    const kit::picture shown = kit::screenshot(L"convert_total_progress", bar);
+    return double(shown.count_of(RGB(0, 0, 255))) / double(shown.pixels.size());
+}
+
+TEST_F(convert_window, counts_the_last_file_in_the_total) {
+    const auto folder = kit::temp_path(L"전체");
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    config_section(L"convert").write(L"folder", folder);
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> entries(2);
+    entries[0].path = kit::fixtures::named(L"앞.wav", kit::fixtures::wav(kit::noise(1)));
+    entries[1].path = long_source(L"긴 곡.wav");
+    HWND window = open_with(entries);
+
+    double total = 0;
+    kit::meanwhile(
+        [&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
+        [&] {
+            HWND progress = kit::wait_for_window(
+                [&](HWND candidate) { return candidate != window && GetDlgItem(candidate, IDC_TRACK_PROGRESS); });
+            if (!kit::wait_until([&] { return kit::title_of(progress) == L"긴 곡.wav"; }))
+                throw std::runtime_error("the progress shows no second track");
+            (void)kit::wait_until([&] { return (total = filled(GetDlgItem(progress, IDC_TOTAL_PROGRESS))) > 0.4; });
+            kit::screenshot(L"convert_progress_last_file", progress);
+            kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
+            if (!kit::wait_until([&] { return !IsWindow(progress); }))
+                throw std::runtime_error("the progress stays");
+        });
+    EXPECT_GT(total, 0.4) << "the first of two files is done";
+    EXPECT_LT(total, 0.6);
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
@@ -168,20 +215,6 @@ TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
 
 } // namespace
 
-namespace {
-
-std::wstring answer_message_box() {
-    const HWND box = kit::wait_for_window(
-        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
-    std::wstring text = window_text(GetDlgItem(box, 0xFFFF));
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    if (!kit::wait_until([&] { return !IsWindow(box); }))
-        throw std::runtime_error("the message box stays");
-    return text;
-}
-
-} // namespace
-
 TEST_F(convert_window, says_what_keeps_it_from_running) {
     config_section(L"convert").write(L"encoder", L"TTA Encoder");
     kit::loaded_libraries libraries(kit::stage::initialised);
@@ -211,3 +244,28 @@ TEST_F(convert_window, says_what_keeps_it_from_running) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
+
+namespace {
+
+TEST_F(convert_window, offers_a_format_and_asks_for_one_where_the_saved_one_is_gone) {
+    config_section(L"convert").write(L"folder", kit::temp_path(L"out"));
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> entries(1);
+    entries[0].path = kit::fixtures::wav(kit::noise(0.5));
+    HWND window = open_with(entries);
+    EXPECT_EQ(window_text(GetDlgItem(window, IDC_ENCODER)), L"MP3 Encoder (Based LAME)");
+    kit::screenshot(L"convert_window_first_run", window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+
+    config_section(L"convert").write(L"encoder", L"Gone Encoder");
+    window = open_with(entries);
+    EXPECT_EQ(window_text(GetDlgItem(window, IDC_ENCODER)), L"");
+    std::wstring message;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); }, [&] { message = answer_message_box(); });
+    EXPECT_EQ(message, L"변환 형식을 선택하십시오");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+} // namespace

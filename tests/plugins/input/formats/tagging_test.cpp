@@ -30,6 +30,7 @@ const char* const ape_tagger =
 
 const writable_format writable_formats[] = {
     {L"mp3", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2"},
+    // A raw AAC file that has an ID3v2 tag keeps it.
     {L"aac", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2"},
     {L"mpc", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title"},
     {L"tta", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title"},
@@ -106,6 +107,23 @@ TEST_P(each_writable_format, a_failed_write_is_reported_and_leaves_the_file) {
 
 INSTANTIATE_TEST_SUITE_P(, each_writable_format, testing::ValuesIn(writable_formats),
                          testing::PrintToStringParamName());
+
+// mutagen takes a file with ID3 in front for MP3, and then fails to find its frames.
+TEST(raw_aac_tags, are_written_where_other_readers_look_for_them) {
+    kit::loaded_libraries libraries;
+    const std::wstring file = kit::fixtures::named(L"노래.aac", kit::fixtures::encoded(L"aac"));
+    const std::string packets = kit::ffmpeg::audio_checksum(file);
+    const kit::sound audio = track_reader(file).read();
+
+    ASSERT_TRUE(track_tag(file).write({{L"TITLE", L"새 제목"}, {L"ARTIST", L"가수"}}));
+
+    EXPECT_THAT(kit::mutagen::fields(file),
+                testing::UnorderedElementsAre(testing::Pair("Title", "새 제목"), testing::Pair("Artist", "가수")));
+    EXPECT_EQ(kit::ffmpeg::probe(file, "format_tags=title"), "새 제목");
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), packets);
+    EXPECT_EQ(track_reader(file).read(), audio);
+    EXPECT_EQ(track_tag(file)[L"TITLE"], L"새 제목");
+}
 
 TEST(read_only_tags, are_read_and_say_that_they_cannot_be_written) {
     kit::loaded_libraries libraries;
