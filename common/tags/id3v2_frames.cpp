@@ -6,6 +6,7 @@
 #include <id3/writers.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -31,6 +32,9 @@ std::wstring stored_genre(const std::wstring& genre) {
             return format_wide(L"(%d)", index);
     return genre;
 }
+
+// Of comments and lyrics, whose language the player never knows: ISO 639-2's code for an undetermined one.
+constexpr char unknown_language[] = "und";
 
 // The encoding byte of a frame. Latin-1 is written only for ASCII, which every reader takes alike.
 enum class text_encoding : char { latin1 = 0, utf16 = 1, utf8 = 3 };
@@ -71,6 +75,9 @@ id3v2_frame make_id3v2_frame(const known_field& field, const std::wstring& text,
                                                   : text_encoding::utf16;
     ID3_Frame frame(find_frame_kind(field.frame_id, &ID3_FrameInfo::LongName));
     frame.GetField(ID3FN_TEXTENC)->Set(encoding == text_encoding::utf16 ? ID3TE_UTF16 : ID3TE_ISO8859_1);
+    const bool has_language = field.frame_id == "COMM" || field.frame_id == "USLT";
+    if (has_language)
+        frame.GetField(ID3FN_LANGUAGE)->Set(unknown_language);
     if (field.frame_id == "TXXX")
         set_text(*frame.GetField(ID3FN_DESCRIPTION), from_utf8(field.name), encoding);
     set_text(*frame.GetField(ID3FN_TEXT), stored, encoding);
@@ -83,6 +90,10 @@ id3v2_frame make_id3v2_frame(const known_field& field, const std::wstring& text,
     // id3lib renders UTF-8 as it renders Latin-1, one zero byte ending each text; only the encoding byte differs.
     if (encoding == text_encoding::utf8)
         data[0] = static_cast<char>(text_encoding::utf8);
+    // The empty descriptor that follows the language: id3lib leaves out its byte-order mark, which readers require of
+    // every UTF-16 text, the empty one included.
+    if (has_language && encoding == text_encoding::utf16)
+        data.insert(1 + std::strlen(unknown_language), "\xff\xfe");
     return {.id = std::string(field.frame_id_in(version)), .data = std::move(data)};
 }
 

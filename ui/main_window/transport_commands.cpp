@@ -5,6 +5,7 @@
 #include "contracts/session_manager.h"
 #include "ui/main_window/main_commands.h"
 #include "ui/main_window/main_dialog.h"
+#include "ui/playlist/list_edits.h"
 #include "ui/playlist/text_dialogs.h"
 
 #include <algorithm>
@@ -48,12 +49,15 @@ void open_paths(std::vector<std::wstring> paths) {
     std::ranges::sort(paths);
     // The messages in between may remove the playlist, or close the window.
     const std::wstring id = active_playlist()->get_id();
+    std::vector<std::wstring> unread_sheets;
     for (const std::wstring& path : paths) {
-        if (playlist* list = player() ? player()->find_playlist(id.c_str()) : nullptr)
-            list->add(path.c_str());
+        if (playlist* list = player() ? player()->find_playlist(id.c_str()) : nullptr;
+            list && !list->add(path.c_str()) && is_cue_sheet(path))
+            unread_sheets.push_back(path);
         utility::message_pump();
     }
     play_first_row();
+    tell_of_unread_cue_sheets(main_hwnd(), unread_sheets);
 }
 
 void open_chosen_files(bool playlists) {

@@ -1,5 +1,8 @@
 #include "tests/common/tags/tagged_file.h"
 
+#include "common/core/text.h"
+#include "tests/kit/tools.h"
+
 #include <random>
 
 namespace {
@@ -118,6 +121,43 @@ print(str(t['TPE1']).encode('latin1').decode('cp949'), t['TRCK'], t['TCON']))"),
 
     EXPECT_TRUE(remove(file));
     EXPECT_EQ(kit::read_file(file), bare);
+}
+
+TEST_F(id3v2, ffprobe_reads_every_frame_written_in_unicode) {
+    const struct {
+        const char* version;
+        std::string tag;
+        std::vector<std::string_view> kept;
+    } cases[] = {
+        {"3", "", {}},
+        {"4", "tag = ID3(); tag.add(TPE1(encoding=0, text='old')); tag.save(path, v2_version=4)", {"artist=old"}},
+    };
+    for (const auto& [version, tag, kept] : cases) {
+        SCOPED_TRACE(version);
+        const auto file = korean_mp3();
+        if (!tag.empty())
+            mutagen(file, tag);
+
+        ASSERT_TRUE(edit(
+            file, vumo_tag::id3v2,
+            {{"Title", "새 제목"}, {"Comment", "설명"}, {"Lyrics", "가사"}, {"replaygain_track_gain", "-1.00 dB ✔"}}));
+
+        // Any frame that ffprobe cannot decode is named on its errors.
+        const auto probed = kit::run({"ffprobe", "-v", "error", "-show_entries", "format_tags", "-of",
+                                      "default=noprint_wrappers=1:nokey=0", file});
+        EXPECT_EQ(probed.errors, "");
+        std::vector<std::string_view> expected = {"comment=설명", "lyrics-und=가사", "replaygain_track_gain=-1.00 dB ✔",
+                                                  "title=새 제목"};
+        expected.insert(expected.end(), kept.begin(), kept.end());
+        std::vector<std::string_view> tags;
+        for (std::string_view line : split(probed.output, '\n'))
+            if (line.starts_with("TAG:"))
+                tags.push_back(line.substr(4));
+        EXPECT_THAT(tags, testing::UnorderedElementsAreArray(expected));
+        EXPECT_EQ(mutagen(file, "t = ID3(path); print(t.version[1], t['COMM::und'], t['USLT::und'])"),
+                  version + " 설명 가사"s);
+        DeleteFileW(file.c_str());
+    }
 }
 
 TEST_F(id3v2, removal_keeps_the_cover_and_foreign_frames) {

@@ -128,17 +128,14 @@ TEST(conversion, every_written_file_opens_in_ffprobe_with_its_tag) {
     struct target {
         const wchar_t* library;
         const wchar_t* writer;
-        // Korean text in ID3v2 frames is the ID3 writer's own matter, and judged with it.
-        std::vector<std::string> values; // title, artist, album, lyrics
     };
-    const std::vector<std::string> korean = {"새 제목", "가수", "앨범", "가사"};
-    const std::vector<std::string> ascii = {"New Title", "Singer", "Album", "Words"};
+    const std::vector<std::string> values = {"새 제목", "가수", "앨범", "가사"}; // title, artist, album, lyrics
     const target targets[] = {
-        {L"vumo_enc_mp2.dll", L"MP2 Encoder (Based ffmpeg)", ascii},
-        {L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)", ascii},
-        {L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)", korean},
-        {L"vumo_enc_wma.dll", L"WMA Encoder (Based ffmpeg)", korean},
-        {L"vumo_tta.dll", L"TTA Encoder", korean},
+        {L"vumo_enc_mp2.dll", L"MP2 Encoder (Based ffmpeg)"},
+        {L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)"},
+        {L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)"},
+        {L"vumo_enc_wma.dll", L"WMA Encoder (Based ffmpeg)"},
+        {L"vumo_tta.dll", L"TTA Encoder"},
     };
     for (const target& row : targets) {
         SCOPED_TRACE(to_utf8(row.writer));
@@ -148,7 +145,7 @@ TEST(conversion, every_written_file_opens_in_ffprobe_with_its_tag) {
                     "tag = ID3(); tag.add(TIT2(text=title)); tag.add(TPE1(text=artist)); tag.add(TALB(text=album))\n"
                     "tag.add(USLT(lang='kor', text=lyrics))\n"
                     "tag.save(sys.argv[1], v2_version=3)\n",
-                    {source, row.values[0], row.values[1], row.values[2], row.values[3]});
+                    {source, values[0], values[1], values[2], values[3]});
         const auto folder = kit::temp_folder(L"out " + std::wstring(row.writer));
         convert_settings settings = tta_settings(folder, {source});
         settings.encoder_path = kit::program_path(row.library);
@@ -162,10 +159,10 @@ TEST(conversion, every_written_file_opens_in_ffprobe_with_its_tag) {
             return !field.first.starts_with("lyrics") && field.first != "wm/lyrics" && field.first != "title" &&
                    field.first != "artist" && field.first != "author" && field.first != "album";
         });
-        std::vector<std::string> values;
+        std::vector<std::string> shown;
         for (const auto& field : found)
-            values.push_back(field.second);
-        EXPECT_THAT(values, testing::UnorderedElementsAreArray(row.values));
+            shown.push_back(field.second);
+        EXPECT_THAT(shown, testing::UnorderedElementsAreArray(values));
     }
 }
 

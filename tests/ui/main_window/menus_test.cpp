@@ -133,3 +133,25 @@ TEST(standard_menus, every_item_runs_and_whatever_it_asks_can_be_cancelled) {
     item_named(L"종료").run();
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window.main); }));
 }
+
+TEST(standard_menus, opening_a_cue_sheet_whose_audio_file_is_missing_says_so) {
+    running_window window;
+    const std::wstring sheet =
+        kit::temp_file(L"album.cue", "FILE \"gone.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+    std::wstring said;
+    kit::meanwhile([&] { item_named(L"파일 열기").run(); },
+                   [&] {
+                       kit::activate(kit::wait_for_window(L"열기"));
+                       kit::type_text(std::string(sheet.begin(), sheet.end())); // the path is ASCII
+                       kit::press_key("Return");
+                       const HWND box = kit::wait_for_window([](HWND found) {
+                           return kit::class_of(found) == L"#32770" && kit::title_of(found) == L"VuMo Player";
+                       });
+                       wchar_t text[500] = {};
+                       GetDlgItemTextW(box, 0xFFFF, text, std::size(text)); // the message box's text
+                       said = text;
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + sheet);
+    EXPECT_EQ(window.list().count(), 0);
+}
