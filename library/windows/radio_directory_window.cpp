@@ -10,6 +10,7 @@
 
 #include "common/core/core.h"
 #include "common/core/thread.h"
+#include "common/services/key_routing.h"
 #include "common/ui/clipboard.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
@@ -89,6 +90,16 @@ public:
 
     virtual void find() = 0;
     virtual void refresh() = 0;
+
+    // Enter is bound to find: a press that ran it does not reach the dialog as IDOK as well.
+    bool pretranslate_message(MSG* message) override {
+        const HWND window = hwnd;
+        if (!window || (message->hwnd != window && !IsChild(window, message->hwnd)))
+            return false;
+        if (run_key_bindings(*message, {window, key_scope}))
+            return true;
+        return !IsWindow(window) || IsDialogMessageW(window, message);
+    }
 
 protected:
     list_ctrl& stations() const { return list(IDC_RADIO_STATIONS); }

@@ -248,6 +248,33 @@ TEST_F(radio_directories, the_ranking_lists_pages_genres_and_searches) {
     EXPECT_TRUE(choices_of(GetDlgItem(window, IDC_RADIO_PAGE)).empty());
 }
 
+TEST_F(radio_directories, enter_outside_the_search_box_finds_once) {
+    directory.answer("/sbin/newxml.phtml", "<genrelist><genre name='Rock'/></genrelist>");
+    set_address(L"shoutcast_directory", directory.server.url(L"/sbin/newxml.phtml"));
+    set_address(L"ranking_site", directory.server.url(L""));
+    const struct {
+        const wchar_t* item;
+        const wchar_t* title;
+        std::string search;
+    } windows[] = {
+        {L"샤우트캐스트", L"Shoutcast", "/sbin/newxml.phtml?search=rock"},
+        {L"국내 방송", L"국내 방송 목록", "/rank/search?keyname=cname&keyword=rock&page=1"},
+    };
+    for (const auto& each : windows) {
+        SCOPED_TRACE(to_utf8(each.title));
+        const HWND window = open_directory(each.item, each.title, directory);
+        set_text(window, IDC_RADIO_SEARCH, L"rock");
+        directory.take_requests();
+        kit::activate(window);
+        SetFocus(GetDlgItem(window, IDC_RADIO_STATIONS));
+        kit::press_key("Return");
+        wait_for_fetch(window, directory);
+        EXPECT_EQ(directory.take_requests(), std::vector<std::string>{each.search});
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(wait_until_closed(window));
+    }
+}
+
 TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_close_during_a_fetch) {
     stalling_directory stalling;
     set_address(L"icecast_directory", stalling.server.url(L"/yp.xml"));
