@@ -115,6 +115,14 @@ protected:
 
     std::wstring search_text() const { return text(IDC_RADIO_SEARCH).substr(0, longest_search); }
 
+    // Below the list, since an empty list alone does not tell a failed fetch from an empty answer.
+    void show_outcome(bool reached) {
+        const int rows = stations().get_item_count();
+        set_text(IDC_RADIO_STATUS, !reached    ? L"목록을 가져오지 못했습니다: 연결을 확인하십시오"
+                                   : rows == 0 ? L"찾은 방송이 없습니다"
+                                               : L"");
+    }
+
     void add_row(std::initializer_list<const std::wstring*> cells) {
         auto cell = cells.begin();
         const int row = stations().insert_item(stations().get_item_count(), (*cell)->c_str());
@@ -337,19 +345,24 @@ private:
     void fetch(const std::atomic<bool>& stop) override {
         if (!download_)
             return;
-        entries_ = fetch_icecast_directory(stop);
+        std::optional<std::vector<icecast_entry>> entries = fetch_icecast_directory(stop);
+        reached_ = entries.has_value();
+        entries_ = std::move(entries).value_or(std::vector<icecast_entry>{});
     }
 
     void show_result() override {
-        loaded_ = true;
+        // A directory that could not be had is asked for again next time.
+        loaded_ = reached_;
         stations().delete_all_items();
         for (const icecast_entry& entry : entries_)
             if (icecast_entry_matches(entry, search_))
                 add_row({&entry.listen_url, &entry.server_name, &entry.current_song, &entry.genre, &entry.bitrate,
                          &entry.server_type});
+        show_outcome(reached_);
     }
 
     bool loaded_ = false;
+    bool reached_ = false;
     bool download_ = false;
     std::wstring search_;
     std::vector<icecast_entry> entries_;
@@ -399,7 +412,9 @@ private:
     void fetch(const std::atomic<bool>& stop) override {
         if (read_genres_)
             genres_ = fetch_shoutcast_genres(stop);
-        result_ = fetch_shoutcast_stations(genre_, search_, stop);
+        std::optional<std::vector<shoutcast_station>> stations = fetch_shoutcast_stations(genre_, search_, stop);
+        reached_ = stations.has_value();
+        result_ = std::move(stations).value_or(std::vector<shoutcast_station>{});
     }
 
     void show_result() override {
@@ -416,6 +431,7 @@ private:
         for (const shoutcast_station& station : result_)
             add_row({&station.address, &station.name, &station.current_track, &station.genre, &station.bitrate,
                      &station.type, &station.listeners});
+        show_outcome(reached_);
     }
 
     void after_first_fetch() override {
@@ -432,6 +448,7 @@ private:
     }
 
     bool loaded_ = false;
+    bool reached_ = false;
     bool search_mode_ = false;
     bool read_genres_ = false;
     std::wstring genre_, search_;
@@ -482,7 +499,7 @@ private:
 
     void fetch(const std::atomic<bool>& stop) override {
         result_ = {};
-        fetch_ranking_page(address_, search_layout_, result_, stop);
+        reached_ = fetch_ranking_page(address_, search_layout_, result_, stop);
     }
 
     void show_result() override {
@@ -496,6 +513,7 @@ private:
             const std::wstring listeners = std::to_wstring(entry.listeners);
             add_row({&entry.address, &entry.name, &listeners});
         }
+        show_outcome(reached_);
     }
 
     void after_first_fetch() override {
@@ -514,6 +532,7 @@ private:
         }
     }
 
+    bool reached_ = false;
     bool search_mode_ = false;
     bool search_layout_ = false;
     int page_ = 0;

@@ -294,7 +294,8 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
     EXPECT_FALSE(progress_dialog());
     stalling.release = true;
 
-    // Each bad answer ends with an empty list and no progress dialog left; the window opens anew each time.
+    // Each bad answer ends with an empty list that says why, and no progress dialog left; the window opens anew each
+    // time.
     directory.answer("/garbage", std::string("\x00\xFF<entry><<<", 11));
     directory.answer("/empty", "");
     std::string many = "<directory>";
@@ -302,11 +303,32 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         many += "<entry><server_name>" + std::string(1500, 'n') + "</server_name><listen_url>http://127.0.0.1:9/" +
                 std::to_string(entry) + "</listen_url></entry>";
     directory.answer("/many", many + "</directory>");
-    for (const auto& [path, rows] : {std::pair{L"/garbage", 0}, {L"/empty", 0}, {L"/missing", 0}, {L"/many", 10000}}) {
-        set_address(L"icecast_directory", directory.server.url(path));
+    const std::wstring failed = L"목록을 가져오지 못했습니다: 연결을 확인하십시오";
+    const std::wstring none = L"찾은 방송이 없습니다";
+    const struct {
+        std::wstring address;
+        int rows;
+        std::wstring status;
+    } answers[] = {
+        {directory.server.url(L"/garbage"), 0, none},
+        {directory.server.url(L"/empty"), 0, none},
+        {directory.server.url(L"/missing"), 0, failed},
+        {L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/yp.xml", 0, failed},
+        {directory.server.url(L"/many"), 10000, L""},
+    };
+    for (const auto& [address, rows, status] : answers) {
+        set_address(L"icecast_directory", address);
         directory.take_requests();
-        window = open_directory(L"아이스캐스트", L"Icecast", directory);
-        EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_RADIO_STATIONS)), rows) << to_utf8(path);
+        window = open_library_window(L"아이스캐스트", L"Icecast");
+        const HWND list = GetDlgItem(window, IDC_RADIO_STATIONS);
+        EXPECT_TRUE(kit::wait_until([&] {
+            return IsWindowEnabled(window) && !progress_dialog() && ListView_GetItemCount(list) == rows &&
+                   text_of(window, IDC_RADIO_STATUS) == status;
+        }));
+        EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_RADIO_STATIONS)), rows) << to_utf8(address);
+        EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), status) << to_utf8(address);
+        if (rows == 0)
+            kit::screenshot(L"icecast_window_" + std::to_wstring(status.size()), window);
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(wait_until_closed(window));
     }
