@@ -15,6 +15,7 @@
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
 #include "library/library_windows.h"
+#include "library/radio/directory_request.h"
 #include "library/radio/icecast_directory.h"
 #include "library/radio/ranking_directory.h"
 #include "library/radio/shoutcast_directory.h"
@@ -514,6 +515,8 @@ private:
             add_row({&entry.address, &entry.name, &listeners});
         }
         show_outcome(reached_);
+        if (!reached_ && ranking_site_address().empty())
+            set_text(IDC_RADIO_STATUS, L"목록 주소가 없습니다: 옵션 > Library에서 입력하십시오");
     }
 
     void after_first_fetch() override {

@@ -275,6 +275,35 @@ TEST_F(radio_directories, enter_outside_the_search_box_finds_once) {
     }
 }
 
+TEST_F(radio_directories, the_ranking_site_is_set_on_the_library_page_which_its_window_names) {
+    HWND window = open_library_window(L"국내 방송", L"국내 방송 목록");
+    EXPECT_TRUE(kit::wait_until(
+        [&] { return text_of(window, IDC_RADIO_STATUS) == L"목록 주소가 없습니다: 옵션 > Library에서 입력하십시오"; }));
+    kit::screenshot(L"ranking_window_without_site", window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(wait_until_closed(window));
+
+    const HWND host = CreateWindowExW(0, L"#32770", L"옵션", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 420, 370,
+                                      nullptr, nullptr, nullptr, nullptr);
+    auto page = find_component<config_page>(
+        [](config_page& candidate) { return candidate.get_name() == std::wstring(L"Library"); });
+    HWND shown = page->create(host, 0, -1, 0, -1);
+    ShowWindow(shown, SW_SHOW);
+    SetWindowPos(host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    kit::screenshot(L"library_page", host);
+    set_text(shown, IDC_RANKING_SITE, L" " + directory.server.url(L"/") + L" ");
+    page->apply();
+    shown = page->create(host, 0, -1, 0, -1);
+    EXPECT_EQ(text_of(shown, IDC_RANKING_SITE), directory.server.url(L""));
+    DestroyWindow(host);
+
+    directory.answer("/rank/index", "<html><body><table></table></body></html>");
+    window = open_directory(L"국내 방송", L"국내 방송 목록", directory);
+    EXPECT_EQ(directory.take_requests(), std::vector<std::string>{"/rank/index?page=1"});
+    EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), L"찾은 방송이 없습니다");
+}
+
 TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_close_during_a_fetch) {
     stalling_directory stalling;
     set_address(L"icecast_directory", stalling.server.url(L"/yp.xml"));
