@@ -612,7 +612,9 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     type_into(control(splitter, 1012), L"%title%");
     kit::screenshot(L"e2e_splitter", splitter);
     kit::click(kit::centre_of(control(splitter, 1061)));
-    ASSERT_TRUE(kit::wait_until([&] { return music_in(pieces).size() == 3 && IsWindowEnabled(splitter); }, 60'000));
+    ASSERT_TRUE(kit::wait_until([&] { return music_in(pieces).size() == 3; }, 60'000));
+    answer_report(L"e2e_splitter_report");
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(splitter); }));
     const std::vector<std::wstring> songs = music_in(pieces);
     for (int index = 0; const int played : {2, 0, 1}) {
         const auto named = std::ranges::find_if(songs, [&](const std::wstring& song) {
