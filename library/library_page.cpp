@@ -50,6 +50,13 @@ void library_page::update() {
     std::vector<std::wstring> folders;
     for (int index = 0; index < choice_count(IDC_FOLDER_LIST); ++index)
         folders.push_back(choice_text(IDC_FOLDER_LIST, index));
-    if (start_library_update(store_, std::move(folders)))
-        wait_for_library_update(owner_window());
+    if (!start_library_update(store_, std::move(folders)))
+        return;
+    wait_for_library_update(owner_window());
+    // The page may have gone with its dialog meanwhile.
+    if (!IsWindow(hwnd))
+        return;
+    std::vector<list_info> entries;
+    store_.get_entries(entries);
+    set_text(IDC_UPDATE_RESULT, format_wide(L"곡 %d개를 찾았습니다", int(entries.size())));
 }
