@@ -1,8 +1,10 @@
 #include "library/library_page.h"
 
+#include "common/core/text.h"
 #include "common/ui/folder_dialog.h"
 #include "library/library_store.h"
 #include "library/library_update.h"
+#include "library/radio/directory_request.h"
 #include "library/resource.h"
 
 library_page::library_page(library_store& store) : options_page(IDD_LIBRARY_PAGE, L"Library"), store_(store) {}
@@ -10,6 +12,15 @@ library_page::library_page(library_store& store) : options_page(IDD_LIBRARY_PAGE
 void library_page::on_create() {
     for (const std::wstring& folder : store_.get_watched_folders())
         add_choice(IDC_FOLDER_LIST, folder);
+    set_text(IDC_RANKING_SITE, ranking_site_address());
+}
+
+void library_page::on_apply() {
+    std::wstring site(trimmed(text(IDC_RANKING_SITE)));
+    // The window adds paths that begin with a separator.
+    while (site.ends_with(L'/'))
+        site.pop_back();
+    set_ranking_site_address(site);
 }
 
 void library_page::on_command(int id, int code) {
@@ -39,6 +50,13 @@ void library_page::update() {
     std::vector<std::wstring> folders;
     for (int index = 0; index < choice_count(IDC_FOLDER_LIST); ++index)
         folders.push_back(choice_text(IDC_FOLDER_LIST, index));
-    if (start_library_update(store_, std::move(folders)))
-        wait_for_library_update(owner_window());
+    if (!start_library_update(store_, std::move(folders)))
+        return;
+    wait_for_library_update(owner_window());
+    // The page may have gone with its dialog meanwhile.
+    if (!IsWindow(hwnd))
+        return;
+    std::vector<list_info> entries;
+    store_.get_entries(entries);
+    set_text(IDC_UPDATE_RESULT, format_wide(L"곡 %d개를 찾았습니다", int(entries.size())));
 }

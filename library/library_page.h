@@ -1,5 +1,6 @@
-// The options page "Library": the watched folders, and the button that rebuilds the library from them. Nothing on it
-// takes effect before the update. UI thread only.
+// The options page "Library": the watched folders, and the button that rebuilds the library from them; the folders
+// take effect with the update. Also the address of the Korean radio ranking site, which takes effect when applied.
+// UI thread only.
 #pragma once
 
 #include "common/ui/options_page.h"
@@ -13,6 +14,7 @@ public:
 private:
     void on_create() override;
     void on_command(int id, int code) override;
+    void on_apply() override;
 
     void add_folder();
     void delete_folder();

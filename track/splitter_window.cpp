@@ -243,19 +243,30 @@ void splitter_window::extract() {
     for (std::size_t row = 0; row < tracks_.size(); ++row)
         row_checked[row] = rows.get_item_state(int(row), LVIS_STATEIMAGEMASK) != INDEXTOSTATEIMAGEMASK(1);
     const std::vector<split_job> jobs = plan_split(tracks_, std::span(row_checked.get(), tracks_.size()));
+    if (jobs.empty())
+        return refuse(L"추출할 트랙이 없습니다\n지원하는 형식(MP2/MP3, Ogg, AAC, AC3)의 트랙을 체크하십시오");
     const split_options options{folder, format, checked(IDC_COPY_TAGS)};
 
     extracting_ = true;
     progress_dialog progress;
+    std::size_t written = 0;
     std::thread worker([&] {
-        run_split(jobs, options, [&](std::size_t index, const std::wstring& name) {
-            progress.show_job(index + 1, jobs.size(), name + L'.' + std::wstring(extension_of(jobs[index].audio_path)));
-        });
+        written = run_split(jobs, options, [&](std::size_t index, const std::wstring& name) {
+                      progress.show_job(index + 1, jobs.size(),
+                                        name + L'.' + std::wstring(extension_of(jobs[index].audio_path)));
+                  }).size();
         progress.finish();
     });
     progress.run(hwnd);
     worker.join();
     extracting_ = false;
+    if (closed())
+        return;
+    std::wstring report = format_wide(L"트랙 %d개를 추출했습니다\n", int(written)) + folder;
+    if (written < jobs.size())
+        report += format_wide(L"\n\n%d개는 추출하지 못했습니다 (원본을 열 수 없거나 같은 이름의 파일이 있습니다)",
+                              int(jobs.size() - written));
+    MessageBoxW(hwnd, report.c_str(), message_caption, MB_OK | (written < jobs.size() ? MB_ICONWARNING : 0));
 }
 
 void splitter_window::request_close() {

@@ -44,13 +44,15 @@ bool run_bindings_of(const key_window& window, action_manager& actions, int key)
 
 } // namespace
 
-void run_key_bindings(const MSG& message, const key_window& window) {
+bool run_key_bindings(const MSG& message, const key_window& window) {
     const int key = static_cast<int>(message.wParam);
     if (!is_press_for(message, window.hwnd) || stays_in_box(message.hwnd, key))
-        return;
+        return false;
     const auto actions = first_component<action_manager>();
-    if (!actions || run_bindings_of(window, *actions, key))
-        return;
-    if (window.menu_context == playlist_window_context && !moves_in_a_list(key))
-        run_bindings_of({window.hwnd, &main_window_scope, main_window_context}, *actions, key);
+    if (!actions)
+        return false;
+    if (run_bindings_of(window, *actions, key))
+        return true;
+    return window.menu_context == playlist_window_context && !moves_in_a_list(key) &&
+           run_bindings_of({window.hwnd, &main_window_scope, main_window_context}, *actions, key);
 }

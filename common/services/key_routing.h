@@ -19,5 +19,6 @@ struct key_window {
     std::function<std::vector<list_info*>()> selection = {};
 };
 
-// For `pretranslate_message`. It does not consume the message. What runs may destroy the window.
-VUMO_API void run_key_bindings(const MSG& message, const key_window& window);
+// For `pretranslate_message`. It does not consume the message, and returns whether a binding took the press. What runs
+// may destroy the window.
+VUMO_API bool run_key_bindings(const MSG& message, const key_window& window);

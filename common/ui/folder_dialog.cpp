@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/shell_dialog_frame.h"
 #include "common/ui/shell_dialog_settings.h"
@@ -78,7 +79,7 @@ public:
                             .lpfn = callback,
                             .lParam = reinterpret_cast<LPARAM>(this)};
         const std::unique_ptr<ITEMIDLIST, decltype(&CoTaskMemFree)> choice(SHBrowseForFolderW(&request), CoTaskMemFree);
-        return path_of(choice.get());
+        return typed_folder_.empty() ? path_of(choice.get()) : typed_folder_;
     }
 
 private:
@@ -101,6 +102,7 @@ private:
     }
 
     void on_selection(const std::wstring& path) {
+        selected_ = path;
         frame_.enable_ok(!path.empty());
         if (path_edit_)
             SetWindowTextW(path_edit_, path.c_str());
@@ -129,6 +131,42 @@ private:
                       [this](SIZE size) { lay_out(size); });
         SendMessageW(tree, TVM_SETBKCOLOR, 0, frame_.picture().get_pixel(23, 67));
         frame_.enable_ok(false);
+        frame_.screen_commands([this](WORD id, WORD code, HWND from) { return screen_command(id, code, from); });
+    }
+
+    // A path typed into the line wins over the tree's selection, once it names a folder.
+    bool screen_command(WORD id, WORD code, HWND from) {
+        if (id == IDOK && from != path_edit_)
+            return accept_typed_path();
+        if (code == EN_CHANGE && from == path_edit_)
+            frame_.enable_ok(!typed_path().empty());
+        return true;
+    }
+
+    bool accept_typed_path() {
+        const std::wstring typed = typed_path();
+        typed_folder_.clear();
+        if (typed.empty() || typed == selected_)
+            return !typed.empty();
+        const DWORD attributes = GetFileAttributesW(typed.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            typed_folder_ = typed;
+            // The browser hands over its own selection, so it is moved to the typed folder as well where it can be.
+            SendMessageW(window_, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
+            return true;
+        }
+        const std::wstring message = L"폴더를 찾을 수 없습니다\n" + typed;
+        MessageBoxW(window_, message.c_str(), L"VuMo Player", MB_ICONWARNING);
+        SetFocus(path_edit_);
+        return false;
+    }
+
+    // Without the separator that may end it, unless it is a drive's root.
+    std::wstring typed_path() const {
+        std::wstring typed(trimmed(window_text(path_edit_)));
+        while (typed.size() > 3 && (typed.back() == L'\\' || typed.back() == L'/'))
+            typed.pop_back();
+        return typed;
     }
 
     void lay_out(SIZE size) {
@@ -149,6 +187,8 @@ private:
     flag_box check_box_;
     shell_dialog_frame frame_{design};
     std::wstring start_folder_;
+    std::wstring selected_;
+    std::wstring typed_folder_;
     HWND window_ = nullptr;
     HWND path_edit_ = nullptr;
 };

@@ -69,6 +69,8 @@ LRESULT shell_dialog_frame::window_proc(UINT message, WPARAM wparam, LPARAM lpar
         let_statics_free_their_fonts(hwnd);
         return result;
     }
+    if (message == WM_COMMAND && screen_ && !screen_(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam)))
+        return 0;
     if (message != msg_skin_resized)
         return pass_on(message, wparam, lparam);
     lay_out_({picture().get_width(), picture().get_height()});

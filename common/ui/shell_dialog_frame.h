@@ -39,6 +39,8 @@ public:
     const dib& picture() const { return skin_->get_canvas(); }
     void write(const std::wstring& text, const RECT& box, bool bold);
     void enable_ok(bool enabled);
+    // Sees each command before the dialog does; a command for which it answers false goes no further.
+    void screen_commands(std::function<bool(WORD id, WORD code, HWND from)> screen) { screen_ = std::move(screen); }
 
 private:
     void on_subclass() override {}
@@ -51,4 +53,5 @@ private:
     std::array<_resize_region, 9> pieces_;
     std::unique_ptr<skin> skin_;
     std::function<void(SIZE)> lay_out_;
+    std::function<bool(WORD, WORD, HWND)> screen_;
 };

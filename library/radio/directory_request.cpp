@@ -51,6 +51,10 @@ std::wstring ranking_site_address() {
     return settings().read(L"ranking_site");
 }
 
+void set_ranking_site_address(const std::wstring& address) {
+    settings().write(L"ranking_site", address);
+}
+
 std::optional<std::string> fetch_directory_answer(const std::wstring& address, const std::atomic<bool>& stop) {
     if (stop || address.empty())
         return std::nullopt;

@@ -11,7 +11,8 @@
 std::wstring icecast_directory_address();   // the address of "yp.xml"
 std::wstring shoutcast_directory_address(); // the address of "sbin/newxml.phtml"
 std::wstring shoutcast_tunein_address();    // the server before the tune-in script's path
-std::wstring ranking_site_address();        // the site before "/rank/..."
+std::wstring ranking_site_address();        // the site before "/rank/..."; it has no default
+void set_ranking_site_address(const std::wstring& address);
 
 // The answer's body, or nothing when the server cannot be reached, answers with an error, sends more than a directory
 // could hold, or `stop` is raised. A server that stalls is given up after a few seconds without data; `stop` is seen

@@ -30,9 +30,11 @@ std::vector<icecast_entry> read_icecast_directory(std::string_view xml) {
     return parsed ? entries : std::vector<icecast_entry>{};
 }
 
-std::vector<icecast_entry> fetch_icecast_directory(const std::atomic<bool>& stop) {
+std::optional<std::vector<icecast_entry>> fetch_icecast_directory(const std::atomic<bool>& stop) {
     std::optional<std::string> answer = fetch_directory_answer(icecast_directory_address(), stop);
-    return answer ? read_icecast_directory(*answer) : std::vector<icecast_entry>{};
+    if (!answer)
+        return std::nullopt;
+    return read_icecast_directory(*answer);
 }
 
 bool icecast_entry_matches(const icecast_entry& entry, std::wstring_view search) {

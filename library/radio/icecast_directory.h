@@ -21,7 +21,8 @@ struct icecast_entry {
 // The root's "entry" children that have a name and a network address, in document order. Nothing for a document
 // that does not parse.
 std::vector<icecast_entry> read_icecast_directory(std::string_view xml);
-std::vector<icecast_entry> fetch_icecast_directory(const std::atomic<bool>& stop);
+// Nothing when the directory cannot be had (see fetch_directory_answer).
+std::optional<std::vector<icecast_entry>> fetch_icecast_directory(const std::atomic<bool>& stop);
 
 // Whether the name or the genre holds the text, in the same letter case. The empty text matches every entry.
 bool icecast_entry_matches(const icecast_entry& entry, std::wstring_view search);

@@ -74,8 +74,10 @@ std::vector<std::wstring> fetch_shoutcast_genres(const std::atomic<bool>& stop) 
     return answer ? read_shoutcast_genres(*answer) : std::vector<std::wstring>{};
 }
 
-std::vector<shoutcast_station> fetch_shoutcast_stations(std::wstring_view genre, std::wstring_view search,
-                                                        const std::atomic<bool>& stop) {
+std::optional<std::vector<shoutcast_station>>
+fetch_shoutcast_stations(std::wstring_view genre, std::wstring_view search, const std::atomic<bool>& stop) {
     std::optional<std::string> answer = fetch_directory_answer(shoutcast_station_list_address(genre, search), stop);
-    return answer ? read_shoutcast_stations(*answer, shoutcast_tunein_address()) : std::vector<shoutcast_station>{};
+    if (!answer)
+        return std::nullopt;
+    return read_shoutcast_stations(*answer, shoutcast_tunein_address());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,6 @@ std::vector<std::wstring> read_shoutcast_genres(std::string_view xml);
 std::vector<shoutcast_station> read_shoutcast_stations(std::string_view xml, std::wstring_view tunein_server);
 
 std::vector<std::wstring> fetch_shoutcast_genres(const std::atomic<bool>& stop);
-std::vector<shoutcast_station> fetch_shoutcast_stations(std::wstring_view genre, std::wstring_view search,
-                                                        const std::atomic<bool>& stop);
+// Nothing when the list cannot be had (see fetch_directory_answer).
+std::optional<std::vector<shoutcast_station>>
+fetch_shoutcast_stations(std::wstring_view genre, std::wstring_view search, const std::atomic<bool>& stop);

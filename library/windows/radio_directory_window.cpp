@@ -10,10 +10,12 @@
 
 #include "common/core/core.h"
 #include "common/core/thread.h"
+#include "common/services/key_routing.h"
 #include "common/ui/clipboard.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
 #include "library/library_windows.h"
+#include "library/radio/directory_request.h"
 #include "library/radio/icecast_directory.h"
 #include "library/radio/ranking_directory.h"
 #include "library/radio/shoutcast_directory.h"
@@ -90,6 +92,16 @@ public:
     virtual void find() = 0;
     virtual void refresh() = 0;
 
+    // Enter is bound to find: a press that ran it does not reach the dialog as IDOK as well.
+    bool pretranslate_message(MSG* message) override {
+        const HWND window = hwnd;
+        if (!window || (message->hwnd != window && !IsChild(window, message->hwnd)))
+            return false;
+        if (run_key_bindings(*message, {window, key_scope}))
+            return true;
+        return !IsWindow(window) || IsDialogMessageW(window, message);
+    }
+
 protected:
     list_ctrl& stations() const { return list(IDC_RADIO_STATIONS); }
 
@@ -103,6 +115,14 @@ protected:
     virtual void set_up_selectors() {}
 
     std::wstring search_text() const { return text(IDC_RADIO_SEARCH).substr(0, longest_search); }
+
+    // Below the list, since an empty list alone does not tell a failed fetch from an empty answer.
+    void show_outcome(bool reached) {
+        const int rows = stations().get_item_count();
+        set_text(IDC_RADIO_STATUS, !reached    ? L"목록을 가져오지 못했습니다: 연결을 확인하십시오"
+                                   : rows == 0 ? L"찾은 방송이 없습니다"
+                                               : L"");
+    }
 
     void add_row(std::initializer_list<const std::wstring*> cells) {
         auto cell = cells.begin();
@@ -326,19 +346,24 @@ private:
     void fetch(const std::atomic<bool>& stop) override {
         if (!download_)
             return;
-        entries_ = fetch_icecast_directory(stop);
+        std::optional<std::vector<icecast_entry>> entries = fetch_icecast_directory(stop);
+        reached_ = entries.has_value();
+        entries_ = std::move(entries).value_or(std::vector<icecast_entry>{});
     }
 
     void show_result() override {
-        loaded_ = true;
+        // A directory that could not be had is asked for again next time.
+        loaded_ = reached_;
         stations().delete_all_items();
         for (const icecast_entry& entry : entries_)
             if (icecast_entry_matches(entry, search_))
                 add_row({&entry.listen_url, &entry.server_name, &entry.current_song, &entry.genre, &entry.bitrate,
                          &entry.server_type});
+        show_outcome(reached_);
     }
 
     bool loaded_ = false;
+    bool reached_ = false;
     bool download_ = false;
     std::wstring search_;
     std::vector<icecast_entry> entries_;
@@ -388,7 +413,9 @@ private:
     void fetch(const std::atomic<bool>& stop) override {
         if (read_genres_)
             genres_ = fetch_shoutcast_genres(stop);
-        result_ = fetch_shoutcast_stations(genre_, search_, stop);
+        std::optional<std::vector<shoutcast_station>> stations = fetch_shoutcast_stations(genre_, search_, stop);
+        reached_ = stations.has_value();
+        result_ = std::move(stations).value_or(std::vector<shoutcast_station>{});
     }
 
     void show_result() override {
@@ -405,6 +432,7 @@ private:
         for (const shoutcast_station& station : result_)
             add_row({&station.address, &station.name, &station.current_track, &station.genre, &station.bitrate,
                      &station.type, &station.listeners});
+        show_outcome(reached_);
     }
 
     void after_first_fetch() override {
@@ -421,6 +449,7 @@ private:
     }
 
     bool loaded_ = false;
+    bool reached_ = false;
     bool search_mode_ = false;
     bool read_genres_ = false;
     std::wstring genre_, search_;
@@ -471,7 +500,7 @@ private:
 
     void fetch(const std::atomic<bool>& stop) override {
         result_ = {};
-        fetch_ranking_page(address_, search_layout_, result_, stop);
+        reached_ = fetch_ranking_page(address_, search_layout_, result_, stop);
     }
 
     void show_result() override {
@@ -485,6 +514,9 @@ private:
             const std::wstring listeners = std::to_wstring(entry.listeners);
             add_row({&entry.address, &entry.name, &listeners});
         }
+        show_outcome(reached_);
+        if (!reached_ && ranking_site_address().empty())
+            set_text(IDC_RADIO_STATUS, L"목록 주소가 없습니다: 옵션 > Library에서 입력하십시오");
     }
 
     void after_first_fetch() override {
@@ -503,6 +535,7 @@ private:
         }
     }
 
+    bool reached_ = false;
     bool search_mode_ = false;
     bool search_layout_ = false;
     int page_ = 0;

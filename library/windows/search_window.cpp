@@ -29,6 +29,10 @@ constexpr UINT msg_search_done = WM_APP + 0x102;
 
 constexpr const wchar_t* mode_names[] = {L"논리합(OR)", L"논리곱(AND)", L"참/거짓(BOOL)"};
 
+// The conditions of the help's examples and the listed fields, offered until the user has conditions of his own.
+constexpr const wchar_t* offered_conditions[] = {L"$fname(%file%) %artist% %title% %album%", L"$fname(%file%)",
+                                                 L"%artist%", L"%title%", L"%album%"};
+
 constexpr const wchar_t* help_text = L"파일 찾기에서는 %file% 변수만 값을 가집니다.\n"
                                      L"라이브러리에서는 모든 변수를 쓸 수 있습니다.\n\n"
                                      L"예 1) 파일 이름에 사랑, 이별, 눈물 가운데 하나가 든 곡\n"
@@ -166,6 +170,20 @@ public:
             utility::recent_list(item(IDC_SEARCH_CONDITION), job.query.condition.c_str(), most_recent);
             utility::recent_list(item(IDC_SEARCH_SORT), job.query.sort_format.c_str(), most_recent);
         }
+        say_outcome(job);
+    }
+
+    // A search that finds nothing says so, or says what it lacks.
+    void say_outcome(const search_job& job) {
+        const wchar_t* message = nullptr;
+        if (job.query.condition.empty())
+            message = L"검색 대상/조건을 입력하거나 목록에서 고르십시오";
+        else if (!job.hits)
+            message = L"찾을 키워드를 입력하십시오";
+        else if (job.hits->empty())
+            message = L"찾은 곡이 없습니다";
+        if (message)
+            survives([&] { MessageBoxW(hwnd, message, L"라이브러리", MB_OK | MB_ICONINFORMATION); });
     }
 
     void show_help() {
@@ -199,6 +217,9 @@ private:
         set_checked(IDC_SEARCH_IN_LIBRARY, true);
         if (const std::optional<saved_search> saved = load_saved_search())
             restore(*saved);
+        if (choice_count(IDC_SEARCH_CONDITION) == 0)
+            for (const wchar_t* condition : offered_conditions)
+                add_choice(IDC_SEARCH_CONDITION, condition);
         follow_source();
         follow_mode();
     }

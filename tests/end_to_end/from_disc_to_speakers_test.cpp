@@ -166,6 +166,15 @@ double length_of(const std::wstring& file) {
 }
 
 // The ReplayGain fields of a file, whichever tag holds them, by their lower-case names.
+// The message with which a long job ends: looked at, and answered.
+void answer_report(const wchar_t* picture) {
+    const HWND report = kit::wait_for_window(
+        [](HWND window) { return kit::class_of(window) == L"#32770" && kit::title_of(window) == L"VuMo Player"; });
+    kit::screenshot(picture, report);
+    PostMessageW(report, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(report); }));
+}
+
 std::map<std::string, double> gains_of(const std::wstring& file) {
     std::map<std::string, double> gains;
     kit::fields all = kit::mutagen::fields(file), ape = kit::mutagen::ape_fields(file);
@@ -405,6 +414,7 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
                                    [&](const std::wstring& name) { return gains_of(rips + L'\\' + name).size() == 4; });
     };
     ASSERT_TRUE(kit::wait_until(scanned, 60'000));
+    answer_report(L"e2e_replaygain_report");
     std::vector<std::map<std::string, double>> gains;
     for (const std::wstring& name : ripped)
         gains.push_back(gains_of(rips + L'\\' + name));
@@ -595,7 +605,9 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     type_into(control(splitter, 1012), L"%title%");
     kit::screenshot(L"e2e_splitter", splitter);
     kit::click(kit::centre_of(control(splitter, 1061)));
-    ASSERT_TRUE(kit::wait_until([&] { return music_in(pieces).size() == 3 && IsWindowEnabled(splitter); }, 60'000));
+    ASSERT_TRUE(kit::wait_until([&] { return music_in(pieces).size() == 3; }, 60'000));
+    answer_report(L"e2e_splitter_report");
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(splitter); }));
     const std::vector<std::wstring> songs = music_in(pieces);
     for (int index = 0; const int played : {2, 0, 1}) {
         const auto named = std::ranges::find_if(songs, [&](const std::wstring& song) {

@@ -63,7 +63,7 @@ TEST(icecast_directory, lists_the_entries_with_a_name_and_a_network_address) {
                                "</directory>");
     set_address(L"icecast_directory", directory.server.url(L"/yp.xml"));
 
-    std::vector<icecast_entry> entries = fetch_icecast_directory(go_on);
+    std::vector<icecast_entry> entries = fetch_icecast_directory(go_on).value();
     EXPECT_EQ(directory.take_requests(), std::vector<std::string>{"GET /yp.xml"});
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0], (icecast_entry{L"http://a.example:8000/live", L"라디오 & 음악", L"노래", L"Jazz", L"128",
@@ -212,20 +212,24 @@ TEST(radio_directories, give_up_on_servers_that_fail_stall_or_send_too_much) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    for (const wchar_t* path : {L"/missing", L"/garbage", L"/huge", L"/endless"}) {
+    // Only an answer that came whole counts as reached, even when it lists nothing.
+    for (const auto& [path, reached] :
+         {std::pair{L"/missing", false}, {L"/garbage", true}, {L"/huge", false}, {L"/endless", false}}) {
         set_address(L"icecast_directory", failing.url(path));
-        EXPECT_TRUE(fetch_icecast_directory(stop).empty()) << to_utf8(path);
+        const std::optional<std::vector<icecast_entry>> entries = fetch_icecast_directory(stop);
+        EXPECT_EQ(entries.has_value(), reached) << to_utf8(path);
+        EXPECT_TRUE(entries.value_or(std::vector<icecast_entry>{}).empty()) << to_utf8(path);
     }
     set_address(L"icecast_directory", failing.url(L"/slow"));
     auto fetch = std::async(std::launch::async, [&] { return fetch_icecast_directory(stop); });
     kit::pump_for(300);
     stop = true;
     ASSERT_EQ(fetch.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_TRUE(fetch.get().empty());
+    EXPECT_FALSE(fetch.get());
 
     set_address(L"icecast_directory", L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/yp.xml");
     stop = false;
-    EXPECT_TRUE(fetch_icecast_directory(stop).empty());
+    EXPECT_FALSE(fetch_icecast_directory(stop));
 }
 
 } // namespace

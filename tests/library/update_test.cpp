@@ -1,6 +1,7 @@
 // Rebuilding the library from its watched folders, on its own and from the options page.
 #include "tests/library/library_support.h"
 
+#include "common/ui/window.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/config_page.h"
 #include "library/resource.h"
@@ -141,6 +142,8 @@ TEST(library_page, updates_the_library_from_its_list_while_a_window_waits) {
     EXPECT_FALSE(IsWindow(progress));
     library& store = *core::get_library();
     EXPECT_EQ(paths_of(store), (texts{disk.rock + L"\\b.toy", disk.a, disk.music + L"\\slow.toy", disk.c}));
+    EXPECT_EQ(window_text(GetDlgItem(page, IDC_UPDATE_RESULT)), L"곡 4개를 찾았습니다");
+    kit::screenshot(L"library_page_updated", host);
     DestroyWindow(host);
 }
 

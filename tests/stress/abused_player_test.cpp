@@ -201,6 +201,10 @@ TEST_F(abused_player, takes_random_commands_with_crossfade_and_the_mini_player) 
         windows += std::wstring(index ? L", " : L"") + report.windows[index];
     std::printf("measured: %d controls used in the windows that commands opened: %s\n", report.controls_used.load(),
                 to_utf8(windows).c_str());
+    std::wstring silent;
+    for (int index = 0; index < report.silent_count; ++index)
+        silent += std::wstring(index ? L", " : L"") + report.silent_controls[index];
+    EXPECT_EQ(report.silent_count, 0) << "controls that are enabled and never change anything: " << to_utf8(silent);
     EXPECT_GT(report.both_playing, 0);
     if (short_or_long(false, true))
         expect_flat_use(report);

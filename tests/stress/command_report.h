@@ -18,6 +18,10 @@ struct command_report {
     std::atomic<int> commands, both_playing, sample_count, controls_used, window_count;
     // The titles of the windows whose controls were used.
     wchar_t windows[40][40];
+    // "window|control (id)" of the controls that were used several times and never changed anything that a user could
+    // see.
+    wchar_t silent_controls[40][80];
+    std::atomic<int> silent_count;
     wchar_t last_command[100];
     // The commands before it, oldest first from `commands_logged % std::size(recent_commands)`.
     wchar_t recent_commands[16][100];

@@ -3,11 +3,14 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/handles.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
 #include "contracts/action_set.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/menu_group.h"
 #include "contracts/module.h"
 #include "contracts/play_manager.h"
+#include "contracts/playlist.h"
 #include "tests/kit/crash_report.h"
 #include "tests/kit/desktop.h"
 #include "tests/stress/command_report.h"
@@ -17,8 +20,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <psapi.h>
 #include <random>
+#include <set>
 #include <span>
 #include <tlhelp32.h>
 
@@ -197,6 +202,78 @@ void note_window(const std::wstring& title) {
     }
 }
 
+// Ticks while a command waits in a menu or a dialog that it opened.
+int waiting_ticks = 0;
+
+void describe_controls(HWND window, std::vector<std::wstring>& seen) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::wstring name = kit::class_of(child);
+        auto ask = [&](UINT message, WPARAM wparam = 0) { return int(SendMessageW(child, message, wparam, 0)); };
+        int state = 0, count = 0;
+        if (name == L"Button")
+            state = ask(BM_GETCHECK);
+        else if (name == L"ComboBox")
+            state = ask(CB_GETCURSEL), count = ask(CB_GETCOUNT);
+        else if (name == L"ListBox")
+            state = ask(LB_GETCURSEL), count = ask(LB_GETCOUNT);
+        else if (name == WC_LISTVIEWW)
+            state = ask(LVM_GETSELECTEDCOUNT), count = ask(LVM_GETITEMCOUNT);
+        else if (name == WC_TREEVIEWW)
+            state = ask(TVM_GETNEXTITEM, TVGN_CARET), count = ask(TVM_GETCOUNT);
+        else if (name == WC_TABCONTROLW)
+            state = ask(TCM_GETCURSEL);
+        seen.push_back(format_wide(L"%s %s %d%d %d %d", name, kit::title_of(child), int(IsWindowVisible(child)),
+                                   int(IsWindowEnabled(child)), state, count));
+        describe_controls(child, seen);
+    }
+}
+
+BOOL CALLBACK describe_window(HWND window, LPARAM seen) {
+    if (IsWindowVisible(window)) {
+        const RECT place = screen_rect_of(window);
+        reinterpret_cast<std::vector<std::wstring>*>(seen)->push_back(
+            format_wide(L"%s|%s|%d,%d,%d,%d|%d", kit::class_of(window), kit::title_of(window), place.left, place.top,
+                        place.right, place.bottom, int(IsWindowEnabled(window))));
+    }
+    return TRUE;
+}
+
+// What a user can see change after pressing a control: the windows on show, the controls of the one pressed, the
+// players and their lists, and the clipboard.
+std::vector<std::wstring> what_is_seen(HWND pressed) {
+    std::vector<std::wstring> seen;
+    EnumThreadWindows(GetCurrentThreadId(), describe_window, reinterpret_cast<LPARAM>(&seen));
+    if (IsWindow(pressed))
+        describe_controls(pressed, seen);
+    for (bool main : {true, false}) {
+        play_manager& player = *core::get_player(main);
+        seen.push_back(format_wide(L"%d%d %u %d", int(player.is_playing()), int(player.is_paused()),
+                                   player.get_volume(), int(player.get_play_order())));
+        for (playlist* list : player.get_playlists())
+            seen.push_back(format_wide(L"%s %d", or_empty(list->get_id()), list->count()));
+    }
+    seen.push_back(format_wide(L"%u %d", GetClipboardSequenceNumber(), waiting_ticks));
+    return seen;
+}
+
+// A control may rightly do nothing in one state, such as a delete button over an empty list; one that is pressed
+// again and again and never changes anything is dead.
+void note_effect(const std::wstring& control, bool changed) {
+    constexpr int presses_to_be_dead = 3;
+    static std::map<std::wstring, int> silent_presses;
+    static std::set<std::wstring> lively;
+    if (changed)
+        lively.insert(control);
+    else
+        ++silent_presses[control];
+    command_report& report = shared_report();
+    int count = 0;
+    for (const auto& [each, presses] : silent_presses)
+        if (presses >= presses_to_be_dead && !lively.contains(each) && count < std::ssize(report.silent_controls))
+            lstrcpynW(report.silent_controls[count++], each.c_str(), std::size(report.silent_controls[0]));
+    report.silent_count = count;
+}
+
 // What a user does in a window that a command opened, such as the library's and the tools' windows: presses a
 // button, ticks a box, or chooses in a list, a tree, a tab or a drop-down.
 void use_any_control() {
@@ -223,45 +300,54 @@ void use_any_control() {
         return;
     const HWND parent = GetParent(control);
     const auto id = WPARAM(GetDlgCtrlID(control));
+    const std::vector<std::wstring> seen_before = what_is_seen(window);
     const auto tell = [&](WORD code) { SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(control)); };
     if (name == L"Button") {
         SendMessageW(control, BM_CLICK, 0, 0);
     } else if (name == L"ComboBox") {
-        if (const auto count = SendMessageW(control, CB_GETCOUNT, 0, 0); count > 0) {
-            SendMessageW(control, CB_SETCURSEL, random() % count, 0);
-            tell(CBN_SELCHANGE);
-        }
+        // An empty list offers nothing to choose, as an empty tree or tab row does.
+        const auto count = SendMessageW(control, CB_GETCOUNT, 0, 0);
+        if (count <= 0)
+            return;
+        SendMessageW(control, CB_SETCURSEL, random() % count, 0);
+        tell(CBN_SELCHANGE);
     } else if (name == L"ListBox") {
-        if (const auto count = SendMessageW(control, LB_GETCOUNT, 0, 0); count > 0) {
-            SendMessageW(control, LB_SETCURSEL, random() % count, 0);
-            tell(LBN_SELCHANGE);
-        }
+        const auto count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+        if (count <= 0)
+            return;
+        SendMessageW(control, LB_SETCURSEL, random() % count, 0);
+        tell(LBN_SELCHANGE);
     } else if (name == WC_LISTVIEWW) {
-        if (const auto count = SendMessageW(control, LVM_GETITEMCOUNT, 0, 0); count > 0) {
-            const int chosen = int(random() % count);
-            LVITEMW item{.state = LVIS_SELECTED | LVIS_FOCUSED, .stateMask = LVIS_SELECTED | LVIS_FOCUSED};
-            SendMessageW(control, LVM_SETITEMSTATE, chosen, LPARAM(&item));
-            NMITEMACTIVATE activated{.hdr = {control, id, UINT(random() % 2 ? NM_DBLCLK : NM_RCLICK)}, .iItem = chosen};
-            SendMessageW(parent, WM_NOTIFY, id, LPARAM(&activated));
-        }
+        const auto count = SendMessageW(control, LVM_GETITEMCOUNT, 0, 0);
+        if (count <= 0)
+            return;
+        const int chosen = int(random() % count);
+        LVITEMW item{.state = LVIS_SELECTED | LVIS_FOCUSED, .stateMask = LVIS_SELECTED | LVIS_FOCUSED};
+        SendMessageW(control, LVM_SETITEMSTATE, chosen, LPARAM(&item));
+        NMITEMACTIVATE activated{.hdr = {control, id, UINT(random() % 2 ? NM_DBLCLK : NM_RCLICK)}, .iItem = chosen};
+        SendMessageW(parent, WM_NOTIFY, id, LPARAM(&activated));
     } else if (name == WC_TREEVIEWW) {
         auto item = HTREEITEM(SendMessageW(control, TVM_GETNEXTITEM, TVGN_ROOT, 0));
         for (int steps = random() % 20; item && steps > 0; --steps)
             if (const auto next = HTREEITEM(SendMessageW(control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(item))))
                 item = next;
-        if (item)
-            SendMessageW(control, TVM_SELECTITEM, TVGN_CARET, LPARAM(item));
+        if (!item)
+            return;
+        SendMessageW(control, TVM_SELECTITEM, TVGN_CARET, LPARAM(item));
     } else if (name == WC_TABCONTROLW) {
-        if (const auto count = SendMessageW(control, TCM_GETITEMCOUNT, 0, 0); count > 0) {
-            SendMessageW(control, TCM_SETCURSEL, random() % count, 0);
-            NMHDR changed{control, id, UINT(TCN_SELCHANGE)};
-            SendMessageW(parent, WM_NOTIFY, id, LPARAM(&changed));
-        }
+        const auto count = SendMessageW(control, TCM_GETITEMCOUNT, 0, 0);
+        if (count <= 0)
+            return;
+        SendMessageW(control, TCM_SETCURSEL, random() % count, 0);
+        NMHDR changed{control, id, UINT(TCN_SELCHANGE)};
+        SendMessageW(parent, WM_NOTIFY, id, LPARAM(&changed));
     } else {
         return;
     }
     ++shared_report().controls_used;
     note_window(title);
+    note_effect(format_wide(L"%s|%s (%d)", title, kit::title_of(control), int(id)),
+                what_is_seen(window) != seen_before);
 }
 
 void open_mini_player() {
@@ -356,8 +442,10 @@ void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) {
     static bool command_is_running = false;
     static int closing_ticks = -1;
     command_report& report = shared_report();
-    if (command_is_running)
+    if (command_is_running) {
+        ++waiting_ticks;
         return cancel_what_waits();
+    }
     if (closing_ticks >= 0) {
         announce(L"closing dialogs");
         if (close_what_was_left_open() && ++closing_ticks < most_closing_ticks)

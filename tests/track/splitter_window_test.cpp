@@ -74,8 +74,10 @@ TEST_F(splitter_window, lists_a_cue_track_of_the_playlist_and_cuts_the_checked_r
     ListView_SetCheckState(control(window, track_list), 1, FALSE);
     kit::screenshot(L"track_splitter", window);
 
-    kit::click(kit::centre_of(control(window, extract_button)));
-    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(folder) && kit::names_in(folder).size() == 2; }));
+    std::wstring message;
+    kit::meanwhile([&] { kit::click(kit::centre_of(control(window, extract_button))); },
+                   [&] { message = answer_message_box(); });
+    EXPECT_EQ(message, L"트랙 2개를 추출했습니다\n" + folder);
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"1 하나.mp3", L"3 셋.mp3"));
     EXPECT_NEAR(std::stod(kit::ffmpeg::probe(folder + L"\\3 셋.mp3", "format=duration")), 2, 0.1);
@@ -96,7 +98,9 @@ TEST_F(splitter_window, extracts_nothing_once_every_row_is_unchecked) {
     SetWindowTextW(control(window, folder_combo), folder.c_str());
     splitter_actions().execute(3, {});
     EXPECT_FALSE(is_checked(window, 0) || is_checked(window, 1) || is_checked(window, 2));
-    splitter_actions().execute(5, {});
+    std::wstring message;
+    kit::meanwhile([&] { splitter_actions().execute(5, {}); }, [&] { message = answer_message_box(); });
+    EXPECT_EQ(message, L"추출할 트랙이 없습니다\n지원하는 형식(MP2/MP3, Ogg, AAC, AC3)의 트랙을 체크하십시오");
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
     EXPECT_THAT(kit::names_in(folder), testing::IsEmpty());
     close(window);

@@ -75,6 +75,9 @@ void replaygain_scanner::on_create() {
     int column = 1;
     for (const wchar_t* header : {L"파일", L"앨범", L"제목", L"아티스트"})
         rows.insert_column(column++, header, LVCFMT_LEFT, third);
+    // What a scan measured; empty until then.
+    for (const wchar_t* header : {L"트랙 게인", L"트랙 피크", L"앨범 게인", L"앨범 피크"})
+        rows.insert_column(column++, header, LVCFMT_RIGHT, third / 2);
     std::vector<list_info> entries = std::move(entries_);
     entries_.clear();
     for (const list_info& entry : entries)
@@ -168,15 +171,60 @@ void replaygain_scanner::scan() {
     progress.run(hwnd);
     scanning_ = false;
     update_playlist(measuring.entries(), measuring.written(), mode != scan_mode::track);
-    if (!progress.completed() || closed())
+    if (closed())
+        return;
+    for (std::size_t index : measuring.written())
+        if (index < entries_.size())
+            show_values(index, measuring.entries()[index], mode != scan_mode::track);
+    if (!measuring.written().empty())
+        bring_values_into_view();
+    if (!progress.completed())
         return;
     announce_scan();
-    if (const auto& failed = measuring.unmeasured(); !failed.empty()) {
-        std::wstring message = L"다음 파일은 검사하지 못했습니다:\n";
-        for (std::size_t index : failed)
-            message += L"\n" + core::title_format(L"$fname(%file%).$fext(%file%)", &entries_[index]);
-        MessageBoxW(hwnd, message.c_str(), message_caption, MB_OK | MB_ICONWARNING);
+    report(measuring);
+}
+
+void replaygain_scanner::show_values(std::size_t row, const list_info& values, bool album) {
+    list_info& entry = entries_[row];
+    entry.track_gain = values.track_gain;
+    entry.track_peak = values.track_peak;
+    if (album) {
+        entry.album_gain = values.album_gain;
+        entry.album_peak = values.album_peak;
     }
+    list_ctrl& rows = list(IDC_ENTRIES);
+    const int item = static_cast<int>(row);
+    rows.set_item_text(item, 5, format_wide(L"%.2f dB", entry.track_gain).c_str());
+    rows.set_item_text(item, 6, format_wide(L"%.6f", entry.track_peak).c_str());
+    rows.set_item_text(item, 7, album ? format_wide(L"%.2f dB", entry.album_gain).c_str() : L"");
+    rows.set_item_text(item, 8, album ? format_wide(L"%.6f", entry.album_peak).c_str() : L"");
+}
+
+// The values stand right of the four columns of names, which fill more than the list's width.
+void replaygain_scanner::bring_values_into_view() {
+    list_ctrl& rows = list(IDC_ENTRIES);
+    RECT last{};
+    if (!ListView_GetSubItemRect(rows.hwnd, 0, 8, LVIR_BOUNDS, &last))
+        return;
+    if (const int beyond = last.right - client_rect_of(rows.hwnd).right; beyond > 0)
+        ListView_Scroll(rows.hwnd, beyond, 0);
+    rows.place_scroll_bars();
+}
+
+// The end of every scan that ran its course, with what it wrote, what it left alone and what it could not measure.
+void replaygain_scanner::report(const replaygain_scan& finished) {
+    const std::size_t total = finished.entries().size(), written = finished.written().size();
+    const std::vector<std::size_t>& failed = finished.unmeasured();
+    std::wstring message = format_wide(L"검사를 마쳤습니다\n\n파일 %d개 가운데 %d개에 Replaygain 태그를 썼습니다",
+                                       int(total), int(written));
+    if (const std::size_t left = total - written - failed.size(); left > 0)
+        message += format_wide(L"\n건너뛴 파일: %d개 (태그가 이미 있거나 열거나 쓸 수 없는 파일)", int(left));
+    if (!failed.empty()) {
+        message += L"\n\n다음 파일은 검사하지 못했습니다:\n";
+        for (std::size_t index : failed)
+            message += L"\n" + core::title_format(L"$fname(%file%).$fext(%file%)", &finished.entries()[index]);
+    }
+    MessageBoxW(hwnd, message.c_str(), message_caption, MB_OK | (failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 // By the playlist's id, which stays when the playlist is renamed, and by each entry's id.

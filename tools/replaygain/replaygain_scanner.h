@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class replaygain_scan;
+
 class replaygain_scanner final : public framed_dialog, public only_window<replaygain_scanner> {
 public:
     // Does nothing while the window is open.
@@ -38,6 +40,9 @@ private:
     void on_command(int id, int code) override;
 
     void add_row(const list_info& entry);
+    void show_values(std::size_t row, const list_info& values, bool album);
+    void bring_values_into_view();
+    void report(const replaygain_scan& finished);
     void update_playlist(const std::vector<list_info>& measured, const std::vector<std::size_t>& written,
                          bool album) const;
 

@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/ui/window.h"
+#include "ui/main_window/main_commands.h"
 #include "ui/main_window/resource.h"
 
 #include <cmath>
@@ -45,9 +46,12 @@ void headphone_panel::connect() {
 void headphone_panel::redraw() {
     if (!is_shown())
         return;
+    const auto effect = first_component<headphone>();
+    // Without the effect the sliders would set nothing.
     for (const auto& slider : sliders) {
         skin_.set_range(slider.id, slider.minimum, slider.maximum);
         skin_.set_value(slider.id, main_state().headphone.*slider.value);
+        skin_.set_enable(slider.id, effect != nullptr);
     }
     for (int speaker = 0; speaker < headphone_settings::speaker_count; ++speaker) {
         const HWND window = icon_window(speaker);
@@ -57,9 +61,9 @@ void headphone_panel::redraw() {
             icons_[speaker].init(window);
         }
         place_window(window, place_of(speaker));
+        EnableWindow(window, effect != nullptr);
         ShowWindow(window, SW_SHOWNA);
     }
-    const auto effect = first_component<headphone>();
     skin_.show_one_of(main_control::headphone_off, main_control::headphone_on,
                       effect && effect->is_enabled() ? main_control::headphone_on : main_control::headphone_off);
 }
@@ -88,6 +92,8 @@ void headphone_panel::apply_params() {
 void headphone_panel::toggle() {
     if (auto effect = first_component<headphone>())
         effect->set_enabled(!effect->is_enabled());
+    else
+        explain_missing(L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다");
 }
 
 void headphone_panel::reset() {

@@ -51,6 +51,10 @@ void show_about_command();
 void open_cast_window();
 void open_record_window();
 void open_home_page();
+// The program plays no video; the button says so.
+void show_video_notice();
+// Tells why a control does nothing: what it needs is not installed.
+void explain_missing(const wchar_t* text);
 // Of the playlist window's first selected row.
 void show_selected_file_info();
 

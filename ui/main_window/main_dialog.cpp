@@ -32,6 +32,7 @@ constexpr struct {
     {main_control::playlist, toggle_playlist_window},
     {main_control::library, show_library_menu},
     {main_control::mini_player, toggle_mini_player_window},
+    {main_control::video, show_video_notice},
     {main_control::broadcast, open_cast_window},
     {main_control::open, open_file_command},
     {main_control::play, play_command},

@@ -71,20 +71,21 @@ void track_main_popup(HWND owner, POINT screen_point) {
         menus->track_main_popup(owner, screen_point.x, screen_point.y, TPM_RIGHTBUTTON);
 }
 
-void track_group_popup(const main_skin& skin, const group_popup& popup) {
+bool track_group_popup(const main_skin& skin, const group_popup& popup) {
     const auto menus = first_component<menu_manager>();
     const auto place = skin.control_rect(popup.button);
     if (!menus || !place)
-        return;
+        return false;
     menus->prepare_group(popup.position, popup.group, popup.part);
     const unique_menu whole(menus->create_hmenu());
     HMENU shown = GetSubMenu(whole.get(), 0);
     if (shown && popup.part)
         shown = GetSubMenu(shown, 0);
     if (!shown)
-        return;
+        return false;
     const int chosen = popup.opens_upward ? track(shown, skin.window(), {place->left, place->top}, TPM_BOTTOMALIGN)
                                           : track(shown, skin.window(), {place->left, place->bottom}, 0);
     if (chosen > 0)
         menus->execute(chosen, {});
+    return true;
 }

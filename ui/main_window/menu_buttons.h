@@ -36,4 +36,5 @@ struct group_popup {
     bool opens_upward;
 };
 
-void track_group_popup(const main_skin& skin, const group_popup& popup);
+// False when the group has nothing to show.
+bool track_group_popup(const main_skin& skin, const group_popup& popup);

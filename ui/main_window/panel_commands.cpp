@@ -32,9 +32,11 @@ void set_panel(bool shown, bool headphone_page) {
         main->apply_skin();
 }
 
-void show_effect_menu(const wchar_t* group, unsigned button) {
+// `missing` tells why nothing opens when no library offers the group.
+void show_effect_menu(const wchar_t* group, unsigned button, const wchar_t* missing) {
     if (const main_dialog* main = with_panel())
-        track_group_popup(main->look, {menu_position::play_effects, group, nullptr, button, true});
+        if (!track_group_popup(main->look, {menu_position::play_effects, group, nullptr, button, true}))
+            explain_missing(missing);
 }
 
 } // namespace
@@ -89,15 +91,15 @@ void reset_headphone() {
 }
 
 void show_dsp_effect_menu() {
-    show_effect_menu(L"Dsp / Effect", main_control::effects);
+    show_effect_menu(L"Dsp / Effect", main_control::effects, L"설치된 DSP/Effect가 없습니다");
 }
 
 void show_multichannel_menu() {
-    show_effect_menu(L"Multi-Channel", main_control::multichannel);
+    show_effect_menu(L"Multi-Channel", main_control::multichannel, L"설치된 멀티채널 효과가 없습니다");
 }
 
 void show_replaygain_menu() {
-    show_effect_menu(L"Replaygain", main_control::normalize);
+    show_effect_menu(L"Replaygain", main_control::normalize, L"설치된 Replaygain 효과가 없습니다");
 }
 
 void show_dsp_manager() {

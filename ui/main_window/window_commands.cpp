@@ -33,6 +33,15 @@ void close_command() {
         DestroyWindow(main_hwnd());
 }
 
+void show_video_notice() {
+    explain_missing(L"동영상 재생은 지원하지 않습니다");
+}
+
+void explain_missing(const wchar_t* text) {
+    if (main_hwnd())
+        MessageBoxW(main_hwnd(), text, program_name, MB_OK | MB_ICONINFORMATION);
+}
+
 void request_close() {
     if (main_hwnd())
         PostMessageW(main_hwnd(), WM_COMMAND, main_control::close, 0);

@@ -94,7 +94,8 @@ lyrics_content lyrics_for(const list_info* track) {
         if (std::wstring text = tag_lyrics(*track); !text.empty())
             return {lyrics_mode::text, std::move(text)};
     if (settings.site.empty())
-        return {lyrics_mode::text, L"가사 사이트 주소가 설정되어 있지 않습니다"};
+        return {lyrics_mode::text, L"가사 사이트 주소가 설정되어 있지 않습니다\r\n"
+                                   L"옵션(Ctrl+P)의 Others > Lyrics 페이지에서 주소를 입력하십시오"};
     const std::wstring query = track ? format_address(settings.query, *track) : L"";
     return {lyrics_mode::page, settings.site + L"?" + query};
 }

@@ -248,6 +248,62 @@ TEST_F(radio_directories, the_ranking_lists_pages_genres_and_searches) {
     EXPECT_TRUE(choices_of(GetDlgItem(window, IDC_RADIO_PAGE)).empty());
 }
 
+TEST_F(radio_directories, enter_outside_the_search_box_finds_once) {
+    directory.answer("/sbin/newxml.phtml", "<genrelist><genre name='Rock'/></genrelist>");
+    set_address(L"shoutcast_directory", directory.server.url(L"/sbin/newxml.phtml"));
+    set_address(L"ranking_site", directory.server.url(L""));
+    const struct {
+        const wchar_t* item;
+        const wchar_t* title;
+        std::string search;
+    } windows[] = {
+        {L"샤우트캐스트", L"Shoutcast", "/sbin/newxml.phtml?search=rock"},
+        {L"국내 방송", L"국내 방송 목록", "/rank/search?keyname=cname&keyword=rock&page=1"},
+    };
+    for (const auto& each : windows) {
+        SCOPED_TRACE(to_utf8(each.title));
+        const HWND window = open_directory(each.item, each.title, directory);
+        set_text(window, IDC_RADIO_SEARCH, L"rock");
+        directory.take_requests();
+        kit::activate(window);
+        SetFocus(GetDlgItem(window, IDC_RADIO_STATIONS));
+        kit::press_key("Return");
+        wait_for_fetch(window, directory);
+        EXPECT_EQ(directory.take_requests(), std::vector<std::string>{each.search});
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(wait_until_closed(window));
+    }
+}
+
+TEST_F(radio_directories, the_ranking_site_is_set_on_the_library_page_which_its_window_names) {
+    HWND window = open_library_window(L"국내 방송", L"국내 방송 목록");
+    EXPECT_TRUE(kit::wait_until(
+        [&] { return text_of(window, IDC_RADIO_STATUS) == L"목록 주소가 없습니다: 옵션 > Library에서 입력하십시오"; }));
+    kit::screenshot(L"ranking_window_without_site", window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(wait_until_closed(window));
+
+    const HWND host = CreateWindowExW(0, L"#32770", L"옵션", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 420, 370,
+                                      nullptr, nullptr, nullptr, nullptr);
+    auto page = find_component<config_page>(
+        [](config_page& candidate) { return candidate.get_name() == std::wstring(L"Library"); });
+    HWND shown = page->create(host, 0, -1, 0, -1);
+    ShowWindow(shown, SW_SHOW);
+    SetWindowPos(host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    kit::screenshot(L"library_page", host);
+    set_text(shown, IDC_RANKING_SITE, L" " + directory.server.url(L"/") + L" ");
+    page->apply();
+    shown = page->create(host, 0, -1, 0, -1);
+    EXPECT_EQ(text_of(shown, IDC_RANKING_SITE), directory.server.url(L""));
+    DestroyWindow(host);
+
+    directory.answer("/rank/index", "<html><body><table></table></body></html>");
+    window = open_directory(L"국내 방송", L"국내 방송 목록", directory);
+    EXPECT_EQ(directory.take_requests(), std::vector<std::string>{"/rank/index?page=1"});
+    EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), L"찾은 방송이 없습니다");
+}
+
 TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_close_during_a_fetch) {
     stalling_directory stalling;
     set_address(L"icecast_directory", stalling.server.url(L"/yp.xml"));
@@ -267,7 +323,8 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
     EXPECT_FALSE(progress_dialog());
     stalling.release = true;
 
-    // Each bad answer ends with an empty list and no progress dialog left; the window opens anew each time.
+    // Each bad answer ends with an empty list that says why, and no progress dialog left; the window opens anew each
+    // time.
     directory.answer("/garbage", std::string("\x00\xFF<entry><<<", 11));
     directory.answer("/empty", "");
     std::string many = "<directory>";
@@ -275,11 +332,32 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         many += "<entry><server_name>" + std::string(1500, 'n') + "</server_name><listen_url>http://127.0.0.1:9/" +
                 std::to_string(entry) + "</listen_url></entry>";
     directory.answer("/many", many + "</directory>");
-    for (const auto& [path, rows] : {std::pair{L"/garbage", 0}, {L"/empty", 0}, {L"/missing", 0}, {L"/many", 10000}}) {
-        set_address(L"icecast_directory", directory.server.url(path));
+    const std::wstring failed = L"목록을 가져오지 못했습니다: 연결을 확인하십시오";
+    const std::wstring none = L"찾은 방송이 없습니다";
+    const struct {
+        std::wstring address;
+        int rows;
+        std::wstring status;
+    } answers[] = {
+        {directory.server.url(L"/garbage"), 0, none},
+        {directory.server.url(L"/empty"), 0, none},
+        {directory.server.url(L"/missing"), 0, failed},
+        {L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/yp.xml", 0, failed},
+        {directory.server.url(L"/many"), 10000, L""},
+    };
+    for (const auto& [address, rows, status] : answers) {
+        set_address(L"icecast_directory", address);
         directory.take_requests();
-        window = open_directory(L"아이스캐스트", L"Icecast", directory);
-        EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_RADIO_STATIONS)), rows) << to_utf8(path);
+        window = open_library_window(L"아이스캐스트", L"Icecast");
+        const HWND list = GetDlgItem(window, IDC_RADIO_STATIONS);
+        EXPECT_TRUE(kit::wait_until([&] {
+            return IsWindowEnabled(window) && !progress_dialog() && ListView_GetItemCount(list) == rows &&
+                   text_of(window, IDC_RADIO_STATUS) == status;
+        }));
+        EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_RADIO_STATIONS)), rows) << to_utf8(address);
+        EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), status) << to_utf8(address);
+        if (rows == 0)
+            kit::screenshot(L"icecast_window_" + std::to_wstring(status.size()), window);
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(wait_until_closed(window));
     }

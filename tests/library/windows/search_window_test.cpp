@@ -59,6 +59,33 @@ TEST_F(search_window, finds_library_tracks_by_keywords_or_truth_and_sorts_them) 
     EXPECT_EQ(paths_in(program.list()), texts{files.tracks[2].path});
 }
 
+TEST_F(search_window, offers_conditions_and_says_what_is_missing_or_that_nothing_was_found) {
+    const texts offered = choices_of(GetDlgItem(window, IDC_SEARCH_CONDITION));
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(find(offered.front(), L"three"), texts{L"Three & more"});
+
+    constexpr const wchar_t* choose_condition = L"검색 대상/조건을 입력하거나 목록에서 고르십시오";
+    constexpr const wchar_t* nothing_found = L"찾은 곡이 없습니다";
+    const struct {
+        const wchar_t* condition;
+        const wchar_t* keyword;
+        int mode;
+        const wchar_t* message;
+    } searches[] = {
+        {L"", L"one", 0, choose_condition},
+        {L"", L"", 2, choose_condition},
+        {L"%title%", L"", 1, L"찾을 키워드를 입력하십시오"},
+        {L"%title%", L"blue", 0, nothing_found},
+        {L"$if(%artist%,0,0)", L"", 2, nothing_found},
+    };
+    for (const auto& search : searches) {
+        SCOPED_TRACE(to_utf8(search.condition) + " / " + to_utf8(search.keyword));
+        EXPECT_EQ(message_shown_by([&] { find(search.condition, search.keyword, search.mode); }, IDOK, L"라이브러리"),
+                  search.message);
+        EXPECT_TRUE(column_of(results(), 3).empty());
+    }
+}
+
 TEST_F(search_window, searches_a_folder_anew_each_time_and_comes_back_as_it_was_left) {
     kit::write_file(kit::temp_path(L"폴더\\a.wav"), kit::read_file(files.tracks[0].path));
     const std::wstring folder = kit::temp_folder(L"폴더");
@@ -75,7 +102,7 @@ TEST_F(search_window, searches_a_folder_anew_each_time_and_comes_back_as_it_was_
     EXPECT_EQ(IsDlgButtonChecked(window, IDC_SEARCH_IN_FOLDER), BST_CHECKED);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IDC_SEARCH_FOLDER)));
     EXPECT_EQ(window_text(GetDlgItem(window, IDC_SEARCH_KEYWORD)), L".wav");
-    EXPECT_EQ(choices_of(GetDlgItem(window, IDC_SEARCH_CONDITION)), texts{L"%file%"});
+    EXPECT_EQ(choices_of(GetDlgItem(window, IDC_SEARCH_CONDITION)).front(), L"%file%");
 
     set_text(window, IDC_SEARCH_FOLDER, L"");
     DeleteFileW(kit::temp_path(L"폴더\\a.wav").c_str());

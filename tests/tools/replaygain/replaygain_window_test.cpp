@@ -1,6 +1,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "common/ui/window.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
@@ -30,6 +31,24 @@ menu_group& scanner_menu() {
     return tool_menu(L"Replaygain_Scanner");
 }
 
+// Waits for the message at the end of a scan, answers it and returns its text.
+std::wstring answer_report() {
+    HWND report = nullptr;
+    if (!kit::wait_until([&] { return (report = FindWindowW(L"#32770", L"VuMo Player")) != nullptr; }))
+        throw std::runtime_error("the scan says nothing at its end");
+    const std::wstring text = window_text(GetDlgItem(report, 0xFFFF));
+    kit::screenshot(L"replaygain_report", report);
+    PostMessageW(report, WM_COMMAND, IDOK, 0);
+    return text;
+}
+
+std::string ape_field(const std::wstring& file, const std::string& name) {
+    for (const auto& [key, value] : kit::mutagen::ape_fields(file))
+        if (key == name)
+            return value;
+    return {};
+}
+
 } // namespace
 
 TEST(replaygain_scanner, scans_the_selected_rows_and_gives_the_gains_to_their_playlist) {
@@ -54,6 +73,7 @@ TEST(replaygain_scanner, scans_the_selected_rows_and_gives_the_gains_to_their_pl
     EXPECT_TRUE(scanner_menu().is_disabled(0));
     kit::screenshot(L"replaygain_scanner", window);
 
+    std::wstring report;
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SCAN, 0); },
                    [&] {
                        HWND progress = kit::wait_for_window(
@@ -61,7 +81,20 @@ TEST(replaygain_scanner, scans_the_selected_rows_and_gives_the_gains_to_their_pl
                        kit::screenshot(L"replaygain_progress", progress);
                        if (!kit::wait_until([&] { return !IsWindow(progress); }))
                            throw std::runtime_error("the scan does not end");
+                       report = answer_report();
                    });
+    EXPECT_EQ(report, L"검사를 마쳤습니다\n\n파일 2개 가운데 2개에 Replaygain 태그를 썼습니다");
+    kit::screenshot(L"replaygain_scanned", window);
+    const HWND rows = GetDlgItem(window, IDC_ENTRIES);
+    for (int row = 0; row < 2; ++row)
+        for (const auto& [column, field] : {std::pair{5, "replaygain_track_gain"},
+                                            {6, "replaygain_track_peak"},
+                                            {7, "replaygain_album_gain"},
+                                            {8, "replaygain_album_peak"}}) {
+            wchar_t shown[64] = L"";
+            ListView_GetItemText(rows, row, column, shown, 64);
+            EXPECT_EQ(to_utf8(shown), ape_field(files[row], field)) << row << " " << field;
+        }
     EXPECT_THAT(kit::read_file(kit::program_path(L"events.txt")),
                 testing::EndsWith("\nReplaygain 검사가 자동 완료될 때\n"));
     for (int index = 0; index < 2; ++index) {
@@ -174,6 +207,7 @@ TEST(replaygain_scanner, takes_no_second_scan_and_keeps_its_rows_while_it_scans)
             run_action(L"정규화 검사 삭제");
         });
         EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(progress); }));
+        EXPECT_EQ(answer_report(), L"검사를 마쳤습니다\n\n파일 6개 가운데 6개에 Replaygain 태그를 썼습니다");
     });
     EXPECT_EQ(scan_events(), 1);
     EXPECT_EQ(ListView_GetItemCount(rows), 6);

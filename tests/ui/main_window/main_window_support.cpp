@@ -18,6 +18,15 @@ POINT middle_of(HWND window, const RECT& rect, const RECT& origin) {
     return kit::point_in(window, origin.left + (rect.left + rect.right) / 2, origin.top + (rect.top + rect.bottom) / 2);
 }
 
+std::vector<COLORREF> pixels_in(HWND window, const RECT& area) {
+    const kit::picture whole = kit::screenshot(L"main_window_latest", window);
+    std::vector<COLORREF> pixels;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            pixels.push_back(whole.at(x, y));
+    return pixels;
+}
+
 void click_on(HWND window, const skin_sprite& button, const RECT& origin) {
     kit::click(middle_of(window, button.place, origin));
 }

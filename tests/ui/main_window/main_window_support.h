@@ -25,6 +25,8 @@ std::wstring tone_file(const std::wstring& name, double hertz, double seconds);
 POINT middle_of(HWND window, const RECT& rect, const RECT& origin = {});
 void click_on(HWND window, const skin_sprite& button, const RECT& origin = {});
 [[nodiscard]] bool wait_for_title(HWND window, std::wstring_view part);
+// What the window shows in a rectangle of its own, row by row.
+std::vector<COLORREF> pixels_in(HWND window, const RECT& area);
 [[nodiscard]] bool wait_for_size(HWND window, int width, int height);
 
 // The libraries and the main window, started in this process as the host starts them.

@@ -15,15 +15,6 @@ bool is_silent(const kit::recorder& speakers) {
     return kit::wait_until([&] { return kit::peak(speakers.next(0.3)) == 0; });
 }
 
-std::vector<COLORREF> pixels_in(HWND window, const RECT& area) {
-    const kit::picture whole = kit::screenshot(L"main_window_latest", window);
-    std::vector<COLORREF> pixels;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            pixels.push_back(whole.at(x, y));
-    return pixels;
-}
-
 bool has_lit_bars(HWND window) {
     return std::ranges::count(pixels_in(window, main_sheet::spectrum), RGB(255, 255, 255)) > 100;
 }

@@ -210,6 +210,62 @@ TEST_F(shell_dialogs, a_folder_is_chosen_in_the_tree_with_the_check_boxs_real_st
     EXPECT_GE(settings.read_int(L"folder_width"), 349 + 150);
 }
 
+TEST_F(shell_dialogs, a_typed_folder_is_taken_over_the_trees_selection) {
+    const std::wstring typed = L"C:\\typed";
+    utility::check_directory(typed.c_str());
+    const struct {
+        const char* name;
+        std::function<void(HWND)> confirm;
+    } ways[] = {
+        {"Enter", [](HWND) { kit::press_key("Return"); }},
+        {"확인", [](HWND window) { kit::click(from_corner(window, 140, 22)); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        settings.write(L"open_folder", quiet_subfolder);
+        folder_dialog dialog;
+
+        const int result = run(dialog, [&](HWND window) {
+            const HWND edit = FindWindowExW(window, nullptr, WC_EDITW, nullptr);
+            kit::click(kit::centre_of(edit));
+            kit::press_key("ctrl+a");
+            kit::type_text("C:\\typed\\");
+            way.confirm(window);
+        });
+
+        ASSERT_EQ(result, IDOK);
+        EXPECT_EQ(dialog.get_path(), typed);
+        EXPECT_EQ(settings.read(L"open_folder"), typed);
+    }
+}
+
+TEST_F(shell_dialogs, a_typed_path_that_is_no_folder_keeps_the_dialog_open_and_says_so) {
+    settings.write(L"open_folder", quiet_folder);
+    folder_dialog dialog;
+
+    const int result = run(dialog, [](HWND window) {
+        const HWND edit = FindWindowExW(window, nullptr, WC_EDITW, nullptr);
+        kit::click(kit::centre_of(edit));
+        kit::press_key("ctrl+a");
+        kit::type_text("C:\\nowhere");
+        kit::press_key("Return");
+        const HWND message =
+            kit::wait_for_window([](HWND candidate) { return kit::title_of(candidate) == L"VuMo Player"; });
+        std::wstring said;
+        for (HWND child : child_windows(message))
+            said += window_text(child);
+        EXPECT_NE(said.find(L"C:\\nowhere"), std::wstring::npos) << to_utf8(said);
+        kit::screenshot(L"folder_dialog_no_folder", message);
+        kit::activate(message);
+        kit::press_key("Return");
+        ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(window) && GetForegroundWindow() == window; }));
+        kit::click(kit::point_in(window, client_rect_of(window).right - 17, 15));
+    });
+
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(settings.read(L"open_folder"), quiet_folder);
+}
+
 TEST_F(shell_dialogs, a_cancelled_folder_is_not_remembered) {
     settings.write(L"open_folder", quiet_folder);
     folder_dialog dialog(true);

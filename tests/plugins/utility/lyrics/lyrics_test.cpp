@@ -100,7 +100,10 @@ TEST(lyrics_without_a_site, says_so_and_opens_no_page) {
     menu_named(L"Lyrics Menu2").execute(0, {&track});
     HWND window = lyrics_window();
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(window, lyrics_edit)); }));
-    EXPECT_EQ(window_text(GetDlgItem(window, lyrics_edit)), L"가사 사이트 주소가 설정되어 있지 않습니다");
+    EXPECT_EQ(
+        window_text(GetDlgItem(window, lyrics_edit)),
+        L"가사 사이트 주소가 설정되어 있지 않습니다\r\n옵션(Ctrl+P)의 Others > Lyrics 페이지에서 주소를 입력하십시오");
+    kit::screenshot(L"lyrics_without_site", window);
     EXPECT_THAT(navigations(), testing::IsEmpty());
 }
 
