@@ -5,6 +5,7 @@
 
 #include "common/core/core.h"
 #include "common/core/utility.h"
+#include "common/ui/dialog_template.h"
 
 namespace {
 
@@ -45,8 +46,11 @@ bool dialog::create(unsigned template_id, HWND parent) {
 int dialog::modal(unsigned template_id, HWND parent) {
     const HINSTANCE module = core::get_instance();
     utility::message_pump(nullptr);
-    return static_cast<int>(
-        DialogBoxParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, reinterpret_cast<LPARAM>(this)));
+    const auto param = reinterpret_cast<LPARAM>(this);
+    if (const std::vector<std::byte> resized = template_for_screen(module, template_id); !resized.empty())
+        return static_cast<int>(DialogBoxIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(resized.data()),
+                                                        parent, dlgproc, param));
+    return static_cast<int>(DialogBoxParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, param));
 }
 
 bool dialog::pretranslate_message(MSG*) {
@@ -54,7 +58,11 @@ bool dialog::pretranslate_message(MSG*) {
 }
 
 bool dialog::create_window(HINSTANCE module, unsigned template_id, HWND parent) {
-    return CreateDialogParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, reinterpret_cast<LPARAM>(this));
+    const auto param = reinterpret_cast<LPARAM>(this);
+    if (const std::vector<std::byte> resized = template_for_screen(module, template_id); !resized.empty())
+        return CreateDialogIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(resized.data()), parent, dlgproc,
+                                          param);
+    return CreateDialogParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, param);
 }
 
 LRESULT dialog::answer(LRESULT value) const {
