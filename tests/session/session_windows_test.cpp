@@ -368,3 +368,22 @@ TEST(cast_window, its_music_meter_shows_the_played_level_at_the_player_volume) {
 }
 
 } // namespace
+
+// Escape closes each of them, as it closes every other window of the player.
+TEST(session_windows, close_with_escape) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    kit::set_message_filter([](MSG& message) {
+        return std::ranges::any_of(std::vector(*core::get_dlglist()),
+                                   [&](dialog* open) { return open->pretranslate_message(&message); });
+    });
+    for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
+        const HWND window = (first_component<session_manager>().get()->*open)();
+        ASSERT_TRUE(window);
+        kit::activate(window);
+        kit::press_key("Escape");
+        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); })) << kit::title_of(window);
+        if (IsWindow(window))
+            close_window(window);
+    }
+    kit::set_message_filter({});
+}
