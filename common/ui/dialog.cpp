@@ -6,6 +6,8 @@
 #include "common/core/core.h"
 #include "common/core/utility.h"
 #include "common/ui/dialog_template.h"
+#include "common/ui/form.h"
+#include "common/ui/resource.h"
 
 namespace {
 
@@ -13,6 +15,19 @@ namespace {
 std::unordered_map<HWND, dialog*>& dialogs_by_window() {
     static auto* dialogs = new std::unordered_map<HWND, dialog*>;
     return *dialogs;
+}
+
+// A window with a title bar, and no icon of its own, shows the program's.
+void give_program_icon(HWND window) {
+    if ((GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION ||
+        SendMessageW(window, WM_GETICON, ICON_BIG, 0))
+        return;
+    for (const auto& [kind, size] : {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}}) {
+        const int pixels = GetSystemMetrics(size);
+        const HANDLE icon =
+            LoadImageW(this_library(), MAKEINTRESOURCEW(IDI_WINDOW), IMAGE_ICON, pixels, pixels, LR_SHARED);
+        SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 bool unlist(dialog* object) {
@@ -85,6 +100,8 @@ INT_PTR CALLBACK dialog::dlgproc(HWND window, UINT message, WPARAM wparam, LPARA
     if (message == WM_DESTROY)
         unlist(object);
     const LRESULT result = object->dialog_proc(message, wparam, lparam);
+    if (message == WM_INITDIALOG && IsWindow(window))
+        give_program_icon(window);
     if (message == WM_NCDESTROY)
         forget(window);
     return result;

@@ -114,6 +114,13 @@ TEST_F(album_list, the_view_editor_renames_a_view_in_place_refuses_a_second_name
     EXPECT_TRUE(tree_shows({L"모든 음악", L"  A", L"  ???", L"  Z"}));
 }
 
+// Without an icon of its own, the title bar and the task bar would show the system's.
+TEST_F(album_list, carries_the_program_icon) {
+    kit::screenshot(L"album_list", window);
+    EXPECT_TRUE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+    EXPECT_TRUE(SendMessageW(window, WM_GETICON, ICON_BIG, 0));
+}
+
 TEST_F(album_list, escape_leaves_the_view_editor_open_and_closing_it_applies) {
     bool open_after_escape = false;
     kit::meanwhile([&] { press(window, IDC_ALBUM_SETTINGS); },
