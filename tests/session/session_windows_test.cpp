@@ -387,3 +387,19 @@ TEST(session_windows, close_with_escape) {
     }
     kit::set_message_filter({});
 }
+
+// Nothing is stored at first: each opens in the middle of the screen, not in its corner.
+TEST(session_windows, first_open_in_the_middle_of_the_screen) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
+        const HWND window = (first_component<session_manager>().get()->*open)();
+        ASSERT_TRUE(window);
+        RECT place{};
+        GetWindowRect(window, &place);
+        EXPECT_NEAR(place.left + place.right, work.left + work.right, 2) << kit::title_of(window);
+        EXPECT_NEAR(place.top + place.bottom, work.top + work.bottom, 2) << kit::title_of(window);
+        close_window(window);
+    }
+}
