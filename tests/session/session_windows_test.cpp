@@ -403,3 +403,19 @@ TEST(session_windows, first_open_in_the_middle_of_the_screen) {
         close_window(window);
     }
 }
+
+// The voice slider's thumb is taller than its track; once it has moved on from the start, nothing of it stays there.
+TEST(session_windows, a_moved_thumb_leaves_nothing_at_the_start_of_its_track) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.record_voice_volume = 500;
+    const HWND window = first_component<session_manager>()->open_record_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::pump_for(300);
+    const kit::picture shot = kit::screenshot(L"record_window_voice_slider", window);
+    // Above and below the track, where the thumb first stood and where it never stood.
+    for (const int y : {200, 201, 208, 209})
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(shot.at(172 + x, y), shot.at(186 + x, y)) << x << ", " << y;
+    close_window(window);
+}
