@@ -175,7 +175,8 @@ bool session_window::change_method(bool mixing) {
 }
 
 void session_window::on_command(unsigned id) {
-    if (id == kind_.close_button)
+    // Escape reaches the dialog as IDCANCEL, and closes it as it closes every other window.
+    if (id == kind_.close_button || id == IDCANCEL)
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
     else if (id == kind_.schedule_button)
         open_schedule_dialog(kind_.schedule, hwnd);

@@ -25,11 +25,16 @@ void show_level(skin& target, unsigned text, unsigned bar, double peak) {
 void restore_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_key) {
     const auto section = own_config_section();
     const int x = section.read_int(x_key), y = section.read_int(y_key);
-    if (x != 0 || y != 0)
-        SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT place, work;
     GetWindowRect(window, &place);
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // Nothing stored yet: the middle of the screen, rather than the template's corner.
+    const bool stored = x != 0 || y != 0;
+    const POINT wanted = stored ? POINT{x, y}
+                                : POINT{(work.left + work.right - (place.right - place.left)) / 2,
+                                        (work.top + work.bottom - (place.bottom - place.top)) / 2};
+    SetWindowPos(window, nullptr, wanted.x, wanted.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(window, &place);
     POINT moved{place.left, place.top};
     if (place.right < work.left + 10)
         moved.x = work.left;

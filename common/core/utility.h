@@ -52,7 +52,11 @@ public:
     static void message_pump(HWND window = nullptr);
     // Pumps `passes` times, a millisecond apart, dropping the messages `skip`.
     static void clear_message_queue(int passes, HWND window, UINT skip);
+    // The system's interface font, its height given for `text_pixels_per_inch`.
     static const LOGFONTW* get_default_logfont(int* point_size = nullptr);
+    // Skins are pixel images, drawn for 96 dots per inch. Text is sized for that whatever the screen's setting, so
+    // that it keeps fitting the place that a skin or a dialog template gives it.
+    static constexpr int text_pixels_per_inch = USER_DEFAULT_SCREEN_DPI;
     // The width on the screen, in pixels.
     static int get_text_length(const wchar_t* text, const wchar_t* face, unsigned point_size, bool bold);
     // The CF_HDROP block; empty for no paths.

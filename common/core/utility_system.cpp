@@ -80,15 +80,16 @@ const LOGFONTW* utility::get_default_logfont(int* point_size) {
     static const LOGFONTW font = [] {
         LOGFONTW stock{};
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+        stock.lfHeight = MulDiv(stock.lfHeight, text_pixels_per_inch, screen_pixels_per_inch());
         return stock;
     }();
     if (point_size)
-        *point_size = font.lfHeight * -points_per_inch / screen_pixels_per_inch();
+        *point_size = font.lfHeight * -points_per_inch / text_pixels_per_inch;
     return &font;
 }
 
 int utility::get_text_length(const wchar_t* text, const wchar_t* face, unsigned point_size, bool bold) {
-    LOGFONTW description{.lfHeight = -MulDiv(point_size, screen_pixels_per_inch(), points_per_inch),
+    LOGFONTW description{.lfHeight = -MulDiv(point_size, text_pixels_per_inch, points_per_inch),
                          .lfWeight = bold ? FW_BOLD : FW_NORMAL,
                          .lfCharSet = get_default_logfont()->lfCharSet};
     lstrcpynW(description.lfFaceName, face, LF_FACESIZE);

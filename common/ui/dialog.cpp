@@ -5,6 +5,9 @@
 
 #include "common/core/core.h"
 #include "common/core/utility.h"
+#include "common/ui/dialog_template.h"
+#include "common/ui/form.h"
+#include "common/ui/resource.h"
 
 namespace {
 
@@ -12,6 +15,19 @@ namespace {
 std::unordered_map<HWND, dialog*>& dialogs_by_window() {
     static auto* dialogs = new std::unordered_map<HWND, dialog*>;
     return *dialogs;
+}
+
+// A window with a title bar, and no icon of its own, shows the program's.
+void give_program_icon(HWND window) {
+    if ((GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION ||
+        SendMessageW(window, WM_GETICON, ICON_BIG, 0))
+        return;
+    for (const auto& [kind, size] : {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}}) {
+        const int pixels = GetSystemMetrics(size);
+        const HANDLE icon =
+            LoadImageW(this_library(), MAKEINTRESOURCEW(IDI_WINDOW), IMAGE_ICON, pixels, pixels, LR_SHARED);
+        SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 bool unlist(dialog* object) {
@@ -45,8 +61,11 @@ bool dialog::create(unsigned template_id, HWND parent) {
 int dialog::modal(unsigned template_id, HWND parent) {
     const HINSTANCE module = core::get_instance();
     utility::message_pump(nullptr);
-    return static_cast<int>(
-        DialogBoxParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, reinterpret_cast<LPARAM>(this)));
+    const auto param = reinterpret_cast<LPARAM>(this);
+    if (const std::vector<std::byte> resized = template_for_screen(module, template_id); !resized.empty())
+        return static_cast<int>(DialogBoxIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(resized.data()),
+                                                        parent, dlgproc, param));
+    return static_cast<int>(DialogBoxParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, param));
 }
 
 bool dialog::pretranslate_message(MSG*) {
@@ -54,7 +73,11 @@ bool dialog::pretranslate_message(MSG*) {
 }
 
 bool dialog::create_window(HINSTANCE module, unsigned template_id, HWND parent) {
-    return CreateDialogParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, reinterpret_cast<LPARAM>(this));
+    const auto param = reinterpret_cast<LPARAM>(this);
+    if (const std::vector<std::byte> resized = template_for_screen(module, template_id); !resized.empty())
+        return CreateDialogIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(resized.data()), parent, dlgproc,
+                                          param);
+    return CreateDialogParamW(module, MAKEINTRESOURCEW(template_id), parent, dlgproc, param);
 }
 
 LRESULT dialog::answer(LRESULT value) const {
@@ -77,6 +100,8 @@ INT_PTR CALLBACK dialog::dlgproc(HWND window, UINT message, WPARAM wparam, LPARA
     if (message == WM_DESTROY)
         unlist(object);
     const LRESULT result = object->dialog_proc(message, wparam, lparam);
+    if (message == WM_INITDIALOG && IsWindow(window))
+        give_program_icon(window);
     if (message == WM_NCDESTROY)
         forget(window);
     return result;

@@ -36,8 +36,8 @@ bool default_font_is_bold() {
     return utility::get_default_logfont(nullptr)->lfWeight == FW_BOLD;
 }
 
-LOGFONTW logfont_of(const text_style& style, HDC dc) {
-    LOGFONTW font{.lfHeight = -MulDiv(style.points, GetDeviceCaps(dc, LOGPIXELSY), points_per_inch),
+LOGFONTW logfont_of(const text_style& style, HDC) {
+    LOGFONTW font{.lfHeight = -MulDiv(style.points, utility::text_pixels_per_inch, points_per_inch),
                   .lfEscapement = style.horizontal ? 0 : quarter_turn,
                   .lfOrientation = style.horizontal ? 0 : quarter_turn,
                   .lfWeight = style.bold ? FW_BOLD : FW_NORMAL,

@@ -8,6 +8,7 @@
 #include "common/core/text.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
+#include "common/ui/skin/skin.h"
 #include "common/ui/window.h"
 #include "library/windows/resource.h"
 
@@ -83,7 +84,14 @@ private:
         }
     }
 
-    // Closing the editor, in any way, keeps what it shows.
+    // Escape does nothing here; the frame's close button, whose command is drawn, and the system's close apply.
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL && lparam != skin::drawn_control)
+            return TRUE;
+        return framed_dialog::dialog_proc(message, wparam, lparam);
+    }
+
+    // Closing the editor keeps what it shows.
     void on_cancel() override {
         views_.sorted = checked(IDC_VIEW_SORT);
         views_.list.clear();

@@ -368,3 +368,54 @@ TEST(cast_window, its_music_meter_shows_the_played_level_at_the_player_volume) {
 }
 
 } // namespace
+
+// Escape closes each of them, as it closes every other window of the player.
+TEST(session_windows, close_with_escape) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    kit::set_message_filter([](MSG& message) {
+        return std::ranges::any_of(std::vector(*core::get_dlglist()),
+                                   [&](dialog* open) { return open->pretranslate_message(&message); });
+    });
+    for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
+        const HWND window = (first_component<session_manager>().get()->*open)();
+        ASSERT_TRUE(window);
+        kit::activate(window);
+        kit::press_key("Escape");
+        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); })) << kit::title_of(window);
+        if (IsWindow(window))
+            close_window(window);
+    }
+    kit::set_message_filter({});
+}
+
+// Nothing is stored at first: each opens in the middle of the screen, not in its corner.
+TEST(session_windows, first_open_in_the_middle_of_the_screen) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
+        const HWND window = (first_component<session_manager>().get()->*open)();
+        ASSERT_TRUE(window);
+        RECT place{};
+        GetWindowRect(window, &place);
+        EXPECT_NEAR(place.left + place.right, work.left + work.right, 2) << kit::title_of(window);
+        EXPECT_NEAR(place.top + place.bottom, work.top + work.bottom, 2) << kit::title_of(window);
+        close_window(window);
+    }
+}
+
+// The voice slider's thumb is taller than its track; once it has moved on from the start, nothing of it stays there.
+TEST(session_windows, a_moved_thumb_leaves_nothing_at_the_start_of_its_track) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.record_voice_volume = 500;
+    const HWND window = first_component<session_manager>()->open_record_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::pump_for(300);
+    const kit::picture shot = kit::screenshot(L"record_window_voice_slider", window);
+    // Above and below the track, where the thumb first stood and where it never stood.
+    for (const int y : {200, 201, 208, 209})
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(shot.at(172 + x, y), shot.at(186 + x, y)) << x << ", " << y;
+    close_window(window);
+}

@@ -173,6 +173,30 @@ void snapper::on_moved(HWND window) {
     }
     if (corner.x != from.x || corner.y != from.y)
         carry(std::move(followers), {corner.x - from.x, corner.y - from.y});
+    if (window == main_hwnd && !IsRectEmpty(&old_main))
+        keep_docked_to_resized(rect_at(corner.x, corner.y, width_of(old_main), height_of(old_main)));
+}
+
+// The main window changes its height with its form and panels: what hung below it or stood to its right keeps touching.
+void snapper::keep_docked_to_resized(const RECT& before) {
+    const RECT now = main_place_;
+    const POINT grown{now.right - before.right, now.bottom - before.bottom};
+    if (grown.x == 0 && grown.y == 0)
+        return;
+    std::vector<std::pair<HWND, POINT>> moves;
+    for (HWND other : secondary_windows()) {
+        const RECT place = screen_rect_of(other);
+        const bool below = place.top == before.bottom && place.left <= before.right && place.right >= before.left;
+        const bool right = place.left == before.right && place.top <= before.bottom && place.bottom >= before.top;
+        if (below || right)
+            moves.emplace_back(other, POINT{right ? grown.x : 0, below ? grown.y : 0});
+    }
+    const bool was_carrying = std::exchange(carrying_, true);
+    for (auto [other, by] : moves) {
+        const POINT corner = corner_of(other);
+        move_window_to(other, {corner.x + by.x, corner.y + by.y});
+    }
+    carrying_ = was_carrying;
 }
 
 void snapper::carry(std::vector<HWND> followers, POINT by) {

@@ -34,6 +34,7 @@ private:
     void snap(HWND window, WINDOWPOS& proposed) const;
     void on_moved(HWND window);
     void carry(std::vector<HWND> followers, POINT by);
+    void keep_docked_to_resized(const RECT& before);
     void hide_group();
     void show_group();
     std::vector<HWND> secondary_windows() const;

@@ -232,8 +232,9 @@ void mini_player_window::restore_place(HWND main_window) {
     const RECT stored = rect_at(state.coordinate(left_field), state.coordinate(top_field),
                                 state.coordinate(width_field), state.coordinate(height_field));
     if (const RECT nothing{}; EqualRect(&stored, &nothing)) {
-        const RECT above = screen_rect_of(main_window);
-        move_window_to(hwnd, {above.left, above.bottom});
+        // Below the main window hangs the playlist: the mini player takes the main window's right side.
+        const RECT beside = screen_rect_of(main_window);
+        move_window_to(hwnd, {beside.right, beside.top});
     } else {
         move_window_to(hwnd, {stored.left, stored.top});
         set_size(width_of(stored), height_of(stored));

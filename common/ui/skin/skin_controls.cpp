@@ -138,7 +138,8 @@ void skin::show_control(skin_control& control, bool visible) {
 
     const auto* slider = dynamic_cast<const skin_scroll*>(&control);
     if (slider)
-        slider->track_image.draw_trans(get_dc(), slider->hit.left, slider->hit.top);
+        slider->track_image.draw_trans(get_dc(), slider->hit.left + slider->track_image_offset.x,
+                                       slider->hit.top + slider->track_image_offset.y);
     else
         control.background.draw_trans(get_dc(), control.draw.left, control.draw.top);
     invalidate(control.draw);

@@ -76,7 +76,10 @@ struct skin_scroll : skin_control {
     RECT track_src{};
 
     int reported_position = 0;
+    // What lies under the thumb's way: the track, and across it as far as the thumb reaches. It stands at `hit`
+    // moved by `track_image_offset`.
     dib track_image;
+    POINT track_image_offset{};
     dib track_piece;
 };
 

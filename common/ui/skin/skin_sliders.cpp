@@ -18,6 +18,19 @@ std::wstring value_text(const skin_scroll& slider) {
                                              : std::int64_t{slider.minimum} + slider.maximum - slider.position);
 }
 
+// A thumb that stands out of its track across it must leave what it covered behind as it moves.
+RECT covered_by_thumb(const skin_scroll& slider, RECT area) {
+    const RECT& thumb = slider.draw;
+    if (lies_flat(slider)) {
+        area.top = std::min(area.top, thumb.top);
+        area.bottom = std::max(area.bottom, thumb.bottom);
+    } else {
+        area.left = std::min(area.left, thumb.left);
+        area.right = std::max(area.right, thumb.right);
+    }
+    return area;
+}
+
 } // namespace
 
 skin_scroll* skin::get_slider(unsigned id) const {
@@ -26,22 +39,27 @@ skin_scroll* skin::get_slider(unsigned id) const {
 
 void skin::prepare_track(skin_scroll& slider, const _region& region) {
     const RECT& track = slider.hit;
+    RECT under = track;
     if (slider.report_on_release) {
-        slider.track_image =
-            region.image->copy({track.left, track.top, track.right + thumb_overhang, track.bottom + thumb_overhang});
+        under = covered_by_thumb(slider,
+                                 {track.left, track.top, track.right + thumb_overhang, track.bottom + thumb_overhang});
+        slider.track_image = region.image->copy(under);
     } else if (is_set(slider.track_src)) {
         slider.track_piece = region.image->copy(slider.track_src);
         slider.track_image = slider.track_piece.tiled(width_of(track), height_of(track));
         slider.track_image.draw_trans(get_dc(), track.left + region.pos.x, track.top + region.pos.y);
     } else {
-        slider.track_image = region.image->copy(track);
+        under = covered_by_thumb(slider, track);
+        slider.track_image = region.image->copy(under);
     }
+    slider.track_image_offset = {under.left - track.left, under.top - track.top};
 }
 
 void skin::move_thumb(skin_scroll& slider, int offset) {
     RECT& thumb = slider.draw;
+    const POINT under{slider.hit.left + slider.track_image_offset.x, slider.hit.top + slider.track_image_offset.y};
     slider.track_image.transparent_blt(get_dc(), thumb.left, thumb.top, width_of(thumb), height_of(thumb),
-                                       thumb.left - slider.hit.left, thumb.top - slider.hit.top);
+                                       thumb.left - under.x, thumb.top - under.y);
     invalidate(thumb);
     thumb = moved_by(thumb, lies_flat(slider) ? POINT{slider.hit.left + offset - thumb.left, 0}
                                               : POINT{0, slider.hit.top + offset - thumb.top});

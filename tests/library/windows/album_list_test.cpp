@@ -114,6 +114,32 @@ TEST_F(album_list, the_view_editor_renames_a_view_in_place_refuses_a_second_name
     EXPECT_TRUE(tree_shows({L"모든 음악", L"  A", L"  ???", L"  Z"}));
 }
 
+// Without an icon of its own, the title bar and the task bar would show the system's.
+TEST_F(album_list, carries_the_program_icon) {
+    kit::screenshot(L"album_list", window);
+    EXPECT_TRUE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+    EXPECT_TRUE(SendMessageW(window, WM_GETICON, ICON_BIG, 0));
+}
+
+TEST_F(album_list, escape_leaves_the_view_editor_open_and_closing_it_applies) {
+    bool open_after_escape = false;
+    kit::meanwhile([&] { press(window, IDC_ALBUM_SETTINGS); },
+                   [&] {
+                       const HWND editor = kit::wait_for_window(
+                           [](HWND w) { return kit::title_of(w).starts_with(L"앨범리스트 설정"); });
+                       ListView_SetItemState(GetDlgItem(editor, IDC_VIEW_ROWS), 0, LVIS_SELECTED, LVIS_SELECTED);
+                       set_text(editor, IDC_VIEW_NAME, L"폴더");
+                       SendMessageW(editor, WM_COMMAND, IDC_VIEW_CHANGE, 0);
+                       kit::activate(editor);
+                       kit::press_key("Escape");
+                       kit::pump_for(500);
+                       open_after_escape = IsWindow(editor);
+                       PostMessageW(editor, WM_CLOSE, 0, 0);
+                   });
+    EXPECT_TRUE(open_after_escape);
+    EXPECT_EQ(config_section(L"album_list").read(L"view_name0"), L"폴더");
+}
+
 TEST_F(album_list, keeps_its_opening_size_at_least_and_the_edge_that_is_not_dragged) {
     const RECT opening = screen_rect_of(window);
     const RECT tree_before = screen_rect_of(tree());

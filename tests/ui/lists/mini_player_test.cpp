@@ -1,5 +1,7 @@
 #include "common/core/config_section.h"
+#include "common/core/core.h"
 #include "common/ui/window.h"
+#include "contracts/main_window.h"
 #include "contracts/skin_ids.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
@@ -53,6 +55,20 @@ TEST(mini_player, sounds_beside_the_main_player_and_plays_its_list_after_a_resta
     PostMessageW(main_window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.wait(), 0u);
     EXPECT_EQ(kit::xmllint::xpath(stored, "count(//file)"), "1");
+}
+
+// Nothing is stored at first: it opens beside the main window, and covers neither that nor the playlist below it.
+TEST(mini_player, first_opens_beside_the_main_window) {
+    running_program program;
+    open_mini_player();
+    const RECT mini = screen_rect_of(mini_list.window());
+    const HWND main = first_component<main_window>()->get_hwnd();
+    for (HWND other : {main, main_list.window()}) {
+        RECT overlap{};
+        const RECT place = screen_rect_of(other);
+        EXPECT_FALSE(IntersectRect(&overlap, &mini, &place)) << kit::title_of(other);
+    }
+    EXPECT_EQ(mini.left, screen_rect_of(main).right);
 }
 
 TEST(mini_player, its_controls_steer_the_sound) {

@@ -83,3 +83,27 @@ TEST(window_group, a_window_on_a_second_monitor_stays_there_when_it_is_shown) {
     EXPECT_EQ(screen_rect_of(there.get()).left, second_work_area.left + 200);
     EXPECT_EQ(screen_rect_of(beyond.get()).right, second_work_area.right);
 }
+
+TEST(window_group, a_docked_list_stays_below_the_main_window_as_it_changes_height) {
+    running_window window;
+    ASSERT_EQ(screen_rect_of(window.list_window).top, screen_rect_of(window.main).bottom);
+    const int full_height = height_of(screen_rect_of(window.main));
+    const auto list_hangs_below = [&] {
+        return screen_rect_of(window.list_window).top == screen_rect_of(window.main).bottom;
+    };
+
+    click_on(window.main, equalizer_sheet::hide_panel, equalizer_sheet::place);
+    ASSERT_TRUE(kit::wait_until([&] { return height_of(screen_rect_of(window.main)) < full_height; }));
+    kit::pump_for(300);
+    EXPECT_TRUE(list_hangs_below()) << "without the panel";
+
+    click_on(window.main, main_sheet::switch_mode);
+    ASSERT_TRUE(wait_for_size(window.main, 347, 29));
+    kit::pump_for(300);
+    EXPECT_TRUE(list_hangs_below()) << "compact";
+
+    click_on(window.main, compact_sheet::switch_mode);
+    ASSERT_TRUE(kit::wait_until([&] { return height_of(screen_rect_of(window.main)) > 29; }));
+    kit::pump_for(300);
+    EXPECT_TRUE(list_hangs_below()) << "back from compact";
+}

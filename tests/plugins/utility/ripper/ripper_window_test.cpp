@@ -5,6 +5,7 @@
 #include "contracts/event_handler.h"
 #include "contracts/menu_group.h"
 #include "contracts/module.h"
+#include "plugins/utility/vumo_ripper/resource.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -214,3 +215,20 @@ TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_
 }
 
 } // namespace
+
+// The folder browser belongs to the window: a close that arrives while it is open takes both away, and the command
+// that opened the browser ends without a folder and without touching the window.
+TEST_F(ripper_window, closes_with_its_folder_browser_open) {
+    const HWND window = open(L"http://127.0.0.1:1/radio", L"저장");
+    HWND browser = nullptr;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_CHOOSE_FOLDER, 0); },
+                   [&] {
+                       browser = kit::wait_for_window([&](HWND shown) {
+                           return GetWindow(shown, GW_OWNER) == window && kit::class_of(shown) == L"#32770";
+                       });
+                       PostMessageW(window, WM_CLOSE, 0, 0);
+                       ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+                   });
+    EXPECT_FALSE(IsWindow(browser));
+    EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 0u);
+}
