@@ -528,11 +528,12 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     click_on(main_, main_sheet::broadcast);
     const HWND cast = kit::wait_for_window(L"방송하기");
     kit::activate(cast);
-    // It opens over the main window's menus: out of the way with it.
+    // Out of the way of the main window's menus and of the windows still to come, wherever it opened.
+    constexpr int clear_left = 600;
     const RECT opened = screen_rect_of(cast);
     const POINT caption = kit::point_in(cast, 240, 12);
-    kit::drag(caption, {caption.x + 600, caption.y});
-    ASSERT_TRUE(kit::wait_until([&] { return screen_rect_of(cast).left > opened.left + 500; }));
+    kit::drag(caption, {caption.x + clear_left - opened.left, caption.y});
+    ASSERT_TRUE(kit::wait_until([&] { return std::abs(screen_rect_of(cast).left - clear_left) < 10; }));
     kit::click(kit::point_in(cast, 95, 22));
     const std::string url = "http://127.0.0.1:" + std::to_string(cast_port) + "/live.mp3";
     const bool on_air = kit::wait_until([&] { return answer_of(url) == "200"; });
