@@ -60,13 +60,13 @@ private:
         set_text(homepage_edit, s.cast_homepage);
         set_text(genre_edit, s.cast_genre);
         set_text(description_edit, s.cast_description);
-        set_text(folder_edit, s.cast_folder);
+        set_text(folder_edit, s.cast.folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
-        set_text(file_rule_box, s.cast_file);
+        set_text(file_rule_box, s.cast.file);
         set_choices(title_box, s.cast_titles);
         set_text(title_box, s.cast_title);
         set_checked(reconnect_box, s.cast_reconnect);
-        fill_encoder_list(*this, encoder_list, s.cast_encoder, true);
+        fill_encoder_list(*this, encoder_list, s.cast.encoder, true);
         enable_dependents();
     }
 
@@ -155,8 +155,8 @@ private:
         session_settings& s = settings;
         s.cast_server_type = checked(internal_radio) ? 0 : selection(server_kind_list) + 1;
         s.cast_save = checked(save_box);
-        s.cast_file = text(file_rule_box);
-        s.cast_folder = text(folder_edit);
+        s.cast.file = text(file_rule_box);
+        s.cast.folder = text(folder_edit);
         s.cast_address = text(address_edit);
         s.cast_port = number(port_edit).value_or(s.cast_port);
         s.cast_client = number(clients_edit).value_or(s.cast_client);
@@ -176,7 +176,7 @@ private:
         set_text(title_box, s.cast_title);
         s.cast_reconnect = checked(reconnect_box);
         if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
-            s.cast_encoder = file_name_of(encoder->get_module_path());
+            s.cast.encoder = file_name_of(encoder->get_module_path());
     }
 
     void on_reset() override {

@@ -124,13 +124,13 @@ bool cast_session::start() {
     std::wstring extension;
     for (auto candidate : components<writer>())
         if (candidate->supports_cast() &&
-            same_text(file_name_of(candidate->get_module_path()), settings.cast_encoder)) {
+            same_text(file_name_of(candidate->get_module_path()), settings.cast.encoder)) {
             extension = candidate->get_extension();
             break;
         }
     if (extension.empty())
         return fail(L"");
-    if (const int format = cast_format_of(extension, settings.cast_encoder); format >= 0)
+    if (const int format = cast_format_of(extension, settings.cast.encoder); format >= 0)
         if (!check(set_format(client, format), L"방송형태 : %s 설정 에러"))
             return false;
     const std::pair<const std::wstring*, std::pair<int (*)(source_client&, const char*), const wchar_t*>> texts[] = {
@@ -150,8 +150,8 @@ bool cast_session::start() {
         return fail(L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
 
     if (settings.cast_save) {
-        SHCreateDirectoryExW(nullptr, settings.cast_folder.c_str(), nullptr);
-        copy_ = open_new_file(settings.cast_folder + L"\\" + name_by_rule(settings.cast_file, L"방송"), extension);
+        SHCreateDirectoryExW(nullptr, settings.cast.folder.c_str(), nullptr);
+        copy_ = open_new_file(settings.cast.folder + L"\\" + name_by_rule(settings.cast.file, L"방송"), extension);
     }
     start_helpers();
     return true;

@@ -39,10 +39,10 @@ private:
         attach_slider(pause_fade_slider, 0, 5000, L"%d 밀리초");
         attach_slider(silence_slider, -100, 0, L"%d db");
         const session_settings& s = settings;
-        set_text(folder_edit, s.record_folder);
+        set_text(folder_edit, s.record.folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
-        set_text(file_rule_box, s.record_file);
-        fill_encoder_list(*this, encoder_list, s.record_encoder, false);
+        set_text(file_rule_box, s.record.file);
+        fill_encoder_list(*this, encoder_list, s.record.encoder, false);
         set_checked(fade_box, s.record_fade);
         set_checked(pause_fade_box, s.record_pause_fade);
         set_checked(silence_box, s.record_remove_silence);
@@ -78,10 +78,10 @@ private:
             return;
         }
         session_settings& s = settings;
-        s.record_file = text(file_rule_box);
-        s.record_folder = text(folder_edit);
+        s.record.file = text(file_rule_box);
+        s.record.folder = text(folder_edit);
         if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
-            s.record_encoder = file_name_of(encoder->get_module_path());
+            s.record.encoder = file_name_of(encoder->get_module_path());
         s.record_fade = checked(fade_box);
         s.record_pause_fade = checked(pause_fade_box);
         s.record_remove_silence = checked(silence_box);

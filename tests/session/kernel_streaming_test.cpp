@@ -446,7 +446,7 @@ TEST_F(kernel_streaming, the_speaker_hears_the_voice_only_while_it_is_on_in_the_
 }
 
 TEST_F(kernel_streaming, a_recording_takes_the_voice_from_the_capture_pin) {
-    settings.record_folder = kit::temp_path(L"녹음");
+    settings.record.folder = kit::temp_path(L"녹음");
     sessions().prepare();
     sessions().set_capture_type(1);
     ASSERT_TRUE(sessions().open());
