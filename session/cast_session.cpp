@@ -1,6 +1,7 @@
 #include "session/cast_session.h"
 
 #include "common/core/core.h"
+#include "common/core/handles.h"
 #include "contracts/writer.h"
 #include "session/detached_thread.h"
 #include "session/server_control.h"
@@ -42,14 +43,14 @@ std::FILE* open_new_file(const std::wstring& stem, const std::wstring& extension
     for (int number = 1; number < 1000; ++number) {
         const std::wstring path =
             stem + (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L"." + extension;
-        const HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created != INVALID_HANDLE_VALUE) {
-            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(created), _O_BINARY | _O_WRONLY);
-            if (descriptor < 0) {
-                CloseHandle(created);
+        unique_handle created(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (created) {
+            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(created.get()), _O_BINARY | _O_WRONLY);
+            if (descriptor < 0)
                 return nullptr;
-            }
+            // The descriptor owns the handle from here on.
+            static_cast<void>(created.release());
             return _fdopen(descriptor, "wb");
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
