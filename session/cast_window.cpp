@@ -1,6 +1,7 @@
 #include "session/cast_window.h"
 
 #include "common/core/core.h"
+#include "common/core/text.h"
 #include "contracts/main_window.h"
 #include "session/resource.h"
 #include "session/schedule.h"
@@ -74,13 +75,6 @@ constexpr int repeat_seconds[] = {10, 20, 30, 60, 90, 120};
 constexpr int until_track_changes = 6;
 
 cast_window* open_window = nullptr;
-
-std::wstring trimmed(std::wstring text) {
-    const auto first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
-}
 
 } // namespace
 
@@ -363,7 +357,7 @@ void cast_window::choose_monitor(int mode) {
 void cast_window::send_typed_title() {
     wchar_t typed[1024] = {};
     GetWindowTextW(titles_, typed, 1024);
-    const std::wstring text = trimmed(typed);
+    const std::wstring text(trimmed(typed));
     if (text.empty())
         return;
     std::erase(settings.cast_metas, text);
