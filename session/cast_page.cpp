@@ -7,6 +7,7 @@
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
 #include "session/page_buttons.h"
+#include "session/resource.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
 
@@ -15,33 +16,33 @@
 namespace {
 
 enum control : int {
-    folder_button = 1009,
-    port_edit = 1010,
-    password_edit = 1012,
-    file_rule_box = 1013,
-    genre_edit = 1014,
-    title_box = 1022,
-    encoder_list = 1025,
-    encoder_button = 1026,
-    internal_radio = 1027,
-    outside_radio = 1028,
-    server_kind_list = 1029,
-    find_address_button = 1031,
-    address_edit = 1034,
-    clients_edit = 1035,
-    mount_edit = 1038,
-    name_edit = 1041,
-    homepage_edit = 1043,
-    description_edit = 1046,
-    device_button = 1047,
-    folder_edit = 1050,
-    save_box = 1051,
-    reconnect_box = 1057,
+    folder_button = IDC_SAVE_FOLDER_BROWSE,
+    port_edit = IDC_CAST_PORT,
+    password_edit = IDC_CAST_PASSWORD,
+    file_rule_box = IDC_SAVE_FILE,
+    genre_edit = IDC_CAST_GENRE,
+    title_box = IDC_CAST_TITLE,
+    encoder_list = IDC_SAVE_ENCODER,
+    encoder_button = IDC_SAVE_ENCODER_SETTINGS,
+    internal_radio = IDC_CAST_INTERNAL_SERVER,
+    outside_radio = IDC_CAST_OUTSIDE_SERVER,
+    server_kind_list = IDC_CAST_SERVER_KIND,
+    find_address_button = IDC_CAST_FIND_ADDRESS,
+    address_edit = IDC_CAST_ADDRESS,
+    clients_edit = IDC_CAST_CLIENTS,
+    mount_edit = IDC_CAST_MOUNT,
+    name_edit = IDC_CAST_NAME,
+    homepage_edit = IDC_CAST_HOMEPAGE,
+    description_edit = IDC_CAST_DESCRIPTION,
+    device_button = IDC_SAVE_DEVICE_SETTINGS,
+    folder_edit = IDC_SAVE_FOLDER,
+    save_box = IDC_CAST_SAVE,
+    reconnect_box = IDC_CAST_RECONNECT,
 };
 
 class cast_page final : public options_page {
 public:
-    cast_page() : options_page(102, L"Cast") {}
+    cast_page() : options_page(IDD_CAST_PAGE, L"Cast") {}
 
 private:
     void on_create() override {

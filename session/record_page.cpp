@@ -7,6 +7,7 @@
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
 #include "session/page_buttons.h"
+#include "session/resource.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
 
@@ -15,23 +16,23 @@
 namespace {
 
 enum control : int {
-    folder_button = 1009,
-    file_rule_box = 1013,
-    fade_box = 1015,
-    fade_slider = 1017,
-    pause_fade_box = 1018,
-    pause_fade_slider = 1019,
-    silence_box = 1021,
-    silence_slider = 1023,
-    encoder_list = 1025,
-    encoder_button = 1026,
-    device_button = 1047,
-    folder_edit = 1050,
+    folder_button = IDC_SAVE_FOLDER_BROWSE,
+    file_rule_box = IDC_SAVE_FILE,
+    fade_box = IDC_RECORD_FADE,
+    fade_slider = IDC_RECORD_FADE_SLIDER,
+    pause_fade_box = IDC_RECORD_PAUSE_FADE,
+    pause_fade_slider = IDC_RECORD_PAUSE_FADE_SLIDER,
+    silence_box = IDC_RECORD_REMOVE_SILENCE,
+    silence_slider = IDC_RECORD_SILENCE_SLIDER,
+    encoder_list = IDC_SAVE_ENCODER,
+    encoder_button = IDC_SAVE_ENCODER_SETTINGS,
+    device_button = IDC_SAVE_DEVICE_SETTINGS,
+    folder_edit = IDC_SAVE_FOLDER,
 };
 
 class record_page final : public options_page {
 public:
-    record_page() : options_page(101, L"Record") {}
+    record_page() : options_page(IDD_RECORD_PAGE, L"Record") {}
 
 private:
     void on_create() override {
