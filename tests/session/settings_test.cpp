@@ -1,5 +1,6 @@
 // What the session settings keep in the settings file, as the file itself and the system's DPAPI tell.
 #include "common/core/config_var.h"
+#include "common/core/text.h"
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 
@@ -126,27 +127,6 @@ constexpr std::pair<const wchar_t*, const wchar_t*> every_value[] = {
     {L"cast_mixing", L"1"},
 };
 
-// The keys of the section, in the order of the file.
-std::vector<std::wstring> keys_in_file() {
-    const std::string text = kit::read_file(kit::program_path(L"vumo_player.ini"));
-    std::vector<std::wstring> keys;
-    bool inside = false;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line.front() == '[')
-            inside = line == "[vumo_manager_session.dll]";
-        else if (inside && line.find('=') != std::string::npos)
-            keys.emplace_back(line.begin(), line.begin() + line.find('='));
-    }
-    return keys;
-}
-
 void run_the_program_once() {
     kit::loaded_libraries libraries(kit::stage::initialised);
 }
@@ -179,11 +159,11 @@ TEST(session_settings, a_new_file_gets_the_defaults_and_a_protected_default_pass
     EXPECT_EQ(stored(L"record_mixer"), first_unselected_record_line());
     EXPECT_EQ(stored(L"cast_mixer"), first_unselected_record_line());
 
-    std::vector<std::wstring> order;
+    std::vector<std::string> order;
     for (const auto& [key, value] : every_value)
         if (!std::wstring_view(key).starts_with(L"cast_titles") && !std::wstring_view(key).starts_with(L"cast_metas"))
-            order.push_back(key);
-    EXPECT_EQ(keys_in_file(), order);
+            order.push_back(to_utf8(key));
+    EXPECT_EQ(kit::settings_keys("vumo_manager_session.dll"), order);
 }
 
 TEST(session_settings, a_plain_password_is_read_and_then_kept_protected) {

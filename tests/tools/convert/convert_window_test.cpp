@@ -15,10 +15,6 @@
 
 #include <commctrl.h>
 
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include <gmock/gmock.h>
 
 namespace {
@@ -274,22 +270,6 @@ TEST_F(convert_window, offers_a_format_and_asks_for_one_where_the_saved_one_is_g
 
 } // namespace
 
-// The keys of the converter's section, in the order of the file.
-std::vector<std::string> keys_in_file() {
-    std::istringstream lines(kit::read_file(kit::program_path(L"vumo_player.ini")));
-    std::vector<std::string> keys;
-    bool inside = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.starts_with('['))
-            inside = line == "[convert]";
-        else if (inside && line.find('=') != std::string::npos)
-            keys.push_back(line.substr(0, line.find('=')));
-    }
-    return keys;
-}
-
 // A window that opens and closes again writes back what it read: the file keeps its bytes, and a new file gets its
 // keys in this order.
 TEST_F(convert_window, keeps_every_setting_byte_for_byte_when_it_opens_and_closes) {
@@ -299,7 +279,7 @@ TEST_F(convert_window, keeps_every_setting_byte_for_byte_when_it_opens_and_close
         PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     }
-    EXPECT_THAT(keys_in_file(),
+    EXPECT_THAT(kit::settings_keys("convert"),
                 testing::ElementsAre("type", "album_pattern", "tag", "cuesheet", "utf8", "priority", "encoder",
                                      "replaygain", "replaygain_db", "folder", "filename", "remove_silence",
                                      "silence_type", "silence_rms", "silence_db", "silence_track"));
