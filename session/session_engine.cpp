@@ -2,15 +2,15 @@
 
 #include "common/core/core.h"
 #include "contracts/writer.h"
-#include "session/capture_listener.h"
+#include "session/capture/capture_listener.h"
+#include "session/capture/mixing_thread.h"
+#include "session/capture/wave_capture.h"
 #include "session/cast_session.h"
 #include "session/kernel_streaming/kernel_streaming_capture.h"
-#include "session/mixing_thread.h"
 #include "session/session_control.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
 #include "session/session_sink.h"
-#include "session/wave_capture.h"
 
 #include <windows.h>
 #include <shlobj.h>

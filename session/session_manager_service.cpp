@@ -4,13 +4,13 @@
 #include "common/core/core.h"
 #include "contracts/play_manager.h"
 #include "contracts/session_manager.h"
-#include "session/cast_window.h"
-#include "session/mixer_lines.h"
-#include "session/record_window.h"
+#include "session/capture/mixer_lines.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/session_sink.h"
+#include "session/windows/cast_window.h"
+#include "session/windows/record_window.h"
 
 #include <atomic>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/settings_table.h"
 #include "common/core/utility.h"
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

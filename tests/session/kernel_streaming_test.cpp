@@ -2,7 +2,7 @@
 // 48000 Hz from its capture pins and keeps what reaches its render pins; the machine's own system is asked once.
 #include "common/core/config_section.h"
 #include "common/core/core.h"
-#include "session/capture_listener.h"
+#include "session/capture/capture_listener.h"
 #include "session/kernel_streaming/kernel_streaming_capture.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"

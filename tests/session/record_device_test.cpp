@@ -6,7 +6,7 @@
 #include "contracts/main_window.h"
 #include "contracts/menu_manager.h"
 #include "contracts/session_manager.h"
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
 #include "tests/kit/desktop.h"

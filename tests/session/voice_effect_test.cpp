@@ -11,7 +11,7 @@
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/voice_effect_chain.h"
-#include "session/voice_effect_window.h"
+#include "session/windows/voice_effect_window.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"

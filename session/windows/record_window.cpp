@@ -1,12 +1,12 @@
-#include "session/record_window.h"
+#include "session/windows/record_window.h"
 
 #include "common/core/core.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
-#include "session/sheets.h"
 #include "session/voice_effect_chain.h"
+#include "session/windows/sheets.h"
 
 #include <string>
 

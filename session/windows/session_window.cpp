@@ -1,15 +1,15 @@
-#include "session/session_window.h"
+#include "session/windows/session_window.h"
 
 #include "common/core/core.h"
 #include "common/ui/config_container.h"
 #include "contracts/window_snapper.h"
 #include "session/level_meters.h"
-#include "session/record_mixer_dialog.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/voice_effect_chain.h"
 #include "session/voice_fade.h"
+#include "session/windows/record_mixer_dialog.h"
 
 #include <algorithm>
 #include <string>

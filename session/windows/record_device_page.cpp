@@ -2,9 +2,9 @@
 // streaming, the device, the capture thread's priority), and which mixer lines stand for the playback microphone, the
 // playback wave and the record microphone when the card's own are not found. It edits the capture_ settings in memory;
 // the file gets them when the program ends. While a session is open its device and lines cannot change.
-#include "session/record_device_page.h"
+#include "session/windows/record_device_page.h"
 #include "common/ui/options_page.h"
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 #include "session/resource.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"

@@ -1,15 +1,15 @@
 // The options page "Record": the folder and file-name rule of recordings, the encoder, the fades and the silence trim.
 // It edits the record_ settings in memory; the file gets them when the program ends.
-#include "session/record_page.h"
+#include "session/windows/record_page.h"
 #include "common/core/core.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
-#include "session/page_buttons.h"
 #include "session/resource.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
+#include "session/windows/page_buttons.h"
 
 #include <cwctype>
 

@@ -1,8 +1,8 @@
-#include "session/record_mixer_dialog.h"
+#include "session/windows/record_mixer_dialog.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 #include "session/resource.h"
 #include "session/session_settings.h"
 

@@ -1,4 +1,4 @@
-#include "session/cast_window.h"
+#include "session/windows/cast_window.h"
 
 #include "common/core/core.h"
 #include "common/core/text.h"
@@ -7,8 +7,8 @@
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
-#include "session/sheets.h"
 #include "session/voice_effect_chain.h"
+#include "session/windows/sheets.h"
 
 #include <algorithm>
 #include <string>

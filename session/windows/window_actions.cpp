@@ -1,12 +1,12 @@
 // The key-bindable actions of the record and cast windows. Each does nothing while its window is closed.
-#include "session/window_actions.h"
+#include "session/windows/window_actions.h"
 #include "common/services/table_action_set.h"
-#include "session/cast_window.h"
-#include "session/record_window.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
 #include "session/voice_effect_chain.h"
+#include "session/windows/cast_window.h"
+#include "session/windows/record_window.h"
 
 namespace {
 

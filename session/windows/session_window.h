@@ -10,7 +10,7 @@
 #include "common/ui/skin/skin.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
-#include "session/window_parts.h"
+#include "session/windows/window_parts.h"
 
 #include <atomic>
 #include <memory>

@@ -1,15 +1,15 @@
 // The options page "Cast": the server, the station, the saved copy, the encoder and the stream titles. It edits the
 // cast_ settings in memory and checks them before it stores them; the file gets them when the program ends.
-#include "session/cast_page.h"
+#include "session/windows/cast_page.h"
 #include "common/core/core.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
-#include "session/page_buttons.h"
 #include "session/resource.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
+#include "session/windows/page_buttons.h"
 
 #include <cwctype>
 

@@ -1,4 +1,4 @@
-#include "session/voice_effect_window.h"
+#include "session/windows/voice_effect_window.h"
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
