@@ -53,7 +53,7 @@ def draw_all(output):
     output.sheets("plugins/dsp/multichannel/images", [multichannel.main_sheet(), multichannel.details_sheet()],
                   "plugins/dsp/multichannel/sheets.h", "Where things stand in the multichannel window.")
     output.sheets("session/images", [session_windows.record_sheet(), session_windows.cast_sheet()],
-                  "session/sheets.h", "Where things stand in the record and cast windows.")
+                  "session/windows/sheets.h", "Where things stand in the record and cast windows.")
     output.sheets("plugins/utility/vumo_lyrics/images", [lyrics.lyrics_sheet()],
                   "plugins/utility/vumo_lyrics/sheets.h", "Where things stand in the lyrics window.")
     output.bitmaps("common/ui/images", control_bitmaps.toolkit_bitmaps())

@@ -28,7 +28,7 @@ bool engine_core::play(const list_info& track, play_manager* owner) {
 
 bool engine_core::play_successor(playback_thread& predecessor, const list_info& track) {
     auto_sync guard(lock_);
-    session_control& control = predecessor.control();
+    session_commands& control = predecessor.control();
     if (!control.is_playing() || !play(track, predecessor.owner()))
         return false;
     // A pause that came at the last moment moves on too, since nobody can resume a retired session.

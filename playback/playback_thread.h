@@ -3,7 +3,7 @@
 
 #include "common/core/thread.h"
 #include "contracts/list_info.h"
-#include "playback/session_control.h"
+#include "playback/session_commands.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ public:
     // Starts the session that this one crossfades into. Called on this session's thread.
     bool hand_over(const list_info& next);
 
-    session_control& control() { return control_; }
+    session_commands& control() { return control_; }
     play_manager* owner() const { return owner_; }
     // The component that started the session; its owner asks by it.
     const playback_core* core() const;
@@ -34,6 +34,6 @@ private:
     std::shared_ptr<engine_core> core_;
     list_info first_track_;
     play_manager* owner_;
-    session_control control_;
+    session_commands control_;
     std::atomic<bool> finished_ = true;
 };

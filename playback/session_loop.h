@@ -56,7 +56,7 @@ private:
     void announce_remaining_tracks();
 
     playback_thread& session_;
-    session_control& control_;
+    session_commands& control_;
     const bool main_player_;
     const session_options options_;
     const callback_list callbacks_;

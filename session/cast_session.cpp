@@ -1,6 +1,8 @@
 #include "session/cast_session.h"
 
 #include "common/core/core.h"
+#include "common/core/handles.h"
+#include "common/core/text.h"
 #include "contracts/writer.h"
 #include "session/detached_thread.h"
 #include "session/server_control.h"
@@ -17,39 +19,19 @@
 
 namespace {
 
-std::string narrow(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1)
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::wstring wide(const std::string& text) {
-    if (text.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring out(size > 0 ? size - 1 : 0, L'\0');
-    if (size > 1)
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), size);
-    return out;
-}
-
 // A copy never replaces an earlier one, such as that of the broadcast before a reconnection: " (2)" and onwards.
 std::FILE* open_new_file(const std::wstring& stem, const std::wstring& extension) {
     for (int number = 1; number < 1000; ++number) {
         const std::wstring path =
             stem + (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L"." + extension;
-        const HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created != INVALID_HANDLE_VALUE) {
-            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(created), _O_BINARY | _O_WRONLY);
-            if (descriptor < 0) {
-                CloseHandle(created);
+        unique_handle created(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (created) {
+            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(created.get()), _O_BINARY | _O_WRONLY);
+            if (descriptor < 0)
                 return nullptr;
-            }
+            // The descriptor owns the handle from here on.
+            static_cast<void>(created.release());
             return _fdopen(descriptor, "wb");
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -104,7 +86,7 @@ bool cast_session::start() {
         if (code == source_ok)
             return true;
         wchar_t text[512];
-        _snwprintf(text, 512, format, wide(error_text(&client)).c_str());
+        _snwprintf(text, 512, format, from_ansi(error_text(&client)).c_str());
         text[511] = 0;
         fail(text);
         return false;
@@ -112,25 +94,25 @@ bool cast_session::start() {
     std::wstring mount = settings.cast_mount;
     if (mount.empty() || mount[0] != L'/')
         mount.insert(0, L"/");
-    if (!check(set_host(client, narrow(settings.cast_address).c_str()), L"Hostname: %s 설정 에러") ||
+    if (!check(set_host(client, to_ansi(settings.cast_address).c_str()), L"Hostname: %s 설정 에러") ||
         !check(set_protocol(client, settings.cast_server_type == 2 ? protocol_icy : protocol_http),
                L"Protocol: %s 설정 에러") ||
         !check(set_port(client, settings.cast_port), L"Port: %s 설정 에러") ||
-        !check(set_password(client, narrow(settings.cast_password).c_str()), L"Password: %s 설정 에러") ||
-        !check(set_mount(client, narrow(mount).c_str()), L"Mount: %s 설정 에러") ||
+        !check(set_password(client, to_ansi(settings.cast_password).c_str()), L"Password: %s 설정 에러") ||
+        !check(set_mount(client, to_ansi(mount).c_str()), L"Mount: %s 설정 에러") ||
         !check(set_user(client, "source"), L"사용자 : %s 설정 에러"))
         return false;
 
     std::wstring extension;
     for (auto candidate : components<writer>())
         if (candidate->supports_cast() &&
-            same_text(file_name_of(candidate->get_module_path()), settings.cast_encoder)) {
+            same_text(file_name_of(candidate->get_module_path()), settings.cast.encoder)) {
             extension = candidate->get_extension();
             break;
         }
     if (extension.empty())
         return fail(L"");
-    if (const int format = cast_format_of(extension, settings.cast_encoder); format >= 0)
+    if (const int format = cast_format_of(extension, settings.cast.encoder); format >= 0)
         if (!check(set_format(client, format), L"방송형태 : %s 설정 에러"))
             return false;
     const std::pair<const std::wstring*, std::pair<int (*)(source_client&, const char*), const wchar_t*>> texts[] = {
@@ -140,7 +122,7 @@ bool cast_session::start() {
         {&settings.cast_description, {set_description, L"Server Description: %s 설정 에러"}},
     };
     for (const auto& [value, setter] : texts)
-        if (!value->empty() && !check(setter.first(client, narrow(*value).c_str()), setter.second))
+        if (!value->empty() && !check(setter.first(client, to_ansi(*value).c_str()), setter.second))
             return false;
     if (!check(set_audio_info(client, "channels", "2"), L"Server Channels: %s 에러") ||
         !check(set_audio_info(client, "samplerate", "44100"), L"Server Samplerate: %s 설정 에러") ||
@@ -150,8 +132,8 @@ bool cast_session::start() {
         return fail(L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
 
     if (settings.cast_save) {
-        SHCreateDirectoryExW(nullptr, settings.cast_folder.c_str(), nullptr);
-        copy_ = open_new_file(settings.cast_folder + L"\\" + name_by_rule(settings.cast_file, L"방송"), extension);
+        SHCreateDirectoryExW(nullptr, settings.cast.folder.c_str(), nullptr);
+        copy_ = open_new_file(settings.cast.folder + L"\\" + name_by_rule(settings.cast.file, L"방송"), extension);
     }
     start_helpers();
     return true;
@@ -191,7 +173,7 @@ void cast_session::start_helpers() {
                 WSACleanup();
         },
         THREAD_PRIORITY_NORMAL);
-    const monitor_target target{settings.cast_server_type, narrow(settings.cast_address), settings.cast_port,
+    const monitor_target target{settings.cast_server_type, to_ansi(settings.cast_address), settings.cast_port,
                                 login.protocol};
     start_detached([link = link_, target] { run_listener_monitor(link, target); }, THREAD_PRIORITY_IDLE);
 }
@@ -225,7 +207,7 @@ int cast_session::send(const void* bytes, int length) {
 void cast_session::send_title(const wchar_t* title) {
     if (!client_ || !link_ || !title || !*title || client_->format == format_ogg)
         return;
-    std::string text = narrow(title);
+    std::string text = to_ansi(title);
     if (text.size() > 1023)
         text.resize(1023);
     {

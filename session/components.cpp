@@ -3,14 +3,14 @@
 #include "contracts/component_info.h"
 #include "contracts/menu_group.h"
 #include "contracts/session_manager.h"
-#include "session/cast_page.h"
-#include "session/cast_window.h"
-#include "session/player_tap.h"
-#include "session/record_device_page.h"
-#include "session/record_page.h"
-#include "session/record_window.h"
+#include "session/capture/player_tap.h"
 #include "session/session_settings.h"
-#include "session/window_actions.h"
+#include "session/windows/cast_page.h"
+#include "session/windows/cast_window.h"
+#include "session/windows/record_device_page.h"
+#include "session/windows/record_page.h"
+#include "session/windows/record_window.h"
+#include "session/windows/window_actions.h"
 
 // The session manager, the engine, its capture listener and the level meters register beside their classes.
 namespace {

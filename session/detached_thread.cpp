@@ -1,5 +1,7 @@
 #include "session/detached_thread.h"
 
+#include "common/core/handles.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -34,16 +36,15 @@ bool start_detached(std::function<void()> body, int priority) {
                             &work->library))
         return false;
     ++running;
-    const HANDLE started = CreateThread(nullptr, 0, detached_procedure, work.get(), CREATE_SUSPENDED, nullptr);
+    const unique_handle started(CreateThread(nullptr, 0, detached_procedure, work.get(), CREATE_SUSPENDED, nullptr));
     if (!started) {
         --running;
         FreeLibrary(work->library);
         return false;
     }
     work.release();
-    SetThreadPriority(started, priority);
-    ResumeThread(started);
-    CloseHandle(started);
+    SetThreadPriority(started.get(), priority);
+    ResumeThread(started.get());
     return true;
 }
 

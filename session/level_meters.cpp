@@ -3,7 +3,7 @@
 #include "common/core/core.h"
 #include "contracts/play_callback.h"
 #include "contracts/play_manager.h"
-#include "session/capture_listener.h"
+#include "session/capture/capture_listener.h"
 
 #include <algorithm>
 #include <cmath>

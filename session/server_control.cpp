@@ -1,5 +1,6 @@
 #include "session/server_control.h"
 
+#include "common/core/handles.h"
 #include "common/core/xml_edit.h"
 #include "contracts/module.h"
 #include "session/session_settings.h"
@@ -45,24 +46,21 @@ LRESULT ask(HWND window, UINT message) {
 void end_server_process(HWND window) {
     DWORD process_id = 0;
     GetWindowThreadProcessId(window, &process_id);
-    if (const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process_id)) {
-        TerminateProcess(process, 1);
-        WaitForSingleObject(process, answer_timeout_ms);
-        CloseHandle(process);
+    if (const unique_handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process_id)); process) {
+        TerminateProcess(process.get(), 1);
+        WaitForSingleObject(process.get(), answer_timeout_ms);
     }
 }
 
 void quit(HWND window) {
     DWORD process_id = 0;
     GetWindowThreadProcessId(window, &process_id);
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, process_id);
+    const unique_handle process(OpenProcess(SYNCHRONIZE, FALSE, process_id));
     if (ask(window, quit_message) == 0)
         end_server_process(window);
-    if (process) {
-        // The port is free again once the process has gone.
-        WaitForSingleObject(process, answer_timeout_ms);
-        CloseHandle(process);
-    }
+    // The port is free again once the process has gone.
+    if (process)
+        WaitForSingleObject(process.get(), answer_timeout_ms);
 }
 
 } // namespace
@@ -104,17 +102,16 @@ std::wstring start_internal_server() {
     if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &started))
         return L"내부 서버(vumo_cast.exe)경로가 올바르지 않습니다";
+    const unique_handle process(started.hProcess);
+    const unique_handle thread(started.hThread);
     // The window comes once the server has read its configuration and taken its port.
     HWND window = server_window();
-    for (int tries = 0; !window && tries < 250 && WaitForSingleObject(started.hProcess, 20) == WAIT_TIMEOUT; ++tries)
+    for (int tries = 0; !window && tries < 250 && WaitForSingleObject(process.get(), 20) == WAIT_TIMEOUT; ++tries)
         window = server_window();
-    CloseHandle(started.hThread);
     if (!window) {
-        TerminateProcess(started.hProcess, 1);
-        CloseHandle(started.hProcess);
+        TerminateProcess(process.get(), 1);
         return L"내부 서버(vumo_cast.exe)경로가 올바르지 않습니다";
     }
-    CloseHandle(started.hProcess);
     if (ask(window, alive_message) != 0)
         return {};
     quit(window);

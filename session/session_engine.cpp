@@ -2,15 +2,15 @@
 
 #include "common/core/core.h"
 #include "contracts/writer.h"
-#include "session/capture_listener.h"
+#include "session/capture/capture_listener.h"
+#include "session/capture/mixing_thread.h"
+#include "session/capture/wave_capture.h"
 #include "session/cast_session.h"
 #include "session/kernel_streaming/kernel_streaming_capture.h"
-#include "session/mixing_thread.h"
 #include "session/session_control.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
 #include "session/session_sink.h"
-#include "session/wave_capture.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -48,7 +48,7 @@ public:
         status.listener_count = 0;
         status.bytes_sent = 0;
         const bool cast = sessions().get_kind() == session_kind::cast;
-        const std::wstring& encoder_name = cast ? settings.cast_encoder : settings.record_encoder;
+        const std::wstring& encoder_name = cast ? settings.cast.encoder : settings.record.encoder;
         for (auto candidate : components<writer>())
             if (!encoder_ && same_text(file_name_of(candidate->get_module_path()), encoder_name))
                 encoder_ = std::move(candidate);
@@ -76,8 +76,8 @@ public:
             run(std::move(options));
             return;
         }
-        SHCreateDirectoryExW(nullptr, settings.record_folder.c_str(), nullptr);
-        const std::wstring path = settings.record_folder + L"\\" + name_by_rule(settings.record_file, L"녹음");
+        SHCreateDirectoryExW(nullptr, settings.record.folder.c_str(), nullptr);
+        const std::wstring path = settings.record.folder + L"\\" + name_by_rule(settings.record.file, L"녹음");
         if (!encoder_->open(writer_use::record, path.c_str(), nullptr)) {
             encoder_.reset();
             add_message(L"인코더를 초기화할 수 없습니다");

@@ -4,13 +4,13 @@
 #include "common/core/core.h"
 #include "contracts/play_manager.h"
 #include "contracts/session_manager.h"
-#include "session/cast_window.h"
-#include "session/mixer_lines.h"
-#include "session/record_window.h"
+#include "session/capture/mixer_lines.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/session_sink.h"
+#include "session/windows/cast_window.h"
+#include "session/windows/record_window.h"
 
 #include <atomic>
 #include <vector>
@@ -138,11 +138,8 @@ public:
         const bool ks = capture_type_ == 1;
         if (method == 1) {
             set_player_volumes(main_volume_, mini_volume_);
-            mixer().set_playback_volume(
-                mixer().playback_wave(),
-                voice_on_
-                    ? kind_value(&session_settings::record_fade_music_volume, &session_settings::cast_fade_music_volume)
-                    : kind_value(&session_settings::record_music_volume, &session_settings::cast_music_volume));
+            mixer().set_playback_volume(mixer().playback_wave(),
+                                        voice_on_ ? own_settings().fade_music_volume : own_settings().music_volume);
             if (ks)
                 mixer().set_playback_volume(mixer().playback_microphone(), voice_on_ ? voice_volume() : 0);
             mixer().select_record_line(chosen_record_line_);
@@ -150,8 +147,7 @@ public:
             mute_players(false);
         } else {
             if (voice_on_) {
-                const int music =
-                    kind_value(&session_settings::record_fade_music_volume, &session_settings::cast_fade_music_volume);
+                const int music = own_settings().fade_music_volume;
                 set_player_volumes(music, music);
                 if (ks)
                     mixer().set_record_volume(mixer().record_microphone(), voice_volume());
@@ -243,12 +239,10 @@ public:
     void set_kind(session_kind kind) override { kind_ = kind; }
 
 private:
-    int kind_value(int session_settings::*record, int session_settings::*cast) const {
-        return kind_ == session_kind::cast ? settings.*cast : settings.*record;
+    const session_kind_settings& own_settings() const {
+        return kind_ == session_kind::cast ? settings.cast : settings.record;
     }
-    int voice_volume() const {
-        return kind_value(&session_settings::record_voice_volume, &session_settings::cast_voice_volume);
-    }
+    int voice_volume() const { return own_settings().voice_volume; }
 
     void set_player_volumes(int main_level, int mini_level) {
         if (auto* main = core::get_player(true))

@@ -1,8 +1,9 @@
 #include "session/session_settings.h"
 
 #include "common/core/config_section.h"
+#include "common/core/settings_table.h"
 #include "common/core/utility.h"
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -20,25 +21,6 @@
 namespace {
 
 constexpr wchar_t protected_prefix[] = L"dpapi:";
-
-std::vector<std::wstring> read_list(const config_section& section, const wchar_t* pattern) {
-    std::vector<std::wstring> values;
-    for (int number = 1; number <= 10; ++number) {
-        wchar_t key[32];
-        std::swprintf(key, 32, pattern, number);
-        if (auto value = section.read(key); !value.empty())
-            values.push_back(std::move(value));
-    }
-    return values;
-}
-
-void write_list(const config_section& section, const wchar_t* pattern, const std::vector<std::wstring>& values) {
-    for (std::size_t index = 0; index < values.size() && index < 10; ++index) {
-        wchar_t key[32];
-        std::swprintf(key, 32, pattern, static_cast<int>(index + 1));
-        section.write(key, values[index]);
-    }
-}
 
 struct local_releaser {
     void operator()(void* memory) const { LocalFree(memory); }
@@ -115,11 +97,11 @@ void settle_mixer_defaults() {
     int selected_line = 0;
     while (selected_line < mixer().record_line_count() && !mixer().is_record_line_selected(selected_line))
         ++selected_line;
-    for (int* volume : {&s.record_music_volume, &s.cast_music_volume})
+    for (int* volume : {&s.record.music_volume, &s.cast.music_volume})
         if (*volume == from_the_mixer)
             *volume = wave_volume;
     for (auto [line, volume] :
-         {std::pair{&s.record_mixer, &s.record_mixer_volume}, {&s.cast_mixer, &s.cast_mixer_volume}}) {
+         {std::pair{&s.record.mixer, &s.record.mixer_volume}, {&s.cast.mixer, &s.cast.mixer_volume}}) {
         if (*line == from_the_mixer)
             *line = selected_line;
         if (*volume == from_the_mixer)
@@ -127,130 +109,80 @@ void settle_mixer_defaults() {
     }
 }
 
+namespace {
+
+using row = setting_row<session_settings>;
+using S = session_settings;
+using K = session_kind_settings;
+
+constexpr row rows[] = {
+    row::at<&S::capture_type>(L"capture_type", 0),
+    row::at<&S::capture_device>(L"capture_device", 0),
+    row::at<&S::capture_priority>(L"capture_priority", 3),
+    row::at<&S::capture_playback_wave>(L"capture_playback_wave", -1),
+    row::at<&S::capture_playback_microphone>(L"capture_playback_microphone", -1),
+    row::at<&S::capture_record_microphone>(L"capture_record_microphone", -1),
+
+    row::at<&S::record, &K::folder>(L"record_folder", &documents_music_folder),
+    row::at<&S::record, &K::file>(L"record_file", name_by_date_and_time),
+    row::at<&S::record, &K::encoder>(L"record_encoder", default_encoder),
+    row::at<&S::record_fade>(L"record_fade", false),
+    row::at<&S::record_fade_length>(L"record_fade_length", 2000),
+    row::at<&S::record_pause_fade>(L"record_pause_fade", false),
+    row::at<&S::record_pause_fade_length>(L"record_pause_fade_length", 2000),
+    row::at<&S::record_remove_silence>(L"record_remove_silence", false),
+    row::at<&S::record_remove_silence_db>(L"record_remove_silence_db", -40),
+    row::at<&S::record, &K::fade_music_volume>(L"record_fade_music_volume", 200),
+    row::at<&S::record, &K::fade_duration>(L"record_fade_duration", 2000),
+    row::at<&S::record, &K::music_volume>(L"record_music_volume", from_the_mixer),
+    row::at<&S::record, &K::voice_volume>(L"record_voice_volume", 400),
+    row::at<&S::record, &K::mixer>(L"record_mixer", from_the_mixer),
+    row::at<&S::record, &K::mixer_volume>(L"record_mixer_volume", from_the_mixer),
+    row::at<&S::record, &K::mixing>(L"record_mixing", 0),
+
+    row::at<&S::cast_server_type>(L"cast_server_type", 0),
+    row::at<&S::cast_address>(L"cast_address", &local_address),
+    row::at<&S::cast_port>(L"cast_port", 8000),
+    row::at<&S::cast_client>(L"cast_client", 100),
+    row::at<&S::cast_password>(L"cast_password", default_password).kept_as(protect_password, unprotect_password),
+    row::at<&S::cast_mount>(L"cast_mount"),
+    row::at<&S::cast_name>(L"cast_name"),
+    row::at<&S::cast_homepage>(L"cast_homepage"),
+    row::at<&S::cast_genre>(L"cast_genre"),
+    row::at<&S::cast_description>(L"cast_description"),
+    row::at<&S::cast_save>(L"cast_save", false),
+    row::at<&S::cast_title>(L"cast_title", default_cast_title),
+    row::at<&S::cast_titles>(L"cast_titles%02d"),
+    row::at<&S::cast_reconnect>(L"cast_reconnect", true),
+    row::at<&S::cast_metas>(L"cast_metas%02d"),
+    row::at<&S::cast_meta_time>(L"cast_meta_time", 1),
+    row::at<&S::cast, &K::folder>(L"cast_folder", &documents_music_folder),
+    row::at<&S::cast, &K::file>(L"cast_file", name_by_date_and_time),
+    row::at<&S::cast, &K::encoder>(L"cast_encoder", default_encoder),
+    row::at<&S::cast, &K::fade_music_volume>(L"cast_fade_music_volume", 200),
+    row::at<&S::cast, &K::fade_duration>(L"cast_fade_duration", 2000),
+    row::at<&S::cast, &K::music_volume>(L"cast_music_volume", from_the_mixer),
+    row::at<&S::cast, &K::voice_volume>(L"cast_voice_volume", 400),
+    row::at<&S::cast, &K::mixer>(L"cast_mixer", from_the_mixer),
+    row::at<&S::cast, &K::mixer_volume>(L"cast_mixer_volume", from_the_mixer),
+    row::at<&S::cast, &K::mixing>(L"cast_mixing", 0),
+};
+
+} // namespace
+
 void load_session_settings() {
-    const auto section = own_config_section();
     session_settings& s = settings;
-    auto text = [&](const wchar_t* key, std::wstring fallback) { return section.read(key, fallback); };
-    auto number = [&](const wchar_t* key, int fallback) { return section.read_int(key, fallback); };
-    auto flag = [&](const wchar_t* key, bool fallback) { return section.read_int(key, fallback ? 1 : 0) != 0; };
-    // The volume of the record line defaults to the line's own only where the line is the default one too.
-    auto mixer_line = [&](const wchar_t* line_key, const wchar_t* volume_key, int& line, int& volume) {
-        const bool line_missing = section.read(line_key).empty();
-        line = number(line_key, from_the_mixer);
-        volume = number(volume_key, line_missing ? from_the_mixer : 400);
-    };
-
-    s.capture_type = number(L"capture_type", 0);
-    s.capture_device = number(L"capture_device", 0);
+    load_settings(own_config_section(), rows, s);
     unsettled_capture_device = s.capture_device;
-    s.capture_priority = number(L"capture_priority", 3);
-    s.capture_playback_wave = number(L"capture_playback_wave", -1);
-    s.capture_playback_microphone = number(L"capture_playback_microphone", -1);
-    s.capture_record_microphone = number(L"capture_record_microphone", -1);
-
-    s.record_folder = text(L"record_folder", documents_music_folder());
-    s.record_file = text(L"record_file", name_by_date_and_time);
-    s.record_encoder = text(L"record_encoder", default_encoder);
-    s.record_fade = flag(L"record_fade", false);
-    s.record_fade_length = number(L"record_fade_length", 2000);
-    s.record_pause_fade = flag(L"record_pause_fade", false);
-    s.record_pause_fade_length = number(L"record_pause_fade_length", 2000);
-    s.record_remove_silence = flag(L"record_remove_silence", false);
-    s.record_remove_silence_db = number(L"record_remove_silence_db", -40);
-    s.record_fade_music_volume = number(L"record_fade_music_volume", 200);
-    s.record_fade_duration = number(L"record_fade_duration", 2000);
-    s.record_music_volume = number(L"record_music_volume", from_the_mixer);
-    s.record_voice_volume = number(L"record_voice_volume", 400);
-    mixer_line(L"record_mixer", L"record_mixer_volume", s.record_mixer, s.record_mixer_volume);
-    s.record_mixing = number(L"record_mixing", 0);
-
-    s.cast_server_type = number(L"cast_server_type", 0);
-    s.cast_address = section.read(L"cast_address");
-    if (s.cast_address.empty())
-        s.cast_address = local_address();
-    s.cast_port = number(L"cast_port", 8000);
-    s.cast_client = number(L"cast_client", 100);
-    s.cast_password = unprotect_password(section.read(L"cast_password"));
-    if (s.cast_password.empty())
-        s.cast_password = default_password;
-    s.cast_mount = text(L"cast_mount", L"");
-    s.cast_name = text(L"cast_name", L"");
-    s.cast_homepage = text(L"cast_homepage", L"");
-    s.cast_genre = text(L"cast_genre", L"");
-    s.cast_description = text(L"cast_description", L"");
-    s.cast_save = flag(L"cast_save", false);
-    s.cast_title = text(L"cast_title", default_cast_title);
-    s.cast_titles = read_list(section, L"cast_titles%02d");
-    s.cast_reconnect = flag(L"cast_reconnect", true);
-    s.cast_metas = read_list(section, L"cast_metas%02d");
-    s.cast_meta_time = number(L"cast_meta_time", 1);
-    s.cast_folder = text(L"cast_folder", documents_music_folder());
-    s.cast_file = text(L"cast_file", name_by_date_and_time);
-    s.cast_encoder = text(L"cast_encoder", default_encoder);
-    s.cast_fade_music_volume = number(L"cast_fade_music_volume", 200);
-    s.cast_fade_duration = number(L"cast_fade_duration", 2000);
-    s.cast_music_volume = number(L"cast_music_volume", from_the_mixer);
-    s.cast_voice_volume = number(L"cast_voice_volume", 400);
-    mixer_line(L"cast_mixer", L"cast_mixer_volume", s.cast_mixer, s.cast_mixer_volume);
-    s.cast_mixing = number(L"cast_mixing", 0);
+    // The volume of the record line defaults to the line's own only where the line is the default one too.
+    for (session_kind_settings* kind : {&s.record, &s.cast})
+        if (kind->mixer != from_the_mixer && kind->mixer_volume == from_the_mixer)
+            kind->mixer_volume = 400;
 }
 
 void save_session_settings() {
     settle_mixer_defaults();
-    const auto section = own_config_section();
-    const session_settings& s = settings;
-    auto number = [&](const wchar_t* key, int value) { section.write_int(key, value); };
-    auto text = [&](const wchar_t* key, const std::wstring& value) { section.write(key, value); };
-
-    number(L"capture_type", s.capture_type);
-    number(L"capture_device", s.capture_device);
-    number(L"capture_priority", s.capture_priority);
-    number(L"capture_playback_wave", s.capture_playback_wave);
-    number(L"capture_playback_microphone", s.capture_playback_microphone);
-    number(L"capture_record_microphone", s.capture_record_microphone);
-    text(L"record_folder", s.record_folder);
-    text(L"record_file", s.record_file);
-    text(L"record_encoder", s.record_encoder);
-    number(L"record_fade", s.record_fade);
-    number(L"record_fade_length", s.record_fade_length);
-    number(L"record_pause_fade", s.record_pause_fade);
-    number(L"record_pause_fade_length", s.record_pause_fade_length);
-    number(L"record_remove_silence", s.record_remove_silence);
-    number(L"record_remove_silence_db", s.record_remove_silence_db);
-    number(L"record_fade_music_volume", s.record_fade_music_volume);
-    number(L"record_fade_duration", s.record_fade_duration);
-    number(L"record_music_volume", s.record_music_volume);
-    number(L"record_voice_volume", s.record_voice_volume);
-    number(L"record_mixer", s.record_mixer);
-    number(L"record_mixer_volume", s.record_mixer_volume);
-    number(L"record_mixing", s.record_mixing);
-
-    number(L"cast_server_type", s.cast_server_type);
-    text(L"cast_address", s.cast_address);
-    number(L"cast_port", s.cast_port);
-    number(L"cast_client", s.cast_client);
-    text(L"cast_password", protect_password(s.cast_password));
-    text(L"cast_mount", s.cast_mount);
-    text(L"cast_name", s.cast_name);
-    text(L"cast_homepage", s.cast_homepage);
-    text(L"cast_genre", s.cast_genre);
-    text(L"cast_description", s.cast_description);
-    number(L"cast_save", s.cast_save);
-    text(L"cast_title", s.cast_title);
-    write_list(section, L"cast_titles%02d", s.cast_titles);
-    number(L"cast_reconnect", s.cast_reconnect);
-    write_list(section, L"cast_metas%02d", s.cast_metas);
-    number(L"cast_meta_time", s.cast_meta_time);
-    text(L"cast_folder", s.cast_folder);
-    text(L"cast_file", s.cast_file);
-    text(L"cast_encoder", s.cast_encoder);
-    number(L"cast_fade_music_volume", s.cast_fade_music_volume);
-    number(L"cast_fade_duration", s.cast_fade_duration);
-    number(L"cast_music_volume", s.cast_music_volume);
-    number(L"cast_voice_volume", s.cast_voice_volume);
-    number(L"cast_mixer", s.cast_mixer);
-    number(L"cast_mixer_volume", s.cast_mixer_volume);
-    number(L"cast_mixing", s.cast_mixing);
+    save_settings(own_config_section(), rows, settings);
 }
 
 std::wstring documents_music_folder() {

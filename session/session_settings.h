@@ -6,6 +6,20 @@
 #include <string>
 #include <vector>
 
+// What recording and broadcasting each keep of their own: where a saved file goes, and the levels of the mix.
+struct session_kind_settings {
+    std::wstring folder;
+    std::wstring file;
+    std::wstring encoder;
+    int fade_music_volume = 200;
+    int fade_duration = 2000;
+    int music_volume = -1;
+    int voice_volume = 400;
+    int mixer = 0;
+    int mixer_volume = 400;
+    int mixing = 0;
+};
+
 struct session_settings {
     int capture_type = 0;
     int capture_device = 0;
@@ -14,22 +28,13 @@ struct session_settings {
     int capture_playback_microphone = -1;
     int capture_record_microphone = -1;
 
-    std::wstring record_folder;
-    std::wstring record_file;
-    std::wstring record_encoder;
     bool record_fade = false;
     int record_fade_length = 2000;
     bool record_pause_fade = false;
     int record_pause_fade_length = 2000;
     bool record_remove_silence = false;
     int record_remove_silence_db = -40;
-    int record_fade_music_volume = 200;
-    int record_fade_duration = 2000;
-    int record_music_volume = -1;
-    int record_voice_volume = 400;
-    int record_mixer = 0;
-    int record_mixer_volume = 400;
-    int record_mixing = 0;
+    session_kind_settings record;
 
     int cast_server_type = 0;
     std::wstring cast_address;
@@ -47,16 +52,7 @@ struct session_settings {
     bool cast_reconnect = true;
     std::vector<std::wstring> cast_metas;
     int cast_meta_time = 1;
-    std::wstring cast_folder;
-    std::wstring cast_file;
-    std::wstring cast_encoder;
-    int cast_fade_music_volume = 200;
-    int cast_fade_duration = 2000;
-    int cast_music_volume = -1;
-    int cast_voice_volume = 400;
-    int cast_mixer = 0;
-    int cast_mixer_volume = 400;
-    int cast_mixing = 0;
+    session_kind_settings cast;
 };
 
 inline session_settings settings;

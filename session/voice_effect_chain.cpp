@@ -6,7 +6,7 @@
 #include "contracts/app_lifecycle.h"
 #include "contracts/effect_finder.h"
 #include "contracts/module.h"
-#include "session/voice_effect_window.h"
+#include "session/windows/voice_effect_window.h"
 
 #include <algorithm>
 #include <cstring>

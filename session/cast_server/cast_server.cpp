@@ -12,23 +12,18 @@
 
 namespace {
 
-std::string lower(std::string text) {
-    for (char& letter : text)
-        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    return text;
-}
-
 // The value of a header line, or empty.
 std::string header(const std::string& head, const std::string& name) {
-    const std::string lowered = lower(head);
-    const auto at = lowered.find("\n" + lower(name) + ":");
-    if (at == std::string::npos)
-        return {};
-    auto start = at + name.size() + 2;
-    while (start < head.size() && head[start] == ' ')
-        ++start;
-    const auto end = head.find_first_of("\r\n", start);
-    return head.substr(start, end - start);
+    const std::vector<std::string_view> lines = split(std::string_view(head), '\n');
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        std::string_view line = lines[index];
+        if (!starts_with_ignoring_case(line, name + ":"))
+            continue;
+        line.remove_prefix(name.size() + 1);
+        line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+        return std::string(line.substr(0, line.find('\r')));
+    }
+    return {};
 }
 
 std::string url_decoded(const std::string& text) {
@@ -128,7 +123,7 @@ cast_server_config read_cast_server_config(const std::wstring& path) {
         config.source_password = value;
     if (const auto socket = document.find_node("listen-socket"))
         for (const auto child : socket.children())
-            if (lower(std::string(child.name())) == "port" && document.get_node_value(child, value)) {
+            if (equal_ignoring_case(child.name(), std::string_view("port")) && document.get_node_value(child, value)) {
                 config.port = std::atoi(value.c_str());
                 break;
             }

@@ -10,8 +10,8 @@
 #include "common/core/handles.h"
 #include "common/core/thread.h"
 #include "contracts/resampler.h"
-#include "session/capture_listener.h"
-#include "session/capture_source.h"
+#include "session/capture/capture_listener.h"
+#include "session/capture/capture_source.h"
 #include "session/kernel_streaming/ks_filter.h"
 
 #include <array>

@@ -113,4 +113,19 @@ std::string linux_path(const std::wstring& path) {
     return to_utf8(or_empty(_wgetenv(L"WINEPREFIX"))) + "/dosdevices/" + drive + converted.substr(1);
 }
 
+std::vector<std::string> settings_keys(std::string_view section) {
+    const std::string header = "[" + std::string(section) + "]";
+    std::vector<std::string> keys;
+    bool inside = false;
+    const std::string text = read_file(program_path(L"vumo_player.ini"));
+    for (std::string_view line : split(std::string_view(text), '\n')) {
+        line = trimmed(line);
+        if (line.starts_with('['))
+            inside = line == header;
+        else if (const auto equals = line.find('='); inside && equals != line.npos)
+            keys.emplace_back(line.substr(0, equals));
+    }
+    return keys;
+}
+
 } // namespace kit

@@ -26,6 +26,8 @@ std::string read_file(const std::wstring& path);
 // Creates the folders above the file too.
 void write_file(const std::wstring& path, std::string_view bytes);
 bool exists(const std::wstring& path);
+// The keys of one section of the program directory's settings file, in the order in which the file holds them.
+std::vector<std::string> settings_keys(std::string_view section);
 // The sorted names of a folder's files and folders.
 std::vector<std::wstring> names_in(const std::wstring& folder);
 

@@ -57,7 +57,7 @@ protected:
         settings.cast_password = L"test-password";
         settings.cast_mount = L"live.mp3";
         settings.cast_name = L"VuMo Test FM";
-        settings.cast_folder = kit::temp_path(L"방송");
+        settings.cast.folder = kit::temp_path(L"방송");
     }
 
     void play_tone() {
@@ -112,15 +112,15 @@ TEST_F(broadcast, a_wrong_password_is_refused_with_the_message) {
 
 TEST_F(broadcast, the_copy_holds_the_stream_and_a_second_one_keeps_the_first) {
     settings.cast_save = true;
-    settings.cast_file = L"저녁 방송";
+    settings.cast.file = L"저녁 방송";
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(start_cast_session()) << take_messages();
         ASSERT_TRUE(kit::wait_until([] { return status.bytes_sent > 20'000; }));
         sessions().stop();
         sessions().close();
     }
-    EXPECT_EQ(kit::names_in(settings.cast_folder), (std::vector<std::wstring>{L"저녁 방송 (2).mp3", L"저녁 방송.mp3"}));
-    EXPECT_GT(kit::ffmpeg::decode(settings.cast_folder + L"\\저녁 방송.mp3").seconds(), 0.5);
+    EXPECT_EQ(kit::names_in(settings.cast.folder), (std::vector<std::wstring>{L"저녁 방송 (2).mp3", L"저녁 방송.mp3"}));
+    EXPECT_GT(kit::ffmpeg::decode(settings.cast.folder + L"\\저녁 방송.mp3").seconds(), 0.5);
 }
 
 TEST_F(broadcast, the_internal_server_feeds_listeners_refuses_a_wrong_password_and_ends_on_stop) {

@@ -2,7 +2,7 @@
 // of hardware. Every device made by one fake_sound_system sees the same cards, from any thread.
 #pragma once
 
-#include "session/mixer_device.h"
+#include "session/capture/mixer_device.h"
 
 #include <memory>
 #include <mutex>

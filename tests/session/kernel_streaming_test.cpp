@@ -2,7 +2,7 @@
 // 48000 Hz from its capture pins and keeps what reaches its render pins; the machine's own system is asked once.
 #include "common/core/config_section.h"
 #include "common/core/core.h"
-#include "session/capture_listener.h"
+#include "session/capture/capture_listener.h"
 #include "session/kernel_streaming/kernel_streaming_capture.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
@@ -446,7 +446,7 @@ TEST_F(kernel_streaming, the_speaker_hears_the_voice_only_while_it_is_on_in_the_
 }
 
 TEST_F(kernel_streaming, a_recording_takes_the_voice_from_the_capture_pin) {
-    settings.record_folder = kit::temp_path(L"녹음");
+    settings.record.folder = kit::temp_path(L"녹음");
     sessions().prepare();
     sessions().set_capture_type(1);
     ASSERT_TRUE(sessions().open());

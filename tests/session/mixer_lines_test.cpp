@@ -1,6 +1,6 @@
 // The mixer lines on sound cards of the fake mixer, which answers as the Windows mixer does, and once on the mixer that
 // Wine has.
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 #include "tests/session/fake_mixer.h"
 
 #include <gmock/gmock.h>

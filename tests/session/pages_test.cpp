@@ -57,7 +57,7 @@ TEST_F(cast_page, masks_the_password_and_stores_what_it_checked) {
     EXPECT_EQ(settings.cast_password, L"새 비밀");
     EXPECT_EQ(settings.cast_port, 8123);
     EXPECT_EQ(settings.cast_mount, L"live.mp3");
-    EXPECT_EQ(settings.cast_encoder, L"vumo_enc_lame.dll");
+    EXPECT_EQ(settings.cast.encoder, L"vumo_enc_lame.dll");
 }
 
 TEST_F(cast_page, refuses_a_low_port_for_the_internal_server_and_stores_nothing) {

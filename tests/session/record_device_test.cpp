@@ -6,7 +6,7 @@
 #include "contracts/main_window.h"
 #include "contracts/menu_manager.h"
 #include "contracts/session_manager.h"
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
 #include "tests/kit/desktop.h"
@@ -86,13 +86,13 @@ TEST_F(on_the_mux_card, the_settings_and_the_session_steer_the_chosen_card) {
         EXPECT_EQ(cards->opens, 0) << "the start opens no mixer";
         // What the first window, page or session does.
         settle_mixer_defaults();
-        EXPECT_EQ(settings.record_music_volume, 200) << "the card's wave line";
-        EXPECT_EQ(settings.cast_music_volume, 200);
-        EXPECT_EQ(settings.record_mixer, 1) << "the line that the mux has chosen";
-        EXPECT_EQ(settings.record_mixer_volume, 500);
+        EXPECT_EQ(settings.record.music_volume, 200) << "the card's wave line";
+        EXPECT_EQ(settings.cast.music_volume, 200);
+        EXPECT_EQ(settings.record.mixer, 1) << "the line that the mux has chosen";
+        EXPECT_EQ(settings.record.mixer_volume, 500);
 
         settings.capture_playback_microphone = 0;
-        settings.record_music_volume = 300;
+        settings.record.music_volume = 300;
         session_control& session = sessions();
         session.set_kind(session_kind::record);
         session.set_music_volume(100);
@@ -299,7 +299,7 @@ POINT button_on_screen(HWND dialog, int id) {
 
 TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.record_mixing = 0;
+    settings.record.mixing = 0;
     const HWND window = first_component<session_manager>()->open_record_window();
     ASSERT_TRUE(window);
     // In the mixing method there is no record line to choose.
@@ -307,8 +307,8 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
     EXPECT_FALSE(FindWindowW(nullptr, L"녹음 믹서 선택"));
 
     kit::click(kit::point_in(window, 25, 161));
-    ASSERT_TRUE(kit::wait_until([] { return settings.record_mixing == 1; }));
-    settings.record_mixer_volume = 250;
+    ASSERT_TRUE(kit::wait_until([] { return settings.record.mixing == 1; }));
+    settings.record.mixer_volume = 250;
     kit::meanwhile(
         [&] { SendMessageW(window, WM_COMMAND, 703, 0); },
         [&] {
@@ -320,7 +320,7 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
             EXPECT_TRUE(kit::wait_until([&] { return ticks_of(dialog) == std::vector{false, false, true}; }));
             kit::click(button_on_screen(dialog, IDOK));
         });
-    EXPECT_EQ(settings.record_mixer, 2);
+    EXPECT_EQ(settings.record.mixer, 2);
     EXPECT_THAT(cards->values(1, 0, -1, mux_type), ElementsAre(0, 0, 1));
     EXPECT_THAT(cards->values(1, 0, 2, volume_type), ElementsAre(250 * 65, 250 * 65));
 
@@ -347,7 +347,7 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
             kit::click(row_on_screen(dialog, 0));
             kit::click(button_on_screen(dialog, IDCANCEL));
         });
-    EXPECT_EQ(settings.record_mixer, 2);
+    EXPECT_EQ(settings.record.mixer, 2);
     EXPECT_THAT(cards->values(1, 0, -1, mux_type), ElementsAre(0, 0, 1));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -356,10 +356,10 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
 
 TEST_F(on_the_mux_card, the_cast_window_keeps_its_own_record_line) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.cast_mixing = 1;
-    settings.cast_mixer = 2;
-    settings.cast_mixer_volume = 900;
-    settings.record_mixer = 1;
+    settings.cast.mixing = 1;
+    settings.cast.mixer = 2;
+    settings.cast.mixer_volume = 900;
+    settings.record.mixer = 1;
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
@@ -372,8 +372,8 @@ TEST_F(on_the_mux_card, the_cast_window_keeps_its_own_record_line) {
             EXPECT_TRUE(kit::wait_until([&] { return ticks_of(dialog) == std::vector{true, false, false}; }));
             kit::click(button_on_screen(dialog, IDOK));
         });
-    EXPECT_EQ(settings.cast_mixer, 0);
-    EXPECT_EQ(settings.record_mixer, 1);
+    EXPECT_EQ(settings.cast.mixer, 0);
+    EXPECT_EQ(settings.record.mixer, 1);
     EXPECT_THAT(cards->values(1, 0, -1, mux_type), ElementsAre(1, 0, 0));
     EXPECT_THAT(cards->values(1, 0, 0, volume_type), ElementsAre(900 * 65, 900 * 65));
     PostMessageW(window, WM_CLOSE, 0, 0);

@@ -21,7 +21,7 @@ namespace {
 
 TEST(record_window, records_the_music_from_its_buttons) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.record_folder = kit::temp_path(L"녹음");
+    settings.record.folder = kit::temp_path(L"녹음");
     std::vector<list_info> tracks;
     ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks));
     auto& player = *core::get_player(true);
@@ -37,25 +37,25 @@ TEST(record_window, records_the_music_from_its_buttons) {
 
     kit::click(kit::point_in(window, 95, 22));
     ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
-    ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record_folder).empty(); }));
+    ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record.folder).empty(); }));
     kit::pump_for(2500);
     kit::screenshot(L"record_window_recording", window);
     kit::click(kit::point_in(window, 121, 22));
     ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
 
     kit::click(kit::point_in(window, 25, 161));
-    ASSERT_TRUE(kit::wait_until([] { return settings.record_mixing == 1; }));
+    ASSERT_TRUE(kit::wait_until([] { return settings.record.mixing == 1; }));
     kit::screenshot(L"record_window_sound_card", window);
     kit::click(kit::point_in(window, 25, 144));
-    ASSERT_TRUE(kit::wait_until([] { return settings.record_mixing == 0; }));
+    ASSERT_TRUE(kit::wait_until([] { return settings.record.mixing == 0; }));
 
     kit::click(kit::point_in(window, 279, 17));
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     EXPECT_FALSE(sessions().is_opened());
 
-    const auto names = kit::names_in(settings.record_folder);
+    const auto names = kit::names_in(settings.record.folder);
     ASSERT_EQ(names.size(), 1u);
-    const auto decoded = kit::ffmpeg::decode(settings.record_folder + L"\\" + names[0]);
+    const auto decoded = kit::ffmpeg::decode(settings.record.folder + L"\\" + names[0]);
     EXPECT_GT(decoded.seconds(), 2);
     EXPECT_NEAR(kit::dominant_frequency(decoded.between(0.5, 2)), 441, 3);
 }
@@ -67,20 +67,20 @@ TEST(record_actions, step_the_sliders_within_their_ranges_and_skip_the_sound_car
     ASSERT_TRUE(actions);
     EXPECT_EQ(actions->get_count(), 21);
     actions->execute(13, {}); // with the window closed
-    EXPECT_EQ(settings.record_fade_duration, 2000);
+    EXPECT_EQ(settings.record.fade_duration, 2000);
 
-    settings.record_fade_duration = 10;
-    settings.record_mixer_volume = 400;
+    settings.record.fade_duration = 10;
+    settings.record.mixer_volume = 400;
     const HWND window = first_component<session_manager>()->open_record_window();
     ASSERT_TRUE(window);
     actions->execute(13, {});
-    EXPECT_TRUE(kit::wait_until([] { return settings.record_fade_duration == 0; }));
+    EXPECT_TRUE(kit::wait_until([] { return settings.record.fade_duration == 0; }));
     for (int step = 0; step < 2; ++step)
         actions->execute(14, {});
-    EXPECT_TRUE(kit::wait_until([] { return settings.record_fade_duration == 50; }));
+    EXPECT_TRUE(kit::wait_until([] { return settings.record.fade_duration == 50; }));
     actions->execute(16, {});
     kit::pump_messages();
-    EXPECT_EQ(settings.record_mixer_volume, 400);
+    EXPECT_EQ(settings.record.mixer_volume, 400);
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }

@@ -6,10 +6,10 @@
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "contracts/session_manager.h"
-#include "session/record_window.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
+#include "session/windows/record_window.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -87,7 +87,7 @@ TEST_F(schedule, the_kinds_may_not_overlap_and_a_kind_keeps_one_schedule) {
 }
 
 TEST_F(schedule, a_recording_starts_plays_the_list_and_stops_closes_and_tells_at_its_times) {
-    settings.record_folder = kit::temp_path(L"예약 녹음");
+    settings.record.folder = kit::temp_path(L"예약 녹음");
     auto& player = *core::get_player(true);
     playlist* list = player.get_active_playlist();
     if (!list)
@@ -109,11 +109,11 @@ TEST_F(schedule, a_recording_starts_plays_the_list_and_stops_closes_and_tells_at
     EXPECT_EQ(recordings_ended, ended_before + 1);
     schedule_entry entry;
     EXPECT_FALSE(find_schedule(schedule_record, entry));
-    EXPECT_EQ(kit::names_in(settings.record_folder).size(), 1u);
+    EXPECT_EQ(kit::names_in(settings.record.folder).size(), 1u);
 }
 
 TEST_F(schedule, a_recording_stopped_before_its_end_tells_nothing) {
-    settings.record_folder = kit::temp_path(L"멈춘 녹음");
+    settings.record.folder = kit::temp_path(L"멈춘 녹음");
     const int ended_before = recordings_ended;
     std::wstring message;
     const std::time_t now = std::time(nullptr);

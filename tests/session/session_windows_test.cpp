@@ -99,7 +99,7 @@ void close_window(HWND window) {
 
 TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.cast_fade_duration = 0;
+    settings.cast.fade_duration = 0;
     settings.cast_metas = {L"지금은 음악 시간"};
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
@@ -138,20 +138,20 @@ TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
 
     // The mixing method and the sliders belong to the full layout.
     const auto actions = actions_of(cast_set);
-    settings.cast_fade_duration = 500;
+    settings.cast.fade_duration = 500;
     for (int index : {8, 14, 22})
         actions->execute(index, {});
     kit::pump_messages();
-    EXPECT_EQ(settings.cast_mixing, 0);
-    EXPECT_EQ(settings.cast_fade_duration, 500);
+    EXPECT_EQ(settings.cast.mixing, 0);
+    EXPECT_EQ(settings.cast.fade_duration, 500);
 
     actions->execute(4, {});
     ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cy == 339; }));
     actions->execute(14, {});
-    EXPECT_TRUE(kit::wait_until([] { return settings.cast_fade_duration == 475; }));
+    EXPECT_TRUE(kit::wait_until([] { return settings.cast.fade_duration == 475; }));
 
     kit::click(kit::point_in(window, 25, 161));
-    ASSERT_TRUE(kit::wait_until([] { return settings.cast_mixing == 1; }));
+    ASSERT_TRUE(kit::wait_until([] { return settings.cast.mixing == 1; }));
     EXPECT_TRUE(kit::wait_until([&] { return size_of(window).cy == 286; }));
     EXPECT_EQ(place_in_window(titles).top, 248);
     kit::move_mouse(kit::point_in(window, 150, 100));
@@ -163,7 +163,7 @@ TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
     kit::click(kit::point_in(window, 258, 18));
     ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cy == 286; }));
     kit::click(kit::point_in(window, 25, 144));
-    ASSERT_TRUE(kit::wait_until([] { return settings.cast_mixing == 0; }));
+    ASSERT_TRUE(kit::wait_until([] { return settings.cast.mixing == 0; }));
     close_window(window);
     EXPECT_EQ(settings.cast_metas, std::vector<std::wstring>{L"지금은 음악 시간"});
 }
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(session_windows, settings_button,
                                                        L"Record 설정",
                                                        1013,
                                                        L"오늘의 녹음",
-                                                       [] { return settings.record_file; }}),
+                                                       [] { return settings.record.file; }}),
                          [](const auto& info) {
                              return std::string(info.param.name == std::wstring(L"cast") ? "cast" : "record");
                          });
@@ -237,8 +237,8 @@ class voice_switch : public testing::TestWithParam<int> {};
 
 TEST_P(voice_switch, a_fade_shorter_than_a_step_goes_straight_to_its_end_levels) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.record_fade_duration = GetParam();
-    settings.record_fade_music_volume = 300;
+    settings.record.fade_duration = GetParam();
+    settings.record.fade_music_volume = 300;
     const auto manager = first_component<session_manager>();
     manager->set_main_volume(700);
     auto& player = *core::get_player(true);
@@ -257,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(session_windows, voice_switch, testing::Values(0, 1, 49
 
 TEST(voice_switch, ducks_the_music_in_steps_over_the_fade) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.cast_fade_duration = 1000;
-    settings.cast_fade_music_volume = 200;
+    settings.cast.fade_duration = 1000;
+    settings.cast.fade_music_volume = 200;
     first_component<session_manager>()->set_main_volume(1000);
     auto& player = *core::get_player(true);
     const HWND window = first_component<session_manager>()->open_cast_window();
@@ -325,7 +325,7 @@ TEST(cast_page, reset_restores_the_defaults_and_stores_them) {
     EXPECT_EQ(settings.cast_name, L"");
     EXPECT_TRUE(settings.cast_reconnect);
     EXPECT_EQ(settings.cast_title, default_cast_title);
-    EXPECT_EQ(settings.cast_encoder, default_encoder);
+    EXPECT_EQ(settings.cast.encoder, default_encoder);
     // One row for each encoder that can broadcast, however often the page is reset.
     EXPECT_EQ(SendMessageW(descendant(container.hwnd, 1025), CB_GETCOUNT, 0, 0), 1);
     EXPECT_FALSE(IsWindowEnabled(descendant(container.hwnd, 1029)));

@@ -1,5 +1,7 @@
 // What the session settings keep in the settings file, as the file itself and the system's DPAPI tell.
 #include "common/core/config_var.h"
+#include "common/core/text.h"
+#include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 
 #include <windows.h>
@@ -9,6 +11,9 @@
 #include <mmsystem.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,6 +74,59 @@ std::wstring first_unselected_record_line() {
     return result;
 }
 
+// Every key of the section in the order that a new file gets them, each with a value other than its default.
+constexpr std::pair<const wchar_t*, const wchar_t*> every_value[] = {
+    {L"capture_type", L"1"},
+    {L"capture_device", L"0"},
+    {L"capture_priority", L"2"},
+    {L"capture_playback_wave", L"3"},
+    {L"capture_playback_microphone", L"4"},
+    {L"capture_record_microphone", L"5"},
+    {L"record_folder", L"C:\\녹음"},
+    {L"record_file", L"%title% 녹음"},
+    {L"record_encoder", L"vumo_enc_mp2.dll"},
+    {L"record_fade", L"1"},
+    {L"record_fade_length", L"1500"},
+    {L"record_pause_fade", L"1"},
+    {L"record_pause_fade_length", L"700"},
+    {L"record_remove_silence", L"1"},
+    {L"record_remove_silence_db", L"-30"},
+    {L"record_fade_music_volume", L"150"},
+    {L"record_fade_duration", L"1200"},
+    {L"record_music_volume", L"310"},
+    {L"record_voice_volume", L"320"},
+    {L"record_mixer", L"1"},
+    {L"record_mixer_volume", L"330"},
+    {L"record_mixing", L"1"},
+    {L"cast_server_type", L"2"},
+    {L"cast_address", L"127.0.0.9"},
+    {L"cast_port", L"8123"},
+    {L"cast_client", L"7"},
+    {L"cast_password", L"placeholder"},
+    {L"cast_mount", L"/방송"},
+    {L"cast_name", L"이름"},
+    {L"cast_homepage", L"http://127.0.0.1/"},
+    {L"cast_genre", L"가요"},
+    {L"cast_description", L"설명"},
+    {L"cast_save", L"1"},
+    {L"cast_title", L"%title%"},
+    {L"cast_titles01", L"%artist%"},
+    {L"cast_titles02", L"%album%"},
+    {L"cast_reconnect", L"0"},
+    {L"cast_metas01", L"첫 메타"},
+    {L"cast_meta_time", L"3"},
+    {L"cast_folder", L"C:\\방송"},
+    {L"cast_file", L"%artist% 방송"},
+    {L"cast_encoder", L"vumo_enc_ac3.dll"},
+    {L"cast_fade_music_volume", L"120"},
+    {L"cast_fade_duration", L"900"},
+    {L"cast_music_volume", L"340"},
+    {L"cast_voice_volume", L"350"},
+    {L"cast_mixer", L"2"},
+    {L"cast_mixer_volume", L"360"},
+    {L"cast_mixing", L"1"},
+};
+
 void run_the_program_once() {
     kit::loaded_libraries libraries(kit::stage::initialised);
 }
@@ -100,6 +158,12 @@ TEST(session_settings, a_new_file_gets_the_defaults_and_a_protected_default_pass
     EXPECT_EQ(stored(L"cast_titles01"), L"");
     EXPECT_EQ(stored(L"record_mixer"), first_unselected_record_line());
     EXPECT_EQ(stored(L"cast_mixer"), first_unselected_record_line());
+
+    std::vector<std::string> order;
+    for (const auto& [key, value] : every_value)
+        if (!std::wstring_view(key).starts_with(L"cast_titles") && !std::wstring_view(key).starts_with(L"cast_metas"))
+            order.push_back(to_utf8(key));
+    EXPECT_EQ(kit::settings_keys("vumo_manager_session.dll"), order);
 }
 
 TEST(session_settings, a_plain_password_is_read_and_then_kept_protected) {
@@ -130,6 +194,20 @@ TEST(session_settings, empty_values_count_as_missing_and_lists_close_their_gaps)
     EXPECT_EQ(stored(L"cast_titles03"), L"%album%");
     EXPECT_EQ(stored(L"record_mixer"), L"2");
     EXPECT_EQ(stored(L"record_mixer_volume"), L"400");
+}
+
+// A run reads these and writes them back: the file keeps its bytes, but for the password, which is sealed anew.
+TEST(session_settings, a_run_writes_back_every_value_and_the_file_keeps_its_bytes) {
+    for (const auto& [key, value] : every_value)
+        store(key, value);
+    const std::wstring file = kit::program_path(L"vumo_player.ini");
+    const std::string before = kit::read_file(file);
+
+    run_the_program_once();
+
+    EXPECT_EQ(decrypted(stored(L"cast_password")), L"placeholder");
+    store(L"cast_password", L"placeholder");
+    EXPECT_EQ(kit::read_file(file), before);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/voice_effect_chain.h"
-#include "session/voice_effect_window.h"
+#include "session/windows/voice_effect_window.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -341,7 +341,7 @@ TEST_F(effect_window, opens_one_settings_page_of_the_selected_effect) {
 }
 
 TEST_F(effect_window, the_recorded_voice_carries_the_record_effects) {
-    settings.record_folder = kit::temp_path(L"녹음");
+    settings.record.folder = kit::temp_path(L"녹음");
     store(L"record effect2", L"Swap|Gain");
     // The desk's capture device hears its speakers, where another program plays the voice on the left only.
     kit::sound voice = kit::tone(1000, 20, 0.5, 44100, 1);
@@ -365,9 +365,9 @@ TEST_F(effect_window, the_recorded_voice_carries_the_record_effects) {
     kit::click(kit::point_in(window, 121, 22));
     ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
 
-    const auto names = kit::names_in(settings.record_folder);
+    const auto names = kit::names_in(settings.record.folder);
     ASSERT_EQ(names.size(), 1u);
-    const auto decoded = kit::ffmpeg::decode(settings.record_folder + L"\\" + names[0]);
+    const auto decoded = kit::ffmpeg::decode(settings.record.folder + L"\\" + names[0]);
     ASSERT_GT(decoded.seconds(), 2.5);
     const auto middle = decoded.between(0.5, decoded.seconds() - 0.5);
     const double source = kit::rms(heard.channel(0));

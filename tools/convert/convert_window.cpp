@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/tags/script_errors.h"
@@ -16,9 +17,11 @@
 #include "shared/tool_windows/paths_to_add.h"
 #include "tools/convert/convert_dialogs.h"
 #include "tools/convert/resource.h"
+#include "tools/convert/silence_settings.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,64 @@ constexpr const wchar_t* help_text = L"1. 현재 변환은 크게 트랙, 앨범
 
 config_section settings() {
     return config_section(L"convert");
+}
+
+// What the window keeps between runs. The recent folders and names stand between the two tables in the file.
+struct stored_choices {
+    int type = 0;
+    std::wstring album_pattern;
+    bool tag = true;
+    bool cue_sheet = true;
+    bool utf8_sheets = false;
+    int priority = 0;
+    std::wstring encoder;
+    int replaygain = 0;
+    int replaygain_db = 0;
+    std::wstring folder;
+    std::wstring file_name;
+    bool remove_silence = false;
+    int silence_type = 1; // 0 for the peak level
+    silence_settings silence;
+};
+
+std::wstring music_folder() {
+    return utility::find_system_folder(utility::documents_folder).wstr() + L"\\VuMo Music";
+}
+
+using choice_row = setting_row<stored_choices>;
+using C = stored_choices;
+
+constexpr choice_row run_rows[] = {
+    choice_row::at<&C::type>(L"type", 0),
+    choice_row::at<&C::album_pattern>(L"album_pattern", L"%artist% - %album%"),
+    choice_row::at<&C::tag>(L"tag", true),
+    choice_row::at<&C::cue_sheet>(L"cuesheet", true),
+    choice_row::at<&C::utf8_sheets>(L"utf8", false),
+    choice_row::at<&C::priority>(L"priority", 0),
+    choice_row::at<&C::encoder>(L"encoder"),
+    choice_row::at<&C::replaygain>(L"replaygain", 0),
+    choice_row::at<&C::replaygain_db>(L"replaygain_db", 0),
+};
+
+constexpr choice_row output_rows[] = {
+    choice_row::at<&C::folder>(L"folder", &music_folder),
+    choice_row::at<&C::file_name>(L"filename", L"$fname(%file%)"),
+    choice_row::at<&C::remove_silence>(L"remove_silence", false),
+    choice_row::at<&C::silence_type>(L"silence_type", 1),
+    choice_row::at<&C::silence, &silence_settings::window_ms>(L"silence_rms", 100),
+    choice_row::at<&C::silence, &silence_settings::cut_db>(L"silence_db", -40),
+    choice_row::at<&C::silence, &silence_settings::region_ms>(L"silence_track", 5000),
+};
+
+// Numbered from 0, up to `recent_keys`.
+constexpr std::pair<int, const wchar_t*> recent_lists[] = {{IDC_FOLDER, L"recent_folder%02d"},
+                                                           {IDC_NAME_FORMAT, L"recent_file%02d"}};
+
+stored_choices read_choices(const config_section& section) {
+    stored_choices stored;
+    load_settings(section, run_rows, stored);
+    load_settings(section, output_rows, stored);
+    return stored;
 }
 
 bool is_job(std::wstring_view path) {
@@ -123,56 +184,57 @@ void convert_window::add_row(const list_info& job) {
 
 void convert_window::read_settings() {
     const config_section section = settings();
-    const int type = section.read_int(L"type", 0);
-    set_checked(type == 0 ? IDC_TRACK_MODE : type == 1 ? IDC_ALBUM_MODE : IDC_MULTI_ALBUM_MODE, true);
-    set_text(IDC_ALBUM_PATTERN, section.read(L"album_pattern", L"%artist% - %album%"));
-    set_checked(IDC_COPY_TAGS, section.read_int(L"tag", 1) != 0);
-    set_checked(IDC_CUE_SHEET, section.read_int(L"cuesheet", 1) != 0);
-    set_checked(IDC_UTF8_SHEETS, section.read_int(L"utf8", 0) != 0);
-    const int priority = section.read_int(L"priority", 0);
+    const stored_choices stored = read_choices(section);
+    set_checked(stored.type == 0 ? IDC_TRACK_MODE : stored.type == 1 ? IDC_ALBUM_MODE : IDC_MULTI_ALBUM_MODE, true);
+    set_text(IDC_ALBUM_PATTERN, stored.album_pattern);
+    set_checked(IDC_COPY_TAGS, stored.tag);
+    set_checked(IDC_CUE_SHEET, stored.cue_sheet);
+    set_checked(IDC_UTF8_SHEETS, stored.utf8_sheets);
     for (int index = 0; index < std::ssize(priorities); ++index)
-        if (priorities[index].value == priority)
+        if (priorities[index].value == stored.priority)
             select(IDC_PRIORITY, index);
     // A first run offers a format; a saved one that is no longer there is left for the user to choose again.
-    const std::wstring encoder = section.read(L"encoder");
-    if (!encoder.empty())
-        select_text(IDC_ENCODER, encoder);
+    if (!stored.encoder.empty())
+        select_text(IDC_ENCODER, stored.encoder);
     else if (!select_text(IDC_ENCODER, default_encoder) && choice_count(IDC_ENCODER) > 0)
         select(IDC_ENCODER, 0);
-    select(IDC_REPLAYGAIN_MODE, std::clamp(section.read_int(L"replaygain", 0), 0, 2));
-    set_slider_pos(IDC_PREAMP, std::clamp(section.read_int(L"replaygain_db", 0), -1200, 1200));
-    for (auto [combo, key] :
-         {std::pair{IDC_FOLDER, L"recent_folder%02d"}, std::pair{IDC_NAME_FORMAT, L"recent_file%02d"}})
+    select(IDC_REPLAYGAIN_MODE, std::clamp(stored.replaygain, 0, 2));
+    set_slider_pos(IDC_PREAMP, std::clamp(stored.replaygain_db, -1200, 1200));
+    for (auto [combo, key] : recent_lists)
         for (int index = 0; index < recent_keys; ++index)
             if (std::wstring entry = section.read(format_wide(key, index).c_str()); !entry.empty())
                 add_choice(combo, entry);
-    const std::wstring documents = utility::find_system_folder(utility::documents_folder).wstr();
-    set_text(IDC_FOLDER, section.read(L"folder", documents + L"\\VuMo Music"));
-    set_text(IDC_NAME_FORMAT, section.read(L"filename", L"$fname(%file%)"));
-    set_checked(IDC_REMOVE_SILENCE, section.read_int(L"remove_silence", 0) != 0);
-    silence_settings& silence = current_silence_settings();
-    silence.peak_level = section.read_int(L"silence_type", 1) == 0;
-    silence.window_ms = section.read_int(L"silence_rms", 100);
-    silence.cut_db = section.read_int(L"silence_db", -40);
-    silence.region_ms = section.read_int(L"silence_track", 5000);
+    set_text(IDC_FOLDER, stored.folder);
+    set_text(IDC_NAME_FORMAT, stored.file_name);
+    set_checked(IDC_REMOVE_SILENCE, stored.remove_silence);
+    current_silence_settings() = stored.silence;
+    current_silence_settings().peak_level = stored.silence_type == 0;
     set_mode_controls();
 }
 
 void convert_window::write_settings() const {
     const config_section section = settings();
-    section.write_int(L"type", checked(IDC_TRACK_MODE) ? 0 : checked(IDC_ALBUM_MODE) ? 1 : 2);
-    section.write(L"album_pattern", text(IDC_ALBUM_PATTERN));
-    section.write_int(L"tag", checked(IDC_COPY_TAGS));
-    section.write_int(L"cuesheet", checked(IDC_CUE_SHEET));
-    section.write_int(L"utf8", checked(IDC_UTF8_SHEETS));
+    // A list without a choice keeps what the file holds.
+    stored_choices stored = read_choices(section);
+    stored.type = checked(IDC_TRACK_MODE) ? 0 : checked(IDC_ALBUM_MODE) ? 1 : 2;
+    stored.album_pattern = text(IDC_ALBUM_PATTERN);
+    stored.tag = checked(IDC_COPY_TAGS);
+    stored.cue_sheet = checked(IDC_CUE_SHEET);
+    stored.utf8_sheets = checked(IDC_UTF8_SHEETS);
     if (const int chosen = selection(IDC_PRIORITY); chosen >= 0)
-        section.write_int(L"priority", priorities[chosen].value);
+        stored.priority = priorities[chosen].value;
     if (selection(IDC_ENCODER) >= 0)
-        section.write(L"encoder", selected_text(IDC_ENCODER));
-    section.write_int(L"replaygain", std::max(selection(IDC_REPLAYGAIN_MODE), 0));
-    section.write_int(L"replaygain_db", slider_pos(IDC_PREAMP));
-    for (auto [combo, key] :
-         {std::pair{IDC_FOLDER, L"recent_folder%02d"}, std::pair{IDC_NAME_FORMAT, L"recent_file%02d"}}) {
+        stored.encoder = selected_text(IDC_ENCODER);
+    stored.replaygain = std::max(selection(IDC_REPLAYGAIN_MODE), 0);
+    stored.replaygain_db = slider_pos(IDC_PREAMP);
+    stored.folder = text(IDC_FOLDER);
+    stored.file_name = text(IDC_NAME_FORMAT);
+    stored.remove_silence = checked(IDC_REMOVE_SILENCE);
+    stored.silence = current_silence_settings();
+    stored.silence_type = stored.silence.peak_level ? 0 : 1;
+
+    save_settings(section, run_rows, stored);
+    for (auto [combo, key] : recent_lists) {
         int written = 0;
         for (int index = 0; index < choice_count(combo) && written < recent_keys; ++index)
             if (std::wstring entry = choice_text(combo, index); !entry.empty())
@@ -181,14 +243,7 @@ void convert_window::write_settings() const {
             if (section.has(format_wide(key, written).c_str()))
                 section.write(format_wide(key, written).c_str(), L"");
     }
-    section.write(L"folder", text(IDC_FOLDER));
-    section.write(L"filename", text(IDC_NAME_FORMAT));
-    section.write_int(L"remove_silence", checked(IDC_REMOVE_SILENCE));
-    const silence_settings& silence = current_silence_settings();
-    section.write_int(L"silence_type", silence.peak_level ? 0 : 1);
-    section.write_int(L"silence_rms", silence.window_ms);
-    section.write_int(L"silence_db", silence.cut_db);
-    section.write_int(L"silence_track", silence.region_ms);
+    save_settings(section, output_rows, stored);
 }
 
 void convert_window::set_mode_controls() {

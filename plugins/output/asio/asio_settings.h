@@ -2,9 +2,9 @@
 // output opens.
 #pragma once
 
+#include "common/core/shared_settings.h"
 #include "shared/output/device_mutex.h"
 #include "shared/output/output_resampler.h"
-#include "shared/output/shared_settings.h"
 
 inline constexpr const wchar_t* asio_name = L"ASIO";
 inline constexpr int asio_rates[] = {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 64000, 88200, 96000};

@@ -2,9 +2,9 @@
 // when an output opens.
 #pragma once
 
+#include "common/core/shared_settings.h"
 #include "shared/output/device_mutex.h"
 #include "shared/output/output_resampler.h"
-#include "shared/output/shared_settings.h"
 
 inline constexpr const wchar_t* spdif_name = L"SPDIF PassThrough";
 inline constexpr int spdif_bitrates_kbps[] = {320, 384, 448, 512, 576, 640};

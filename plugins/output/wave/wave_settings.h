@@ -1,8 +1,8 @@
 // The device and the ring length that every WaveOut output takes when it opens.
 #pragma once
 
+#include "common/core/shared_settings.h"
 #include "shared/output/device_page.h"
-#include "shared/output/shared_settings.h"
 
 inline constexpr const wchar_t* wave_name = L"WaveOut";
 

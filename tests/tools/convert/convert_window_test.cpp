@@ -269,3 +269,51 @@ TEST_F(convert_window, offers_a_format_and_asks_for_one_where_the_saved_one_is_g
 }
 
 } // namespace
+
+// A window that opens and closes again writes back what it read: the file keeps its bytes, and a new file gets its
+// keys in this order.
+TEST_F(convert_window, keeps_every_setting_byte_for_byte_when_it_opens_and_closes) {
+    {
+        kit::loaded_libraries libraries(kit::stage::initialised);
+        HWND window = open_with({});
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+    EXPECT_THAT(kit::settings_keys("convert"),
+                testing::ElementsAre("type", "album_pattern", "tag", "cuesheet", "utf8", "priority", "encoder",
+                                     "replaygain", "replaygain_db", "folder", "filename", "remove_silence",
+                                     "silence_type", "silence_rms", "silence_db", "silence_track"));
+
+    const std::pair<const wchar_t*, const wchar_t*> values[] = {
+        {L"type", L"1"},
+        {L"album_pattern", L"%album% 모음"},
+        {L"tag", L"0"},
+        {L"cuesheet", L"0"},
+        {L"utf8", L"1"},
+        {L"priority", L"-2"},
+        {L"encoder", L"TTA Encoder"},
+        {L"replaygain", L"2"},
+        {L"replaygain_db", L"-350"},
+        {L"recent_folder00", L"C:\\첫 폴더"},
+        {L"recent_folder01", L"C:\\둘째 폴더"},
+        {L"recent_file00", L"%title% 파일"},
+        {L"folder", L"C:\\결과"},
+        {L"filename", L"%artist% - %title%"},
+        {L"remove_silence", L"1"},
+        {L"silence_type", L"0"},
+        {L"silence_rms", L"50"},
+        {L"silence_db", L"-30"},
+        {L"silence_track", L"4000"},
+    };
+    for (const auto& [key, value] : values)
+        config_section(L"convert").write(key, value);
+    const std::wstring file = kit::program_path(L"vumo_player.ini");
+    const std::string before = kit::read_file(file);
+    kit::loaded_libraries libraries(kit::stage::initialised);
+
+    HWND window = open_with({});
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+
+    EXPECT_EQ(kit::read_file(file), before);
+}

@@ -1,12 +1,12 @@
-#include "session/record_window.h"
+#include "session/windows/record_window.h"
 
 #include "common/core/core.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
-#include "session/sheets.h"
 #include "session/voice_effect_chain.h"
+#include "session/windows/sheets.h"
 
 #include <string>
 
@@ -42,13 +42,7 @@ constexpr session_window_kind record_kind{
     .page = L"Record",
     .x_key = L"record_pos_x",
     .y_key = L"record_pos_y",
-    .mixing = &session_settings::record_mixing,
-    .mixer = &session_settings::record_mixer,
-    .voice_volume = &session_settings::record_voice_volume,
-    .music_volume = &session_settings::record_music_volume,
-    .mixer_volume = &session_settings::record_mixer_volume,
-    .fade_music_volume = &session_settings::record_fade_music_volume,
-    .fade_duration = &session_settings::record_fade_duration,
+    .settings = &session_settings::record,
     .close_button = close_button,
     .schedule_button = schedule_button,
     .settings_button = settings_button,

@@ -7,7 +7,7 @@
 // windows' fade threads reach the volume operations meanwhile, which read the lists only.
 #pragma once
 
-#include "session/mixer_device.h"
+#include "session/capture/mixer_device.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "session/mixer_device.h"
+#include "session/capture/mixer_device.h"
 
 #include <mutex>
 

@@ -2,9 +2,9 @@
 // streaming, the device, the capture thread's priority), and which mixer lines stand for the playback microphone, the
 // playback wave and the record microphone when the card's own are not found. It edits the capture_ settings in memory;
 // the file gets them when the program ends. While a session is open its device and lines cannot change.
-#include "session/record_device_page.h"
+#include "session/windows/record_device_page.h"
 #include "common/ui/options_page.h"
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 #include "session/resource.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
@@ -12,13 +12,13 @@
 namespace {
 
 enum control : int {
-    wave_radio = 1000,
-    kernel_radio = 1001,
-    device_list = 1003,
-    priority_list = 1008,
-    playback_microphone_list = 1078,
-    playback_wave_list = 1079,
-    record_microphone_list = 1080,
+    wave_radio = IDC_DEVICE_WAVE,
+    kernel_radio = IDC_DEVICE_KERNEL_STREAMING,
+    device_list = IDC_DEVICE_LIST,
+    priority_list = IDC_DEVICE_PRIORITY,
+    playback_microphone_list = IDC_DEVICE_PLAYBACK_MICROPHONE,
+    playback_wave_list = IDC_DEVICE_PLAYBACK_WAVE,
+    record_microphone_list = IDC_DEVICE_RECORD_MICROPHONE,
 };
 
 constexpr const wchar_t* priorities[] = {L"보통", L"보통보다 높게", L"아주 높게", L"가장 높게"};

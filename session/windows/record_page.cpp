@@ -1,37 +1,38 @@
 // The options page "Record": the folder and file-name rule of recordings, the encoder, the fades and the silence trim.
 // It edits the record_ settings in memory; the file gets them when the program ends.
-#include "session/record_page.h"
+#include "session/windows/record_page.h"
 #include "common/core/core.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
-#include "session/page_buttons.h"
+#include "session/resource.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
+#include "session/windows/page_buttons.h"
 
 #include <cwctype>
 
 namespace {
 
 enum control : int {
-    folder_button = 1009,
-    file_rule_box = 1013,
-    fade_box = 1015,
-    fade_slider = 1017,
-    pause_fade_box = 1018,
-    pause_fade_slider = 1019,
-    silence_box = 1021,
-    silence_slider = 1023,
-    encoder_list = 1025,
-    encoder_button = 1026,
-    device_button = 1047,
-    folder_edit = 1050,
+    folder_button = IDC_SAVE_FOLDER_BROWSE,
+    file_rule_box = IDC_SAVE_FILE,
+    fade_box = IDC_RECORD_FADE,
+    fade_slider = IDC_RECORD_FADE_SLIDER,
+    pause_fade_box = IDC_RECORD_PAUSE_FADE,
+    pause_fade_slider = IDC_RECORD_PAUSE_FADE_SLIDER,
+    silence_box = IDC_RECORD_REMOVE_SILENCE,
+    silence_slider = IDC_RECORD_SILENCE_SLIDER,
+    encoder_list = IDC_SAVE_ENCODER,
+    encoder_button = IDC_SAVE_ENCODER_SETTINGS,
+    device_button = IDC_SAVE_DEVICE_SETTINGS,
+    folder_edit = IDC_SAVE_FOLDER,
 };
 
 class record_page final : public options_page {
 public:
-    record_page() : options_page(101, L"Record") {}
+    record_page() : options_page(IDD_RECORD_PAGE, L"Record") {}
 
 private:
     void on_create() override {
@@ -39,10 +40,10 @@ private:
         attach_slider(pause_fade_slider, 0, 5000, L"%d 밀리초");
         attach_slider(silence_slider, -100, 0, L"%d db");
         const session_settings& s = settings;
-        set_text(folder_edit, s.record_folder);
+        set_text(folder_edit, s.record.folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
-        set_text(file_rule_box, s.record_file);
-        fill_encoder_list(*this, encoder_list, s.record_encoder, false);
+        set_text(file_rule_box, s.record.file);
+        fill_encoder_list(*this, encoder_list, s.record.encoder, false);
         set_checked(fade_box, s.record_fade);
         set_checked(pause_fade_box, s.record_pause_fade);
         set_checked(silence_box, s.record_remove_silence);
@@ -78,10 +79,10 @@ private:
             return;
         }
         session_settings& s = settings;
-        s.record_file = text(file_rule_box);
-        s.record_folder = text(folder_edit);
+        s.record.file = text(file_rule_box);
+        s.record.folder = text(folder_edit);
         if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
-            s.record_encoder = file_name_of(encoder->get_module_path());
+            s.record.encoder = file_name_of(encoder->get_module_path());
         s.record_fade = checked(fade_box);
         s.record_pause_fade = checked(pause_fade_box);
         s.record_remove_silence = checked(silence_box);

@@ -1,15 +1,15 @@
-#include "session/session_window.h"
+#include "session/windows/session_window.h"
 
 #include "common/core/core.h"
 #include "common/ui/config_container.h"
 #include "contracts/window_snapper.h"
 #include "session/level_meters.h"
-#include "session/record_mixer_dialog.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/voice_effect_chain.h"
 #include "session/voice_fade.h"
+#include "session/windows/record_mixer_dialog.h"
 
 #include <algorithm>
 #include <string>
@@ -57,13 +57,13 @@ void session_window::begin_init() {
     if (const auto snapper = first_component<window_snapper>())
         snapper->register_window(hwnd);
     voice_on_ = false;
-    mixing_ = settings.*kind_.mixing == 0;
+    mixing_ = own_settings().mixing == 0;
 }
 
 void session_window::open_session(std::optional<int> monitor_mode) {
     session_control& session = sessions();
-    session.choose_record_line(settings.*kind_.mixer);
-    session.set_record_line_volume(settings.*kind_.mixer_volume);
+    session.choose_record_line(own_settings().mixer);
+    session.set_record_line_volume(own_settings().mixer_volume);
     session.set_capture_type(settings.capture_type != 0 ? 1 : 0);
     if (monitor_mode)
         session.set_monitor_mode(*monitor_mode);
@@ -71,7 +71,7 @@ void session_window::open_session(std::optional<int> monitor_mode) {
     show_messages();
     session.set_voice(false);
     session.set_capture_method(mixing_ ? 0 : 1);
-    const int music = settings.*kind_.music_volume;
+    const int music = own_settings().music_volume;
     session.set_music_volume(mixing_ ? session.get_main_volume() : music);
     session.set_mini_music_volume(mixing_ ? session.get_mini_volume() : music);
     session.set_voice_volume(0);
@@ -123,14 +123,14 @@ void session_window::show_transport(bool running) {
 void session_window::set_shared_controls() {
     skin_->set_check(kind_.mixing_radio, mixing_);
     skin_->set_check(kind_.sound_card_radio, !mixing_);
-    skin_->set_position(kind_.voice_slider, settings.*kind_.voice_volume);
-    skin_->set_position(kind_.mixer_slider, settings.*kind_.mixer_volume);
-    skin_->set_position(kind_.duck_slider, settings.*kind_.fade_music_volume);
-    skin_->set_position(kind_.fade_slider, settings.*kind_.fade_duration);
+    skin_->set_position(kind_.voice_slider, own_settings().voice_volume);
+    skin_->set_position(kind_.mixer_slider, own_settings().mixer_volume);
+    skin_->set_position(kind_.duck_slider, own_settings().fade_music_volume);
+    skin_->set_position(kind_.fade_slider, own_settings().fade_duration);
     if (!mixing_)
-        skin_->set_position(kind_.music_slider, settings.*kind_.music_volume);
-    skin_->set_caption(duck_text, printed(L"%d", settings.*kind_.fade_music_volume).c_str());
-    skin_->set_caption(fade_text, printed(L"%d", settings.*kind_.fade_duration).c_str());
+        skin_->set_position(kind_.music_slider, own_settings().music_volume);
+    skin_->set_caption(duck_text, printed(L"%d", own_settings().fade_music_volume).c_str());
+    skin_->set_caption(fade_text, printed(L"%d", own_settings().fade_duration).c_str());
     skin_->set_enable(kind_.mixer_slider, !mixing_);
     skin_->set_enable(kind_.record_mixer_button, !mixing_);
     if (mixing_) {
@@ -169,8 +169,8 @@ bool session_window::change_method(bool mixing) {
     if (fading_ || mixing == mixing_)
         return false;
     mixing_ = mixing;
-    settings.*kind_.mixing = mixing ? 0 : 1;
-    sessions().set_capture_method(settings.*kind_.mixing);
+    own_settings().mixing = mixing ? 0 : 1;
+    sessions().set_capture_method(own_settings().mixing);
     return true;
 }
 
@@ -197,34 +197,34 @@ void session_window::on_slider(unsigned id) {
         return;
     const int position = skin_->get_position(id);
     if (id == kind_.voice_slider) {
-        settings.*kind_.voice_volume = position;
+        own_settings().voice_volume = position;
         sessions().set_voice_volume(position);
     } else if (id == kind_.music_slider) {
-        settings.*kind_.music_volume = position;
+        own_settings().music_volume = position;
         if (!voice_on_)
             sessions().set_music_volume(position);
     } else if (id == kind_.mixer_slider) {
-        settings.*kind_.mixer_volume = position;
+        own_settings().mixer_volume = position;
         sessions().set_record_line_volume(position);
     } else if (id == kind_.duck_slider) {
-        settings.*kind_.fade_music_volume = position;
+        own_settings().fade_music_volume = position;
         skin_->set_caption(duck_text, printed(L"%d", position).c_str());
     } else if (id == kind_.fade_slider) {
-        settings.*kind_.fade_duration = position;
+        own_settings().fade_duration = position;
         skin_->set_caption(fade_text, printed(L"%d", position).c_str());
     }
 }
 
 int session_window::fade_thread::run() {
     session_window& window = window_;
-    const session_window_kind& kind = window.kind_;
+    const session_kind_settings& own = window.own_settings();
     session_control& session = sessions();
     const bool mixing = window.mixing_;
-    const int music = settings.*kind.music_volume;
+    const int music = own.music_volume;
     const voice_fade_levels levels{
-        .duration_ms = settings.*kind.fade_duration,
-        .music_while_voice = settings.*kind.fade_music_volume,
-        .voice = settings.*kind.voice_volume,
+        .duration_ms = own.fade_duration,
+        .music_while_voice = own.fade_music_volume,
+        .voice = own.voice_volume,
         .music = mixing ? session.get_main_volume() : music,
         .mini_music = mixing ? session.get_mini_volume() : music,
         .coarse = session.get_capture_type() == 0 && !mixing,

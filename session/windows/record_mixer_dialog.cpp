@@ -1,8 +1,8 @@
-#include "session/record_mixer_dialog.h"
+#include "session/windows/record_mixer_dialog.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 #include "session/resource.h"
 #include "session/session_settings.h"
 
@@ -80,11 +80,11 @@ private:
 
 void open_record_mixer_dialog(HWND owner, session_kind kind) {
     const bool cast = kind == session_kind::cast;
-    int& line = cast ? settings.cast_mixer : settings.record_mixer;
+    int& line = cast ? settings.cast.mixer : settings.record.mixer;
     record_mixer_dialog dialog(line);
     if (dialog.run(owner) != IDOK || !dialog.chosen)
         return;
     line = *dialog.chosen;
     sessions().choose_record_line(line);
-    sessions().set_record_line_volume(cast ? settings.cast_mixer_volume : settings.record_mixer_volume);
+    sessions().set_record_line_volume(cast ? settings.cast.mixer_volume : settings.record.mixer_volume);
 }

@@ -1,4 +1,4 @@
-#include "session/window_parts.h"
+#include "session/windows/window_parts.h"
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"

@@ -1,13 +1,14 @@
-#include "session/cast_window.h"
+#include "session/windows/cast_window.h"
 
 #include "common/core/core.h"
+#include "common/core/text.h"
 #include "contracts/main_window.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
-#include "session/sheets.h"
 #include "session/voice_effect_chain.h"
+#include "session/windows/sheets.h"
 
 #include <algorithm>
 #include <string>
@@ -48,13 +49,7 @@ constexpr session_window_kind cast_kind{
     .page = L"Cast",
     .x_key = L"cast_pos_x",
     .y_key = L"cast_pos_y",
-    .mixing = &session_settings::cast_mixing,
-    .mixer = &session_settings::cast_mixer,
-    .voice_volume = &session_settings::cast_voice_volume,
-    .music_volume = &session_settings::cast_music_volume,
-    .mixer_volume = &session_settings::cast_mixer_volume,
-    .fade_music_volume = &session_settings::cast_fade_music_volume,
-    .fade_duration = &session_settings::cast_fade_duration,
+    .settings = &session_settings::cast,
     .close_button = close_button,
     .schedule_button = schedule_button,
     .settings_button = settings_button,
@@ -80,13 +75,6 @@ constexpr int repeat_seconds[] = {10, 20, 30, 60, 90, 120};
 constexpr int until_track_changes = 6;
 
 cast_window* open_window = nullptr;
-
-std::wstring trimmed(std::wstring text) {
-    const auto first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
-}
 
 } // namespace
 
@@ -369,7 +357,7 @@ void cast_window::choose_monitor(int mode) {
 void cast_window::send_typed_title() {
     wchar_t typed[1024] = {};
     GetWindowTextW(titles_, typed, 1024);
-    const std::wstring text = trimmed(typed);
+    const std::wstring text(trimmed(typed));
     if (text.empty())
         return;
     std::erase(settings.cast_metas, text);

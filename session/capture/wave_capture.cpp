@@ -1,4 +1,4 @@
-#include "session/wave_capture.h"
+#include "session/capture/wave_capture.h"
 
 #include "common/core/core.h"
 #include "session/session_engine.h"

@@ -1,6 +1,6 @@
-#include "playback/session_control.h"
+#include "playback/session_commands.h"
 
-void session_control::stop(stop_reason reason) {
+void session_commands::stop(stop_reason reason) {
     auto_sync guard(lock_);
     if (!playing_)
         return;
@@ -9,7 +9,7 @@ void session_control::stop(stop_reason reason) {
     wake();
 }
 
-void session_control::abort() {
+void session_commands::abort() {
     auto_sync guard(lock_);
     reason_ = stop_reason::command;
     aborted_ = true;
@@ -17,13 +17,13 @@ void session_control::abort() {
     wake();
 }
 
-void session_control::toggle_pause() {
+void session_commands::toggle_pause() {
     auto_sync guard(lock_);
     paused_ = playing_ && !paused_;
     wake();
 }
 
-void session_control::request_seek(double seconds) {
+void session_commands::request_seek(double seconds) {
     auto_sync guard(lock_);
     seek_target_ = seconds > 0 ? seconds : 0;
     if (can_seek_)
@@ -31,32 +31,32 @@ void session_control::request_seek(double seconds) {
     wake();
 }
 
-void session_control::set_volume(int volume) {
+void session_commands::set_volume(int volume) {
     volume_ = volume;
     wake();
 }
 
-void session_control::set_mute(bool muted) {
+void session_commands::set_mute(bool muted) {
     muted_ = muted;
     wake();
 }
 
-format_info session_control::format() const {
+format_info session_commands::format() const {
     auto_sync guard(lock_);
     return format_;
 }
 
-bool session_control::has_seek_request() const {
+bool session_commands::has_seek_request() const {
     auto_sync guard(lock_);
     return seek_target_.has_value();
 }
 
-std::optional<double> session_control::take_seek_request() {
+std::optional<double> session_commands::take_seek_request() {
     auto_sync guard(lock_);
     return std::exchange(seek_target_, std::nullopt);
 }
 
-bool session_control::publish_position(double seconds) {
+bool session_commands::publish_position(double seconds) {
     auto_sync guard(lock_);
     if (seek_target_)
         return false;
@@ -64,12 +64,12 @@ bool session_control::publish_position(double seconds) {
     return true;
 }
 
-void session_control::publish_format(const format_info& format) {
+void session_commands::publish_format(const format_info& format) {
     auto_sync guard(lock_);
     format_ = format;
 }
 
-void session_control::publish_end() {
+void session_commands::publish_end() {
     auto_sync guard(lock_);
     playing_ = false;
     paused_ = false;

@@ -1,12 +1,12 @@
 // The key-bindable actions of the record and cast windows. Each does nothing while its window is closed.
-#include "session/window_actions.h"
+#include "session/windows/window_actions.h"
 #include "common/services/table_action_set.h"
-#include "session/cast_window.h"
-#include "session/record_window.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
 #include "session/voice_effect_chain.h"
+#include "session/windows/cast_window.h"
+#include "session/windows/record_window.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ const action_item record_items[] = {
     {L"녹음 최소화", on_record<[](record_window& w) { ShowWindow(w.hwnd, SW_MINIMIZE); }>},
     {L"녹음 예약", on_record<[](record_window& w) { open_schedule_dialog(schedule_record, w.hwnd); }>},
     {L"녹음 환경설정", on_record<[](record_window& w) { w.open_settings(); }>},
-    {L"녹음 방식(믹싱, 믹서)", on_record<[](record_window& w) { w.choose_method(settings.record_mixing != 0); }>},
+    {L"녹음 방식(믹싱, 믹서)", on_record<[](record_window& w) { w.choose_method(settings.record.mixing != 0); }>},
     {L"녹음 믹서 열기"},
     {L"녹음 효과 창", on_record<[](record_window& w) { voice_effects().open_effect_window(w.hwnd); }>},
     {L"녹음 멘트", on_record<[](record_window& w) { w.toggle_voice(); }>},
@@ -78,7 +78,7 @@ const action_item cast_items[] = {
     {L"방송 환경설정", on_cast<[](cast_window& w) { w.open_settings(); }>},
     {L"방송 글자 보내기 시간 설정", on_cast<[](cast_window& w) { w.choose_title_time(); }>},
     {L"방송 글자 보내기", on_cast<[](cast_window& w) { w.send_typed_title(); }>},
-    {L"방송 형태(뷰모, 믹서)", on_full_cast<[](cast_window& w) { w.choose_method(settings.cast_mixing != 0); }>},
+    {L"방송 형태(뷰모, 믹서)", on_full_cast<[](cast_window& w) { w.choose_method(settings.cast.mixing != 0); }>},
     {L"방송 믹서 열기"},
     {L"방송 효과 창", on_cast<[](cast_window& w) { voice_effects().open_effect_window(w.hwnd); }>},
     {L"방송 멘트", on_cast<[](cast_window& w) { w.toggle_voice(); }>},

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "contracts/guid.h"
-#include "session/session_window.h"
+#include "session/windows/session_window.h"
 
 #include <thread>
 

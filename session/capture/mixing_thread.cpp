@@ -1,4 +1,4 @@
-#include "session/mixing_thread.h"
+#include "session/capture/mixing_thread.h"
 
 #include "contracts/writer.h"
 #include "session/cast_session.h"

@@ -1,4 +1,4 @@
-#include "session/player_tap.h"
+#include "session/capture/player_tap.h"
 
 #include "common/audio/dsp.h"
 #include "common/audio/sample_type.h"

@@ -10,7 +10,7 @@
 #include "common/ui/skin/skin.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
-#include "session/window_parts.h"
+#include "session/windows/window_parts.h"
 
 #include <atomic>
 #include <memory>
@@ -23,13 +23,7 @@ struct session_window_kind {
     const wchar_t* page; // the options page that the settings button opens
     const wchar_t* x_key;
     const wchar_t* y_key;
-    int session_settings::*mixing;
-    int session_settings::*mixer;
-    int session_settings::*voice_volume;
-    int session_settings::*music_volume;
-    int session_settings::*mixer_volume;
-    int session_settings::*fade_music_volume;
-    int session_settings::*fade_duration;
+    session_kind_settings session_settings::*settings;
     unsigned close_button;
     unsigned schedule_button;
     unsigned settings_button;
@@ -96,6 +90,7 @@ protected:
     void add_levels(const skin_builder& add) const;
     // Sets what add_volume_sliders and add_levels made, and the radios of the method, from the settings.
     void set_shared_controls();
+    session_kind_settings& own_settings() const { return settings.*kind_.settings; }
 
     const session_window_kind& kind_;
     std::unique_ptr<skin> skin_;

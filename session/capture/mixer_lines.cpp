@@ -1,4 +1,4 @@
-#include "session/mixer_lines.h"
+#include "session/capture/mixer_lines.h"
 
 #include <algorithm>
 #include <cstdint>

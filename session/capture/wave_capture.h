@@ -4,8 +4,8 @@
 
 #include "common/core/thread.h"
 #include "contracts/component.h"
-#include "session/capture_listener.h"
-#include "session/capture_source.h"
+#include "session/capture/capture_listener.h"
+#include "session/capture/capture_source.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "session/page_buttons.h"
+#include "session/windows/page_buttons.h"
 
 #include "common/core/core.h"
 #include "common/ui/config_container.h"

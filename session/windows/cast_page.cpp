@@ -1,47 +1,48 @@
 // The options page "Cast": the server, the station, the saved copy, the encoder and the stream titles. It edits the
 // cast_ settings in memory and checks them before it stores them; the file gets them when the program ends.
-#include "session/cast_page.h"
+#include "session/windows/cast_page.h"
 #include "common/core/core.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
 #include "contracts/writer.h"
-#include "session/page_buttons.h"
+#include "session/resource.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
+#include "session/windows/page_buttons.h"
 
 #include <cwctype>
 
 namespace {
 
 enum control : int {
-    folder_button = 1009,
-    port_edit = 1010,
-    password_edit = 1012,
-    file_rule_box = 1013,
-    genre_edit = 1014,
-    title_box = 1022,
-    encoder_list = 1025,
-    encoder_button = 1026,
-    internal_radio = 1027,
-    outside_radio = 1028,
-    server_kind_list = 1029,
-    find_address_button = 1031,
-    address_edit = 1034,
-    clients_edit = 1035,
-    mount_edit = 1038,
-    name_edit = 1041,
-    homepage_edit = 1043,
-    description_edit = 1046,
-    device_button = 1047,
-    folder_edit = 1050,
-    save_box = 1051,
-    reconnect_box = 1057,
+    folder_button = IDC_SAVE_FOLDER_BROWSE,
+    port_edit = IDC_CAST_PORT,
+    password_edit = IDC_CAST_PASSWORD,
+    file_rule_box = IDC_SAVE_FILE,
+    genre_edit = IDC_CAST_GENRE,
+    title_box = IDC_CAST_TITLE,
+    encoder_list = IDC_SAVE_ENCODER,
+    encoder_button = IDC_SAVE_ENCODER_SETTINGS,
+    internal_radio = IDC_CAST_INTERNAL_SERVER,
+    outside_radio = IDC_CAST_OUTSIDE_SERVER,
+    server_kind_list = IDC_CAST_SERVER_KIND,
+    find_address_button = IDC_CAST_FIND_ADDRESS,
+    address_edit = IDC_CAST_ADDRESS,
+    clients_edit = IDC_CAST_CLIENTS,
+    mount_edit = IDC_CAST_MOUNT,
+    name_edit = IDC_CAST_NAME,
+    homepage_edit = IDC_CAST_HOMEPAGE,
+    description_edit = IDC_CAST_DESCRIPTION,
+    device_button = IDC_SAVE_DEVICE_SETTINGS,
+    folder_edit = IDC_SAVE_FOLDER,
+    save_box = IDC_CAST_SAVE,
+    reconnect_box = IDC_CAST_RECONNECT,
 };
 
 class cast_page final : public options_page {
 public:
-    cast_page() : options_page(102, L"Cast") {}
+    cast_page() : options_page(IDD_CAST_PAGE, L"Cast") {}
 
 private:
     void on_create() override {
@@ -60,13 +61,13 @@ private:
         set_text(homepage_edit, s.cast_homepage);
         set_text(genre_edit, s.cast_genre);
         set_text(description_edit, s.cast_description);
-        set_text(folder_edit, s.cast_folder);
+        set_text(folder_edit, s.cast.folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
-        set_text(file_rule_box, s.cast_file);
+        set_text(file_rule_box, s.cast.file);
         set_choices(title_box, s.cast_titles);
         set_text(title_box, s.cast_title);
         set_checked(reconnect_box, s.cast_reconnect);
-        fill_encoder_list(*this, encoder_list, s.cast_encoder, true);
+        fill_encoder_list(*this, encoder_list, s.cast.encoder, true);
         enable_dependents();
     }
 
@@ -155,8 +156,8 @@ private:
         session_settings& s = settings;
         s.cast_server_type = checked(internal_radio) ? 0 : selection(server_kind_list) + 1;
         s.cast_save = checked(save_box);
-        s.cast_file = text(file_rule_box);
-        s.cast_folder = text(folder_edit);
+        s.cast.file = text(file_rule_box);
+        s.cast.folder = text(folder_edit);
         s.cast_address = text(address_edit);
         s.cast_port = number(port_edit).value_or(s.cast_port);
         s.cast_client = number(clients_edit).value_or(s.cast_client);
@@ -176,7 +177,7 @@ private:
         set_text(title_box, s.cast_title);
         s.cast_reconnect = checked(reconnect_box);
         if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
-            s.cast_encoder = file_name_of(encoder->get_module_path());
+            s.cast.encoder = file_name_of(encoder->get_module_path());
     }
 
     void on_reset() override {

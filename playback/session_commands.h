@@ -12,7 +12,7 @@
 #include <atomic>
 #include <optional>
 
-class session_control {
+class session_commands {
 public:
     // Only the first request counts, and none after the session has ended.
     void stop(stop_reason reason);

@@ -1,4 +1,4 @@
-#include "session/voice_effect_window.h"
+#include "session/windows/voice_effect_window.h"
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
@@ -21,13 +21,13 @@
 namespace {
 
 enum control : int {
-    available_list = 1004,
-    add_button = 1005,
-    remove_button = 1006,
-    up_button = 1007,
-    down_button = 1008,
-    settings_button = 1011,
-    listed_rows = 1054,
+    available_list = IDC_EFFECT_AVAILABLE,
+    add_button = IDC_EFFECT_ADD,
+    remove_button = IDC_EFFECT_REMOVE,
+    up_button = IDC_EFFECT_UP,
+    down_button = IDC_EFFECT_DOWN,
+    settings_button = IDC_EFFECT_SETTINGS,
+    listed_rows = IDC_EFFECT_LISTED,
 };
 
 // Posted, so that the list view has changed the tick before the ticks are read.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "contracts/guid.h"
-#include "session/session_window.h"
+#include "session/windows/session_window.h"
 
 inline constexpr GUID record_window_scope = make_guid("{1174FDB0-0447-400B-B81F-4052C3144EC5}");
 

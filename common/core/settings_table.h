@@ -1,0 +1,147 @@
+// Settings declared once each, as rows of key, field and default, which one load and one save walk in order. A new
+// file gets its keys in the order of the rows. Numbers are stored as decimal text, flags as 1 or 0, and a list as
+// numbered keys: "%02d" in its key stands for 1 to 10.
+#pragma once
+
+#include "common/core/config_section.h"
+#include "common/export.h"
+
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace settings_rows {
+
+template <class Member>
+struct member_traits;
+template <class Owner, class Value>
+struct member_traits<Value Owner::*> {
+    using owner = Owner;
+    using value = Value;
+};
+
+// The field at the end of a path of members: `&outer::inner, &inner::value` names `values.inner.value`.
+template <auto first, auto... rest>
+auto& field_at(typename member_traits<decltype(first)>::owner& values) {
+    return ((values.*first).*....*rest);
+}
+
+} // namespace settings_rows
+
+// The values of a numbered list, "cast_titles01" and on: the missing and empty ones are left out.
+VUMO_API std::vector<std::wstring> read_list(const config_section& section, const wchar_t* pattern);
+// Writes the first ten values from number 1 on, and leaves the keys past them as they are.
+VUMO_API void write_list(const config_section& section, const wchar_t* pattern,
+                         const std::vector<std::wstring>& values);
+
+template <class Values>
+struct setting_row {
+    enum class type { number, flag, text, list };
+
+    const wchar_t* key;
+    type kind;
+    void* (*field)(Values&);
+    int number = 0;                            // the default of a number or a flag
+    const wchar_t* text = L"";                 // the default of a text
+    std::wstring (*computed_text)() = nullptr; // a default that must be asked for, only when the file has none
+    // How a text is kept in the file, where it is not kept as it is.
+    std::wstring (*to_file)(const std::wstring&) = nullptr;
+    std::wstring (*from_file)(const std::wstring&) = nullptr;
+
+    // The row of the field that `path` leads to; its type says how it is stored.
+    template <auto... path, class Fallback>
+    static constexpr setting_row at(const wchar_t* key, Fallback fallback) {
+        using value = std::remove_reference_t<decltype(settings_rows::field_at<path...>(std::declval<Values&>()))>;
+        setting_row row{key, type_of<value>(),
+                        [](Values& values) -> void* { return &settings_rows::field_at<path...>(values); }};
+        if constexpr (std::is_same_v<Fallback, std::wstring (*)()>)
+            row.computed_text = fallback;
+        else if constexpr (std::is_convertible_v<Fallback, const wchar_t*>)
+            row.text = fallback;
+        else
+            row.number = static_cast<int>(fallback);
+        return row;
+    }
+    template <auto... path>
+    static constexpr setting_row at(const wchar_t* key) {
+        return at<path...>(key, L"");
+    }
+
+    constexpr setting_row kept_as(std::wstring (*to)(const std::wstring&),
+                                  std::wstring (*from)(const std::wstring&)) const {
+        setting_row row = *this;
+        row.to_file = to;
+        row.from_file = from;
+        return row;
+    }
+
+private:
+    template <class Value>
+    static constexpr type type_of() {
+        if constexpr (std::is_same_v<Value, bool>)
+            return type::flag;
+        else if constexpr (std::is_same_v<Value, int>)
+            return type::number;
+        else if constexpr (std::is_same_v<Value, std::wstring>)
+            return type::text;
+        else {
+            static_assert(std::is_same_v<Value, std::vector<std::wstring>>,
+                          "a setting is a number, flag, text or list");
+            return type::list;
+        }
+    }
+};
+
+// Missing and empty values take the row's default.
+template <class Values, std::size_t count>
+void load_settings(const config_section& section, const setting_row<Values> (&rows)[count], Values& values) {
+    using type = typename setting_row<Values>::type;
+    for (const setting_row<Values>& row : rows) {
+        void* field = row.field(values);
+        switch (row.kind) {
+        case type::number:
+            *static_cast<int*>(field) = section.read_int(row.key, row.number);
+            break;
+        case type::flag:
+            *static_cast<bool*>(field) = section.read_int(row.key, row.number) != 0;
+            break;
+        case type::text: {
+            std::wstring text = section.read(row.key);
+            if (row.from_file)
+                text = row.from_file(text);
+            if (text.empty())
+                text = row.computed_text ? row.computed_text() : std::wstring(row.text);
+            *static_cast<std::wstring*>(field) = std::move(text);
+            break;
+        }
+        case type::list:
+            *static_cast<std::vector<std::wstring>*>(field) = read_list(section, row.key);
+            break;
+        }
+    }
+}
+
+template <class Values, std::size_t count>
+void save_settings(const config_section& section, const setting_row<Values> (&rows)[count], const Values& values) {
+    using type = typename setting_row<Values>::type;
+    for (const setting_row<Values>& row : rows) {
+        const void* field = row.field(const_cast<Values&>(values));
+        switch (row.kind) {
+        case type::number:
+            section.write_int(row.key, *static_cast<const int*>(field));
+            break;
+        case type::flag:
+            section.write_int(row.key, *static_cast<const bool*>(field));
+            break;
+        case type::text: {
+            const auto& text = *static_cast<const std::wstring*>(field);
+            section.write(row.key, row.to_file ? row.to_file(text) : text);
+            break;
+        }
+        case type::list:
+            write_list(section, row.key, *static_cast<const std::vector<std::wstring>*>(field));
+            break;
+        }
+    }
+}
