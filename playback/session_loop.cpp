@@ -174,14 +174,24 @@ session_loop::state session_loop::wait_for_old_format() {
 }
 
 // Sleeps until the rest of the block should fit, but never through more than a quarter of what the output holds, nor
-// through the crossfade point.
+// past the time to look for the crossfade point.
 void session_loop::wait_for_room() {
     constexpr int longest_wait_ms = 100;
     const int bytes = std::min(size_of(unwritten_), output_->get_latency() / 4);
-    double wait = seconds_in(unwritten_format_, bytes);
-    if (cross_ms_ < 0)
-        wait = std::min(wait, timeline_.seconds_to_crossfade(cross_ms_ / -1000.0));
-    control_.sleep(std::clamp(static_cast<int>(wait * 1000) + 1, 1, longest_wait_ms));
+    const int room_ms =
+        std::clamp(static_cast<int>(seconds_in(unwritten_format_, bytes) * 1000) + 1, 1, longest_wait_ms);
+    control_.sleep(std::min(room_ms, ms_to_crossfade_lookout(longest_wait_ms)));
+}
+
+// The heard position moves on in the output's steps (a mixing period, 20 ms under Wine), so the crossfade point can be
+// reached a whole step before it is seen. Near the point the session looks every millisecond: a successor that starts
+// after the next step enters as much too late.
+int session_loop::ms_to_crossfade_lookout(int longest_ms) const {
+    constexpr double lookout_seconds = 0.05;
+    if (cross_ms_ >= 0)
+        return longest_ms;
+    const double seconds = timeline_.seconds_to_crossfade(cross_ms_ / -1000.0) - lookout_seconds;
+    return std::clamp(static_cast<int>(std::min(seconds * 1000, double(longest_ms))) + 1, 1, longest_ms);
 }
 
 // False when a seek is about to make the position wrong.

@@ -37,6 +37,7 @@ private:
     state write_block();
     state wait_for_old_format();
     void wait_for_room();
+    int ms_to_crossfade_lookout(int longest_ms) const;
     bool update_position();
     void announce_tracks();
     void report_status();
@@ -87,7 +88,7 @@ private:
     struct ending {
         std::int64_t gap_bytes = 0;
         double position = 0;
-        int polls_without_progress = 0;
+        int ms_without_progress = 0;
     };
     std::optional<ending> ending_;
 };

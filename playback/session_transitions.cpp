@@ -39,16 +39,17 @@ session_loop::state session_loop::switch_track() {
 
 session_loop::state session_loop::await_crossfade() {
     // An output or a filter that keeps its last few samples would never let a very short overlap begin.
-    constexpr int stall_limit = 500 / poll_ms;
+    constexpr int stall_limit_ms = 500;
+    const int wait_ms = ms_to_crossfade_lookout(poll_ms);
     if (std::exchange(ending_->position, timeline_.position()) != timeline_.position())
-        ending_->polls_without_progress = 0;
-    const bool stalled = ++ending_->polls_without_progress > stall_limit;
+        ending_->ms_without_progress = 0;
+    const bool stalled = (ending_->ms_without_progress += wait_ms) > stall_limit_ms;
 
     if (timeline_.duration() <= 0)
         return state::out_of_tracks;
     if (stalled || is_crossfade_due())
         return start_crossfade() ? state::handed_over : state::out_of_tracks;
-    control_.sleep(poll_ms);
+    control_.sleep(wait_ms);
     return play_block({});
 }
 

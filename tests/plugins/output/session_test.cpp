@@ -94,9 +94,10 @@ TEST_P(track_edges, fades_take_the_first_and_the_last_second_of_each_track) {
     EXPECT_GE(result.tracks[1].at, result.tracks[0].track_end()) << "the next track waits for the end of the last";
 }
 
-// The first crossfade of a play, and one in a session that a crossfade started. Wine mixes in periods of 10 ms, which
-// a buffer that starts has to wait for, and its cursors move by as much.
-constexpr size_t mixing_jitter = 2 * 441;
+// The first crossfade of a play, and one in a session that a crossfade started. Wine mixes every 20 ms, and a buffer
+// that starts enters with the next period: a successor that misses the period of its crossfade point enters 20 ms late.
+// The tracks last whole periods, so each point begins one; a point inside a period is met at the next.
+constexpr size_t mixing_jitter = 441;
 
 TEST_P(track_edges, a_crossfade_with_fades_starts_the_next_track_two_seconds_before_the_end) {
     settings->set_fade(true, 1000);
