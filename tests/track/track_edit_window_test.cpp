@@ -12,6 +12,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -30,6 +32,7 @@ enum control_id {
     undo_button = 1054,
     redo_button = 1058,
     track_list = 1024,
+    help_button = 1048,
 };
 
 const char* album_sheet = "\xEF\xBB\xBF"
@@ -47,6 +50,11 @@ protected:
     void open_with(const std::wstring& entry_path) {
         list_info entry{.path = entry_path};
         menu_named(L"Track Edit2").execute(0, {&entry});
+        window = kit::wait_for_window(L"트랙 편집");
+        kit::activate(window);
+    }
+    void open_empty() {
+        menu_named(L"Track Edit").execute(0, {});
         window = kit::wait_for_window(L"트랙 편집");
         kit::activate(window);
     }
@@ -254,6 +262,24 @@ TEST_F(track_edit_window, a_file_chosen_for_a_window_that_closed_meanwhile_leave
     choose_then_close(window, open_button, chosen);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(working_sheet(folder), L"");
+}
+
+TEST_F(track_edit_window, its_help_shows_the_whole_text) {
+    open_empty();
+    std::wstring help;
+    kit::meanwhile([&] { SendMessageW(control(help_button), BM_CLICK, 0, 0); },
+                   [&] {
+                       const HWND box = kit::wait_for_window([&](HWND each) {
+                           return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                       });
+                       help = window_text(GetDlgItem(box, 0xFFFF));
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_TRUE(help.starts_with(L"1. 기능\r\n1) 녹음파일을 여러 트랙으로 나눌수 있습니다.\r\n")) << to_utf8(help);
+    EXPECT_TRUE(help.ends_with(L"충돌이 생겨 재생하지 못할 수 있습니다(예- 출력모듈:ASIO,Kernel Streaming)"))
+        << to_utf8(help);
+    EXPECT_EQ(std::count(help.begin(), help.end(), L'\n'), 33);
+    close();
 }
 
 } // namespace
