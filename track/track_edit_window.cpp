@@ -1,6 +1,5 @@
 #include "track/track_edit_window.h"
 
-#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
@@ -15,6 +14,7 @@
 #include "track/silence_split_dialog.h"
 #include "track/splitter_window.h"
 #include "track/track_columns.h"
+#include "track/track_edit_settings.h"
 #include "track/track_sheet_writer.h"
 
 #include <algorithm>
@@ -40,24 +40,6 @@ constexpr track_column columns[] = {
 };
 constexpr int first_text_column = 4;
 constexpr const wchar_t* field_names[] = {L"타이틀", L"아티스트", L"앨범", L"연도", L"장르"};
-
-struct silence_slider {
-    int id;
-    int min, max, fallback;
-    const wchar_t* key;
-    const wchar_t* label;
-};
-
-constexpr silence_slider silence_sliders[] = {
-    {IDC_BLOCK_LENGTH, 60, 120, 100, L"silence_rms", L"%d 밀리초"},
-    {IDC_SILENCE_TIME, 500, 5000, 1000, L"silence_time", L"%d 밀리초"},
-    {IDC_SILENCE_LEVEL, -70, -20, -60, L"silence_db", L"%d db"},
-    {IDC_MIN_TRACK, 1000, 20000, 3000, L"silence_mintrack", L"%d 밀리초"},
-};
-
-config_section settings() {
-    return config_section::of_library(get_module_instance());
-}
 
 std::wstring position_text(double seconds, bool whole) {
     const auto s = int(seconds);
@@ -112,24 +94,23 @@ void track_edit_window::on_create() {
 }
 
 void track_edit_window::load_settings() {
-    const config_section section = settings();
-    const bool filtered = section.read_int(L"silence_type", 1) != 0;
-    set_checked(IDC_FILTERED_MEASURE, filtered);
-    set_checked(IDC_PEAK_MEASURE, !filtered);
-    set_checked(IDC_KEEP_TRACKS, section.read_int(L"silence_track", 1) != 0);
-    for (const silence_slider& control : silence_sliders)
-        set_slider_pos(control.id,
-                       std::clamp(section.read_int(control.key, control.fallback), control.min, control.max));
-    set_checked(IDC_EDIT_UTF8, section.read_int(L"utf8", 0) != 0);
+    const track_edit_settings settings = load_track_edit_settings();
+    set_checked(IDC_FILTERED_MEASURE, settings.filtered_measure);
+    set_checked(IDC_PEAK_MEASURE, !settings.filtered_measure);
+    set_checked(IDC_KEEP_TRACKS, settings.keep_tracks);
+    for (std::size_t index = 0; index < settings.silence.size(); ++index)
+        set_slider_pos(silence_sliders[index].id, settings.silence[index]);
+    set_checked(IDC_EDIT_UTF8, settings.utf8);
 }
 
 void track_edit_window::save_settings() const {
-    const config_section section = settings();
-    section.write_int(L"silence_type", checked(IDC_FILTERED_MEASURE) ? 1 : 0);
-    section.write_int(L"silence_track", checked(IDC_KEEP_TRACKS) ? 1 : 0);
-    for (const silence_slider& control : silence_sliders)
-        section.write_int(control.key, slider_pos(control.id));
-    section.write_int(L"utf8", checked(IDC_EDIT_UTF8) ? 1 : 0);
+    track_edit_settings settings;
+    settings.filtered_measure = checked(IDC_FILTERED_MEASURE);
+    settings.keep_tracks = checked(IDC_KEEP_TRACKS);
+    for (std::size_t index = 0; index < settings.silence.size(); ++index)
+        settings.silence[index] = slider_pos(silence_sliders[index].id);
+    settings.utf8 = checked(IDC_EDIT_UTF8);
+    save_track_edit_settings(settings);
 }
 
 void track_edit_window::reset_silence_settings() {

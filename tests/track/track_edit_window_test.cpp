@@ -1,3 +1,4 @@
+#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
@@ -32,6 +33,7 @@ enum control_id {
     undo_button = 1054,
     redo_button = 1058,
     track_list = 1024,
+    utf8_box = 1001,
     help_button = 1048,
 };
 
@@ -262,6 +264,26 @@ TEST_F(track_edit_window, a_file_chosen_for_a_window_that_closed_meanwhile_leave
     choose_then_close(window, open_button, chosen);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(working_sheet(folder), L"");
+}
+
+TEST_F(track_edit_window, keeps_its_choices_in_the_settings_file_and_brings_stored_positions_into_range) {
+    const config_section stored(L"vumo_track.dll");
+    stored.write_int(L"silence_db", -99);
+    stored.write_int(L"silence_time", 999999);
+    stored.write_int(L"silence_track", 0);
+    stored.write_int(L"utf8", 1);
+    open_empty();
+    EXPECT_EQ(SendMessageW(control(keep_tracks), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(control(utf8_box), BM_GETCHECK, 0, 0), BST_CHECKED);
+    close();
+
+    EXPECT_EQ(stored.read(L"silence_type"), L"1");
+    EXPECT_EQ(stored.read(L"silence_track"), L"0");
+    EXPECT_EQ(stored.read(L"silence_rms"), L"100");
+    EXPECT_EQ(stored.read(L"silence_time"), L"5000");
+    EXPECT_EQ(stored.read(L"silence_db"), L"-70");
+    EXPECT_EQ(stored.read(L"silence_mintrack"), L"3000");
+    EXPECT_EQ(stored.read(L"utf8"), L"1");
 }
 
 TEST_F(track_edit_window, its_help_shows_the_whole_text) {
