@@ -10,6 +10,7 @@
 #include "common/ui/window.h"
 #include "contracts/stream.h"
 #include "shared/cue_sheet/cue_sheet.h"
+#include "track/messages.h"
 #include "track/resource.h"
 #include "track/silence_split_dialog.h"
 #include "track/splitter_window.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr GUID edit_scope = make_guid("{E6AC5E49-EFAF-482B-B6AA-F748D9ED95FD}");
 constexpr const wchar_t* message_caption = L"VuMo Player";
-constexpr UINT msg_preview_started = WM_APP + 20, msg_preview_ended = WM_USER + 1111;
 constexpr UINT_PTR position_timer = 0;
 constexpr int longest_text = 1023;
 
