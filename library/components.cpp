@@ -8,7 +8,7 @@
 #include "library/windows/favorite_album_menus.h"
 #include "library/windows/favorite_album_window.h"
 #include "library/windows/favorite_stations.h"
-#include "library/windows/radio_directory_window.h"
+#include "library/windows/radio_directory_actions.h"
 #include "library/windows/search_window.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "common/core/paths.h"
 #include "common/ui/progress_ctrl.h"
+#include "track/messages.h"
 #include "track/resource.h"
 #include "track/track_preview_player.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr UINT msg_progress = WM_APP + 1, msg_caption = WM_APP + 2, msg_done = WM_APP + 3;
 constexpr auto poll_interval = std::chrono::milliseconds(20);
 
 } // namespace
@@ -51,15 +51,15 @@ void silence_split_dialog::on_cancel() {
 
 LRESULT silence_split_dialog::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case msg_progress:
+    case msg_silence_progress:
         progress(int(wparam)).set_pos(int(lparam));
         return TRUE;
-    case msg_caption: {
+    case msg_silence_caption: {
         std::unique_ptr<std::wstring> caption(reinterpret_cast<std::wstring*>(lparam));
         set_title(*caption);
         return TRUE;
     }
-    case msg_done:
+    case msg_silence_done:
         if (going_on_)
             close(1);
         return TRUE;
@@ -73,7 +73,7 @@ LRESULT silence_split_dialog::dialog_proc(UINT message, WPARAM wparam, LPARAM lp
 
 void silence_split_dialog::post_progress(int bar, int percent) {
     if (HWND window = window_)
-        PostMessageW(window, msg_progress, WPARAM(bar), LPARAM(percent));
+        PostMessageW(window, msg_silence_progress, WPARAM(bar), LPARAM(percent));
 }
 
 void silence_split_dialog::work() {
@@ -82,7 +82,7 @@ void silence_split_dialog::work() {
         const std::wstring& file = files_[std::size_t(index)];
         if (HWND window = window_) {
             auto caption = std::make_unique<std::wstring>(file_name_of(file));
-            if (PostMessageW(window, msg_caption, 0, LPARAM(caption.get())))
+            if (PostMessageW(window, msg_silence_caption, 0, LPARAM(caption.get())))
                 caption.release();
         }
         silence_detector detector(settings_);
@@ -111,5 +111,5 @@ void silence_split_dialog::work() {
         }
     }
     if (HWND window = window_)
-        PostMessageW(window, msg_done, 0, 0);
+        PostMessageW(window, msg_silence_done, 0, 0);
 }

@@ -10,6 +10,7 @@
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
+#include "track/messages.h"
 #include "track/resource.h"
 #include "track/track_columns.h"
 #include "track/track_edits.h"
@@ -46,21 +47,19 @@ config_section settings() {
 // Shows "작업중입니다..." while the worker runs, and closes when it has ended, also when that comes first.
 class progress_dialog final : public framed_dialog {
 public:
-    static constexpr UINT msg_show = WM_APP + 1, msg_done = WM_APP + 2;
-
     progress_dialog() : framed_dialog(IDD_SPLIT_PROGRESS) {}
 
     // Any thread.
     void show_job(std::size_t number, std::size_t count, const std::wstring& name) {
         auto texts = std::make_unique<std::pair<std::wstring, std::wstring>>(
             format_wide(L"%d / %d 추출중입니다", int(number), int(count)), name);
-        if (HWND window = window_; window && PostMessageW(window, msg_show, 0, LPARAM(texts.get())))
+        if (HWND window = window_; window && PostMessageW(window, msg_extract_job, 0, LPARAM(texts.get())))
             texts.release();
     }
     void finish() {
         done_ = true;
         if (HWND window = window_)
-            PostMessageW(window, msg_done, 0, 0);
+            PostMessageW(window, msg_extract_done, 0, 0);
     }
 
 private:
@@ -73,14 +72,14 @@ private:
     void on_destroy() override { window_ = nullptr; }
 
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == msg_show) {
+        if (message == msg_extract_job) {
             std::unique_ptr<std::pair<std::wstring, std::wstring>> texts(
                 reinterpret_cast<std::pair<std::wstring, std::wstring>*>(lparam));
             set_title(texts->first);
             set_text(IDC_PROGRESS_TEXT, texts->second);
             return TRUE;
         }
-        if (message == msg_done) {
+        if (message == msg_extract_done) {
             close(1);
             return TRUE;
         }

@@ -1,19 +1,21 @@
 #include "track/track_edit_window.h"
 
-#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "common/ui/bitmap_sliderx.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/list_ctrl.h"
+#include "common/ui/string_table.h"
 #include "common/ui/window.h"
 #include "contracts/stream.h"
 #include "shared/cue_sheet/cue_sheet.h"
+#include "track/messages.h"
 #include "track/resource.h"
 #include "track/silence_split_dialog.h"
 #include "track/splitter_window.h"
 #include "track/track_columns.h"
+#include "track/track_edit_settings.h"
 #include "track/track_sheet_writer.h"
 
 #include <algorithm>
@@ -22,7 +24,6 @@ namespace {
 
 constexpr GUID edit_scope = make_guid("{E6AC5E49-EFAF-482B-B6AA-F748D9ED95FD}");
 constexpr const wchar_t* message_caption = L"VuMo Player";
-constexpr UINT msg_preview_started = WM_APP + 20, msg_preview_ended = WM_USER + 1111;
 constexpr UINT_PTR position_timer = 0;
 constexpr int longest_text = 1023;
 
@@ -39,61 +40,6 @@ constexpr track_column columns[] = {
 };
 constexpr int first_text_column = 4;
 constexpr const wchar_t* field_names[] = {L"타이틀", L"아티스트", L"앨범", L"연도", L"장르"};
-
-struct silence_slider {
-    int id;
-    int min, max, fallback;
-    const wchar_t* key;
-    const wchar_t* label;
-};
-
-constexpr silence_slider silence_sliders[] = {
-    {IDC_BLOCK_LENGTH, 60, 120, 100, L"silence_rms", L"%d 밀리초"},
-    {IDC_SILENCE_TIME, 500, 5000, 1000, L"silence_time", L"%d 밀리초"},
-    {IDC_SILENCE_LEVEL, -70, -20, -60, L"silence_db", L"%d db"},
-    {IDC_MIN_TRACK, 1000, 20000, 3000, L"silence_mintrack", L"%d 밀리초"},
-};
-
-constexpr const wchar_t* help_lines[] = {
-    L"1. 기능",
-    L"1) 녹음파일을 여러 트랙으로 나눌수 있습니다.",
-    L"2) 기존의 앨범 파일(단일 파일)중 큐시트를 분실했을 경우",
-    L"   묵음 검색으로 트랙을 나눈후 큐시트를 저장한다음",
-    L"   마지막으로 FREEDB로 큐시트에 태그를 입힐 수 있습니다.",
-    L"3) 음악방송 저장후 트랙정보(재생 시작시간)가 잘못됐을 경우",
-    L"   트랙 분할 및 병합으로 큐시트 트랙을 조정할 수 있습니다.",
-    L"",
-    L"2. 도움말",
-    L"1) 무음으로 트랙 분리",
-    L"   단순음량/LPF+HPF -> 차이점은 주파수를 무시한 음량 측정과",
-    L"   가청주파수일 경우의 차이입니다.",
-    L"   RMS 처리 시간 -> 음량 측정의 최소 시간입니다.",
-    L"   무음 처리 음량 -> 무음으로 간주되는 음량(데시벨)",
-    L"   무음 처리 시간 -> 무음으로 간주되는 최소 시간",
-    L"   최소 트랙 시간 -> 트랙이 분리 되었을 경우 최소 트랙시간보다 작으면",
-    L"   다른 트랙과 병합됩니다.",
-    L"   기존 트랙 정보 유지 -> 기존 트랙에 무음이 들어 갔을 경우 트랙정보를",
-    L"   유지하면서 해당 트랙을 분할합니다. \t",
-    L"2) 트랙 병합(주) -> 선택된 트랙의 정보를 주로하고 다음트랙을 흡수합니다.",
-    L"3) 트랙 병합(부) -> 선택된 트랙을 다음 트랙에 흡수됩니다. ",
-    L"4) 되돌리기 -> 이전 단계로 이동합니다.",
-    L"5) 다시실행 -> 되돌리기했을 경우 다음 단계로 이동합니다.",
-    L"6) 초기상태로 가기 -> 파일열기를 했을때의 상태로 복귀합니다",
-    L"   히스토리정보가 삭제됩니다.",
-    L"7) 히스토리 지우기 -> 트랙 편집 정보들을 삭제합니다.",
-    L"8) 저장 -> 편집한 트랙을 큐시트로 저장합니다.  ",
-    L"",
-    L"3. 단축키",
-    L" 환경설정의 액션에서 설정하십시오",
-    L"",
-    L"4. 주의 사항",
-    L"1) 재생하면서 트랙 분할할 경우 메인 플레이어에서 재생되고 있을 경우",
-    L"   충돌이 생겨 재생하지 못할 수 있습니다(예- 출력모듈:ASIO,Kernel Streaming)",
-};
-
-config_section settings() {
-    return config_section::of_library(get_module_instance());
-}
 
 std::wstring position_text(double seconds, bool whole) {
     const auto s = int(seconds);
@@ -148,24 +94,23 @@ void track_edit_window::on_create() {
 }
 
 void track_edit_window::load_settings() {
-    const config_section section = settings();
-    const bool filtered = section.read_int(L"silence_type", 1) != 0;
-    set_checked(IDC_FILTERED_MEASURE, filtered);
-    set_checked(IDC_PEAK_MEASURE, !filtered);
-    set_checked(IDC_KEEP_TRACKS, section.read_int(L"silence_track", 1) != 0);
-    for (const silence_slider& control : silence_sliders)
-        set_slider_pos(control.id,
-                       std::clamp(section.read_int(control.key, control.fallback), control.min, control.max));
-    set_checked(IDC_EDIT_UTF8, section.read_int(L"utf8", 0) != 0);
+    const track_edit_settings settings = load_track_edit_settings();
+    set_checked(IDC_FILTERED_MEASURE, settings.filtered_measure);
+    set_checked(IDC_PEAK_MEASURE, !settings.filtered_measure);
+    set_checked(IDC_KEEP_TRACKS, settings.keep_tracks);
+    for (std::size_t index = 0; index < settings.silence.size(); ++index)
+        set_slider_pos(silence_sliders[index].id, settings.silence[index]);
+    set_checked(IDC_EDIT_UTF8, settings.utf8);
 }
 
 void track_edit_window::save_settings() const {
-    const config_section section = settings();
-    section.write_int(L"silence_type", checked(IDC_FILTERED_MEASURE) ? 1 : 0);
-    section.write_int(L"silence_track", checked(IDC_KEEP_TRACKS) ? 1 : 0);
-    for (const silence_slider& control : silence_sliders)
-        section.write_int(control.key, slider_pos(control.id));
-    section.write_int(L"utf8", checked(IDC_EDIT_UTF8) ? 1 : 0);
+    track_edit_settings settings;
+    settings.filtered_measure = checked(IDC_FILTERED_MEASURE);
+    settings.keep_tracks = checked(IDC_KEEP_TRACKS);
+    for (std::size_t index = 0; index < settings.silence.size(); ++index)
+        settings.silence[index] = slider_pos(silence_sliders[index].id);
+    settings.utf8 = checked(IDC_EDIT_UTF8);
+    save_track_edit_settings(settings);
 }
 
 void track_edit_window::reset_silence_settings() {
@@ -406,10 +351,7 @@ void track_edit_window::extract_tracks() {
 }
 
 void track_edit_window::show_help() {
-    std::wstring text;
-    for (const wchar_t* line : help_lines)
-        text += (text.empty() ? L"" : L"\r\n") + std::wstring(line);
-    MessageBoxW(hwnd, text.c_str(), message_caption, MB_OK);
+    MessageBoxW(hwnd, load_string(this_library(), IDS_TRACK_EDIT_HELP).c_str(), message_caption, MB_OK);
 }
 
 void track_edit_window::split_by_silence() {

@@ -4,6 +4,7 @@
 
 #include "common/core/core.h"
 #include "common/services/key_routing.h"
+#include "common/ui/messages.h"
 #include "common/ui/window.h"
 #include "contracts/skin_provider.h"
 #include "contracts/window_snapper.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int minimize_command = 503;
-constexpr UINT msg_destroy_dialog = 0x28D6;
 
 } // namespace
 

@@ -15,6 +15,9 @@ inline constexpr UINT msg_splitter_moved = 0x28D4;
 // Sent by an options page to its parent when the left button goes down on the page's background.
 inline constexpr UINT msg_page_pressed = 0x28D5;
 
+// Posted by a modeless framed dialog to itself when it has closed: it is destroyed when the message comes round.
+inline constexpr UINT msg_destroy_dialog = 0x28D6;
+
 // Sent by a skin to its window and its owner after the user resized it, with the new width and height.
 inline constexpr UINT msg_skin_resized = 0x291C;
 

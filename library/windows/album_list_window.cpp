@@ -13,6 +13,7 @@
 #include "library/windows/album_tree.h"
 #include "library/windows/album_views.h"
 #include "library/windows/library_window.h"
+#include "library/windows/messages.h"
 #include "library/windows/resource.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr GUID album_list_set_id = make_guid("{73123AAB-97FF-4A84-983A-A362357A6
 constexpr GUID album_list_scope = make_guid("{273EFB66-9DD9-4D27-B6CC-D33C1007A257}");
 constexpr const wchar_t* path_view_name = L"경로";
 constexpr int longest_filter = 99;
-constexpr UINT msg_tracks_arrived = WM_APP + 0x101;
 
 album_views shown_views;
 

@@ -1,21 +1,93 @@
-// The internet-radio directory windows: Icecast, SHOUTcast and the Korean ranking site. Each lists its directory's
-// stations, fetched on a worker thread, and plays them, adds them to the playlist or keeps them as favourites. Their
-// action sets give their commands to the key bindings. UI thread only.
+// What the internet-radio directory windows share: a list of a directory's stations, fetched on a worker thread, which
+// the user plays, adds to the playlist, copies or keeps as favourites. Each directory derives its own window from it.
+// UI thread only, but for `fetch`, which runs on the worker.
 #pragma once
 
-#include "common/services/table_action_set.h"
+#include <windows.h>
 
-class icecast_directory_actions : public table_action_set {
-public:
-    icecast_directory_actions();
+#include <commctrl.h>
+
+#include <atomic>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/ui/list_ctrl.h"
+#include "library/windows/library_window.h"
+
+class fetch_progress_dialog;
+
+// The longest search or genre that a directory is asked for.
+inline constexpr int longest_search = 259;
+
+struct station_column {
+    const wchar_t* title;
+    int width;
+    int format = LVCFMT_LEFT;
 };
 
-class shoutcast_directory_actions : public table_action_set {
+// What a fetch asks for is read from the controls before it starts, the worker keeps to the directory's own members,
+// and its result is shown on the UI thread when it has ended: the worker never waits for the window, so closing the
+// window during a fetch only waits until the download gives up.
+class radio_directory_window : public library_window {
 public:
-    shoutcast_directory_actions();
-};
+    radio_directory_window(const GUID& scope, const wchar_t* caption);
+    ~radio_directory_window() override;
 
-class ranking_directory_actions : public table_action_set {
-public:
-    ranking_directory_actions();
+    void play();
+    void add_to_playlist();
+
+    virtual void find() = 0;
+    virtual void refresh() = 0;
+
+    // Enter is bound to find: a press that ran it does not reach the dialog as IDOK as well.
+    bool pretranslate_message(MSG* message) override;
+
+protected:
+    list_ctrl& stations() const;
+
+    // The UI thread reads the controls into the directory's members; the worker fetches into them; the UI thread
+    // shows them.
+    virtual void prepare() {}
+    virtual void fetch(const std::atomic<bool>& stop) = 0;
+    virtual void show_result() = 0;
+    virtual void after_first_fetch() {}
+    virtual std::span<const station_column> columns() const = 0;
+    virtual void set_up_selectors() {}
+
+    std::wstring search_text() const;
+
+    // Below the list, since an empty list alone does not tell a failed fetch from an empty answer.
+    void show_outcome(bool reached);
+
+    void add_row(std::initializer_list<const std::wstring*> cells);
+
+    // Fetches while the progress dialog shows. False when the window closed meanwhile. A fetch is refused while
+    // another runs, which the user may have left by closing its progress dialog.
+    bool start_fetch();
+
+private:
+    class fetch_thread;
+
+    std::vector<std::wstring> selected_addresses() const;
+    void copy_address();
+    void keep_as_favorites();
+    void finish_fetch();
+    void show_menu();
+
+    void on_create() override;
+    void on_timer(UINT_PTR id) override;
+    void on_destroy() override;
+    LRESULT on_notify(const NMHDR& notification) override;
+    void on_command(int id, int code) override;
+    virtual void on_selector(int /*id*/) {}
+    LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    const wchar_t* caption_;
+    std::unique_ptr<fetch_thread> worker_;
+    std::atomic<bool> stop_ = false;
+    bool fetching_ = false;
+    fetch_progress_dialog* progress_ = nullptr;
 };

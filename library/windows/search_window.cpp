@@ -15,6 +15,7 @@
 #include "common/ui/window.h"
 #include "contracts/library.h"
 #include "library/windows/library_window.h"
+#include "library/windows/messages.h"
 #include "library/windows/resource.h"
 #include "library/windows/saved_search.h"
 #include "library/windows/search_matching.h"
@@ -25,7 +26,6 @@ constexpr GUID search_set_id = make_guid("{00E8B2BB-6888-463F-A988-861E5EBFE666}
 constexpr GUID search_scope = make_guid("{B564B429-D467-48B5-A4EE-997EEDD10024}");
 constexpr const wchar_t* file_name_format = L"$fname(%file%).$fext(%file%)";
 constexpr int most_recent = 20;
-constexpr UINT msg_search_done = WM_APP + 0x102;
 
 constexpr const wchar_t* mode_names[] = {L"논리합(OR)", L"논리곱(AND)", L"참/거짓(BOOL)"};
 

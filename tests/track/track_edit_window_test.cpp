@@ -1,3 +1,4 @@
+#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
@@ -11,6 +12,8 @@
 #include "tests/track/support.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -30,6 +33,8 @@ enum control_id {
     undo_button = 1054,
     redo_button = 1058,
     track_list = 1024,
+    utf8_box = 1001,
+    help_button = 1048,
 };
 
 const char* album_sheet = "\xEF\xBB\xBF"
@@ -47,6 +52,11 @@ protected:
     void open_with(const std::wstring& entry_path) {
         list_info entry{.path = entry_path};
         menu_named(L"Track Edit2").execute(0, {&entry});
+        window = kit::wait_for_window(L"트랙 편집");
+        kit::activate(window);
+    }
+    void open_empty() {
+        menu_named(L"Track Edit").execute(0, {});
         window = kit::wait_for_window(L"트랙 편집");
         kit::activate(window);
     }
@@ -254,6 +264,44 @@ TEST_F(track_edit_window, a_file_chosen_for_a_window_that_closed_meanwhile_leave
     choose_then_close(window, open_button, chosen);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(working_sheet(folder), L"");
+}
+
+TEST_F(track_edit_window, keeps_its_choices_in_the_settings_file_and_brings_stored_positions_into_range) {
+    const config_section stored(L"vumo_track.dll");
+    stored.write_int(L"silence_db", -99);
+    stored.write_int(L"silence_time", 999999);
+    stored.write_int(L"silence_track", 0);
+    stored.write_int(L"utf8", 1);
+    open_empty();
+    EXPECT_EQ(SendMessageW(control(keep_tracks), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(control(utf8_box), BM_GETCHECK, 0, 0), BST_CHECKED);
+    close();
+
+    EXPECT_EQ(stored.read(L"silence_type"), L"1");
+    EXPECT_EQ(stored.read(L"silence_track"), L"0");
+    EXPECT_EQ(stored.read(L"silence_rms"), L"100");
+    EXPECT_EQ(stored.read(L"silence_time"), L"5000");
+    EXPECT_EQ(stored.read(L"silence_db"), L"-70");
+    EXPECT_EQ(stored.read(L"silence_mintrack"), L"3000");
+    EXPECT_EQ(stored.read(L"utf8"), L"1");
+}
+
+TEST_F(track_edit_window, its_help_shows_the_whole_text) {
+    open_empty();
+    std::wstring help;
+    kit::meanwhile([&] { SendMessageW(control(help_button), BM_CLICK, 0, 0); },
+                   [&] {
+                       const HWND box = kit::wait_for_window([&](HWND each) {
+                           return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                       });
+                       help = window_text(GetDlgItem(box, 0xFFFF));
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_TRUE(help.starts_with(L"1. 기능\r\n1) 녹음파일을 여러 트랙으로 나눌수 있습니다.\r\n")) << to_utf8(help);
+    EXPECT_TRUE(help.ends_with(L"충돌이 생겨 재생하지 못할 수 있습니다(예- 출력모듈:ASIO,Kernel Streaming)"))
+        << to_utf8(help);
+    EXPECT_EQ(std::count(help.begin(), help.end(), L'\n'), 33);
+    close();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "common/ui/config_container.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
+#include "common/ui/string_table.h"
 #include "common/ui/window.h"
 #include "contracts/config_page.h"
 #include "contracts/main_window.h"
@@ -41,17 +42,6 @@ constexpr priority_choice priorities[] = {
 // The format of a first run, where it is there; otherwise the first of the list.
 constexpr const wchar_t* default_encoder = L"MP3 Encoder (Based LAME)";
 constexpr const wchar_t* replaygain_modes[] = {L"사용하지 않음", L"트랙", L"앨범"};
-
-constexpr const wchar_t* help_text = L"1. 현재 변환은 크게 트랙, 앨범, 멀티앨범으로 나누어 집니다\n"
-                                     L"1) 트랙 - 선택된 트랙별로 변환할 때 사용하십시오\n"
-                                     L"2) 앨범 - 선택된 트랙을 하나의 앨범 형태(단일 파일)로 변환합니다.\n"
-                                     L"   단 트랙정보 및 트랙 분리는 큐시트나 트랙챕터 태그(Ogg,Flac)로 대신합니다.\n"
-                                     L"3) 멀티 앨범 - 선택된 트랙들이 여러 종류의 앨범일 경우 앨범 패턴을 통해\n"
-                                     L"   그룹화한 다음 여러개의 앨범 파일로 변환할 수 있습니다\n\n"
-                                     L"2. 파일 이름\n"
-                                     L"1) 파일 이름은 특정값으로 설정해도 되고 기존 파일명과 같게 하려면\n"
-                                     L"   $fname(%file%)로 입력하면 됩니다\n"
-                                     L"2) 또한 아티스트 - 타이틀 형태로 하려면 %artist% - %title% 로 설정 하십시오";
 
 config_section settings() {
     return config_section(L"convert");
@@ -435,7 +425,7 @@ void convert_window::dsp_settings() {
 }
 
 void convert_window::show_help() {
-    MessageBoxW(hwnd, help_text, message_caption, MB_OK);
+    MessageBoxW(hwnd, load_string(this_library(), IDS_CONVERT_HELP).c_str(), message_caption, MB_OK);
 }
 
 std::optional<convert_settings> convert_window::settings_for_run() {

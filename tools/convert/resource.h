@@ -5,6 +5,8 @@
 #define IDD_PROGRESS 103
 #define IDD_CONVERT 104
 
+#define IDS_CONVERT_HELP 200
+
 // The convert window
 #define IDC_UTF8_SHEETS 1000
 #define IDC_FOLDER_LABEL 1002

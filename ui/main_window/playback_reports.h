@@ -5,6 +5,7 @@
 #include "contracts/play_callback.h"
 #include "contracts/play_manager.h"
 #include "contracts/stream_listener.h"
+#include "ui/messages.h"
 
 #include <windows.h>
 
@@ -14,17 +15,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-inline constexpr UINT msg_session_ended = WM_USER + 900;
-inline constexpr UINT msg_time_info = WM_USER + 901;
-inline constexpr UINT msg_visual_data = WM_USER + 902;
-inline constexpr UINT msg_format_info = WM_USER + 904;
-// With the `buffering_state` and the percentage.
-inline constexpr UINT msg_buffering = WM_USER + 905;
-inline constexpr UINT msg_play_error = WM_USER + 906;
-inline constexpr UINT msg_track_started = WM_USER + 912;
-inline constexpr UINT msg_stream_title = WM_USER + 913;
-inline constexpr UINT msg_tag_changed = WM_USER + 914;
 
 // Of a session that ended by itself.
 struct session_ending {

@@ -2,12 +2,10 @@
 #pragma once
 
 #include "contracts/window_snapper.h"
+#include "ui/messages.h"
 
 #include <map>
 #include <vector>
-
-// Posted to the main window by the tray: WPARAM is 1 when the window went into the tray, and 0 when it came back.
-inline constexpr UINT msg_tray_visibility = 0x2921;
 
 class snapper : public static_component<window_snapper> {
 public:

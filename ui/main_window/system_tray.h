@@ -5,11 +5,9 @@
 #include "contracts/play_callback.h"
 #include "contracts/tray_service.h"
 #include "ui/main_window/tray_window.h"
+#include "ui/messages.h"
 
 #include <optional>
-
-// Posted to the main window when the icons may be out of date.
-inline constexpr UINT msg_tray_outdated = WM_USER + 915;
 
 // UI thread only.
 class system_tray : public static_component<tray_service> {

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "common/core/handles.h"
+#include "ui/messages.h"
 
 #include <string>
-
-inline constexpr UINT msg_tray_notify = 0x2920;
 
 class tray_window {
 public:

@@ -15,6 +15,7 @@
 #include "common/ui/dib.h"
 #include "common/ui/list_ctrl.h"
 #include "contracts/list_info.h"
+#include "ui/messages.h"
 
 class bitmap_slider;
 class play_manager;
@@ -82,7 +83,6 @@ public:
     // Happens by itself, soon after a change or before the rows are used. It stops a player whose track was removed,
     // and sends the owner `msg_rows_changed`.
     void catch_up();
-    static constexpr UINT msg_rows_changed = WM_APP + 1;
 
     COLORREF text_colour = RGB(0, 0, 0);
     COLORREF back_colour = RGB(255, 255, 255);

@@ -85,7 +85,7 @@ LRESULT playlist_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam)
         show_menu(playlist_operation_menu, point, 0, false);
         return TRUE;
     }
-    case playlist_view::msg_rows_changed:
+    case msg_rows_changed:
         refresh_caption();
         return TRUE;
     case WM_CLOSE:

@@ -9,12 +9,12 @@
 #include "plugins/utility/vumo_lyrics/lyrics_page.h"
 #include "plugins/utility/vumo_lyrics/lyrics_settings.h"
 #include "plugins/utility/vumo_lyrics/lyrics_window.h"
+#include "plugins/utility/vumo_lyrics/messages.h"
 
 #include <memory>
 
 namespace {
 
-constexpr UINT msg_auto_show = WM_APP + 1;
 DWORD ui_thread = 0;
 HWND messenger = nullptr;
 

@@ -10,6 +10,7 @@
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "plugins/utility/vumo_manager_tag/messages.h"
 #include "plugins/utility/vumo_manager_tag/resource.h"
 
 #include <commctrl.h>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr UINT msg_run_done = WM_APP + 1;
 constexpr int recent_count = 100, recent_kept = 20;
 
 struct box_setting {

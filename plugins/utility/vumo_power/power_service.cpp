@@ -5,6 +5,7 @@
 #include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "plugins/utility/vumo_power/messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,6 @@ HINSTANCE this_library() {
 }
 
 constexpr const wchar_t* window_class = L"VuMo Power Manager";
-constexpr UINT msg_exit = WM_APP + 0x150;
 constexpr UINT_PTR exit_timer = 0;
 constexpr unsigned tick_milliseconds = 100;
 constexpr int exit_command = 5;

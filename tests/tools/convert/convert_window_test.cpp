@@ -15,6 +15,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -264,6 +266,19 @@ TEST_F(convert_window, offers_a_format_and_asks_for_one_where_the_saved_one_is_g
     std::wstring message;
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); }, [&] { message = answer_message_box(); });
     EXPECT_EQ(message, L"변환 형식을 선택하십시오");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST_F(convert_window, its_help_shows_the_whole_text) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    HWND window = open_with({});
+    std::wstring help;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SHOW_HELP, 0); }, [&] { help = answer_message_box(); });
+    EXPECT_TRUE(help.starts_with(L"1. 현재 변환은 크게 트랙, 앨범, 멀티앨범으로 나누어 집니다\n")) << to_utf8(help);
+    EXPECT_TRUE(help.ends_with(L"\n2) 또한 아티스트 - 타이틀 형태로 하려면 %artist% - %title% 로 설정 하십시오"))
+        << to_utf8(help);
+    EXPECT_EQ(std::count(help.begin(), help.end(), L'\n'), 10);
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
