@@ -407,7 +407,7 @@ TEST(session_windows, first_open_in_the_middle_of_the_screen) {
 // The voice slider's thumb is taller than its track; once it has moved on from the start, nothing of it stays there.
 TEST(session_windows, a_moved_thumb_leaves_nothing_at_the_start_of_its_track) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.record_voice_volume = 500;
+    settings.record.voice_volume = 500;
     const HWND window = first_component<session_manager>()->open_record_window();
     ASSERT_TRUE(window);
     kit::activate(window);
