@@ -10,6 +10,11 @@ namespace {
 constexpr COLORREF disabled_text_color = RGB(140, 146, 156);
 constexpr int focus_inset = 3;
 
+// Blending would turn the one-pixel dots of a caption such as "..." into a pale grey that reads as disabled.
+bool is_only_dots(std::wstring_view caption) {
+    return !caption.empty() && caption.find_first_not_of(L'.') == std::wstring_view::npos;
+}
+
 RECT shrunk(RECT rect, int by) {
     InflateRect(&rect, -by, -by);
     return rect;
@@ -104,7 +109,7 @@ void bitmap_button::paint(HDC dc, const RECT& client) {
         draw_nine_slice(dc, client, *shown.image);
     style_.colour = IsWindowEnabled(hwnd) ? shown.color : disabled_text_color;
     draw_styled_text(dc, caption_.c_str(), shrunk(client, 1), style_,
-                     text_format_ | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+                     text_format_ | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, !is_only_dots(caption_));
     if (GetFocus() == hwnd) {
         const RECT focus = shrunk(client, focus_inset);
         DrawFocusRect(dc, &focus);

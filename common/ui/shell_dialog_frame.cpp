@@ -3,6 +3,7 @@
 #include "common/core/core.h"
 #include "common/core/handles.h"
 #include "common/core/paths.h"
+#include "common/core/utility.h"
 #include "common/ui/control_art.h"
 #include "common/ui/messages.h"
 #include "common/ui/window.h"
@@ -18,6 +19,11 @@ std::unique_ptr<dib> load_sheet(DWORD id) {
     return skin::load_png_resource(L"PNG", id);
 }
 
+BOOL CALLBACK set_font(HWND child, LPARAM font) {
+    SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+    return TRUE;
+}
+
 } // namespace
 
 shell_dialog_frame::shell_dialog_frame(const shell_dialog_design& design)
@@ -29,6 +35,8 @@ shell_dialog_frame::~shell_dialog_frame() {
 
 void shell_dialog_frame::attach(HWND dialog, SIZE size, std::function<void(SIZE)> lay_out) {
     lay_out_ = std::move(lay_out);
+    font_.reset(CreateFontIndirectW(utility::get_default_logfont()));
+    EnumChildWindows(dialog, set_font, reinterpret_cast<LPARAM>(font_.get()));
     init(dialog);
     skin_ = std::make_unique<skin>(true);
     skin_->subclass(dialog);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/core/handles.h"
 #include "common/ui/skin/skin.h"
 #include "common/ui/subclass.h"
 
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<dib> sheet_;
     std::array<_resize_region, 9> pieces_;
     std::unique_ptr<skin> skin_;
+    // The system gives its dialogs text for the screen's setting, which the drawn frame does not follow.
+    unique_font font_;
     std::function<void(SIZE)> lay_out_;
     std::function<bool(WORD, WORD, HWND)> screen_;
 };

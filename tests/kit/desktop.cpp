@@ -94,6 +94,18 @@ std::vector<HWND> visible_windows_without_tips(DWORD process_id) {
     return windows;
 }
 
+std::optional<std::wstring> shown_tip_text() {
+    for (HWND window : visible_windows()) {
+        if (class_of(window) != TOOLTIPS_CLASSW)
+            continue;
+        wchar_t text[256] = L"";
+        TOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE, .lpszText = text};
+        if (SendMessageW(window, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
+            return text;
+    }
+    return std::nullopt;
+}
+
 std::wstring title_of(HWND window) {
     wchar_t title[1024] = L"";
     InternalGetWindowText(window, title, std::size(title));

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace kit {
 std::vector<HWND> visible_windows(DWORD process_id = 0);
 // The same but the tips, which come and go with the pointer.
 std::vector<HWND> visible_windows_without_tips(DWORD process_id = 0);
+// The text of the tooltip that is on the screen, if one is.
+std::optional<std::wstring> shown_tip_text();
 std::wstring title_of(HWND window);
 std::wstring class_of(HWND window);
 // Waits for a visible top-level window of any process, and throws if none comes. A menu's class is "#32768".

@@ -1,4 +1,5 @@
 #include "common/core/config_section.h"
+#include "common/core/text.h"
 #include "common/ui/config_container.h"
 #include "common/ui/options_page.h"
 #include "contracts/mpeg_decoder.h"
@@ -153,4 +154,22 @@ TEST_F(options, the_advanced_page_shows_applies_and_resets) {
     page->reset();
     expect_stored(advanced_defaults);
     EXPECT_FALSE(remover->is_enabled());
+}
+
+// Each length and level shows in the tip of its slider, also after a reset has moved them all.
+TEST_F(options, the_advanced_page_shows_each_value_in_the_tip_of_its_slider) {
+    shown_page page(L"playback_advance");
+    page->set_slider_pos(IDC_VISUAL_LENGTH, 450);
+    page->reset();
+    const std::pair<int, const wchar_t*> tips[] = {{IDC_AUTO_CROSS_LENGTH, L"-2000 밀리초"},
+                                                   {IDC_FADE_LENGTH, L"1000 밀리초"},
+                                                   {IDC_VISUAL_LENGTH, L"100 밀리초"},
+                                                   {IDC_SILENCE_THRESHOLD, L"-40 dB"},
+                                                   {IDC_SILENCE_LENGTH, L"5000 밀리초"}};
+    for (const auto& [slider, text] : tips) {
+        kit::move_mouse(kit::point_in(page->item(slider), 1, 1));
+        kit::move_mouse(kit::centre_of(page->item(slider)));
+        EXPECT_TRUE(kit::wait_until([&] { return kit::shown_tip_text() == text; }))
+            << slider << ": " << to_utf8(kit::shown_tip_text().value_or(L"no tip"));
+    }
 }

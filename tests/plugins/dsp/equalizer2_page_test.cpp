@@ -90,3 +90,15 @@ TEST(equalizer2_page, each_band_count_has_presets_of_its_own) {
 }
 
 } // namespace
+
+TEST(equalizer2_page, a_slider_shows_its_gain_in_a_tip_under_the_pointer) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const shown_page page(effect_name);
+    drag_to_the_top(page, kilohertz_of_61);
+    for (const auto& [slider, gain] : {std::pair{kilohertz_of_61, L"20 db"}, {IDC_FIRST_SLIDER, L"0 db"}}) {
+        kit::move_mouse(kit::point_in(page->item(slider), 2, 2));
+        kit::move_mouse(kit::centre_of(page->item(slider)));
+        EXPECT_TRUE(kit::wait_until([&] { return kit::shown_tip_text() == gain; })) << slider;
+    }
+    page.screenshot(L"equalizer2_tip");
+}

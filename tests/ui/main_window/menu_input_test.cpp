@@ -121,3 +121,22 @@ TEST(main_keys, also_work_in_the_playlist_unless_it_has_a_use_for_them) {
     EXPECT_EQ(window.player().get_volume(), 850u);
     EXPECT_FALSE(is_on_top(window.main));
 }
+
+// A tip's text keeps clear of its border: Hangul that runs past the font's height would be cut at the bottom.
+TEST(menu_buttons, a_tip_shows_its_whole_text) {
+    running_window window;
+    kit::meanwhile([&] {
+        kit::move_mouse(middle_of(window.main, main_sheet::video.place));
+        const HWND tip = kit::wait_for_window(L"tooltips_class32");
+        kit::pump_for(300);
+        const kit::picture look = kit::screenshot(L"main_window_video_tip", tip);
+        const COLORREF paper = look.at(look.width / 2, 1);
+        for (int x = 1; x + 1 < look.width; ++x)
+            for (const int y : {1, look.height - 2})
+                ASSERT_EQ(look.at(x, y), paper) << x << ", " << y << " of " << look.width << " x " << look.height;
+        for (int y = 1; y + 1 < look.height; ++y)
+            for (const int x : {1, look.width - 2})
+                ASSERT_EQ(look.at(x, y), paper) << x << ", " << y << " of " << look.width << " x " << look.height;
+        EXPECT_GT(look.distinct_colours(), 3u) << "a tip with no text";
+    });
+}

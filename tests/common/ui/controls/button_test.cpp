@@ -82,3 +82,27 @@ TEST_F(gallery_test, progress_fills_its_share_and_inverts_its_text) {
     progress.set_pos(7);
     EXPECT_EQ(progress.get_text(), L"0%");
 }
+
+namespace {
+
+// The darkest pixel's brightest channel: how dark the darkest ink is.
+int darkest_ink(const kit::picture& look) {
+    int darkest = 255;
+    for (const COLORREF pixel : look.pixels)
+        darkest = std::min(darkest, int{std::max({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)})});
+    return darkest;
+}
+
+} // namespace
+
+// A browse button's caption is only three full stops, whose blended edges would leave a pale grey that reads as
+// disabled.
+TEST_F(buttons, whose_caption_is_only_dots_look_as_enabled_as_the_others) {
+    const HWND browse = window.item(IDC_OTHER_BUTTON), disabled = window.item(IDC_BUTTON);
+    SetWindowTextW(browse, L"...");
+    window.enable(IDC_BUTTON, false);
+
+    const int dots = darkest_ink(look_of(browse, L"button_browse"));
+    const int greyed = darkest_ink(look_of(disabled, L"button_disabled"));
+    EXPECT_LT(dots, greyed - 40) << "dots " << dots << ", a disabled caption " << greyed;
+}

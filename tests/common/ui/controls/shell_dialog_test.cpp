@@ -12,6 +12,7 @@
 #include "tests/common/ui/controls/gallery.h"
 #include "tests/kit/allocations.h"
 #include "tests/kit/files.h"
+#include "tests/kit/process.h"
 
 using testing::ElementsAre;
 
@@ -305,4 +306,57 @@ TEST_F(shell_dialogs, open_unskinned_without_the_skin_and_never_take_it_from_the
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(folder.get_path(), quiet_folder);
     EXPECT_FALSE(folder.get_subfolder());
+}
+
+namespace {
+
+// The edit fields and lists that are taller in their font than in their place.
+std::vector<std::string> fields_too_low_for_their_text(HWND dialog) {
+    std::vector<std::string> too_low;
+    for (HWND child : child_windows(dialog)) {
+        if (!IsWindowVisible(child) || !(has_window_class(child, WC_EDITW) || has_window_class(child, WC_COMBOBOXW) ||
+                                         has_window_class(child, WC_COMBOBOXEXW)))
+            continue;
+        const HDC dc = GetDC(child);
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        ReleaseDC(child, dc);
+        const int room = height_of(child_rect_of(child));
+        if (metrics.tmHeight > room)
+            too_low.push_back(to_utf8(format_wide(L"%s %d: text %d high in %d", kit::class_of(child),
+                                                  GetDlgCtrlID(child), metrics.tmHeight, room)));
+    }
+    return too_low;
+}
+
+} // namespace
+
+CHILD_SCRIPT(shell_dialogs_fit_their_text) {
+    OleInitialize(nullptr);
+    const kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto look = [](const std::function<int()>& modal, const wchar_t* name) {
+        kit::meanwhile(modal, [&] {
+            const HWND window = kit::wait_for_window(L"#32770");
+            kit::activate(window);
+            kit::pump_for(300);
+            kit::screenshot(name, window);
+            EXPECT_THAT(fields_too_low_for_their_text(window), testing::IsEmpty()) << to_utf8(name);
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        });
+    };
+    folder_dialog folders;
+    look([&] { return folders.modal(nullptr); }, L"folder_dialog_large_text");
+    file_dialog files(true, nullptr, nullptr, OFN_HIDEREADONLY, filter, nullptr);
+    look([&] { return files.modal(); }, L"file_dialog_large_text");
+}
+
+// The skin around these dialogs is a pixel image that does not grow with the screen's text.
+TEST(shell_dialog_text, fits_its_fields_with_larger_screen_text) {
+    DWORD pixels_per_inch = 144;
+    constexpr const wchar_t* desktop = L"Control Panel\\Desktop";
+    RegSetKeyValueW(HKEY_CURRENT_USER, desktop, L"LogPixels", REG_DWORD, &pixels_per_inch, sizeof pixels_per_inch);
+    const DWORD result = kit::start_child(L"shell_dialogs_fit_their_text").wait();
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, desktop, L"LogPixels");
+    EXPECT_EQ(result, 0u);
 }

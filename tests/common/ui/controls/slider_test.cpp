@@ -126,3 +126,11 @@ TEST_F(scroll_bar, stops_repeating_when_its_window_is_destroyed) {
     EXPECT_FALSE(bar.subclassed);
     kit::mouse_up();
 }
+
+TEST_F(sliders, show_their_value_in_a_tip_under_the_pointer) {
+    const HWND slider = window.item(IDC_SLIDER);
+    kit::move_mouse(kit::centre_of(slider));
+    ASSERT_TRUE(kit::wait_until([] { return kit::shown_tip_text().has_value(); }));
+    kit::screenshot(L"slider_tip");
+    EXPECT_EQ(kit::shown_tip_text(), L"4000 Hz");
+}
