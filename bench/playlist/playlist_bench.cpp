@@ -84,7 +84,9 @@ std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size)
         {"add", seconds(add, clear)},
         {"save", seconds([&] { list.save(target.c_str()); }, [&] { DeleteFileW(target.c_str()); })},
         {"search", seconds([&] { bench::keep(list.search(L"song 0.123", true, true, true, true)); })},
-        {"shuffle", seconds(shuffle)},
+        // On entries just added, as the bare records are: shuffled again and again, the shorter list would stay in
+        // the caches and grow as no list that a person shuffles does.
+        {"shuffle", seconds(shuffle, refill)},
         {"sort", seconds([&] { list.sort(sort_key::display, nullptr); }, shuffle)},
         {"remove", seconds(remove_every_other_row, refill)},
         {"clear", seconds(clear, refill)},

@@ -228,7 +228,24 @@ std::vector<list_info*> album_tree::tracks_of(const album_node& node) {
     return records;
 }
 
-void album_tree::insert_items(HWND tree, HTREEITEM parent, album_node& node, int depth) {
+namespace {
+
+// A tree control that redraws itself after each item spends most of a rebuild on that: it draws once, at the end.
+class drawing_held {
+public:
+    explicit drawing_held(HWND tree) : tree_(tree) { SendMessageW(tree_, WM_SETREDRAW, FALSE, 0); }
+    ~drawing_held() {
+        SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(tree_, nullptr, TRUE);
+    }
+    drawing_held(const drawing_held&) = delete;
+    drawing_held& operator=(const drawing_held&) = delete;
+
+private:
+    HWND tree_;
+};
+
+void insert_levels(HWND tree, HTREEITEM parent, album_node& node, int depth) {
     const bool expanded = depth < 1;
     TVINSERTSTRUCTW insertion{.hParent = parent, .hInsertAfter = TVI_LAST};
     insertion.item = {.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM | TVIF_CHILDREN,
@@ -240,12 +257,20 @@ void album_tree::insert_items(HWND tree, HTREEITEM parent, album_node& node, int
     const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, LPARAM(&insertion)));
     if (expanded)
         for (auto& child : node.children)
-            insert_items(tree, item, *child, depth + 1);
+            insert_levels(tree, item, *child, depth + 1);
+}
+
+} // namespace
+
+void album_tree::insert_items(HWND tree, HTREEITEM parent, album_node& node, int depth) {
+    const drawing_held held(tree);
+    insert_levels(tree, parent, node, depth);
 }
 
 void album_tree::insert_children(HWND tree, HTREEITEM item, album_node& node) {
     if (TreeView_GetChild(tree, item))
         return;
+    const drawing_held held(tree);
     for (auto& child : node.children)
-        insert_items(tree, item, *child, 1);
+        insert_levels(tree, item, *child, 1);
 }

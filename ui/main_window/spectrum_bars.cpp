@@ -22,12 +22,14 @@ void spectrum_bars::bind(const look& style, dib background, presenter present) {
     frame_ = background_.copy();
     present_ = std::move(present);
     bars_.assign(std::max(look_.bar_count, 0), {});
+    presented_.clear();
 }
 
 void spectrum_bars::unbind() {
     kill();
     bars_.clear();
     frame_.clear();
+    presented_.clear();
 }
 
 void spectrum_bars::set_values(std::span<const int> levels) {
@@ -59,22 +61,34 @@ void spectrum_bars::on_timer() {
 void spectrum_bars::draw() {
     if (bars_.empty())
         return;
+    std::vector<bar_shape> shapes;
+    shapes.reserve(bars_.size());
+    for (const bar& each : bars_)
+        shapes.push_back(shape_of(each, frame_.get_height()));
+    if (shapes == presented_)
+        return;
     background_.draw(frame_.get_memdc(), 0, 0);
     const int width = frame_.get_width() / bar_count();
     const int gap = bar_count() > 1 ? 1 : 0;
-    for (int left = 0; const bar& each : bars_) {
-        draw_bar(frame_.get_memdc(), each, {left + gap, 0, left + width - gap, frame_.get_height()});
+    for (int left = 0; bar_shape shape : shapes) {
+        draw_bar(frame_.get_memdc(), shape, {left + gap, 0, left + width - gap, frame_.get_height()});
         left += width;
     }
     present_(frame_);
+    presented_ = std::move(shapes);
 }
 
-void spectrum_bars::draw_bar(HDC target, const bar& shown, const RECT& column) const {
+spectrum_bars::bar_shape spectrum_bars::shape_of(const bar& shown, int height) const {
+    const int cell_height = height / look_.rows;
+    return {shown.level * look_.rows / full_level, height - shown.peak * cell_height * look_.rows / full_level};
+}
+
+void spectrum_bars::draw_bar(HDC target, bar_shape shape, const RECT& column) const {
     const int cell_height = height_of(column) / look_.rows;
-    for (int row = 0; row < shown.level * look_.rows / full_level; ++row) {
+    const auto [lit_cells, peak_top] = shape;
+    for (int row = 0; row < lit_cells; ++row) {
         const int bottom = column.bottom - row * cell_height;
         dib::fill_solid_rect(target, {column.left, bottom - cell_height + 1, column.right, bottom}, look_.bar_colour);
     }
-    const int peak_top = column.bottom - shown.peak * cell_height * look_.rows / full_level;
     dib::fill_solid_rect(target, {column.left, peak_top, column.right, peak_top + 1}, look_.peak_colour);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class spectrum_bars : private timer {
@@ -37,12 +38,18 @@ private:
         int hold = 0;
     };
 
+    // What a bar shows: its lit cells and the top of its peak line.
+    using bar_shape = std::pair<int, int>;
+
     void draw();
-    void draw_bar(HDC target, const bar& shown, const RECT& column) const;
+    bar_shape shape_of(const bar& shown, int height) const;
+    void draw_bar(HDC target, bar_shape shape, const RECT& column) const;
 
     look look_;
     dib background_;
     dib frame_;
     presenter present_;
     std::vector<bar> bars_;
+    // As last presented; a frame that would show the same is neither drawn nor presented.
+    std::vector<bar_shape> presented_;
 };

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -29,10 +30,22 @@ TEST_F(album_list, shows_the_folders_below_the_watched_one_and_narrows_them_by_t
     EXPECT_EQ(choices_of(GetDlgItem(window, IDC_ALBUM_VIEW)), (texts{L"경로", L"아티스트", L"앨범", L"장르", L"연도"}));
     ASSERT_TRUE(tree_shows({L"모든 음악", L"  가수A", L"  가수B"}));
     kit::screenshot(L"album_list", window);
+    const auto settled_tree = [&] {
+        kit::picture shown = kit::screenshot(L"album_list_tree", tree());
+        EXPECT_TRUE(kit::wait_until(
+            [&] { return std::exchange(shown, kit::screenshot(L"album_list_tree", tree())) == shown; }));
+        return shown;
+    };
+    const kit::picture whole = settled_tree();
 
     kit::click(kit::centre_of(GetDlgItem(window, IDC_ALBUM_FILTER)));
     kit::type_text("TWO");
     EXPECT_TRUE(tree_shows({L"모든 음악", L"  가수B"}));
+    // The narrowed tree is on the display, as it would be drawn afresh.
+    const kit::picture narrowed = settled_tree();
+    EXPECT_NE(narrowed, whole);
+    RedrawWindow(tree(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(settled_tree(), narrowed);
 
     kit::press_key("Escape");
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));

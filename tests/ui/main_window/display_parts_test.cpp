@@ -68,6 +68,27 @@ TEST(spectrum_bars, a_bar_sinks_under_its_peak_and_then_all_comes_to_rest) {
     EXPECT_EQ(std::min(top_of(cell, 5), top_of(peak, 5)), 40);
 }
 
+TEST(spectrum_bars, a_frame_that_would_look_the_same_is_not_presented_again) {
+    int presented = 0;
+    spectrum_bars bars;
+    bars.bind({2, 10, 0x00FF00, 0x0000FF}, dib(20, 40), [&](const dib&) { ++presented; });
+    // A steady tone reports the same levels before every frame.
+    for (int frame = 0; frame < 5; ++frame) {
+        bars.set_values(std::vector{80, 30});
+        bars.on_timer();
+    }
+    EXPECT_EQ(presented, 1);
+
+    bars.set_values(std::vector{80, 50});
+    bars.on_timer();
+    EXPECT_EQ(presented, 2);
+    // A skin of its own gets every bar drawn anew.
+    bars.bind({2, 10, 0x00FF00, 0x0000FF}, dib(20, 40), [&](const dib&) { ++presented; });
+    bars.set_values(std::vector{80, 50});
+    bars.on_timer();
+    EXPECT_EQ(presented, 3);
+}
+
 TEST(title_renderer, a_title_of_any_width_turns_round_at_both_ends) {
     const text_style style;
     const std::wstring title = L"제목 and title";
