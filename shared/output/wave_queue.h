@@ -11,6 +11,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,12 @@ int64_t unwrap_position(uint32_t reported, int64_t nearby);
 
 class wave_queue {
 public:
+    // What a drain sends after the last audio. A link that carries bursts gets nothing that it did not ask for.
+    enum class drain_end { as_written, with_silence };
+
     // Null when the device is missing or refuses the format.
-    static std::unique_ptr<wave_queue> open(int device, const audio_format& format, int buffer_ms);
+    static std::unique_ptr<wave_queue> open(int device, const audio_format& format, int buffer_ms,
+                                            drain_end end = drain_end::as_written);
     ~wave_queue();
 
     // The bytes taken: the whole frames that fit, and none while paused. -1 when the device fails.
@@ -37,7 +42,8 @@ public:
     void flush();
     void pause(bool paused);
     bool is_paused() const { return paused_; }
-    // Also sends the last few bytes, which `submit` keeps for a fuller header.
+    // Also sends the last few bytes, which `submit` keeps for a fuller header, and, when asked for at opening, a little
+    // silence once the device has given all of them back; true once it has played that too.
     bool is_drained();
     int get_latency();
 
@@ -46,12 +52,13 @@ public:
     ring_parts unplayed();
 
 private:
-    wave_queue(HWAVEOUT device, const audio_format& format, int buffer_ms);
+    wave_queue(HWAVEOUT device, const audio_format& format, int buffer_ms, drain_end end);
 
     void reclaim();
     void reset_device();
     bool submit_down_to(int pending_bytes);
-    bool submit_header(int bytes);
+    bool submit_header(std::span<std::byte> audio, DWORD_PTR kind = 0);
+    std::optional<int64_t> device_position();
     int64_t played();
 
     HWAVEOUT device_;
@@ -64,4 +71,9 @@ private:
     int64_t submitted_ = 0;
     int64_t reclaimed_ = 0;
     bool paused_ = false;
+    // Played after the last audio when draining; see is_drained.
+    std::vector<std::byte> silence_;
+    bool silence_sent_ = false;
+    // The silence that the device has played before the audio that follows it.
+    int64_t device_lead_ = 0;
 };

@@ -11,7 +11,7 @@ bool wave_output::open() {
     if (queue_)
         return true;
     const wave_values settings = wave_settings.get();
-    queue_ = wave_queue::open(settings.device, format(), settings.buffer_ms);
+    queue_ = wave_queue::open(settings.device, format(), settings.buffer_ms, wave_queue::drain_end::with_silence);
     if (queue_)
         source_buffer_.resize(queue_->ring().size());
     return queue_ != nullptr;

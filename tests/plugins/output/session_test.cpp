@@ -1,4 +1,5 @@
 // The outputs under the real engine.
+#include "contracts/output.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
@@ -37,6 +38,35 @@ TEST(output_session, without_a_sound_device_playing_ends_in_an_output_error) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     for (const wchar_t* name : {L"DirectSound", L"WaveOut", L"SPDIF PassThrough", L"ASIO"})
         EXPECT_EQ(play_through(name, kit::noise(1)), 2) << name;
+}
+
+// A device marks a header done once it has passed it on, which can be before the sink hears its last milliseconds: an
+// output that says it is drained has been heard to the end, however soon it is closed.
+TEST(output_session, a_drained_waveout_output_has_been_heard_to_its_last_sample) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const kit::sound music = kit::noise(1);
+    const std::string pcm = kit::to_pcm(kit::silence(0.2) + music);
+    const audio_format format;
+    for (int round = 0; round < 3; ++round) {
+        component_ptr<output> wave;
+        for (auto candidate : components<output>())
+            if (std::wstring_view(candidate->get_name()) == L"WaveOut")
+                wave = std::move(candidate);
+        ASSERT_TRUE(wave);
+        kit::recorder recorder;
+        size_t written = 0;
+        ASSERT_TRUE(kit::wait_until([&] {
+            const int taken = wave->write(&format, pcm.data() + written, int(pcm.size() - written));
+            written += std::max(taken, 0);
+            return taken < 0 || written == pcm.size();
+        }));
+        ASSERT_EQ(written, pcm.size());
+        ASSERT_TRUE(kit::wait_until([&] { return wave->is_drained(); }));
+        wave->close();
+        const std::optional<kit::hearing> found = kit::hear(recorder.stop(), music);
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(found->is_whole()) << round << ": " << testing::PrintToString(*found);
+    }
 }
 
 // WAV files from ffmpeg, played as a list by the real engine and judged at the sink.
