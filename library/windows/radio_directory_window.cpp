@@ -176,8 +176,8 @@ void radio_directory_window::show_menu() {
     const HWND window = hwnd;
     int command = 0;
     if (!survives([&] {
-            command = TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                                     window, nullptr);
+            command = TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window,
+                                     nullptr);
         }))
         return;
     switch (command) {

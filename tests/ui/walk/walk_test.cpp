@@ -40,7 +40,8 @@ for path in sys.argv[1:]:
     tag.add(TCON(encoding=0, text=legacy(rank + ' 가요')))
     tag.add(TXXX(encoding=0, desc='REPLAYGAIN_TRACK_GAIN', text='-3.00 dB'))
     tag.save(path, v2_version=3)
-)", kit::command(paths.begin(), paths.end()));
+)",
+                kit::command(paths.begin(), paths.end()));
     return paths;
 }
 
@@ -107,8 +108,8 @@ void set_the_scene(running_window& window, menu_group& group, const std::wstring
     // The rows on show follow their list a moment later, and a selection made before then would be lost.
     const auto views_show = [&](int count) {
         return kit::wait_until([&] {
-            return std::ranges::all_of(
-                views, [&](HWND rows) { return SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0) == count; });
+            return std::ranges::all_of(views,
+                                       [&](HWND rows) { return SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0) == count; });
         });
     };
     for (bool main : {true, false}) {
@@ -152,7 +153,6 @@ void set_the_scene(running_window& window, menu_group& group, const std::wstring
     kit::pump_for(100);
 }
 
-
 HINSTANCE WINAPI open_in_the_shell(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
     ++shell_openings;
     return reinterpret_cast<HINSTANCE>(INT_PTR{33});
@@ -182,17 +182,17 @@ std::vector<std::wstring> what_is_seen() {
         std::vector<playlist*> owners;
         player.get_queue(queue, owners);
         const std::optional<list_info> current = player.get_current();
-        seen.push_back(format_wide(L"player %d%d%d %u %d at %d s of %s, %zu queued, showing %s", int(player.is_playing()),
-                                   int(player.is_paused()), int(player.get_mute()), player.get_volume(),
-                                   int(player.get_play_order()), int(player.get_position()),
+        seen.push_back(format_wide(L"player %d%d%d %u %d at %d s of %s, %zu queued, showing %s",
+                                   int(player.is_playing()), int(player.is_paused()), int(player.get_mute()),
+                                   player.get_volume(), int(player.get_play_order()), int(player.get_position()),
                                    current ? current->entry_id : L"", queue.size(),
                                    or_empty(player.get_active_playlist()->get_id())));
         for (playlist* list : player.get_playlists()) {
             seen.push_back(format_wide(L"list %s %d", or_empty(list->get_id()), list->count()));
             for (int row = 0; row < list->count(); ++row) {
                 const list_info& entry = *list->entry_at(row);
-                seen.push_back(format_wide(L"%s|%s|%s|%s|%s", entry.path, entry.title, entry.artist, entry.album,
-                                           entry.genre));
+                seen.push_back(
+                    format_wide(L"%s|%s|%s|%s|%s", entry.path, entry.title, entry.artist, entry.album, entry.genre));
             }
         }
     }
@@ -205,7 +205,8 @@ std::vector<std::wstring> what_is_seen() {
                 seen.push_back(format_wide(L"rows %s from %d", marks, int(SendMessageW(rows, LVM_GETTOPINDEX, 0, 0))));
             }
     for (const std::wstring& file : tracks_of_the_walk)
-        seen.push_back(format_wide(L"file %zu", kit::exists(file) ? std::hash<std::string>{}(kit::read_file(file)) : 0));
+        seen.push_back(
+            format_wide(L"file %zu", kit::exists(file) ? std::hash<std::string>{}(kit::read_file(file)) : 0));
     seen.push_back(format_wide(L"shell %d, clipboard %u", shell_openings.load(), GetClipboardSequenceNumber()));
     return seen;
 }
@@ -313,8 +314,8 @@ TEST(walk, every_menu_item_opens_a_window_whose_texts_fit) {
                 const bool of_the_mini_player = group->get_menu_position() >= menu_position::miniplayer;
                 group->execute(index, selected_entries(!of_the_mini_player));
                 kit::pump_for(600);
-                const bool acted = what_is_seen() != seen_before ||
-                                   state.photographed.size() != looked_at || state.first_seen.size() != met;
+                const bool acted = what_is_seen() != seen_before || state.photographed.size() != looked_at ||
+                                   state.first_seen.size() != met;
                 if (acted)
                     break;
                 if (tries == 1)
