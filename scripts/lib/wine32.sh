@@ -4,6 +4,7 @@
 
 # The system's packages: Wine for both architectures (the desk's keeper is a 64-bit program), the desk and the judges, and
 # what the tests and the launcher call besides.
+source scripts/lib/packages.sh
 wine32_packages=(
     wine32:i386 "${desktop_packages[@]}" "${judge_packages[@]}"
     cmake python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 clang-format librsvg2-bin zip unzip curl
