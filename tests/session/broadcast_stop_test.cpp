@@ -86,12 +86,12 @@ void broadcast_to(int port) {
     settings.cast_password = L"shout-secret";
     settings.cast_mount = L"live";
     settings.cast_save = true;
-    settings.cast.folder = kit::temp_path(L"방송");
-    settings.cast.file = L"사본";
+    settings.cast_folder = kit::temp_path(L"방송");
+    settings.cast_file = L"사본";
 }
 
 std::string stream_copy() {
-    return kit::read_file(settings.cast.folder + L"\\사본.mp3");
+    return kit::read_file(settings.cast_folder + L"\\사본.mp3");
 }
 
 // Clicks the window's stop button; false when the window failed to answer within a second meanwhile.
@@ -191,7 +191,7 @@ TEST(broadcast_stop, a_server_that_reads_gets_the_whole_stream_to_its_end) {
     const std::string copy = stream_copy();
     EXPECT_GT(copy.size(), 20'000u);
     EXPECT_TRUE(received == copy) << received.size() << " bytes received, " << copy.size() << " copied";
-    EXPECT_GT(kit::ffmpeg::decode(settings.cast.folder + L"\\사본.mp3").seconds(), 1.0);
+    EXPECT_GT(kit::ffmpeg::decode(settings.cast_folder + L"\\사본.mp3").seconds(), 1.0);
 }
 
 } // namespace
