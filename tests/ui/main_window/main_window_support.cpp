@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 void use_short_buffer() {
     config_section(L"vumo_out_ds.dll").write_int(L"buffer", 500);
 }
@@ -19,7 +21,8 @@ POINT middle_of(HWND window, const RECT& rect, const RECT& origin) {
 }
 
 std::vector<COLORREF> pixels_in(HWND window, const RECT& area) {
-    const kit::picture whole = kit::screenshot(L"main_window_latest", window);
+    // Tests of several programs look at pixels at once: each writes a picture of its own.
+    const kit::picture whole = kit::screenshot(L"main_window_latest_" + std::to_wstring(GetCurrentProcessId()), window);
     std::vector<COLORREF> pixels;
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
