@@ -31,6 +31,24 @@ POINT from_corner(HWND window, int left, int up) {
     return {rect.right - left, rect.bottom - up};
 }
 
+HWND keyboard_focus_of(HWND window) {
+    GUITHREADINFO info{.cbSize = sizeof info};
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// Types a path into the folder dialog's line as a person does: once the browser has shown its folder there, and into
+// the line only.
+void type_into_path_line(HWND dialog, const std::wstring& path) {
+    const HWND line = FindWindowExW(dialog, nullptr, WC_EDITW, nullptr);
+    ASSERT_TRUE(kit::wait_until([&] { return !window_text(line).empty(); }));
+    kit::click(kit::centre_of(line));
+    ASSERT_TRUE(kit::wait_until([&] { return keyboard_focus_of(dialog) == line; }));
+    kit::press_key("ctrl+a");
+    kit::type_text(to_utf8(path));
+    ASSERT_TRUE(kit::wait_until([&] { return window_text(line) == path; })) << to_utf8(window_text(line));
+}
+
 void enlarge(HWND window, int by) {
     const int width = client_rect_of(window).right;
     const POINT grip = from_corner(window, 5, 5);
@@ -227,10 +245,7 @@ TEST_F(shell_dialogs, a_typed_folder_is_taken_over_the_trees_selection) {
         folder_dialog dialog;
 
         const int result = run(dialog, [&](HWND window) {
-            const HWND edit = FindWindowExW(window, nullptr, WC_EDITW, nullptr);
-            kit::click(kit::centre_of(edit));
-            kit::press_key("ctrl+a");
-            kit::type_text("C:\\typed\\");
+            type_into_path_line(window, L"C:\\typed\\");
             way.confirm(window);
         });
 
@@ -245,10 +260,7 @@ TEST_F(shell_dialogs, a_typed_path_that_is_no_folder_keeps_the_dialog_open_and_s
     folder_dialog dialog;
 
     const int result = run(dialog, [](HWND window) {
-        const HWND edit = FindWindowExW(window, nullptr, WC_EDITW, nullptr);
-        kit::click(kit::centre_of(edit));
-        kit::press_key("ctrl+a");
-        kit::type_text("C:\\nowhere");
+        type_into_path_line(window, L"C:\\nowhere");
         kit::press_key("Return");
         const HWND message =
             kit::wait_for_window([](HWND candidate) { return kit::title_of(candidate) == L"VuMo Player"; });
