@@ -48,9 +48,9 @@ private:
 class window_closer final : public static_component<app_lifecycle> {
 public:
     void on_main_window_destroy() override {
-        if (auto* window = record_window::current())
+        if (auto* window = record_window::open_one())
             PostMessageW(window->hwnd, WM_CLOSE, 0, 0);
-        if (auto* window = cast_window::current())
+        if (auto* window = cast_window::open_one())
             PostMessageW(window->hwnd, WM_CLOSE, 0, 0);
     }
 };

@@ -20,13 +20,13 @@ namespace {
 class session_manager_service final : public static_component<session_manager>, public session_control {
 public:
     HWND open_cast_window() override {
-        if (opened_ || record_window::current() || cast_window::current())
+        if (opened_ || record_window::open_one() || cast_window::open_one())
             return nullptr;
         kind_ = session_kind::cast;
         return cast_window::open();
     }
     HWND open_record_window() override {
-        if (opened_ || record_window::current() || cast_window::current())
+        if (opened_ || record_window::open_one() || cast_window::open_one())
             return nullptr;
         kind_ = session_kind::record;
         return record_window::open();

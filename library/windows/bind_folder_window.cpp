@@ -88,9 +88,9 @@ private:
     std::vector<std::wstring> files_;
 };
 
-class bind_folder_window : public single_library_window<bind_folder_window> {
+class bind_folder_window : public library_window, public only_window<bind_folder_window> {
 public:
-    bind_folder_window() : single_library_window(IDD_BIND_FOLDER, bind_folder_scope) {}
+    bind_folder_window() : library_window(IDD_BIND_FOLDER, bind_folder_scope) {}
 
     void add_folder() {
         folder_dialog chooser(true);
@@ -359,7 +359,7 @@ constexpr action_item bind_folder_action_items[] = {
 } // namespace
 
 void open_bind_folder_window() {
-    bind_folder_window::open_one();
+    bind_folder_window::open_only([] { return new bind_folder_window; });
 }
 
 bind_folder_actions::bind_folder_actions()

@@ -54,10 +54,10 @@ const track_column track_columns[] = {
     {L"Channel", 0, LVCFMT_CENTER, [](const list_info& t) { return std::to_wstring(t.channels); }},
 };
 
-class favorite_album_window : public single_library_window<favorite_album_window> {
+class favorite_album_window : public library_window, public only_window<favorite_album_window> {
 public:
     explicit favorite_album_window(std::vector<list_info> tracks)
-        : single_library_window(IDD_FAVORITE_ALBUMS, favorite_album_scope), tracks_(std::move(tracks)) {
+        : library_window(IDD_FAVORITE_ALBUMS, favorite_album_scope), tracks_(std::move(tracks)) {
         frame_caption = L"즐겨찾기 앨범 관리";
     }
 
@@ -381,12 +381,12 @@ constexpr action_item favorite_album_action_items[] = {
 } // namespace
 
 void open_favorite_album_window_with(const std::vector<list_info*>& tracks) {
-    if (favorite_album_window::the_open_window())
+    if (favorite_album_window::open_one())
         return;
     std::vector<list_info> copies;
     for (const list_info* track : tracks)
         copies.push_back(*track);
-    favorite_album_window::open_one(std::move(copies));
+    favorite_album_window::open_only([&] { return new favorite_album_window(std::move(copies)); });
 }
 
 void open_favorite_album_window() {
@@ -394,7 +394,7 @@ void open_favorite_album_window() {
 }
 
 bool is_favorite_album_window_open() {
-    return favorite_album_window::the_open_window() != nullptr;
+    return favorite_album_window::open_one() != nullptr;
 }
 
 favorite_album_actions::favorite_album_actions()

@@ -21,11 +21,9 @@ constexpr int longest_field = 1024;
 
 enum station_command : int { play_station_command = 5000, add_station_command = 5001, copy_address_command = 5002 };
 
-class favorite_radio_window : public single_library_window<favorite_radio_window> {
+class favorite_radio_window : public library_window, public only_window<favorite_radio_window> {
 public:
-    favorite_radio_window() : single_library_window(IDD_FAVORITE_RADIO, favorite_radio_scope) {
-        has_minimize_button = false;
-    }
+    favorite_radio_window() : library_window(IDD_FAVORITE_RADIO, favorite_radio_scope) { has_minimize_button = false; }
 
     bool take(const favorite_station& station) {
         if (find(station.name))
@@ -155,15 +153,15 @@ constexpr action_item favorite_radio_action_items[] = {
 } // namespace
 
 void open_favorite_radio_window() {
-    favorite_radio_window::open_one();
+    favorite_radio_window::open_only([] { return new favorite_radio_window; });
 }
 
 bool is_favorite_radio_window_open() {
-    return favorite_radio_window::the_open_window() != nullptr;
+    return favorite_radio_window::open_one() != nullptr;
 }
 
 bool add_station_to_open_window(const favorite_station& station) {
-    favorite_radio_window* window = favorite_radio_window::the_open_window();
+    favorite_radio_window* window = favorite_radio_window::open_one();
     return window && window->take(station);
 }
 

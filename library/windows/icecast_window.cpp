@@ -10,7 +10,7 @@
 #include "library/library_windows.h"
 #include "library/windows/resource.h"
 
-icecast_window::icecast_window() : single_library_window(icecast_scope, L"Icecast") {}
+icecast_window::icecast_window() : radio_directory_window(icecast_scope, L"Icecast") {}
 
 void icecast_window::find() {
     start_fetch();
@@ -61,5 +61,5 @@ void icecast_window::show_result() {
 }
 
 void open_icecast_window() {
-    icecast_window::open_one();
+    icecast_window::open_only([] { return new icecast_window; });
 }

@@ -127,18 +127,8 @@ library_window::library_window(unsigned template_id, const GUID& key_scope)
     this->key_scope = &scope_;
 }
 
-bool library_window::open_window() {
-    if (open(main_window_handle()))
-        return true;
-    delete this;
-    return false;
-}
-
 void library_window::on_closed() {
-    if (busy_ > 0)
-        closed_ = true;
-    else
-        delete this;
+    forget_window();
 }
 
 int library_window::run_track_menu(POINT at, const track_pointers& tracks, const wchar_t* copy_caption) {

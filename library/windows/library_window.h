@@ -6,10 +6,10 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/ui/framed_dialog.h"
+#include "common/ui/only_window.h"
 #include "contracts/list_info.h"
 
 using track_pointers = std::vector<list_info*>;
@@ -42,30 +42,13 @@ HWND main_window_handle();
 enum track_command : int { play_command = 5000, add_command = 5001, copy_command = 5002 };
 
 // A modeless window of the library, owned by the main window, docking to it, its keys running the actions of its scope.
-// An object of a derived class is made by the window's open function and deletes itself when its window is gone.
-class library_window : public framed_dialog {
+// Each is one of a kind: a derived class is also an only_window, which opens it and deletes it when its window is gone.
+class library_window : public framed_dialog, public virtual window_in_use {
 public:
     library_window(unsigned template_id, const GUID& key_scope);
 
-    // False when the window could not be made; the object is then deleted.
-    bool open_window();
-
 protected:
     void on_closed() override;
-
-    // Runs work that dispatches messages, during which the window may close. False when it did: the object is then
-    // gone, or goes as soon as the outermost such work returns, so the caller must not touch it.
-    template <class Work>
-    bool survives(Work&& work) {
-        ++busy_;
-        work();
-        --busy_;
-        if (!closed_)
-            return true;
-        if (busy_ == 0)
-            delete this;
-        return false;
-    }
 
     // Shows the menu of tracks at a point of the screen and runs the chosen item on `tracks`: play, add and copy here,
     // everything else through the playlist menu, which may change the records. Returns the command, or 0.
@@ -73,47 +56,6 @@ protected:
 
 private:
     GUID scope_;
-    int busy_ = 0;
-    bool closed_ = false;
-};
-
-// A library window of which at most one is open, as `shown`. `Base` is library_window or a class derived from it.
-template <class Derived, class Base = library_window>
-class single_library_window : public Base {
-public:
-    static inline Derived* shown = nullptr;
-
-    // Does nothing while the window is open.
-    template <class... Arguments>
-    static void open_one(Arguments&&... arguments) {
-        if (the_open_window())
-            return;
-        auto* window = new Derived(std::forward<Arguments>(arguments)...);
-        if (window->open_window())
-            shown = window;
-    }
-
-    // For the tables of actions, which do nothing while the window is closed. `command` may be a member of a base.
-    template <auto command>
-    static void run_if_open() {
-        if (Derived* window = the_open_window())
-            (window->*command)();
-    }
-    static void close_if_open() {
-        if (Derived* window = the_open_window())
-            window->close();
-    }
-
-    // The window while it is open, or null. One that closed while its work was still running stays `shown` until that
-    // work returns, but is no longer open.
-    static Derived* the_open_window() { return shown && shown->hwnd ? shown : nullptr; }
-
-protected:
-    using Base::Base;
-    ~single_library_window() override {
-        if (shown == this)
-            shown = nullptr;
-    }
 };
 
 // Copies the library's tracks on a thread of its own: a scan holds the library for its whole length, and the window

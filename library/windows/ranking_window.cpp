@@ -9,7 +9,7 @@
 #include "library/radio/directory_request.h"
 #include "library/windows/resource.h"
 
-ranking_window::ranking_window() : single_library_window(ranking_scope, L"국내 방송 목록") {}
+ranking_window::ranking_window() : radio_directory_window(ranking_scope, L"국내 방송 목록") {}
 
 void ranking_window::find() {
     search_mode_ = true;
@@ -84,5 +84,5 @@ void ranking_window::on_selector(int id) {
 }
 
 void open_radio_ranking_window() {
-    ranking_window::open_one();
+    ranking_window::open_only([] { return new ranking_window; });
 }

@@ -11,7 +11,7 @@
 #include "library/radio/ranking_directory.h"
 #include "library/windows/radio_directory_window.h"
 
-class ranking_window : public single_library_window<ranking_window, radio_directory_window> {
+class ranking_window : public radio_directory_window, public only_window<ranking_window> {
 public:
     ranking_window();
     void find() override;

@@ -131,9 +131,9 @@ private:
     std::unique_ptr<search_thread> worker_;
 };
 
-class search_window : public single_library_window<search_window> {
+class search_window : public library_window, public only_window<search_window> {
 public:
-    search_window() : single_library_window(IDD_LIBRARY_SEARCH, search_scope) { frame_caption = L"라이브러리 검색"; }
+    search_window() : library_window(IDD_LIBRARY_SEARCH, search_scope) { frame_caption = L"라이브러리 검색"; }
 
     void browse_folder() {
         if (!checked(IDC_SEARCH_IN_FOLDER))
@@ -363,7 +363,7 @@ constexpr action_item search_action_items[] = {
 } // namespace
 
 void open_search_window() {
-    search_window::open_one();
+    search_window::open_only([] { return new search_window; });
 }
 
 search_window_actions::search_window_actions() : table_action_set(search_set_id, search_scope, search_action_items) {}

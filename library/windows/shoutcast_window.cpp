@@ -10,7 +10,7 @@
 #include "library/library_windows.h"
 #include "library/windows/resource.h"
 
-shoutcast_window::shoutcast_window() : single_library_window(shoutcast_scope, L"Shoutcast") {}
+shoutcast_window::shoutcast_window() : radio_directory_window(shoutcast_scope, L"Shoutcast") {}
 
 void shoutcast_window::find() {
     search_mode_ = true;
@@ -86,5 +86,5 @@ void shoutcast_window::on_selector(int id) {
 }
 
 void open_shoutcast_window() {
-    shoutcast_window::open_one();
+    shoutcast_window::open_only([] { return new shoutcast_window; });
 }

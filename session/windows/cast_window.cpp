@@ -2,7 +2,6 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
-#include "contracts/main_window.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
@@ -45,6 +44,7 @@ enum control : unsigned {
 
 constexpr session_window_kind cast_kind{
     .session = session_kind::cast,
+    .template_id = IDD_CAST,
     .schedule = schedule_cast,
     .page = L"Cast",
     .x_key = L"cast_pos_x",
@@ -74,35 +74,13 @@ constexpr UINT started_message = WM_USER + 60;
 constexpr int repeat_seconds[] = {10, 20, 30, 60, 90, 120};
 constexpr int until_track_changes = 6;
 
-cast_window* open_window = nullptr;
-
 } // namespace
 
-cast_window::cast_window() : session_window(cast_kind) {
-    open_window = this;
-}
-
-cast_window::~cast_window() {
-    open_window = nullptr;
-}
-
-cast_window* cast_window::current() {
-    return open_window;
-}
+cast_window::cast_window() : session_window(cast_kind) {}
 
 HWND cast_window::open() {
-    if (open_window)
-        return nullptr;
-    auto* window = new cast_window;
-    const auto main = first_component<main_window>();
-    const resource_scope resources;
-    if (!window->create(IDD_CAST, main ? main->get_hwnd() : nullptr)) {
-        delete window;
-        return nullptr;
-    }
-    window->restore_position();
-    ShowWindow(window->hwnd, SW_SHOWNORMAL);
-    return window->hwnd;
+    const cast_window* window = open_only([] { return new cast_window; });
+    return window ? window->hwnd : nullptr;
 }
 
 bool cast_window::pretranslate_message(MSG* message) {

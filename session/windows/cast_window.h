@@ -11,12 +11,11 @@
 
 inline constexpr GUID cast_window_scope = make_guid("{CDA55D6D-A3AC-485E-94F0-EB37C3CBA91F}");
 
-class cast_window final : public session_window {
+class cast_window final : public session_window, public only_window<cast_window> {
 public:
     // Null while one is open.
     static HWND open();
-    static cast_window* current();
-    ~cast_window() override;
+    using session_window::open;
 
     bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;

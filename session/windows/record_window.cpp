@@ -38,6 +38,7 @@ enum control : unsigned {
 
 constexpr session_window_kind record_kind{
     .session = session_kind::record,
+    .template_id = IDD_RECORD,
     .schedule = schedule_record,
     .page = L"Record",
     .x_key = L"record_pos_x",
@@ -62,34 +63,13 @@ constexpr session_window_kind record_kind{
     .fade_slider = fade_slider,
 };
 
-record_window* open_window = nullptr;
-
 } // namespace
 
-record_window::record_window() : session_window(record_kind) {
-    open_window = this;
-}
-
-record_window::~record_window() {
-    open_window = nullptr;
-}
-
-record_window* record_window::current() {
-    return open_window;
-}
+record_window::record_window() : session_window(record_kind) {}
 
 HWND record_window::open() {
-    if (open_window)
-        return nullptr;
-    auto* window = new record_window;
-    const resource_scope resources;
-    if (!window->create(IDD_RECORD, nullptr)) {
-        delete window;
-        return nullptr;
-    }
-    window->restore_position();
-    ShowWindow(window->hwnd, SW_SHOWNORMAL);
-    return window->hwnd;
+    const record_window* window = open_only([] { return new record_window; }, HWND(nullptr));
+    return window ? window->hwnd : nullptr;
 }
 
 bool record_window::pretranslate_message(MSG* message) {

@@ -7,12 +7,11 @@
 
 inline constexpr GUID record_window_scope = make_guid("{1174FDB0-0447-400B-B81F-4052C3144EC5}");
 
-class record_window final : public session_window {
+class record_window final : public session_window, public only_window<record_window> {
 public:
     // Null while one is open.
     static HWND open();
-    static record_window* current();
-    ~record_window() override;
+    using session_window::open;
 
     bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;

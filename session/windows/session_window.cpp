@@ -43,12 +43,21 @@ LRESULT session_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) 
         skin_.reset();
         fading_ = false;
         fader_.wait();
-        delete this;
+        forget_window();
         // The dialog manager frees the template's font only when the message is left to it.
         return FALSE;
     default:
         return FALSE;
     }
+}
+
+bool session_window::open(HWND owner) {
+    const resource_scope resources;
+    if (!create(kind_.template_id, owner))
+        return false;
+    restore_position();
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    return true;
 }
 
 void session_window::begin_init() {

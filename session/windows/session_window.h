@@ -7,6 +7,7 @@
 #include "common/core/thread.h"
 #include "common/core/timer.h"
 #include "common/ui/dialog.h"
+#include "common/ui/only_window.h"
 #include "common/ui/skin/skin.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
@@ -19,6 +20,7 @@
 // What tells the two windows apart in what they share: the settings that it edits and the ids of its controls.
 struct session_window_kind {
     session_kind session;
+    unsigned template_id;
     int schedule;        // the schedule_kind of the schedule button
     const wchar_t* page; // the options page that the settings button opens
     const wchar_t* x_key;
@@ -43,9 +45,12 @@ struct session_window_kind {
     unsigned fade_slider;
 };
 
-class session_window : public dialog, protected timer {
+class session_window : public dialog, public virtual window_in_use, protected timer {
 public:
     ~session_window() override;
+
+    // Shows the window where it stood last.
+    bool open(HWND owner);
 
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 

@@ -6,6 +6,7 @@
 #include "common/ui/config_container.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
+#include "common/ui/only_window.h"
 #include "common/ui/window.h"
 #include "contracts/config_page.h"
 #include "contracts/sound_effect.h"
@@ -45,15 +46,12 @@ component_ptr<sound_effect> find_effect(const std::wstring& name) {
         [&](sound_effect& each) { return equal_ignoring_case(or_empty(each.get_name()), name); });
 }
 
-class effect_window;
-effect_window* open_window = nullptr;
 // The settings of one effect at a time; cleared by the container when it closes.
 dialog* settings_window = nullptr;
 
-class effect_window final : public framed_dialog {
+class effect_window final : public framed_dialog, public only_window<effect_window> {
 public:
-    effect_window() : framed_dialog(IDD_EFFECT), kind_(voice_effects().kind()) { open_window = this; }
-    ~effect_window() override { open_window = nullptr; }
+    effect_window() : framed_dialog(IDD_EFFECT), kind_(voice_effects().kind()) {}
 
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
         if (message == apply_checks_message) {
@@ -150,7 +148,7 @@ private:
         section.write(listed_effects_key(kind_), join(listed, L"|"));
     }
 
-    void on_closed() override { delete this; }
+    void on_closed() override { forget_window(); }
 
     int selected_row() const { return rows().get_next_item(-1, LVNI_SELECTED); }
     bool is_checked(int row) const { return ListView_GetCheckState(rows().hwnd, row) != FALSE; }
@@ -227,16 +225,13 @@ private:
 } // namespace
 
 HWND open_voice_effect_window(HWND owner) {
-    if (open_window)
-        return open_window->hwnd;
-    auto* window = new effect_window;
-    if (!window->open(owner)) {
-        delete window;
-        return nullptr;
-    }
-    return window->hwnd;
+    if (effect_window* window = effect_window::open_one())
+        return window->hwnd;
+    effect_window* window = effect_window::open_only([] { return new effect_window; }, owner);
+    return window ? window->hwnd : nullptr;
 }
 
 HWND voice_effect_window() {
-    return open_window ? open_window->hwnd : nullptr;
+    effect_window* window = effect_window::open_one();
+    return window ? window->hwnd : nullptr;
 }

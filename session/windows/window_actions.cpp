@@ -15,20 +15,20 @@ constexpr GUID cast_set_id = make_guid("{6BB38C05-4DC3-4287-A19C-CE357A14AAD9}")
 
 template <void (*action)(record_window&)>
 void on_record() {
-    if (record_window* window = record_window::current())
+    if (record_window* window = record_window::open_one())
         action(*window);
 }
 
 template <void (*action)(cast_window&)>
 void on_cast() {
-    if (cast_window* window = cast_window::current())
+    if (cast_window* window = cast_window::open_one())
         action(*window);
 }
 
 // Only the full layout has the mixing method and the sliders.
 template <void (*action)(cast_window&)>
 void on_full_cast() {
-    if (cast_window* window = cast_window::current(); window && !window->is_mini())
+    if (cast_window* window = cast_window::open_one(); window && !window->is_mini())
         action(*window);
 }
 

@@ -99,10 +99,10 @@ TEST_F(schedule, a_recording_starts_plays_the_list_and_stops_closes_and_tells_at
     std::wstring message;
     const std::time_t now = std::time(nullptr);
     ASSERT_TRUE(add_schedule(schedule_record, now + 1, now + 3, true, true, message));
-    ASSERT_TRUE(kit::wait_until([] { return record_window::current() && sessions().is_started(); }));
+    ASSERT_TRUE(kit::wait_until([] { return record_window::open_one() && sessions().is_started(); }));
     EXPECT_GE(std::time(nullptr), now + 1);
     EXPECT_TRUE(kit::wait_until([&] { return player.is_playing(); }));
-    ASSERT_TRUE(kit::wait_until([] { return !record_window::current(); }));
+    ASSERT_TRUE(kit::wait_until([] { return !record_window::open_one(); }));
     EXPECT_GE(std::time(nullptr), now + 3);
     EXPECT_FALSE(sessions().is_opened());
     EXPECT_FALSE(player.is_playing());
@@ -118,13 +118,13 @@ TEST_F(schedule, a_recording_stopped_before_its_end_tells_nothing) {
     std::wstring message;
     const std::time_t now = std::time(nullptr);
     ASSERT_TRUE(add_schedule(schedule_record, now + 1, now + 3, false, false, message));
-    ASSERT_TRUE(kit::wait_until([] { return record_window::current() && sessions().is_started(); }));
-    record_window::current()->stop();
+    ASSERT_TRUE(kit::wait_until([] { return record_window::open_one() && sessions().is_started(); }));
+    record_window::open_one()->stop();
     schedule_entry entry;
     ASSERT_TRUE(kit::wait_until([&] { return !find_schedule(schedule_record, entry); }));
     EXPECT_EQ(recordings_ended, ended_before);
-    ASSERT_TRUE(record_window::current()) << "without the close flag the window stays";
-    const HWND window = record_window::current()->hwnd;
+    ASSERT_TRUE(record_window::open_one()) << "without the close flag the window stays";
+    const HWND window = record_window::open_one()->hwnd;
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }

@@ -58,9 +58,9 @@ RECT grip_of_piece(piece_code code) {
     }
 }
 
-lyrics_window* the_window = nullptr;
-
+// The playback thread queues only while the window is open.
 std::mutex queue_lock;
+bool queue_open = false;
 std::vector<list_info> queued;
 
 std::wstring tag_lyrics(const list_info& track) {
@@ -105,10 +105,6 @@ lyrics_window::lyrics_window() : framed_dialog(IDD_LYRICS) {
     has_skin_frame = false;
 }
 
-lyrics_window* lyrics_window::open_one() {
-    return the_window && the_window->hwnd ? the_window : nullptr;
-}
-
 void lyrics_window::show_lyrics(const list_info* track) {
     const lyrics_content content = lyrics_for(track);
     if (lyrics_window* window = open_one()) {
@@ -118,16 +114,16 @@ void lyrics_window::show_lyrics(const list_info* track) {
     }
     {
         const std::lock_guard lock(queue_lock);
-        the_window = new lyrics_window;
+        queue_open = true;
     }
-    the_window->content_ = content;
-    HWND owner = nullptr;
-    if (auto main = first_component<main_window>())
-        owner = main->get_hwnd();
-    if (!the_window->open(owner)) {
+    const bool opened = open_only([&] {
+        auto* window = new lyrics_window;
+        window->content_ = content;
+        return window;
+    });
+    if (!opened) {
         const std::lock_guard lock(queue_lock);
-        delete the_window;
-        the_window = nullptr;
+        queue_open = false;
     }
 }
 
@@ -143,7 +139,7 @@ void lyrics_window::toggle() {
 
 void lyrics_window::queue_track(const list_info& track) {
     const std::lock_guard lock(queue_lock);
-    if (the_window)
+    if (queue_open)
         queued.push_back(track);
 }
 
@@ -301,8 +297,8 @@ void lyrics_window::on_closed() {
     skin_.reset();
     {
         const std::lock_guard lock(queue_lock);
-        the_window = nullptr;
+        queue_open = false;
         queued.clear();
     }
-    delete this;
+    forget_window();
 }

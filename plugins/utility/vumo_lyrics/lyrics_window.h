@@ -6,6 +6,7 @@
 
 #include "common/core/timer.h"
 #include "common/ui/framed_dialog.h"
+#include "common/ui/only_window.h"
 #include "common/ui/skin/skin.h"
 #include "contracts/list_info.h"
 #include "plugins/utility/vumo_lyrics/browser_host.h"
@@ -27,11 +28,10 @@ struct lyrics_content {
 // What the window shows for a track, or for none.
 lyrics_content lyrics_for(const list_info* track);
 
-class lyrics_window final : public framed_dialog {
+class lyrics_window final : public framed_dialog, public only_window<lyrics_window> {
 public:
     // Fills the open window, or opens one.
     static void show_lyrics(const list_info* track);
-    static lyrics_window* open_one();
     // The view-menu item: closes the open window, or opens one for the playing or selected track.
     static void toggle();
     // Any thread. Kept only while the window is open.

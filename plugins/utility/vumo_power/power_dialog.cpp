@@ -42,8 +42,6 @@ bool is_player_event(event_def* event) {
     return std::ranges::any_of(player_event_ids, [&](const GUID& id) { return has_id(event, id); });
 }
 
-power_dialog* the_dialog = nullptr;
-
 } // namespace
 
 power_dialog::power_dialog() : framed_dialog(IDD_POWER) {
@@ -52,19 +50,11 @@ power_dialog::power_dialog() : framed_dialog(IDD_POWER) {
 }
 
 power_dialog* power_dialog::open_dialog() {
-    if (the_dialog) {
-        SetForegroundWindow(the_dialog->hwnd);
-        return the_dialog;
+    if (power_dialog* dialog = open_one()) {
+        SetForegroundWindow(dialog->hwnd);
+        return dialog;
     }
-    the_dialog = new power_dialog;
-    HWND owner = nullptr;
-    if (auto main = first_component<main_window>())
-        owner = main->get_hwnd();
-    if (!the_dialog->open(owner)) {
-        delete the_dialog;
-        the_dialog = nullptr;
-    }
-    return the_dialog;
+    return open_only([] { return new power_dialog; });
 }
 
 void power_dialog::add_event(const GUID& event_id) {
@@ -72,10 +62,6 @@ void power_dialog::add_event(const GUID& event_id) {
         dialog->select_event(event_id);
         SetForegroundWindow(dialog->hwnd);
     }
-}
-
-power_dialog* power_dialog::open_one() {
-    return the_dialog && the_dialog->hwnd ? the_dialog : nullptr;
 }
 
 void power_dialog::on_create() {
@@ -228,6 +214,5 @@ void power_dialog::on_command(int id, int) {
 }
 
 void power_dialog::on_closed() {
-    the_dialog = nullptr;
-    delete this;
+    forget_window();
 }

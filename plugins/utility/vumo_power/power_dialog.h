@@ -3,18 +3,17 @@
 #pragma once
 
 #include "common/ui/framed_dialog.h"
+#include "common/ui/only_window.h"
 #include "contracts/event_def.h"
 
 #include <vector>
 
-class power_dialog final : public framed_dialog {
+class power_dialog final : public framed_dialog, public only_window<power_dialog> {
 public:
     // Activates the open dialog, or opens one.
     static power_dialog* open_dialog();
     // Opens it with the event among the chosen ones, selected.
     static void add_event(const GUID& event_id);
-    // Null while none is open.
-    static power_dialog* open_one();
 
     void add_selected();
     void remove_selected();
