@@ -4,6 +4,7 @@
 
 #include "contracts/audio_format.h"
 #include "contracts/component.h"
+#include "session/messages.h"
 
 #include <windows.h>
 
@@ -11,13 +12,6 @@
 #include <cstddef>
 #include <mutex>
 #include <vector>
-
-enum level_message : UINT {
-    music_data_message = 2024,
-    music_stopped_message,
-    voice_peak_message,
-    capture_stopped_message
-};
 
 // The window that hears the meters' messages; null while none is open.
 inline std::atomic<HWND> meter_window = nullptr;

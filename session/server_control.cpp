@@ -3,6 +3,7 @@
 #include "common/core/handles.h"
 #include "common/core/xml_edit.h"
 #include "contracts/module.h"
+#include "session/messages.h"
 #include "session/session_settings.h"
 
 #include <windows.h>
@@ -11,10 +12,6 @@
 
 namespace {
 
-constexpr wchar_t window_name[] = L"VuMo Cast Server";
-constexpr UINT alive_message = WM_USER + 51;
-constexpr UINT quit_message = WM_USER + 52;
-constexpr UINT listeners_message = WM_USER + 53;
 constexpr DWORD answer_timeout_ms = 5000;
 
 std::wstring beside_this_library(const wchar_t* name) {
@@ -31,7 +28,7 @@ std::string utf8(const std::wstring& text) {
 }
 
 HWND server_window() {
-    return FindWindowW(window_name, window_name);
+    return FindWindowW(cast_server_window_name, cast_server_window_name);
 }
 
 // Waits for an answer no longer than a hung server deserves; 0 when none came.
@@ -56,7 +53,7 @@ void quit(HWND window) {
     DWORD process_id = 0;
     GetWindowThreadProcessId(window, &process_id);
     const unique_handle process(OpenProcess(SYNCHRONIZE, FALSE, process_id));
-    if (ask(window, quit_message) == 0)
+    if (ask(window, msg_server_quit) == 0)
         end_server_process(window);
     // The port is free again once the process has gone.
     if (process)
@@ -112,7 +109,7 @@ std::wstring start_internal_server() {
         TerminateProcess(process.get(), 1);
         return L"내부 서버(vumo_cast.exe)경로가 올바르지 않습니다";
     }
-    if (ask(window, alive_message) != 0)
+    if (ask(window, msg_server_alive) != 0)
         return {};
     quit(window);
     return L"내부 서버(vumo_cast.exe)를 가동할 수 없습니다";
@@ -125,5 +122,5 @@ void stop_internal_server() {
 
 int internal_server_listeners() {
     const HWND running = server_window();
-    return running ? static_cast<int>(ask(running, listeners_message)) : -1;
+    return running ? static_cast<int>(ask(running, msg_server_listeners)) : -1;
 }

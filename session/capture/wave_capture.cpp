@@ -1,6 +1,7 @@
 #include "session/capture/wave_capture.h"
 
 #include "common/core/core.h"
+#include "session/messages.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "session/voice_effect_chain.h"
@@ -47,28 +48,28 @@ void wave_capture::start() {
     if (!open_)
         return;
     priority(capture_thread_priority());
-    post(start_message);
+    post(msg_capture_start);
 }
 
 void wave_capture::pause() {
     if (!open_)
         return;
     priority(THREAD_PRIORITY_NORMAL);
-    post(pause_message);
+    post(msg_capture_pause);
 }
 
 void wave_capture::stop() {
     if (!open_)
         return;
     priority(THREAD_PRIORITY_NORMAL);
-    post(stop_message);
+    post(msg_capture_stop);
 }
 
 void wave_capture::close() {
     if (!open_)
         return;
     priority(THREAD_PRIORITY_NORMAL);
-    post(quit_message);
+    post(msg_capture_quit);
     wait();
     open_ = false;
 }
@@ -119,25 +120,25 @@ int wave_capture::run() {
         case MM_WIM_DATA:
             deliver(*reinterpret_cast<const WAVEHDR*>(message.lParam));
             break;
-        case start_message:
+        case msg_capture_start:
             if (!paused_)
                 start_device();
             paused_ = false;
             for (auto& listener : listeners_)
                 listener->on_capture_start();
             break;
-        case pause_message:
+        case msg_capture_pause:
             paused_ = true;
             for (auto& listener : listeners_)
                 listener->on_capture_pause();
             break;
-        case stop_message:
+        case msg_capture_stop:
             stop_device();
             paused_ = false;
             for (auto& listener : listeners_)
                 listener->on_capture_stop();
             break;
-        case quit_message:
+        case msg_capture_quit:
             stop_device();
             for (auto& listener : listeners_) {
                 listener->on_capture_stop();

@@ -28,7 +28,6 @@ public:
 private:
     static constexpr int buffer_count = 10;
     static constexpr int buffer_bytes = 8192;
-    enum message : UINT { start_message = WM_USER + 1, stop_message, pause_message, quit_message };
 
     int run() override;
     void deliver(const WAVEHDR& header);

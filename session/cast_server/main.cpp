@@ -1,6 +1,7 @@
 // vumo_cast.exe: the internal broadcast server. It reads "icecast.xml" beside itself, serves the stream, and answers
 // the broadcaster through the messages of its hidden window "VuMo Cast Server".
 #include "session/cast_server/cast_server.h"
+#include "session/messages.h"
 
 #include <windows.h>
 
@@ -8,11 +9,6 @@
 #include <string>
 
 namespace {
-
-constexpr wchar_t window_name[] = L"VuMo Cast Server";
-constexpr UINT alive_message = WM_USER + 51;
-constexpr UINT quit_message = WM_USER + 52;
-constexpr UINT listeners_message = WM_USER + 53;
 
 cast_server* server = nullptr;
 
@@ -25,12 +21,12 @@ std::wstring config_path() {
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case alive_message:
+    case msg_server_alive:
         return server && server->is_running() ? 1 : 0;
-    case quit_message:
+    case msg_server_quit:
         PostQuitMessage(0);
         return 1;
-    case listeners_message:
+    case msg_server_listeners:
         return server ? server->listener_count() : 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -47,10 +43,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     server = &streaming;
     streaming.start();
 
-    WNDCLASSW window_class{.lpfnWndProc = window_proc, .hInstance = instance, .lpszClassName = window_name};
+    WNDCLASSW window_class{.lpfnWndProc = window_proc, .hInstance = instance, .lpszClassName = cast_server_window_name};
     RegisterClassW(&window_class);
-    const HWND window =
-        CreateWindowExW(0, window_name, window_name, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    const HWND window = CreateWindowExW(0, cast_server_window_name, cast_server_window_name, WS_OVERLAPPED, 0, 0, 0, 0,
+                                        nullptr, nullptr, instance, nullptr);
     if (!window)
         return 1;
     MSG message;

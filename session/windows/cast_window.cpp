@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "session/messages.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
@@ -69,8 +70,6 @@ constexpr session_window_kind cast_kind{
     .fade_slider = fade_slider,
 };
 
-constexpr UINT started_message = WM_USER + 60;
-
 constexpr int repeat_seconds[] = {10, 20, 30, 60, 90, 120};
 constexpr int until_track_changes = 6;
 
@@ -95,7 +94,7 @@ LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         if (LOWORD(wparam) == title_box)
             return FALSE;
         break;
-    case started_message:
+    case msg_cast_started:
         on_started();
         return TRUE;
     case WM_CLOSE:
@@ -283,7 +282,7 @@ void cast_window::begin_start() {
     stop_wanted_ = false;
     starter_ = std::thread([window = hwnd] {
         sessions().start();
-        PostMessageW(window, started_message, 0, 0);
+        PostMessageW(window, msg_cast_started, 0, 0);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "common/ui/window.h"
 #include "contracts/config_page.h"
 #include "contracts/sound_effect.h"
+#include "session/messages.h"
 #include "session/resource.h"
 #include "session/voice_effect_chain.h"
 
@@ -31,8 +32,6 @@ enum control : int {
     listed_rows = IDC_EFFECT_LISTED,
 };
 
-// Posted, so that the list view has changed the tick before the ticks are read.
-constexpr UINT apply_checks_message = 1124;
 // A click this far into a row lands on its tick box.
 constexpr int check_box_width = 16;
 
@@ -54,7 +53,7 @@ public:
     effect_window() : framed_dialog(IDD_EFFECT), kind_(voice_effects().kind()) {}
 
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == apply_checks_message) {
+        if (message == msg_apply_checks) {
             apply_checks();
             return TRUE;
         }
@@ -126,12 +125,12 @@ private:
             RECT row{};
             if (click.iItem >= 0 && ListView_GetItemRect(rows().hwnd, click.iItem, &row, LVIR_BOUNDS) &&
                 click.ptAction.x - row.left < check_box_width)
-                PostMessageW(hwnd, apply_checks_message, 0, 0);
+                PostMessageW(hwnd, msg_apply_checks, 0, 0);
             break;
         }
         case NM_KEYDOWN:
             if (reinterpret_cast<const NMKEY&>(notification).nVKey == VK_SPACE && selected_row() >= 0)
-                PostMessageW(hwnd, apply_checks_message, 0, 0);
+                PostMessageW(hwnd, msg_apply_checks, 0, 0);
             break;
         default:
             break;

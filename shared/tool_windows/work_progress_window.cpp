@@ -1,5 +1,7 @@
 #include "shared/tool_windows/work_progress_window.h"
 
+#include "shared/tool_windows/messages.h"
+
 #include "common/ui/progress_ctrl.h"
 
 #include <memory>
@@ -13,13 +15,13 @@ work_progress_window::~work_progress_window() {
 
 void work_progress_window::show_name(const std::wstring& name) {
     auto text = std::make_unique<std::wstring>(name);
-    if (HWND window = window_; window && PostMessageW(window, msg_name, 0, LPARAM(text.get())))
+    if (HWND window = window_; window && PostMessageW(window, msg_work_name, 0, LPARAM(text.get())))
         text.release();
 }
 
 void work_progress_window::show_percent(int part, int total) {
     if (HWND window = window_)
-        PostMessageW(window, msg_percent, WPARAM(part), LPARAM(total));
+        PostMessageW(window, msg_work_percent, WPARAM(part), LPARAM(total));
 }
 
 void work_progress_window::on_create() {
@@ -29,22 +31,22 @@ void work_progress_window::on_create() {
     worker_ = std::thread([this] {
         completed_ = work_();
         if (HWND window = window_)
-            PostMessageW(window, msg_done, 0, 0);
+            PostMessageW(window, msg_work_done, 0, 0);
     });
 }
 
 LRESULT work_progress_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case msg_name: {
+    case msg_work_name: {
         std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lparam));
         set_title(*text);
         return TRUE;
     }
-    case msg_percent:
+    case msg_work_percent:
         progress(controls_.part_bar).set_pos(int(wparam));
         progress(controls_.total_bar).set_pos(int(lparam));
         return TRUE;
-    case msg_done:
+    case msg_work_done:
         join();
         close(1);
         return TRUE;

@@ -30,8 +30,6 @@ public:
     bool completed() const { return completed_; }
 
 private:
-    static constexpr UINT msg_name = WM_APP + 1, msg_percent = WM_APP + 2, msg_done = WM_APP + 3;
-
     void on_create() override;
     void on_command(int id, int code) override;
     void on_cancel() override;

@@ -7,6 +7,7 @@
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
 #include "contracts/window_snapper.h"
+#include "plugins/dsp/multichannel/messages.h"
 #include "plugins/dsp/multichannel/multichannel_dsp.h"
 #include "plugins/dsp/multichannel/resource.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr UINT msg_playback_stopped = WM_APP;
 constexpr unsigned refresh_ms = 200;
 constexpr int first_menu_command = 1001;
 constexpr int positions_per_decibel = 5;

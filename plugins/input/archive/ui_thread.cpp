@@ -2,6 +2,7 @@
 
 #include "common/core/handles.h"
 #include "common/ui/subclass.h"
+#include "plugins/input/archive/messages.h"
 
 #include <condition_variable>
 #include <deque>
@@ -9,8 +10,6 @@
 #include <mutex>
 
 namespace {
-
-constexpr UINT msg_run_job = WM_APP;
 
 struct job {
     std::function<void()> work;

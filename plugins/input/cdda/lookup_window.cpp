@@ -1,13 +1,7 @@
 #include "plugins/input/cdda/lookup_window.h"
 
+#include "plugins/input/cdda/messages.h"
 #include "plugins/input/cdda/resource.h"
-
-namespace {
-
-constexpr UINT msg_lookup_done = WM_APP + 1;
-constexpr UINT msg_choose_album = WM_APP + 2;
-
-} // namespace
 
 void run_lookup_window(HWND owner, drive_slot& slot, const cd_disc& disc) {
     lookup_window window(slot, disc);
