@@ -77,6 +77,18 @@ int convert_run::track_percent(double position, double duration) const {
     return std::clamp(int(position / std::floor(duration) * 100), 0, 100);
 }
 
+// Shows the job's progress until its worker has ended, and stops the worker once the run is cancelled.
+void convert_run::follow(convert_worker& worker, std::size_t index, std::size_t count) {
+    int shown = -1;
+    while (!worker.wait(poll_interval_ms)) {
+        if (!running_)
+            worker.stop();
+        const int percent = track_percent(worker.position(), worker.source_format().duration);
+        if (percent != shown)
+            progress_.on_percent(shown = percent, int((index * 100 + percent) / count));
+    }
+}
+
 void convert_run::run_tracks() {
     const std::size_t count = settings_.jobs.size();
     for (std::size_t index = 0; index < count && running_; ++index) {
@@ -97,14 +109,7 @@ void convert_run::run_tracks() {
             const bool opened = converter.open(settings_.encoder_path, settings_.encoder_name, settings_.folder, name,
                                                source_tag.get(), worker.output_format());
             worker.release(opened && running_);
-            int shown = -1;
-            while (!worker.wait(poll_interval_ms)) {
-                if (!running_)
-                    worker.stop();
-                const int percent = track_percent(worker.position(), worker.source_format().duration);
-                if (percent != shown)
-                    progress_.on_percent(shown = percent, int((index * 100 + percent) / count));
-            }
+            follow(worker, index, count);
             written = opened && converter.close_file() && worker.result() == convert_worker::outcome::done;
         }
         if (!written)
@@ -156,14 +161,7 @@ void convert_run::run_albums() {
                                                  nullptr, format);
         }
         worker.release(!album.failed && running_);
-        int shown = -1;
-        while (!worker.wait(poll_interval_ms)) {
-            if (!running_)
-                worker.stop();
-            const int percent = track_percent(worker.position(), worker.source_format().duration);
-            if (percent != shown)
-                progress_.on_percent(shown = percent, int((index * 100 + percent) / count));
-        }
+        follow(worker, index, count);
         if (album.failed || worker.result() != convert_worker::outcome::done) {
             album.failed = album.failed || worker.result() == convert_worker::outcome::not_written;
             failed_.push_back(index);

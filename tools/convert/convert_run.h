@@ -43,6 +43,8 @@ protected:
 // forbids is left out, and "track" stands for a name that nothing is left of.
 std::wstring output_file_name(std::wstring_view formatted);
 
+class convert_worker;
+
 class convert_run {
 public:
     convert_run(convert_settings settings, convert_progress& progress);
@@ -60,6 +62,7 @@ private:
     void run_tracks();
     void run_albums();
     void close_album(album_file& album, bool final);
+    void follow(convert_worker& worker, std::size_t index, std::size_t count);
     int track_percent(double position, double duration) const;
 
     convert_settings settings_;
