@@ -1,6 +1,7 @@
 #include "plugins/utility/vumo_iconv/cue_charset_reader.h"
 
 #include "common/core/text.h"
+#include "common/tags/stream_bytes.h"
 #include "plugins/utility/vumo_iconv/legacy_text.h"
 
 #include <algorithm>
@@ -139,12 +140,7 @@ private:
 
 int read_cue_sheet_with_charset(stream& source, std::vector<cue_track_entry>& tracks, list_info* record, bool* is_utf8,
                                 iconv_charset* converter) {
-    const std::int64_t position = source.tell();
-    struct restore {
-        stream& source;
-        std::int64_t position;
-        ~restore() { source.seek(position, SEEK_SET); }
-    } restore_position{source, position};
+    const stream_position_guard restore_position(source);
 
     const std::int64_t size = source.get_size();
     if (size < 0 || size > std::numeric_limits<std::int32_t>::max() - 1 || source.seek(0, SEEK_SET) != 0)

@@ -3,6 +3,7 @@
 #include "common/core/byte_reader.h"
 #include "common/core/text.h"
 #include "common/tags/id3v1_genres.h"
+#include "common/tags/stream_bytes.h"
 #include "plugins/utility/vumo_iconv/legacy_text.h"
 
 #include <cstdlib>
@@ -219,12 +220,7 @@ private:
 } // namespace
 
 bool read_id3v2_with_charset(stream& source, id3v2_text_record& record, const char* charset) {
-    const std::int64_t position = source.tell();
-    struct restore {
-        stream& source;
-        std::int64_t position;
-        ~restore() { source.seek(position, SEEK_SET); }
-    } restore_position{source, position};
+    const stream_position_guard restore_position(source);
 
     const std::int64_t stream_size = source.get_size();
     if (stream_size < static_cast<std::int64_t>(header_size))
