@@ -28,18 +28,6 @@ constexpr const wchar_t* default_name_format = L"%artist%- %title%";
 constexpr int recent_entries = 20;
 constexpr int longest_text = 1024;
 
-constexpr track_column columns[] = {
-    {L"트랙", LVCFMT_CENTER, 40},
-    {L"시작시간", LVCFMT_CENTER, time_column_width},
-    {L"길이", LVCFMT_CENTER, time_column_width},
-    {L"타이틀", LVCFMT_LEFT, 0},
-    {L"아티스트", LVCFMT_LEFT, 0},
-    {L"앨범", LVCFMT_LEFT, 0},
-    {L"연도", LVCFMT_CENTER, 50},
-    {L"장르", LVCFMT_CENTER, 70},
-    {L"Path", LVCFMT_LEFT, -1},
-};
-
 config_section settings() {
     return config_section::of_library(get_module_instance());
 }
@@ -106,7 +94,7 @@ void splitter_window::open_window(const std::wstring& initial_path, bool locked)
 
 void splitter_window::on_create() {
     list_ctrl& rows = attach_list(IDC_TRACKS, IDC_TRACKS_V_SCROLL, IDC_TRACKS_H_SCROLL);
-    insert_track_columns(rows, columns);
+    insert_track_columns(rows, path_column::last);
     ListView_SetExtendedListViewStyleEx(rows.hwnd, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
     read_settings();
     if (!initial_path_.empty())

@@ -27,17 +27,6 @@ constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr UINT_PTR position_timer = 0;
 constexpr int longest_text = 1023;
 
-constexpr track_column columns[] = {
-    {L"Path", LVCFMT_LEFT, -1},
-    {L"트랙", LVCFMT_CENTER, 40},
-    {L"시작시간", LVCFMT_CENTER, time_column_width},
-    {L"길이", LVCFMT_CENTER, time_column_width},
-    {L"타이틀", LVCFMT_LEFT, 0},
-    {L"아티스트", LVCFMT_LEFT, 0},
-    {L"앨범", LVCFMT_LEFT, 0},
-    {L"연도", LVCFMT_CENTER, 50},
-    {L"장르", LVCFMT_CENTER, 70},
-};
 constexpr int first_text_column = 4;
 constexpr const wchar_t* field_names[] = {L"타이틀", L"아티스트", L"앨범", L"연도", L"장르"};
 
@@ -79,7 +68,7 @@ void track_edit_window::on_create() {
     enable(IDC_PREVIEW_POSITION, false);
 
     list_ctrl& rows = attach_list(IDC_EDIT_TRACKS, IDC_EDIT_V_SCROLL, IDC_EDIT_H_SCROLL);
-    insert_track_columns(rows, columns);
+    insert_track_columns(rows, path_column::first);
     ListView_SetExtendedListViewStyleEx(rows.hwnd, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     set_choices(IDC_FIELD_CHOICE, field_names, 0);
     SendMessageW(item(IDC_START_TIME), EM_LIMITTEXT, longest_text, 0);
