@@ -4,7 +4,6 @@
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/list_ctrl.h"
-#include "contracts/main_window.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
@@ -22,8 +21,6 @@ constexpr const wchar_t* read_error = L"FreeDB 트랙 정보를 읽는 데 실�
 constexpr const wchar_t* write_error = L"태그를 쓰지 못한 파일이 있습니다:";
 // Wide enough for "00:00" in the list's font and insets.
 constexpr int time_column_width = 50;
-
-freedb_tagger* open_tagger = nullptr;
 
 // What the file list shows of an entry.
 std::wstring file_name_of(const std::wstring& path) {
@@ -58,20 +55,8 @@ freedb_tagger::freedb_tagger(const std::vector<list_info*>& selection) : framed_
     snaps_to_windows = true;
 }
 
-freedb_tagger* freedb_tagger::open_window() {
-    return open_tagger;
-}
-
 void freedb_tagger::open_for(const std::vector<list_info*>& selection) {
-    if (open_tagger)
-        return;
-    auto window = first_component<main_window>();
-    auto* tagger = new freedb_tagger(selection);
-    open_tagger = tagger;
-    if (!tagger->open(window ? window->get_hwnd() : nullptr)) {
-        open_tagger = nullptr;
-        delete tagger;
-    }
+    open_only([&] { return new freedb_tagger(selection); });
 }
 
 std::vector<msf_time> freedb_tagger::times_of(const std::vector<list_info>& entries) {
@@ -109,22 +94,15 @@ void freedb_tagger::on_create() {
 }
 
 void freedb_tagger::on_closed() {
-    open_tagger = nullptr;
-    closed_ = true;
-    if (busy_ == 0)
-        delete this;
+    forget_window();
 }
 
 void freedb_tagger::on_command(int id, int code) {
-    ++busy_;
-    run_command(id, code);
-    if (--busy_ == 0 && closed_)
-        delete this;
+    survives([&] { run_command(id, code); });
 }
 
 bool freedb_tagger::pump_survives() {
-    utility::message_pump();
-    return !closed_;
+    return survives([] { utility::message_pump(); });
 }
 
 void freedb_tagger::run_command(int id, int code) {

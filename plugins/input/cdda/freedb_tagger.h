@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/ui/framed_dialog.h"
+#include "common/ui/only_window.h"
 #include "contracts/list_info.h"
 #include "contracts/menu_group.h"
 #include "plugins/input/cdda/cddb_client.h"
@@ -13,12 +14,10 @@
 #include <string>
 #include <vector>
 
-class freedb_tagger : public framed_dialog {
+class freedb_tagger : public framed_dialog, public only_window<freedb_tagger> {
 public:
     explicit freedb_tagger(const std::vector<list_info*>& selection);
 
-    // The open window, or null.
-    static freedb_tagger* open_window();
     // Opens the window over the main window, unless one is open.
     static void open_for(const std::vector<list_info*>& selection);
 
@@ -48,8 +47,6 @@ private:
     std::optional<cddb_disc_record> record_;
     int record_match_ = -1;
     cddb_client client_;
-    int busy_ = 0;
-    bool closed_ = false;
 };
 
 class freedb_menu final : public static_component<menu_group> {
