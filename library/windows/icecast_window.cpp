@@ -10,7 +10,16 @@
 #include "library/library_windows.h"
 #include "library/windows/resource.h"
 
-icecast_window::icecast_window() : radio_directory_window(icecast_scope, L"Icecast") {}
+namespace {
+
+constexpr station_column icecast_columns[] = {
+    {L"URL", 0},         {L"방송명", 260}, {L"현재 방송 중 트랙", 240}, {L"장르", 110}, {L"전송률", 70, LVCFMT_RIGHT},
+    {L"방송 형태", 100},
+};
+
+} // namespace
+
+icecast_window::icecast_window() : radio_directory_window(icecast_scope, L"Icecast", icecast_columns) {}
 
 void icecast_window::find() {
     start_fetch();
@@ -19,16 +28,6 @@ void icecast_window::find() {
 void icecast_window::refresh() {
     loaded_ = false;
     start_fetch();
-}
-
-std::span<const station_column> icecast_window::columns() const {
-    static constexpr station_column table[] = {{L"URL", 0},
-                                               {L"방송명", 260},
-                                               {L"현재 방송 중 트랙", 240},
-                                               {L"장르", 110},
-                                               {L"전송률", 70, LVCFMT_RIGHT},
-                                               {L"방송 형태", 100}};
-    return table;
 }
 
 void icecast_window::set_up_selectors() {

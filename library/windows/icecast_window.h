@@ -2,7 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@ public:
     static constexpr GUID icecast_scope = make_guid("{51C41EDA-8743-46DC-9739-8813B8017FB5}");
 
 private:
-    std::span<const station_column> columns() const override;
     void set_up_selectors() override;
     void prepare() override;
     void fetch(const std::atomic<bool>& stop) override;

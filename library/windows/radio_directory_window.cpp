@@ -39,8 +39,9 @@ private:
     HWND handle_;
 };
 
-radio_directory_window::radio_directory_window(const GUID& scope, const wchar_t* caption)
-    : library_window(IDD_RADIO_DIRECTORY, scope), caption_(caption) {
+radio_directory_window::radio_directory_window(const GUID& scope, const wchar_t* caption,
+                                               std::span<const station_column> columns)
+    : library_window(IDD_RADIO_DIRECTORY, scope), caption_(caption), columns_(columns) {
     has_minimize_button = false;
 }
 
@@ -144,7 +145,7 @@ void radio_directory_window::on_create() {
     list_ctrl& rows = attach_list(IDC_RADIO_STATIONS, IDC_RADIO_V_SCROLL, IDC_RADIO_H_SCROLL);
     SendMessageW(rows.hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     int index = 0;
-    for (const station_column& each : columns())
+    for (const station_column& each : columns_)
         rows.insert_column(index++, each.title, each.format, each.width);
     set_up_selectors();
     SetTimer(hwnd, first_fetch_timer, 100, nullptr);

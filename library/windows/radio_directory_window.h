@@ -33,7 +33,7 @@ struct station_column {
 // window during a fetch only waits until the download gives up.
 class radio_directory_window : public library_window {
 public:
-    radio_directory_window(const GUID& scope, const wchar_t* caption);
+    radio_directory_window(const GUID& scope, const wchar_t* caption, std::span<const station_column> columns);
     ~radio_directory_window() override;
 
     void play();
@@ -54,7 +54,6 @@ protected:
     virtual void fetch(const std::atomic<bool>& stop) = 0;
     virtual void show_result() = 0;
     virtual void after_first_fetch() {}
-    virtual std::span<const station_column> columns() const = 0;
     virtual void set_up_selectors() {}
 
     std::wstring search_text() const;
@@ -86,6 +85,7 @@ private:
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     const wchar_t* caption_;
+    std::span<const station_column> columns_;
     std::unique_ptr<fetch_thread> worker_;
     std::atomic<bool> stop_ = false;
     bool fetching_ = false;

@@ -9,7 +9,17 @@
 #include "library/radio/directory_request.h"
 #include "library/windows/resource.h"
 
-ranking_window::ranking_window() : radio_directory_window(ranking_scope, L"국내 방송 목록") {}
+namespace {
+
+constexpr station_column ranking_columns[] = {
+    {L"URL", 0},
+    {L"방송명", 600},
+    {L"청취자 수", 100, LVCFMT_RIGHT},
+};
+
+} // namespace
+
+ranking_window::ranking_window() : radio_directory_window(ranking_scope, L"국내 방송 목록", ranking_columns) {}
 
 void ranking_window::find() {
     search_mode_ = true;
@@ -19,11 +29,6 @@ void ranking_window::find() {
 
 void ranking_window::refresh() {
     start_fetch();
-}
-
-std::span<const station_column> ranking_window::columns() const {
-    static constexpr station_column table[] = {{L"URL", 0}, {L"방송명", 600}, {L"청취자 수", 100, LVCFMT_RIGHT}};
-    return table;
 }
 
 void ranking_window::set_up_selectors() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@ public:
     static constexpr GUID ranking_scope = make_guid("{0CD03C07-3093-4970-9B40-5175A1B180C7}");
 
 private:
-    std::span<const station_column> columns() const override;
     void set_up_selectors() override;
     void prepare() override;
     void fetch(const std::atomic<bool>& stop) override;

@@ -10,7 +10,21 @@
 #include "library/library_windows.h"
 #include "library/windows/resource.h"
 
-shoutcast_window::shoutcast_window() : radio_directory_window(shoutcast_scope, L"Shoutcast") {}
+namespace {
+
+constexpr station_column shoutcast_columns[] = {
+    {L"URL", 0},
+    {L"방송명", 240},
+    {L"현재 방송 중 트랙", 230},
+    {L"장르", 80},
+    {L"전송률", 50, LVCFMT_RIGHT},
+    {L"방송 형태", 60, LVCFMT_CENTER},
+    {L"청취자 수", 70, LVCFMT_RIGHT},
+};
+
+} // namespace
+
+shoutcast_window::shoutcast_window() : radio_directory_window(shoutcast_scope, L"Shoutcast", shoutcast_columns) {}
 
 void shoutcast_window::find() {
     search_mode_ = true;
@@ -19,17 +33,6 @@ void shoutcast_window::find() {
 
 void shoutcast_window::refresh() {
     start_fetch();
-}
-
-std::span<const station_column> shoutcast_window::columns() const {
-    static constexpr station_column table[] = {{L"URL", 0},
-                                               {L"방송명", 240},
-                                               {L"현재 방송 중 트랙", 230},
-                                               {L"장르", 80},
-                                               {L"전송률", 50, LVCFMT_RIGHT},
-                                               {L"방송 형태", 60, LVCFMT_CENTER},
-                                               {L"청취자 수", 70, LVCFMT_RIGHT}};
-    return table;
 }
 
 void shoutcast_window::set_up_selectors() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@ public:
     static constexpr GUID shoutcast_scope = make_guid("{1D6E0A4F-77D7-4830-B381-61EBE26376D2}");
 
 private:
-    std::span<const station_column> columns() const override;
     void set_up_selectors() override;
     void prepare() override;
     void fetch(const std::atomic<bool>& stop) override;
