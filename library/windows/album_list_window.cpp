@@ -123,7 +123,7 @@ private:
             if (!pump())
                 return;
             if (!rebuild_again_)
-                album_tree::insert_items(tree_window(), TVI_ROOT, tree().root(), 0);
+                tree().insert_items(tree_window(), TVI_ROOT, tree().root(), 0);
         } while (rebuild_again_);
         rebuilding_ = false;
     }
@@ -162,8 +162,8 @@ private:
         switch (notification.code) {
         case TVN_ITEMEXPANDINGW:
             if (const auto& change = reinterpret_cast<const NMTREEVIEWW&>(notification); change.action & TVE_EXPAND)
-                album_tree::insert_children(tree_window(), change.itemNew.hItem,
-                                            *reinterpret_cast<album_node*>(change.itemNew.lParam));
+                tree().insert_children(tree_window(), change.itemNew.hItem,
+                                       *reinterpret_cast<album_node*>(change.itemNew.lParam));
             break;
         case TVN_SELCHANGEDW:
             selected_ =

@@ -25,13 +25,6 @@ std::size_t fingerprint_of(const list_info& track) {
     return hash;
 }
 
-// As `split`, into a list that keeps its room from one track to the next.
-void split_into(std::vector<std::wstring_view>& parts, std::wstring_view text, wchar_t separator) {
-    parts.clear();
-    for (std::size_t start = 0; !text.empty() && start <= text.size(); start += parts.back().size() + 1)
-        parts.push_back(text.substr(start, text.find(separator, start) - start));
-}
-
 std::size_t index_slot_of(const album_node* parent, std::wstring_view name) {
     return name_hash()(name) ^ std::hash<const album_node*>()(parent) * 0x9E37'79B9u;
 }
@@ -73,17 +66,20 @@ void album_tree::set_tracks(std::vector<list_info> tracks) {
 void album_tree::reset() {
     // Level by level, so that a node is used again at its own depth, where its lists have about the room needed.
     std::size_t first_freed = spare_at_depth(0).size();
-    for (auto& child : root_.children)
+    for (auto& child : root_.children_)
         spare_at_depth(0).push_back(std::move(child));
-    root_.children.clear();
+    root_.children_.clear();
     for (std::size_t depth = 0; first_freed < spare_nodes_[depth].size(); ++depth) {
         const std::size_t first_freed_below = spare_at_depth(depth + 1).size();
         for (std::size_t index = first_freed; index < spare_nodes_[depth].size(); ++index) {
             album_node& node = *spare_nodes_[depth][index];
-            for (auto& child : node.children)
+            for (auto& child : node.children_)
                 spare_nodes_[depth + 1].push_back(std::move(child));
-            node.children.clear();
+            node.children_.clear();
             node.tracks.clear();
+            node.repeats_.clear();
+            node.goes_deeper_ = false;
+            node.children_made_ = false;
         }
         first_freed = first_freed_below;
     }
@@ -91,6 +87,9 @@ void album_tree::reset() {
     indexed_children_ = 0;
     root_.tracks.clear();
     root_.name = root_name;
+    root_.children_made_ = false;
+    levels_ = {};
+    sorted_ = false;
 }
 
 std::vector<std::unique_ptr<album_node>>& album_tree::spare_at_depth(std::size_t depth) {
@@ -99,50 +98,51 @@ std::vector<std::unique_ptr<album_node>>& album_tree::spare_at_depth(std::size_t
     return spare_nodes_[depth];
 }
 
+std::wstring_view album_tree::joined_texts::of(std::uint32_t track) const {
+    const std::size_t start = track == 0 ? 0 : ends[track - 1];
+    return std::wstring_view(joined).substr(start, ends[track] - start);
+}
+
 bool album_tree::passes_filter(std::wstring_view subject) const {
     return filter_.empty() || contains_nocase(subject, filter_);
 }
 
 void album_tree::build_by_path(const path_finder& relative_path) {
+    auto places = std::make_shared<joined_texts>();
+    places->ends.reserve(tracks_.size());
+    std::vector<std::uint32_t> passing;
     for (std::uint32_t index = 0; index < tracks_.size(); ++index) {
         const list_info& track = tracks_[index];
-        if (!passes_filter(track.path))
-            continue;
-        const std::optional<std::wstring> place = relative_path(track);
-        if (!place)
-            continue;
-        split_into(levels_, *place, L'\\');
-        if (levels_.empty())
-            levels_.emplace_back();
-        insert(index, levels_);
+        if (passes_filter(track.path))
+            if (const std::optional<std::wstring> place = relative_path(track)) {
+                places->joined += *place;
+                passing.push_back(index);
+            }
+        places->ends.push_back(places->joined.size());
     }
+    levels_ = {std::move(places), L'\\', {}};
+    root_.children_made_ = true;
+    for (std::uint32_t index : passing)
+        pass_down(root_, index);
 }
 
 void album_tree::build_by_format() {
     text_cache& cache = cache_[lower_case(format_)];
-    if (cache.generation != generation_) {
-        cache.joined.clear();
-        cache.ends.clear();
+    if (cache.generation != generation_ || !cache.present) {
+        auto present = std::make_shared<joined_texts>();
+        present->ends.reserve(tracks_.size());
         for (std::uint32_t index = 0; index < tracks_.size(); ++index) {
-            cache.joined += formatted_text(cache, index);
-            cache.ends.push_back(cache.joined.size());
+            present->joined += formatted_text(cache, index);
+            present->ends.push_back(present->joined.size());
         }
+        cache.present = std::move(present);
         cache.generation = generation_;
     }
-    const std::wstring_view joined = cache.joined;
-    for (std::uint32_t index = 0; index < tracks_.size(); ++index) {
-        const std::size_t start = index == 0 ? 0 : cache.ends[index - 1];
-        const std::wstring_view text = joined.substr(start, cache.ends[index] - start);
-        if (!passes_filter(text))
-            continue;
-        split_into(levels_, text, L'|');
-        if (levels_.empty())
-            levels_.emplace_back();
-        for (std::wstring_view& level : levels_)
-            if (level.empty())
-                level = unknown_level;
-        insert(index, levels_);
-    }
+    levels_ = {cache.present, L'|', unknown_level};
+    root_.children_made_ = true;
+    for (std::uint32_t index = 0; index < tracks_.size(); ++index)
+        if (passes_filter(levels_.texts->of(index)))
+            pass_down(root_, index);
 }
 
 const std::wstring& album_tree::formatted_text(text_cache& cache, std::uint32_t index) {
@@ -153,21 +153,56 @@ const std::wstring& album_tree::formatted_text(text_cache& cache, std::uint32_t 
     return place->second.text;
 }
 
-void album_tree::insert(std::uint32_t index, const std::vector<std::wstring_view>& levels) {
-    const list_info& track = tracks_[index];
-    album_node* node = &root_;
-    for (std::size_t depth = 0; depth < levels.size(); ++depth) {
-        album_node& child = child_named(*node, levels[depth], depth);
-        // Only a track whose path came before can be there already.
-        if (child.tracks.empty() || !repeats_path_[index] ||
-            std::ranges::none_of(
-                child.tracks, [&](std::uint32_t held) { return equal_ignoring_case(tracks_[held].path, track.path); }))
-            child.tracks.push_back(index);
-        node = &child;
-    }
+const std::vector<std::unique_ptr<album_node>>& album_tree::children_of(album_node& node) {
+    if (!node.children_made_)
+        make_children(node);
+    return node.children_;
 }
 
-album_node& album_tree::child_named(album_node& parent, std::wstring_view name, std::size_t depth) {
+// The tracks that pass through a node go down in library order, as they went into it, so that each child keeps the
+// place of its first track and the first of each path.
+void album_tree::make_children(album_node& node) {
+    node.children_made_ = true;
+    if (!node.goes_deeper_)
+        return;
+    auto own = node.tracks.begin();
+    auto repeated = node.repeats_.begin();
+    while (own != node.tracks.end() || repeated != node.repeats_.end())
+        pass_down(node, repeated == node.repeats_.end() || (own != node.tracks.end() && *own < *repeated)
+                            ? *own++
+                            : *repeated++);
+    if (sorted_)
+        sort_children(node);
+}
+
+// Into the child of the node that the track's level at the node's depth names, unless its levels end at the node.
+void album_tree::pass_down(album_node& node, std::uint32_t index) {
+    const std::wstring_view text = levels_.texts->of(index);
+    std::size_t start = 0;
+    for (std::size_t depth = 0; depth < node.depth_; ++depth) {
+        const std::size_t separator = text.find(levels_.separator, start);
+        if (separator == std::wstring_view::npos)
+            return;
+        start = separator + 1;
+    }
+    const std::size_t end = text.find(levels_.separator, start);
+    std::wstring_view level = text.substr(start, end - start);
+    if (level.empty())
+        level = levels_.unnamed;
+
+    album_node& child = child_named(node, level);
+    const std::wstring& path = tracks_[index].path;
+    // Only a track whose path came before can be there already.
+    if (child.tracks.empty() || !repeats_path_[index] || std::ranges::none_of(child.tracks, [&](std::uint32_t held) {
+            return equal_ignoring_case(tracks_[held].path, path);
+        }))
+        child.tracks.push_back(index);
+    else
+        child.repeats_.push_back(index);
+    child.goes_deeper_ |= end != std::wstring_view::npos;
+}
+
+album_node& album_tree::child_named(album_node& parent, std::wstring_view name) {
     if (2 * (indexed_children_ + 1) > child_index_.size())
         grow_child_index();
     const std::size_t mask = child_index_.size() - 1;
@@ -178,7 +213,7 @@ album_node& album_tree::child_named(album_node& parent, std::wstring_view name, 
             return held;
     }
     std::unique_ptr<album_node> child;
-    if (std::vector<std::unique_ptr<album_node>>& spare = spare_at_depth(depth); spare.empty()) {
+    if (std::vector<std::unique_ptr<album_node>>& spare = spare_at_depth(parent.depth_); spare.empty()) {
         child = std::make_unique<album_node>(&parent, std::wstring(name));
     } else {
         child = std::move(spare.back());
@@ -186,8 +221,9 @@ album_node& album_tree::child_named(album_node& parent, std::wstring_view name, 
         child->parent = &parent;
         child->name.assign(name);
     }
+    child->depth_ = parent.depth_ + 1;
     ++indexed_children_;
-    return *(child_index_[slot] = parent.children.emplace_back(std::move(child)).get());
+    return *(child_index_[slot] = parent.children_.emplace_back(std::move(child)).get());
 }
 
 void album_tree::grow_child_index() {
@@ -205,15 +241,20 @@ void album_tree::grow_child_index() {
 }
 
 void album_tree::sort() {
+    sorted_ = true;
     std::vector<album_node*> pending{&root_};
     while (!pending.empty()) {
         album_node* node = pending.back();
         pending.pop_back();
-        std::ranges::sort(node->children,
-                          [](const auto& a, const auto& b) { return compare_ignoring_case(a->name, b->name) < 0; });
-        for (auto& child : node->children)
+        sort_children(*node);
+        for (auto& child : node->children_)
             pending.push_back(child.get());
     }
+}
+
+void album_tree::sort_children(album_node& node) {
+    std::ranges::sort(node.children_,
+                      [](const auto& a, const auto& b) { return compare_ignoring_case(a->name, b->name) < 0; });
 }
 
 void album_tree::discard_cached_texts(const std::wstring& format) {
@@ -245,21 +286,6 @@ private:
     HWND tree_;
 };
 
-void insert_levels(HWND tree, HTREEITEM parent, album_node& node, int depth) {
-    const bool expanded = depth < 1;
-    TVINSERTSTRUCTW insertion{.hParent = parent, .hInsertAfter = TVI_LAST};
-    insertion.item = {.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM | TVIF_CHILDREN,
-                      .state = expanded ? UINT(TVIS_EXPANDED) : 0u,
-                      .stateMask = TVIS_EXPANDED,
-                      .pszText = const_cast<wchar_t*>(node.name.c_str()),
-                      .cChildren = node.children.empty() ? 0 : 1,
-                      .lParam = reinterpret_cast<LPARAM>(&node)};
-    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, LPARAM(&insertion)));
-    if (expanded)
-        for (auto& child : node.children)
-            insert_levels(tree, item, *child, depth + 1);
-}
-
 } // namespace
 
 void album_tree::insert_items(HWND tree, HTREEITEM parent, album_node& node, int depth) {
@@ -271,6 +297,21 @@ void album_tree::insert_children(HWND tree, HTREEITEM item, album_node& node) {
     if (TreeView_GetChild(tree, item))
         return;
     const drawing_held held(tree);
-    for (auto& child : node.children)
+    for (auto& child : children_of(node))
         insert_levels(tree, item, *child, 1);
+}
+
+void album_tree::insert_levels(HWND tree, HTREEITEM parent, album_node& node, int depth) {
+    const bool expanded = depth < 1;
+    TVINSERTSTRUCTW insertion{.hParent = parent, .hInsertAfter = TVI_LAST};
+    insertion.item = {.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM | TVIF_CHILDREN,
+                      .state = expanded ? UINT(TVIS_EXPANDED) : 0u,
+                      .stateMask = TVIS_EXPANDED,
+                      .pszText = const_cast<wchar_t*>(node.name.c_str()),
+                      .cChildren = node.has_children() ? 1 : 0,
+                      .lParam = reinterpret_cast<LPARAM>(&node)};
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, LPARAM(&insertion)));
+    if (expanded)
+        for (auto& child : children_of(node))
+            insert_levels(tree, item, *child, depth + 1);
 }

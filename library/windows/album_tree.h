@@ -19,8 +19,6 @@
 
 class library;
 
-// A node of the tree. Its tracks are those at or below it, each path once, in library order; they are numbers into the
-// tree's tracks, which do not change while nodes exist.
 // Names that differ in the case of their letters are one name.
 struct name_hash {
     using is_transparent = void;
@@ -31,14 +29,32 @@ struct name_equal {
     bool operator()(std::wstring_view a, std::wstring_view b) const;
 };
 
+// A node of the tree. Its tracks are those at or below it, each path once, in library order; they are numbers into the
+// tree's tracks, which do not change while nodes exist. Its children are made when they are first asked for
+// (`album_tree::children_of`): a tree of every level of a large library takes far longer to build than the few levels
+// that a person opens.
 class album_node {
 public:
     album_node(album_node* parent, std::wstring name) : parent(parent), name(std::move(name)) {}
 
+    // Also before the children are made.
+    bool has_children() const { return children_made_ ? !children_.empty() : goes_deeper_; }
+
     album_node* parent;
     std::wstring name;
-    std::vector<std::unique_ptr<album_node>> children;
     std::vector<std::uint32_t> tracks;
+
+private:
+    friend class album_tree;
+
+    std::vector<std::unique_ptr<album_node>> children_;
+    // The tracks that pass through this node but are not among its own, since an earlier one has the same path. A
+    // lower level may still hold them.
+    std::vector<std::uint32_t> repeats_;
+    // Of the root, 0.
+    std::size_t depth_ = 0;
+    bool goes_deeper_ = false;
+    bool children_made_ = false;
 };
 
 class album_tree {
@@ -59,45 +75,63 @@ public:
     const std::wstring& view() const { return format_; }
 
     // Fills the emptied tree by the view: `relative_path` gives a track's place below its watched folder, or nothing.
+    // The first level is made at once, the others when they are asked for.
     using path_finder = std::function<std::optional<std::wstring>(const list_info&)>;
     void build_by_path(const path_finder& relative_path);
     void build_by_format();
-    // Orders every node's children by name, in any letter case.
+    // Orders every node's children by name, in any letter case: those made so far, and those made later until the
+    // tree is emptied.
     void sort();
 
     // Forgets the formatted texts of a view, in any letter case.
     void discard_cached_texts(const std::wstring& format);
 
     album_node& root() { return root_; }
+    // Makes them first if need be.
+    const std::vector<std::unique_ptr<album_node>>& children_of(album_node& node);
     // The tracks of a node, as records of this tree.
     std::vector<list_info*> tracks_of(const album_node& node);
 
     // Puts the node into a tree control, with the levels below it down to the first that starts collapsed. The
     // control takes a long time over each of many items, so the others wait until their parent is expanded.
-    static void insert_items(HWND tree, HTREEITEM parent, album_node& node, int depth);
+    void insert_items(HWND tree, HTREEITEM parent, album_node& node, int depth);
     // For an item that is being expanded: puts its node's children in, unless they are there already.
-    static void insert_children(HWND tree, HTREEITEM item, album_node& node);
+    void insert_children(HWND tree, HTREEITEM item, album_node& node);
 
 private:
     struct cached_text {
         std::size_t fingerprint;
         std::wstring text;
     };
+    // The texts of the tracks one after another, and where each ends. A filter keystroke reads them all: in one run
+    // of memory rather than in records all over the heap, which in a large library is several times as quick.
+    struct joined_texts {
+        std::wstring joined;
+        std::vector<std::size_t> ends;
+        std::wstring_view of(std::uint32_t track) const;
+    };
+    // The levels of each track, as one text with a separator between them.
+    struct level_texts {
+        std::shared_ptr<const joined_texts> texts;
+        wchar_t separator = L'|';
+        // What an empty level is called.
+        std::wstring_view unnamed;
+    };
     struct text_cache {
         // By path.
         std::unordered_map<std::wstring, cached_text> texts;
-        // The texts of the present tracks one after another, once they have all been looked up, and where each ends. A
-        // filter keystroke reads them all: in one run of memory rather than in records all over the heap, which in a
-        // large library is several times as quick.
-        std::wstring joined;
-        std::vector<std::size_t> ends;
+        // Those of the present tracks, once they have all been looked up. A tree keeps them as long as its nodes.
+        std::shared_ptr<const joined_texts> present;
         unsigned generation = 0;
     };
 
     bool passes_filter(std::wstring_view subject) const;
     const std::wstring& formatted_text(text_cache& cache, std::uint32_t track);
-    void insert(std::uint32_t track, const std::vector<std::wstring_view>& levels);
-    album_node& child_named(album_node& parent, std::wstring_view name, std::size_t depth);
+    void make_children(album_node& node);
+    void insert_levels(HWND tree, HTREEITEM parent, album_node& node, int depth);
+    void pass_down(album_node& node, std::uint32_t track);
+    void sort_children(album_node& node);
+    album_node& child_named(album_node& parent, std::wstring_view name);
     std::vector<std::unique_ptr<album_node>>& spare_at_depth(std::size_t depth);
     void grow_child_index();
 
@@ -121,7 +155,8 @@ private:
     // Every node but the root, open-addressed by its parent and its name in any case.
     std::vector<album_node*> child_index_;
     std::size_t indexed_children_ = 0;
-    std::vector<std::wstring_view> levels_;
+    level_texts levels_;
+    bool sorted_ = false;
 };
 
 // Whether `needle` occurs in `text`, in any letter case. Never in an empty text.

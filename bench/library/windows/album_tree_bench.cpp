@@ -65,7 +65,7 @@ void rebuild(album_tree& tree, HWND control, const std::wstring& view, const std
     else
         tree.build_by_format();
     tree.sort();
-    album_tree::insert_items(control, TVI_ROOT, tree.root(), 0);
+    tree.insert_items(control, TVI_ROOT, tree.root(), 0);
 }
 
 std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size) {
@@ -102,7 +102,10 @@ BENCHMARK(album_list_and_search_with_ten_times_the_tracks) {
     auto large = seconds_for_each_operation(large_size);
     for (std::size_t index = 0; index < small.size(); ++index)
         bench::report(small[index].first, large[index].second, small[index].second, growth_limit);
-    for (const auto& [what, seconds] : large)
+    for (const auto& [what, seconds] : large) {
         if (what == std::string_view("a filter keystroke"))
             bench::report("a filter keystroke of 100,000 tracks, against 50 ms", seconds, longest_keystroke, 1);
+        if (what == std::string_view("typing a filter and erasing it, a keystroke"))
+            bench::report("the same, typing, of 100,000 tracks, against 50 ms", seconds, longest_keystroke, 1);
+    }
 }

@@ -9,11 +9,13 @@ namespace {
 
 using texts = std::vector<std::wstring>;
 
-// The tree as lines of "name (number of tracks)", indented by two blanks for each level below the root.
-texts outline(album_node& node, int depth = 0) {
-    texts lines{std::wstring(2 * depth, L' ') + node.name + L" (" + std::to_wstring(node.tracks.size()) + L")"};
-    for (auto& child : node.children)
-        for (std::wstring& line : outline(*child, depth + 1))
+// The tree as lines of "name (number of tracks)", indented by two blanks for each level below the root, with "+" after
+// a node that says it has children before they are made.
+texts outline(album_tree& tree, album_node& node, int depth = 0) {
+    texts lines{std::wstring(2 * depth, L' ') + node.name + L" (" + std::to_wstring(node.tracks.size()) + L")" +
+                (node.has_children() ? L" +" : L"")};
+    for (auto& child : tree.children_of(node))
+        for (std::wstring& line : outline(tree, *child, depth + 1))
             lines.push_back(std::move(line));
     return lines;
 }
@@ -50,7 +52,7 @@ protected:
             tree.build_by_format();
         if (sorted)
             tree.sort();
-        return outline(tree.root());
+        return outline(tree, tree.root());
     }
 
     album_tree tree;
@@ -60,31 +62,32 @@ protected:
 
 TEST_F(album_tree_model, groups_by_the_levels_of_a_format_with_unknown_fields_and_bars) {
     EXPECT_EQ(build(L"%artist%|%title%"), (texts{
-                                              L"모든 음악 (0)",
-                                              L"  ??? (1)",
+                                              L"모든 음악 (0) +",
+                                              L"  ??? (1) +",
                                               L"    Three (1)",
-                                              L"  alpha (1)",
+                                              L"  alpha (1) +",
                                               L"    Two (1)",
-                                              L"  Beta (1)",
+                                              L"  Beta (1) +",
                                               L"    One (1)",
-                                              L"  Left (1)",
-                                              L"    Right (1)",
+                                              L"  Left (1) +",
+                                              L"    Right (1) +",
                                               L"      Four (1)",
                                           }));
 }
 
 TEST_F(album_tree_model, keeps_the_library_order_unsorted_and_finds_folders_below_the_watched_one) {
-    EXPECT_EQ(build(L"%artist%", {}, false),
-              (texts{L"모든 음악 (0)", L"  Beta (1)", L"  alpha (1)", L"  ??? (1)", L"  Left (1)", L"    Right (1)"}));
-    EXPECT_EQ(build({}), (texts{L"모든 음악 (0)", L"  a (1)", L"    two.mp3 (1)", L"  b (1)", L"    Song.mp3 (1)",
+    EXPECT_EQ(build(L"%artist%", {}, false), (texts{L"모든 음악 (0) +", L"  Beta (1)", L"  alpha (1)", L"  ??? (1)",
+                                                    L"  Left (1) +", L"    Right (1)"}));
+    EXPECT_EQ(build({}), (texts{L"모든 음악 (0) +", L"  a (1) +", L"    two.mp3 (1)", L"  b (1) +", L"    Song.mp3 (1)",
                                 L"  none.mp3 (1)"}));
 }
 
 TEST_F(album_tree_model, filters_in_any_case_and_a_bar_finds_every_text_of_two_levels) {
-    EXPECT_EQ(build(L"%artist%|%title%", L"ALPHA"), (texts{L"모든 음악 (0)", L"  alpha (1)", L"    Two (1)"}));
+    EXPECT_EQ(build(L"%artist%|%title%", L"ALPHA"), (texts{L"모든 음악 (0) +", L"  alpha (1) +", L"    Two (1)"}));
     EXPECT_EQ(build(L"%artist%|%title%", L"|").size(), 10u);
-    EXPECT_EQ(build(L"%artist%", L"|"), (texts{L"모든 음악 (0)", L"  Left (1)", L"    Right (1)"}));
-    EXPECT_EQ(build({}, L"SONG"), (texts{L"모든 음악 (0)", L"  b (1)", L"    Song.mp3 (1)"}));
+    EXPECT_EQ(build(L"%artist%", L"|"), (texts{L"모든 음악 (0) +", L"  Left (1) +", L"    Right (1)"}));
+    EXPECT_EQ(build({}, L"SONG"), (texts{L"모든 음악 (0) +", L"  b (1) +", L"    Song.mp3 (1)"}));
+    EXPECT_EQ(build({}, L"nothing"), texts{L"모든 음악 (0)"});
 }
 
 TEST_F(album_tree_model, formats_a_track_again_once_it_has_changed) {
@@ -93,6 +96,33 @@ TEST_F(album_tree_model, formats_a_track_again_once_it_has_changed) {
     changed[3].artist = L"Gamma";
     tree.set_tracks(changed);
     EXPECT_EQ(build(L"%artist%")[3], L"  Gamma (1)");
+}
+
+// A lower level is made when it is first opened, from the tracks that passed through its parent: also those that the
+// parent holds once, as two records of one file, which may part below it, but not those whose levels end there.
+TEST(album_tree_levels, opened_later_hold_what_a_whole_build_would) {
+    album_tree tree;
+    tree.set_tracks({
+        {.path = L"C:\\Music\\x.mp3", .artist = L"Beta", .title = L"Zulu"},
+        {.path = L"C:\\MUSIC\\X.MP3", .artist = L"beta", .title = L"Alpha"},
+        {.path = L"C:\\Music\\y.mp3", .artist = L"Beta", .title = L"Mike"},
+        {.path = L"C:\\Music\\w.mp3", .artist = L"Beta|Zulu", .title = L"Extra"},
+    });
+    for (bool sorted : {false, true}) {
+        tree.reset();
+        tree.set_view(L"%artist%|%title%");
+        tree.build_by_format();
+        if (sorted)
+            tree.sort();
+        const texts zulu{L"    Zulu (2) +", L"      Extra (1)"};
+        texts expected{L"모든 음악 (0) +", L"  Beta (3) +"};
+        if (!sorted)
+            expected.insert(expected.end(), zulu.begin(), zulu.end());
+        expected.insert(expected.end(), {L"    Alpha (1)", L"    Mike (1)"});
+        if (sorted)
+            expected.insert(expected.end(), zulu.begin(), zulu.end());
+        EXPECT_EQ(outline(tree, tree.root()), expected) << "sorted " << sorted;
+    }
 }
 
 // Each keystroke in the filter box builds the tree again: with a large library in memory the heap would cost far more
@@ -112,7 +142,7 @@ TEST(album_tree_filter, builds_a_narrower_tree_as_a_fresh_one_would_without_aski
     };
     const auto outline_of = [&](album_tree& tree, const std::wstring& filter) {
         rebuild(tree, filter);
-        return outline(tree.root());
+        return outline(tree, tree.root());
     };
     album_tree fresh, reused;
     fresh.set_tracks(tracks);
