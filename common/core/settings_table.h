@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace settings_rows {
@@ -29,10 +30,22 @@ auto& field_at(typename member_traits<decltype(first)>::owner& values) {
 
 } // namespace settings_rows
 
-// The values of a numbered list, "cast_titles01" and on: the missing and empty ones are left out.
-VUMO_API std::vector<std::wstring> read_list(const config_section& section, const wchar_t* pattern);
-// Writes the first ten values from number 1 on, and leaves the keys past them as they are.
-VUMO_API void write_list(const config_section& section, const wchar_t* pattern,
+// The keys of a numbered list, such as "cast_titles01" to "cast_titles10": the one number in `pattern` runs from
+// `first` through `count` keys.
+struct numbered_keys {
+    numbered_keys(std::wstring pattern, int first = 1, int count = 10)
+        : pattern(std::move(pattern)), first(first), count(count) {}
+
+    std::wstring pattern;
+    int first;
+    int count;
+};
+
+// The values of a numbered list: the missing and empty ones are left out.
+VUMO_API std::vector<std::wstring> read_list(const config_section& section, const numbered_keys& keys);
+// The values that are not empty, as many as the list has keys, from its first key on. The list's later keys that hold
+// a value are emptied, so that the next read gives these values and no more.
+VUMO_API void write_list(const config_section& section, const numbered_keys& keys,
                          const std::vector<std::wstring>& values);
 
 template <class Values>
@@ -116,7 +129,7 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
             break;
         }
         case type::list:
-            *static_cast<std::vector<std::wstring>*>(field) = read_list(section, row.key);
+            *static_cast<std::vector<std::wstring>*>(field) = read_list(section, numbered_keys(row.key));
             break;
         }
     }
@@ -140,7 +153,7 @@ void save_settings(const config_section& section, const setting_row<Values> (&ro
             break;
         }
         case type::list:
-            write_list(section, row.key, *static_cast<const std::vector<std::wstring>*>(field));
+            write_list(section, numbered_keys(row.key), *static_cast<const std::vector<std::wstring>*>(field));
             break;
         }
     }
