@@ -1,11 +1,13 @@
 // Settings declared once each, as rows of key, field and default, which one load and one save walk in order. A new
-// file gets its keys in the order of the rows. Numbers are stored as decimal text, flags as 1 or 0, and a list as
-// numbered keys: "%02d" in its key stands for 1 to 10.
+// file gets its keys in the order of the rows. Numbers are stored as decimal text, flags as 1 or 0 unless a row names
+// their words, and a list as numbered keys: "%02d" in its key stands for 1 to 10.
 #pragma once
 
 #include "common/core/config_section.h"
+#include "common/core/text.h"
 #include "common/export.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -48,9 +50,23 @@ VUMO_API std::vector<std::wstring> read_list(const config_section& section, cons
 VUMO_API void write_list(const config_section& section, const numbered_keys& keys,
                          const std::vector<std::wstring>& values);
 
+// The words of a flag that is kept as a word. A text that is neither reads as false, or, where `yes_unless_no`, as
+// true.
+struct flag_words {
+    const wchar_t* yes;
+    const wchar_t* no;
+    bool yes_unless_no = false;
+
+    bool read(std::wstring_view text) const {
+        return yes_unless_no ? !equal_ignoring_case(text, no) : equal_ignoring_case(text, yes);
+    }
+};
+
+inline constexpr flag_words on_off{L"on", L"off"};
+
 template <class Values>
 struct setting_row {
-    enum class type { number, flag, text, list };
+    enum class type { number, flag, text, list, composed };
 
     const wchar_t* key;
     type kind;
@@ -61,6 +77,12 @@ struct setting_row {
     // How a text is kept in the file, where it is not kept as it is.
     std::wstring (*to_file)(const std::wstring&) = nullptr;
     std::wstring (*from_file)(const std::wstring&) = nullptr;
+    const flag_words* words = nullptr; // for a flag kept as a word
+    int least = INT_MIN;               // a stored number below it reads as the default
+    bool loaded = true;                // false for a value that is only written, for other programs to read
+    // A value made of several fields, read from its text (the default where the file holds none) and written as one.
+    void (*read_composed)(std::wstring_view, Values&) = nullptr;
+    std::wstring (*composed_text)(const Values&) = nullptr;
 
     // The row of the field that `path` leads to; its type says how it is stored.
     template <auto... path, class Fallback>
@@ -79,6 +101,34 @@ struct setting_row {
     template <auto... path>
     static constexpr setting_row at(const wchar_t* key) {
         return at<path...>(key, L"");
+    }
+
+    static constexpr setting_row composed(const wchar_t* key, const wchar_t* fallback,
+                                          void (*read)(std::wstring_view, Values&),
+                                          std::wstring (*write)(const Values&)) {
+        setting_row row{key, type::composed, nullptr};
+        row.text = fallback;
+        row.read_composed = read;
+        row.composed_text = write;
+        return row;
+    }
+
+    constexpr setting_row in_words(const flag_words& kept) const {
+        setting_row row = *this;
+        row.words = &kept;
+        return row;
+    }
+
+    constexpr setting_row at_least(int lowest) const {
+        setting_row row = *this;
+        row.least = lowest;
+        return row;
+    }
+
+    constexpr setting_row only_written() const {
+        setting_row row = *this;
+        row.loaded = false;
+        return row;
     }
 
     constexpr setting_row kept_as(std::wstring (*to)(const std::wstring&),
@@ -111,13 +161,26 @@ template <class Values, std::size_t count>
 void load_settings(const config_section& section, const setting_row<Values> (&rows)[count], Values& values) {
     using type = typename setting_row<Values>::type;
     for (const setting_row<Values>& row : rows) {
+        if (!row.loaded)
+            continue;
+        if (row.kind == type::composed) {
+            row.read_composed(section.read(row.key, row.text), values);
+            continue;
+        }
         void* field = row.field(values);
         switch (row.kind) {
         case type::number:
-            *static_cast<int*>(field) = section.read_int(row.key, row.number);
+            if (int number = section.read_int(row.key, row.number); number >= row.least)
+                *static_cast<int*>(field) = number;
+            else
+                *static_cast<int*>(field) = row.number;
             break;
         case type::flag:
-            *static_cast<bool*>(field) = section.read_int(row.key, row.number) != 0;
+            if (row.words)
+                *static_cast<bool*>(field) =
+                    row.words->read(section.read(row.key, row.number ? row.words->yes : row.words->no));
+            else
+                *static_cast<bool*>(field) = section.read_int(row.key, row.number) != 0;
             break;
         case type::text: {
             std::wstring text = section.read(row.key);
@@ -131,6 +194,8 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
         case type::list:
             *static_cast<std::vector<std::wstring>*>(field) = read_list(section, numbered_keys(row.key));
             break;
+        case type::composed:
+            break;
         }
     }
 }
@@ -139,13 +204,20 @@ template <class Values, std::size_t count>
 void save_settings(const config_section& section, const setting_row<Values> (&rows)[count], const Values& values) {
     using type = typename setting_row<Values>::type;
     for (const setting_row<Values>& row : rows) {
+        if (row.kind == type::composed) {
+            section.write(row.key, row.composed_text(values));
+            continue;
+        }
         const void* field = row.field(const_cast<Values&>(values));
         switch (row.kind) {
         case type::number:
             section.write_int(row.key, *static_cast<const int*>(field));
             break;
         case type::flag:
-            section.write_int(row.key, *static_cast<const bool*>(field));
+            if (const bool flag = *static_cast<const bool*>(field); row.words)
+                section.write(row.key, flag ? row.words->yes : row.words->no);
+            else
+                section.write_int(row.key, flag);
             break;
         case type::text: {
             const auto& text = *static_cast<const std::wstring*>(field);
@@ -154,6 +226,8 @@ void save_settings(const config_section& section, const setting_row<Values> (&ro
         }
         case type::list:
             write_list(section, numbered_keys(row.key), *static_cast<const std::vector<std::wstring>*>(field));
+            break;
+        case type::composed:
             break;
         }
     }
