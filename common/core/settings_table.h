@@ -1,6 +1,6 @@
 // Settings declared once each, as rows of key, field and default, which one load and one save walk in order. A new
 // file gets its keys in the order of the rows. Numbers are stored as decimal text, flags as 1 or 0 unless a row names
-// their words, and a list as numbered keys: "%02d" in its key stands for 1 to 10.
+// their words, and a list as numbered keys: "%02d" in its key stands for 1 to 10 unless the row numbers it otherwise.
 #pragma once
 
 #include "common/core/config_section.h"
@@ -80,6 +80,8 @@ struct setting_row {
     const flag_words* words = nullptr; // for a flag kept as a word
     int least = INT_MIN;               // a stored number below it reads as the default
     bool loaded = true;                // false for a value that is only written, for other programs to read
+    int list_first = 1;
+    int list_count = 10;
     // A value made of several fields, read from its text (the default where the file holds none) and written as one.
     void (*read_composed)(std::wstring_view, Values&) = nullptr;
     std::wstring (*composed_text)(const Values&) = nullptr;
@@ -122,6 +124,13 @@ struct setting_row {
     constexpr setting_row at_least(int lowest) const {
         setting_row row = *this;
         row.least = lowest;
+        return row;
+    }
+
+    constexpr setting_row numbered(int first, int count) const {
+        setting_row row = *this;
+        row.list_first = first;
+        row.list_count = count;
         return row;
     }
 
@@ -192,7 +201,8 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
             break;
         }
         case type::list:
-            *static_cast<std::vector<std::wstring>*>(field) = read_list(section, numbered_keys(row.key));
+            *static_cast<std::vector<std::wstring>*>(field) =
+                read_list(section, numbered_keys(row.key, row.list_first, row.list_count));
             break;
         case type::composed:
             break;
@@ -225,7 +235,8 @@ void save_settings(const config_section& section, const setting_row<Values> (&ro
             break;
         }
         case type::list:
-            write_list(section, numbered_keys(row.key), *static_cast<const std::vector<std::wstring>*>(field));
+            write_list(section, numbered_keys(row.key, row.list_first, row.list_count),
+                       *static_cast<const std::vector<std::wstring>*>(field));
             break;
         case type::composed:
             break;
