@@ -7,6 +7,7 @@
 #include "contracts/silence_remover.h"
 #include "playback/resource.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
 #include "tests/kit/screenshot.h"
 #include "tests/playback/rig.h"
 
@@ -98,6 +99,40 @@ TEST(settings_file, gets_the_defaults_and_brings_changes_back_after_a_restart) {
                    {L"remove_silence_length", 900},
                    {L"replaygain_mode", 2},
                    {L"replaygain_preamp", 29}});
+}
+
+TEST(settings_file, a_run_keeps_every_value_byte_for_byte) {
+    { kit::loaded_libraries first_run(kit::stage::initialised); }
+    const std::pair<const wchar_t*, const wchar_t*> changed[] = {
+        {L"mpeg_decoder", L"second"},
+        {L"output", L"사운드"},
+        {L"decoder_resolution", L"1"},
+        {L"decoder_dither", L"2"},
+        {L"playback_priority", L"3"},
+        {L"auto_cross_enable", L"1"},
+        {L"auto_cross_length", L"-3000"},
+        {L"force_cross_enable", L"1"},
+        {L"force_cross_length", L"-500"},
+        {L"fade_enable", L"1"},
+        {L"fade_length", L"1500"},
+        {L"seek_fade_enable", L"1"},
+        {L"seek_fade_length", L"300"},
+        {L"remove_silence_enable", L"1"},
+        {L"remove_silence_method", L"0"},
+        {L"remove_silence_rms", L"80"},
+        {L"remove_silence_db", L"-35.500000"},
+        {L"remove_silence_length", L"900"},
+        {L"visual_enable", L"0"},
+        {L"visual_length", L"200"},
+    };
+    for (const auto& [key, value] : changed)
+        section().write(key, value);
+    const std::wstring file = kit::program_path(L"vumo_player.ini");
+    const std::string before = kit::read_file(file);
+
+    { kit::loaded_libraries second_run(kit::stage::initialised); }
+
+    EXPECT_EQ(kit::read_file(file), before);
 }
 
 TEST_F(options, the_general_page_shows_applies_and_resets) {
