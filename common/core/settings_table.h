@@ -31,6 +31,10 @@ auto& field_at(typename member_traits<decltype(first)>::owner& values) {
     return ((values.*first).*....*rest);
 }
 
+// The default of a row whose field keeps, where the file holds no value, what it held before the load.
+struct as_before_t {};
+inline constexpr as_before_t as_before;
+
 } // namespace settings_rows
 
 // The keys of a numbered list, such as "cast_titles01" to "cast_titles10": the one number in `pattern` runs from
@@ -116,12 +120,17 @@ void write_list(const config_section& section, const list_field<Record> (&fields
 
 template <class Values>
 struct setting_row {
-    enum class type { number, flag, text, list, composed };
+    enum class type { number, real, flag, text, list, composed };
 
     const wchar_t* key;
     type kind;
     void* (*field)(Values&);
-    int number = 0;                            // the default of a number or a flag
+    int number = 0;             // the default of a number or a flag
+    double real = 0;            // the default of a real number
+    bool keeps_default = false; // the field's own value is the default
+    // For a number that is an enumeration.
+    void (*store_number)(void*, int) = nullptr;
+    int (*fetch_number)(const void*) = nullptr;
     const wchar_t* text = L"";                 // the default of a text
     std::wstring (*computed_text)() = nullptr; // a default that must be asked for, only when the file has none
     // How a text is kept in the file, where it is not kept as it is.
@@ -142,10 +151,20 @@ struct setting_row {
         using value = std::remove_reference_t<decltype(settings_rows::field_at<path...>(std::declval<Values&>()))>;
         setting_row row{key, type_of<value>(),
                         [](Values& values) -> void* { return &settings_rows::field_at<path...>(values); }};
-        if constexpr (std::is_same_v<Fallback, std::wstring (*)()>)
+        if constexpr (std::is_enum_v<value>) {
+            row.store_number = [](void* field, int number) {
+                *static_cast<value*>(field) = static_cast<value>(number);
+            };
+            row.fetch_number = [](const void* field) { return static_cast<int>(*static_cast<const value*>(field)); };
+        }
+        if constexpr (std::is_same_v<Fallback, settings_rows::as_before_t>)
+            row.keeps_default = true;
+        else if constexpr (std::is_same_v<Fallback, std::wstring (*)()>)
             row.computed_text = fallback;
         else if constexpr (std::is_convertible_v<Fallback, const wchar_t*>)
             row.text = fallback;
+        else if constexpr (std::is_same_v<value, double>)
+            row.real = fallback;
         else
             row.number = static_cast<int>(fallback);
         return row;
@@ -203,13 +222,15 @@ private:
     static constexpr type type_of() {
         if constexpr (std::is_same_v<Value, bool>)
             return type::flag;
-        else if constexpr (std::is_same_v<Value, int>)
+        else if constexpr (std::is_same_v<Value, int> || std::is_enum_v<Value>)
             return type::number;
+        else if constexpr (std::is_same_v<Value, double>)
+            return type::real;
         else if constexpr (std::is_same_v<Value, std::wstring>)
             return type::text;
         else {
             static_assert(std::is_same_v<Value, std::vector<std::wstring>>,
-                          "a setting is a number, flag, text or list");
+                          "a setting is a number, real number, flag, text or list");
             return type::list;
         }
     }
@@ -228,23 +249,38 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
         }
         void* field = row.field(values);
         switch (row.kind) {
-        case type::number:
-            if (int number = section.read_int(row.key, row.number); number >= row.least)
+        case type::number: {
+            const int before = row.fetch_number ? row.fetch_number(field) : *static_cast<int*>(field);
+            const int fallback = row.keeps_default ? before : row.number;
+            int number = section.read_int(row.key, fallback);
+            if (number < row.least)
+                number = fallback;
+            if (row.store_number)
+                row.store_number(field, number);
+            else
                 *static_cast<int*>(field) = number;
-            else
-                *static_cast<int*>(field) = row.number;
             break;
-        case type::flag:
+        }
+        case type::real: {
+            double& real = *static_cast<double*>(field);
+            real = section.read_float(row.key, row.keeps_default ? real : row.real);
+            break;
+        }
+        case type::flag: {
+            bool& flag = *static_cast<bool*>(field);
+            const bool fallback = row.keeps_default ? flag : row.number != 0;
             if (row.words)
-                *static_cast<bool*>(field) =
-                    row.words->read(section.read(row.key, row.number ? row.words->yes : row.words->no));
+                flag = row.words->read(section.read(row.key, fallback ? row.words->yes : row.words->no));
             else
-                *static_cast<bool*>(field) = section.read_int(row.key, row.number) != 0;
+                flag = section.read_int(row.key, fallback) != 0;
             break;
+        }
         case type::text: {
             std::wstring text = section.read(row.key);
             if (row.from_file)
                 text = row.from_file(text);
+            if (text.empty() && row.keeps_default)
+                break;
             if (text.empty())
                 text = row.computed_text ? row.computed_text() : std::wstring(row.text);
             *static_cast<std::wstring*>(field) = std::move(text);
@@ -271,7 +307,10 @@ void save_settings(const config_section& section, const setting_row<Values> (&ro
         const void* field = row.field(const_cast<Values&>(values));
         switch (row.kind) {
         case type::number:
-            section.write_int(row.key, *static_cast<const int*>(field));
+            section.write_int(row.key, row.fetch_number ? row.fetch_number(field) : *static_cast<const int*>(field));
+            break;
+        case type::real:
+            section.write_float(row.key, *static_cast<const double*>(field));
             break;
         case type::flag:
             if (const bool flag = *static_cast<const bool*>(field); row.words)
