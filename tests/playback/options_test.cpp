@@ -103,36 +103,18 @@ TEST(settings_file, gets_the_defaults_and_brings_changes_back_after_a_restart) {
 
 TEST(settings_file, a_run_keeps_every_value_byte_for_byte) {
     { kit::loaded_libraries first_run(kit::stage::initialised); }
-    const std::pair<const wchar_t*, const wchar_t*> changed[] = {
-        {L"mpeg_decoder", L"second"},
-        {L"output", L"사운드"},
-        {L"decoder_resolution", L"1"},
-        {L"decoder_dither", L"2"},
-        {L"playback_priority", L"3"},
-        {L"auto_cross_enable", L"1"},
-        {L"auto_cross_length", L"-3000"},
-        {L"force_cross_enable", L"1"},
-        {L"force_cross_length", L"-500"},
-        {L"fade_enable", L"1"},
-        {L"fade_length", L"1500"},
-        {L"seek_fade_enable", L"1"},
-        {L"seek_fade_length", L"300"},
-        {L"remove_silence_enable", L"1"},
-        {L"remove_silence_method", L"0"},
-        {L"remove_silence_rms", L"80"},
-        {L"remove_silence_db", L"-35.500000"},
-        {L"remove_silence_length", L"900"},
-        {L"visual_enable", L"0"},
-        {L"visual_length", L"200"},
-    };
-    for (const auto& [key, value] : changed)
-        section().write(key, value);
-    const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string before = kit::read_file(file);
+    kit::store_settings(L"vumo_playback.dll",
+                        L"mpeg_decoder=second\noutput=사운드\ndecoder_resolution=1\ndecoder_dither=2\n"
+                        L"playback_priority=3\nauto_cross_enable=1\nauto_cross_length=-3000\nforce_cross_enable=1\n"
+                        L"force_cross_length=-500\nfade_enable=1\nfade_length=1500\nseek_fade_enable=1\n"
+                        L"seek_fade_length=300\nremove_silence_enable=1\nremove_silence_method=0\n"
+                        L"remove_silence_rms=80\nremove_silence_db=-35.500000\nremove_silence_length=900\n"
+                        L"visual_enable=0\nvisual_length=200");
+    const std::string before = kit::settings_file();
 
     { kit::loaded_libraries second_run(kit::stage::initialised); }
 
-    EXPECT_EQ(kit::read_file(file), before);
+    EXPECT_EQ(kit::settings_file(), before);
 }
 
 TEST_F(options, the_general_page_shows_applies_and_resets) {

@@ -156,21 +156,12 @@ TEST_F(splitter_window, a_sheet_chosen_for_a_window_that_closed_meanwhile_is_not
 } // namespace
 
 TEST_F(splitter_window, a_close_keeps_the_settings_file_byte_for_byte) {
-    const std::pair<const wchar_t*, const wchar_t*> values[] = {
-        {L"extract_folder", L"C:\\추출"},
-        {L"extract_file", L"%title%"},
-        {L"extract_folder0", L"C:\\추출"},
-        {L"extract_folder1", L"C:\\옛 폴더"},
-        {L"extract_file0", L"%title%"},
-        {L"extract_file1", L"%track% %title%"},
-        {L"extract_tag", L"0"},
-    };
-    for (const auto& [key, value] : values)
-        config_section(L"vumo_track.dll").write(key, value);
-    const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string before = kit::read_file(file);
+    kit::store_settings(L"vumo_track.dll", L"extract_folder=C:\\추출\nextract_file=%title%\nextract_folder0=C:\\추출\n"
+                                           L"extract_folder1=C:\\옛 폴더\nextract_file0=%title%\n"
+                                           L"extract_file1=%track% %title%\nextract_tag=0");
+    const std::string before = kit::settings_file();
 
     close(open_with(L""));
 
-    EXPECT_EQ(kit::read_file(file), before);
+    EXPECT_EQ(kit::settings_file(), before);
 }

@@ -45,9 +45,9 @@ TEST(album_views, a_load_and_a_save_keep_the_file_byte_for_byte) {
     kit::write_file(kit::program_path(L"vumo_player.ini"), "[album_list]\r\nsort=0\r\nview_name0=가수\r\n"
                                                            "view_value0=%artist%|%title%\r\nview_name1=앨범\r\n"
                                                            "view_value1=%album%|%title%\r\n");
-    const std::string before = kit::read_file(kit::program_path(L"vumo_player.ini"));
+    const std::string before = kit::settings_file();
 
     save_album_views(load_album_views());
 
-    EXPECT_EQ(kit::read_file(kit::program_path(L"vumo_player.ini")), before);
+    EXPECT_EQ(kit::settings_file(), before);
 }

@@ -72,7 +72,7 @@ TEST(main_settings, a_load_and_a_save_keep_the_file_byte_for_byte) {
 
     loaded.save();
 
-    EXPECT_EQ(kit::read_file(kit::program_path(L"vumo_player.ini")), file);
+    EXPECT_EQ(kit::settings_file(), file);
 }
 
 TEST(main_settings, a_new_file_gets_the_defaults_in_order) {

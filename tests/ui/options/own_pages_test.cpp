@@ -132,14 +132,13 @@ TEST(display_page, a_save_without_changes_keeps_the_settings_file_byte_for_byte)
     app_section().write(L"title_format1", L"%album%");
     app_section().write(L"title_format2", L"");
     app_section().write(L"playlist_font", L"없는 글꼴");
-    const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string before = kit::read_file(file);
+    const std::string before = kit::settings_file();
 
     const open_options options;
     options.show(L"재생 목록창");
     options.save();
 
-    EXPECT_EQ(kit::read_file(file), before);
+    EXPECT_EQ(kit::settings_file(), before);
 }
 
 TEST(display_page, keeps_a_font_that_its_lists_do_not_offer) {

@@ -331,18 +331,13 @@ TEST_F(lyrics_page, starts_with_the_defaults_and_keeps_what_was_applied_across_a
 } // namespace
 
 TEST_F(lyrics_page, an_apply_without_changes_keeps_the_settings_file_byte_for_byte) {
-    for (const auto& [key, value] : {std::pair{L"site", L"http://127.0.0.1/가사.html"},
-                                     {L"query", L"q=%title%"},
-                                     {L"auto_show", L"1"},
-                                     {L"tag", L"0"}})
-        settings.write(key, value);
+    kit::store_settings(L"vumo_lyrics.dll", L"site=http://127.0.0.1/가사.html\nquery=q=%title%\nauto_show=1\ntag=0");
     libraries.reset();
     libraries.emplace(kit::stage::started);
-    const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string before = kit::read_file(file);
+    const std::string before = kit::settings_file();
 
     open_page();
     EXPECT_EQ(apply(), L"");
 
-    EXPECT_EQ(kit::read_file(file), before);
+    EXPECT_EQ(kit::settings_file(), before);
 }

@@ -1,4 +1,3 @@
-#include "common/core/config_var.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
@@ -222,23 +221,15 @@ TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_
 } // namespace
 
 TEST_F(ripper_window, a_close_keeps_the_settings_file_byte_for_byte) {
-    const std::pair<const wchar_t*, const wchar_t*> values[] = {
-        {L"url00", L"http://127.0.0.1:1/a"},
-        {L"url01", L"http://127.0.0.1:1/b"},
-        {L"url", L"http://127.0.0.1:1/a"},
-        {L"folder00", L"C:\\저장"},
-        {L"folder", L"C:\\저장"},
-    };
-    for (const auto& [key, value] : values)
-        config_var().write(L"vumo_ripper.dll", key, value);
-    const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string before = kit::read_file(file);
+    kit::store_settings(L"vumo_ripper.dll", L"url00=http://127.0.0.1:1/a\nurl01=http://127.0.0.1:1/b\n"
+                                            L"url=http://127.0.0.1:1/a\nfolder00=C:\\저장\nfolder=C:\\저장");
+    const std::string before = kit::settings_file();
 
     const HWND window = show();
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 
-    EXPECT_EQ(kit::read_file(file), before);
+    EXPECT_EQ(kit::settings_file(), before);
 }
 
 // The folder browser belongs to the window: a close that arrives while it is open takes both away, and the command

@@ -263,14 +263,13 @@ TEST_F(tag_manager_window, a_close_keeps_the_settings_file_byte_for_byte) {
         settings.write((L"recent-" + std::wstring(key) + L" 00").c_str(), std::wstring(key) + L" 값");
         settings.write((L"recent-" + std::wstring(key) + L" 01").c_str(), L"옛 " + std::wstring(key));
     }
-    const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string before = kit::read_file(file);
+    const std::string before = kit::settings_file();
 
     const HWND window = open();
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 
-    EXPECT_EQ(kit::read_file(file), before);
+    EXPECT_EQ(kit::settings_file(), before);
 }
 
 TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {

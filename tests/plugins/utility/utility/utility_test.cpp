@@ -256,19 +256,15 @@ TEST_F(utility_page, reset_stores_the_built_in_searches_at_once) {
 }
 
 TEST_F(utility_page, an_apply_without_changes_keeps_the_settings_file_byte_for_byte) {
-    for (const auto& [key, value] : {std::pair{L"name0", L"하나"},
-                                     {L"path0", L"x.exe,%file%"},
-                                     {L"name1", L"둘"},
-                                     {L"path1", L"http://127.0.0.1/?q=%artist%"}})
-        settings.write(key, value);
-    const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string before = kit::read_file(file);
+    kit::store_settings(L"vumo_utility.dll", L"name0=하나\npath0=x.exe,%file%\nname1=둘\n"
+                                             L"path1=http://127.0.0.1/?q=%artist%");
+    const std::string before = kit::settings_file();
 
     open_page();
     ASSERT_EQ(names(), (texts{L"하나", L"둘"}));
     dynamic_cast<config_page*>(page)->apply();
 
-    EXPECT_EQ(kit::read_file(file), before);
+    EXPECT_EQ(kit::settings_file(), before);
 }
 
 } // namespace
