@@ -138,10 +138,8 @@ void splitter_window::on_create() {
 void splitter_window::read_settings() {
     extract_choices stored;
     load_settings(settings(), choice_rows, stored);
-    for (const std::wstring& entry : stored.recent_folders)
-        add_choice(IDC_FOLDER, entry);
-    for (const std::wstring& entry : stored.recent_name_formats)
-        add_choice(IDC_NAME_FORMAT, entry);
+    set_choices(IDC_FOLDER, stored.recent_folders);
+    set_choices(IDC_NAME_FORMAT, stored.recent_name_formats);
     set_text(IDC_FOLDER, stored.folder);
     set_text(IDC_NAME_FORMAT, stored.name_format);
     set_checked(IDC_COPY_TAGS, stored.copy_tags);

@@ -151,10 +151,8 @@ void ripper_window::on_create() {
 void ripper_window::load_settings() {
     box_choices stored;
     ::load_settings(own_config_section(), choice_rows, stored);
-    for (const std::wstring& entry : stored.recent_urls)
-        add_choice(IDC_URL, entry);
-    for (const std::wstring& entry : stored.recent_folders)
-        add_choice(IDC_FOLDER, entry);
+    set_choices(IDC_URL, stored.recent_urls);
+    set_choices(IDC_FOLDER, stored.recent_folders);
     set_text(IDC_URL, stored.url);
     set_text(IDC_FOLDER, stored.folder);
 }
