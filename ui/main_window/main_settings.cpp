@@ -19,9 +19,11 @@ constexpr flag_words yes_unless_no{L"yes", L"no", true};
 constexpr headphone_settings fresh_headphone;
 
 // "main" or "mini", then the left, top and small-mode width; both corners 0 stand for the template's place.
+constexpr flag_words small_mode_words{L"mini", L"main", true};
+
 void read_window_place(std::wstring_view text, main_settings& values) {
     const setting_fields window(text);
-    values.small_mode = !window.is(0, L"main");
+    values.small_mode = small_mode_words.read(window.text(0));
     if (!window.is(1, L"0") || !window.is(2, L"0")) {
         values.position = POINT{window.coordinate(1), window.coordinate(2)};
         values.small_width = std::max(0, window.coordinate(3));
@@ -30,7 +32,8 @@ void read_window_place(std::wstring_view text, main_settings& values) {
 
 std::wstring window_place_text(const main_settings& values) {
     const POINT corner = values.position.value_or(POINT{});
-    return format_wide(L"%s,%d,%d,%d,0", values.small_mode ? L"mini" : L"main", corner.x, corner.y, values.small_width);
+    return format_wide(L"%s,%d,%d,%d,0", values.small_mode ? small_mode_words.yes : small_mode_words.no, corner.x,
+                       corner.y, values.small_width);
 }
 
 // A number out of range, or no number, plays the list through.
