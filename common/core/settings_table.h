@@ -70,27 +70,27 @@ struct flag_words {
 inline constexpr flag_words on_off{L"on", L"off"};
 
 // A numbered list whose entries are records of texts, each under a numbered key of its own, such as "name3" and
-// "path3". Only the numbers at which every text is there make an entry.
+// "path3", for `count` numbers from `first` on. Only the numbers at which every text is there make an entry.
 template <class Record>
 struct list_field {
     const wchar_t* pattern;
     std::wstring Record::*text;
 };
 
-template <class Record, std::size_t count>
-std::vector<Record> read_list(const config_section& section, const list_field<Record> (&fields)[count], int first,
-                              int length) {
+template <class Record, std::size_t field_count>
+std::vector<Record> read_list(const config_section& section, const list_field<Record> (&fields)[field_count], int first,
+                              int count) {
     std::vector<std::wstring> keys;
-    for (int number = first; number < first + length; ++number)
+    for (int number = first; number < first + count; ++number)
         for (const list_field<Record>& field : fields)
             keys.push_back(format_wide(field.pattern, number));
     std::vector<std::wstring> texts = section.read_each(keys);
     std::vector<Record> records;
-    for (auto entry = texts.begin(); entry != texts.end(); entry += count) {
-        if (std::any_of(entry, entry + count, [](const std::wstring& text) { return text.empty(); }))
+    for (auto entry = texts.begin(); entry != texts.end(); entry += field_count) {
+        if (std::any_of(entry, entry + field_count, [](const std::wstring& text) { return text.empty(); }))
             continue;
         Record& record = records.emplace_back();
-        for (std::size_t index = 0; index < count; ++index)
+        for (std::size_t index = 0; index < field_count; ++index)
             record.*fields[index].text = std::move(entry[index]);
     }
     return records;
@@ -98,21 +98,21 @@ std::vector<Record> read_list(const config_section& section, const list_field<Re
 
 // The complete records, as many as the list has numbers, from its first number on; the keys of the later numbers
 // that hold a value are emptied.
-template <class Record, std::size_t count>
-void write_list(const config_section& section, const list_field<Record> (&fields)[count], int first, int length,
+template <class Record, std::size_t field_count>
+void write_list(const config_section& section, const list_field<Record> (&fields)[field_count], int first, int count,
                 const std::vector<Record>& records) {
     int number = first;
     for (const Record& record : records) {
-        if (number == first + length)
+        if (number == first + count)
             break;
-        if (std::none_of(fields, fields + count,
+        if (std::none_of(fields, fields + field_count,
                          [&](const list_field<Record>& field) { return (record.*field.text).empty(); })) {
             for (const list_field<Record>& field : fields)
                 section.write(format_wide(field.pattern, number).c_str(), record.*field.text);
             ++number;
         }
     }
-    for (; number < first + length; ++number)
+    for (; number < first + count; ++number)
         for (const list_field<Record>& field : fields)
             if (const std::wstring key = format_wide(field.pattern, number); section.has(key.c_str()))
                 section.write(key.c_str(), L"");
