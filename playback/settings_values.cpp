@@ -1,78 +1,63 @@
 #include "playback/settings_values.h"
 
 #include "common/core/config_section.h"
+#include "common/core/settings_table.h"
 
 namespace {
 
-template <class Settings, class Visitor>
-void for_each_general_key(Settings& values, Visitor visit) {
-    visit(L"mpeg_decoder", values.mpeg_decoder);
-    visit(L"output", values.output);
-    visit(L"decoder_resolution", values.resolution);
-    visit(L"decoder_dither", values.dither);
-    visit(L"playback_priority", values.priority);
-}
+using settings_rows::as_before;
+using general_row = setting_row<general_settings>;
+using advanced_row = setting_row<advanced_settings>;
+using G = general_settings;
+using A = advanced_settings;
+using L = switched_length;
+using S = silence_settings;
 
-template <class Settings, class Visitor>
-void for_each_advanced_key(Settings& values, Visitor visit) {
-    visit(L"auto_cross_enable", values.auto_cross.enabled);
-    visit(L"auto_cross_length", values.auto_cross.ms);
-    visit(L"force_cross_enable", values.force_cross.enabled);
-    visit(L"force_cross_length", values.force_cross.ms);
-    visit(L"fade_enable", values.fade.enabled);
-    visit(L"fade_length", values.fade.ms);
-    visit(L"seek_fade_enable", values.seek_fade.enabled);
-    visit(L"seek_fade_length", values.seek_fade.ms);
-    visit(L"remove_silence_enable", values.silence.enabled);
-    visit(L"remove_silence_method", values.silence.method);
-    visit(L"remove_silence_rms", values.silence.window_ms);
-    visit(L"remove_silence_db", values.silence.threshold_db);
-    visit(L"remove_silence_length", values.silence.length_ms);
-    visit(L"visual_enable", values.visual.enabled);
-    visit(L"visual_length", values.visual.ms);
-}
-
-// A value whose key is missing stays as it is.
-struct key_reader {
-    void operator()(const wchar_t* key, std::wstring& value) const { value = section.read(key, value); }
-    void operator()(const wchar_t* key, double& value) const { value = section.read_float(key, value); }
-    template <class Integer>
-    void operator()(const wchar_t* key, Integer& value) const {
-        value = static_cast<Integer>(section.read_int(key, static_cast<int>(value)));
-    }
-
-    config_section section = own_config_section();
+// The defaults are those that the values start with.
+constexpr general_row general_rows[] = {
+    general_row::at<&G::mpeg_decoder>(L"mpeg_decoder", as_before),
+    general_row::at<&G::output>(L"output", as_before),
+    general_row::at<&G::resolution>(L"decoder_resolution", as_before),
+    general_row::at<&G::dither>(L"decoder_dither", as_before),
+    general_row::at<&G::priority>(L"playback_priority", as_before),
 };
 
-struct key_writer {
-    void operator()(const wchar_t* key, const std::wstring& value) const { section.write(key, value); }
-    void operator()(const wchar_t* key, double value) const { section.write_float(key, value); }
-    template <class Integer>
-    void operator()(const wchar_t* key, Integer value) const {
-        section.write_int(key, static_cast<int>(value));
-    }
-
-    config_section section = own_config_section();
+constexpr advanced_row advanced_rows[] = {
+    advanced_row::at<&A::auto_cross, &L::enabled>(L"auto_cross_enable", as_before),
+    advanced_row::at<&A::auto_cross, &L::ms>(L"auto_cross_length", as_before),
+    advanced_row::at<&A::force_cross, &L::enabled>(L"force_cross_enable", as_before),
+    advanced_row::at<&A::force_cross, &L::ms>(L"force_cross_length", as_before),
+    advanced_row::at<&A::fade, &L::enabled>(L"fade_enable", as_before),
+    advanced_row::at<&A::fade, &L::ms>(L"fade_length", as_before),
+    advanced_row::at<&A::seek_fade, &L::enabled>(L"seek_fade_enable", as_before),
+    advanced_row::at<&A::seek_fade, &L::ms>(L"seek_fade_length", as_before),
+    advanced_row::at<&A::silence, &S::enabled>(L"remove_silence_enable", as_before),
+    advanced_row::at<&A::silence, &S::method>(L"remove_silence_method", as_before),
+    advanced_row::at<&A::silence, &S::window_ms>(L"remove_silence_rms", as_before),
+    advanced_row::at<&A::silence, &S::threshold_db>(L"remove_silence_db", as_before),
+    advanced_row::at<&A::silence, &S::length_ms>(L"remove_silence_length", as_before),
+    advanced_row::at<&A::visual, &L::enabled>(L"visual_enable", as_before),
+    advanced_row::at<&A::visual, &L::ms>(L"visual_length", as_before),
 };
 
 } // namespace
 
 general_settings general_settings::load() {
     general_settings values;
-    for_each_general_key(values, key_reader());
+    load_settings(own_config_section(), general_rows, values);
     return values;
 }
 
 void general_settings::save() const {
-    for_each_general_key(*this, key_writer());
+    save_settings(own_config_section(), general_rows, *this);
 }
 
 advanced_settings advanced_settings::load() {
     advanced_settings values;
-    for_each_advanced_key(values, key_reader());
+    load_settings(own_config_section(), advanced_rows, values);
     return values;
 }
 
 void advanced_settings::save() const {
-    for_each_advanced_key(*this, key_writer());
+    save_settings(own_config_section(), advanced_rows, *this);
 }

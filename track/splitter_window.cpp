@@ -3,6 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/tags/script_errors.h"
@@ -31,6 +32,26 @@ constexpr int longest_text = 1024;
 config_section settings() {
     return config_section::of_library(get_module_instance());
 }
+
+// What the window shows again when it next opens: its texts, the lists of those last used, and the tag choice.
+struct extract_choices {
+    std::wstring folder;
+    std::wstring name_format;
+    std::vector<std::wstring> recent_folders;
+    std::vector<std::wstring> recent_name_formats;
+    bool copy_tags = true;
+};
+
+using choice_row = setting_row<extract_choices>;
+using C = extract_choices;
+
+constexpr choice_row choice_rows[] = {
+    choice_row::at<&C::folder>(L"extract_folder"),
+    choice_row::at<&C::name_format>(L"extract_file", default_name_format),
+    choice_row::at<&C::recent_folders>(L"extract_folder%d").numbered(0, recent_entries),
+    choice_row::at<&C::recent_name_formats>(L"extract_file%d").numbered(0, recent_entries),
+    choice_row::at<&C::copy_tags>(L"extract_tag", true),
+};
 
 // Shows "작업중입니다..." while the worker runs, and closes when it has ended, also when that comes first.
 class progress_dialog final : public framed_dialog {
@@ -103,30 +124,22 @@ void splitter_window::on_create() {
 }
 
 void splitter_window::read_settings() {
-    const config_section section = settings();
-    for (auto [combo, key, fallback] : {std::tuple{IDC_FOLDER, L"extract_folder", L""},
-                                        std::tuple{IDC_NAME_FORMAT, L"extract_file", default_name_format}}) {
-        for (int index = 0; index < recent_entries; ++index)
-            if (std::wstring entry = section.read(format_wide(L"%s%d", key, index).c_str()); !entry.empty())
-                add_choice(combo, entry);
-        set_text(combo, section.read(key, fallback));
-    }
-    set_checked(IDC_COPY_TAGS, section.read_int(L"extract_tag", 1) != 0);
+    extract_choices stored;
+    load_settings(settings(), choice_rows, stored);
+    set_choices(IDC_FOLDER, stored.recent_folders);
+    set_choices(IDC_NAME_FORMAT, stored.recent_name_formats);
+    set_text(IDC_FOLDER, stored.folder);
+    set_text(IDC_NAME_FORMAT, stored.name_format);
+    set_checked(IDC_COPY_TAGS, stored.copy_tags);
 }
 
 void splitter_window::write_settings() const {
-    const config_section section = settings();
-    section.write(L"extract_folder", text(IDC_FOLDER));
-    section.write(L"extract_file", text(IDC_NAME_FORMAT));
-    for (auto [combo, key] : {std::pair{IDC_FOLDER, L"extract_folder"}, std::pair{IDC_NAME_FORMAT, L"extract_file"}}) {
-        for (int index = 0; index < recent_entries; ++index)
-            if (std::wstring name = format_wide(L"%s%d", key, index); section.has(name.c_str()))
-                section.write(name.c_str(), L"");
-        for (int index = 0, written = 0; index < choice_count(combo); ++index)
-            if (std::wstring entry = choice_text(combo, index); !entry.empty())
-                section.write(format_wide(L"%s%d", key, written++).c_str(), entry);
-    }
-    section.write_int(L"extract_tag", checked(IDC_COPY_TAGS) ? 1 : 0);
+    save_settings(settings(), choice_rows,
+                  extract_choices{.folder = text(IDC_FOLDER),
+                                  .name_format = text(IDC_NAME_FORMAT),
+                                  .recent_folders = choices(IDC_FOLDER),
+                                  .recent_name_formats = choices(IDC_NAME_FORMAT),
+                                  .copy_tags = checked(IDC_COPY_TAGS)});
 }
 
 void splitter_window::load(const std::wstring& path) {

@@ -1,29 +1,31 @@
 #include "common/core/settings_table.h"
 
-#include <cwchar>
+#include "common/core/text.h"
+
 #include <utility>
 
 namespace {
 
-constexpr int list_length = 10;
-
-std::wstring numbered_key(const wchar_t* pattern, int number) {
-    wchar_t key[32];
-    std::swprintf(key, 32, pattern, number);
-    return key;
+std::wstring key_at(const numbered_keys& keys, int index) {
+    return format_wide(keys.pattern.c_str(), keys.first + index);
 }
 
 } // namespace
 
-std::vector<std::wstring> read_list(const config_section& section, const wchar_t* pattern) {
+std::vector<std::wstring> read_list(const config_section& section, const numbered_keys& keys) {
     std::vector<std::wstring> values;
-    for (int number = 1; number <= list_length; ++number)
-        if (auto value = section.read(numbered_key(pattern, number).c_str()); !value.empty())
+    for (int index = 0; index < keys.count; ++index)
+        if (auto value = section.read(key_at(keys, index).c_str()); !value.empty())
             values.push_back(std::move(value));
     return values;
 }
 
-void write_list(const config_section& section, const wchar_t* pattern, const std::vector<std::wstring>& values) {
-    for (std::size_t index = 0; index < values.size() && index < list_length; ++index)
-        section.write(numbered_key(pattern, static_cast<int>(index + 1)).c_str(), values[index]);
+void write_list(const config_section& section, const numbered_keys& keys, const std::vector<std::wstring>& values) {
+    int written = 0;
+    for (const std::wstring& value : values)
+        if (!value.empty() && written < keys.count)
+            section.write(key_at(keys, written++).c_str(), value);
+    for (; written < keys.count; ++written)
+        if (const std::wstring key = key_at(keys, written); section.has(key.c_str()))
+            section.write(key.c_str(), L"");
 }

@@ -1,14 +1,18 @@
 // Settings declared once each, as rows of key, field and default, which one load and one save walk in order. A new
-// file gets its keys in the order of the rows. Numbers are stored as decimal text, flags as 1 or 0, and a list as
-// numbered keys: "%02d" in its key stands for 1 to 10.
+// file gets its keys in the order of the rows. Numbers are stored as decimal text, flags as 1 or 0 unless a row names
+// their words, and a list as numbered keys: "%02d" in its key stands for 1 to 10 unless the row numbers it otherwise.
 #pragma once
 
 #include "common/core/config_section.h"
+#include "common/core/text.h"
 #include "common/export.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace settings_rows {
@@ -27,27 +31,119 @@ auto& field_at(typename member_traits<decltype(first)>::owner& values) {
     return ((values.*first).*....*rest);
 }
 
+// The default of a row whose field keeps, where the file holds no value, what it held before the load.
+struct as_before_t {};
+inline constexpr as_before_t as_before;
+
 } // namespace settings_rows
 
-// The values of a numbered list, "cast_titles01" and on: the missing and empty ones are left out.
-VUMO_API std::vector<std::wstring> read_list(const config_section& section, const wchar_t* pattern);
-// Writes the first ten values from number 1 on, and leaves the keys past them as they are.
-VUMO_API void write_list(const config_section& section, const wchar_t* pattern,
+// The keys of a numbered list, such as "cast_titles01" to "cast_titles10": the one number in `pattern` runs from
+// `first` through `count` keys.
+struct numbered_keys {
+    numbered_keys(std::wstring pattern, int first = 1, int count = 10)
+        : pattern(std::move(pattern)), first(first), count(count) {}
+
+    std::wstring pattern;
+    int first;
+    int count;
+};
+
+// The values of a numbered list: the missing and empty ones are left out.
+VUMO_API std::vector<std::wstring> read_list(const config_section& section, const numbered_keys& keys);
+// The values that are not empty, as many as the list has keys, from its first key on. The list's later keys that hold
+// a value are emptied, so that the next read gives these values and no more.
+VUMO_API void write_list(const config_section& section, const numbered_keys& keys,
                          const std::vector<std::wstring>& values);
+
+// The words of a flag that is kept as a word. A text that is neither reads as false, or, where `yes_unless_no`, as
+// true.
+struct flag_words {
+    const wchar_t* yes;
+    const wchar_t* no;
+    bool yes_unless_no = false;
+
+    bool read(std::wstring_view text) const {
+        return yes_unless_no ? !equal_ignoring_case(text, no) : equal_ignoring_case(text, yes);
+    }
+};
+
+inline constexpr flag_words on_off{L"on", L"off"};
+
+// A numbered list whose entries are records of texts, each under a numbered key of its own, such as "name3" and
+// "path3", for `count` numbers from `first` on. Only the numbers at which every text is there make an entry.
+template <class Record>
+struct list_field {
+    const wchar_t* pattern;
+    std::wstring Record::*text;
+};
+
+template <class Record, std::size_t field_count>
+std::vector<Record> read_list(const config_section& section, const list_field<Record> (&fields)[field_count], int first,
+                              int count) {
+    std::vector<std::wstring> keys;
+    for (int number = first; number < first + count; ++number)
+        for (const list_field<Record>& field : fields)
+            keys.push_back(format_wide(field.pattern, number));
+    std::vector<std::wstring> texts = section.read_each(keys);
+    std::vector<Record> records;
+    for (auto entry = texts.begin(); entry != texts.end(); entry += field_count) {
+        if (std::any_of(entry, entry + field_count, [](const std::wstring& text) { return text.empty(); }))
+            continue;
+        Record& record = records.emplace_back();
+        for (std::size_t index = 0; index < field_count; ++index)
+            record.*fields[index].text = std::move(entry[index]);
+    }
+    return records;
+}
+
+// The complete records, as many as the list has numbers, from its first number on; the keys of the later numbers
+// that hold a value are emptied.
+template <class Record, std::size_t field_count>
+void write_list(const config_section& section, const list_field<Record> (&fields)[field_count], int first, int count,
+                const std::vector<Record>& records) {
+    int number = first;
+    for (const Record& record : records) {
+        if (number == first + count)
+            break;
+        if (std::none_of(fields, fields + field_count,
+                         [&](const list_field<Record>& field) { return (record.*field.text).empty(); })) {
+            for (const list_field<Record>& field : fields)
+                section.write(format_wide(field.pattern, number).c_str(), record.*field.text);
+            ++number;
+        }
+    }
+    for (; number < first + count; ++number)
+        for (const list_field<Record>& field : fields)
+            if (const std::wstring key = format_wide(field.pattern, number); section.has(key.c_str()))
+                section.write(key.c_str(), L"");
+}
 
 template <class Values>
 struct setting_row {
-    enum class type { number, flag, text, list };
+    enum class type { number, real, flag, text, list, composed };
 
     const wchar_t* key;
     type kind;
     void* (*field)(Values&);
-    int number = 0;                            // the default of a number or a flag
+    int number = 0;             // the default of a number or a flag
+    double real = 0;            // the default of a real number
+    bool keeps_default = false; // the field's own value is the default
+    // For a number that is an enumeration.
+    void (*store_number)(void*, int) = nullptr;
+    int (*fetch_number)(const void*) = nullptr;
     const wchar_t* text = L"";                 // the default of a text
     std::wstring (*computed_text)() = nullptr; // a default that must be asked for, only when the file has none
     // How a text is kept in the file, where it is not kept as it is.
     std::wstring (*to_file)(const std::wstring&) = nullptr;
     std::wstring (*from_file)(const std::wstring&) = nullptr;
+    const flag_words* words = nullptr; // for a flag kept as a word
+    int least = INT_MIN;               // a stored number below it reads as the default
+    bool loaded = true;                // false for a value that is only written, for other programs to read
+    int list_first = 1;
+    int list_count = 10;
+    // A value made of several fields, read from its text (the default where the file holds none) and written as one.
+    void (*read_composed)(std::wstring_view, Values&) = nullptr;
+    std::wstring (*composed_text)(const Values&) = nullptr;
 
     // The row of the field that `path` leads to; its type says how it is stored.
     template <auto... path, class Fallback>
@@ -55,10 +151,20 @@ struct setting_row {
         using value = std::remove_reference_t<decltype(settings_rows::field_at<path...>(std::declval<Values&>()))>;
         setting_row row{key, type_of<value>(),
                         [](Values& values) -> void* { return &settings_rows::field_at<path...>(values); }};
-        if constexpr (std::is_same_v<Fallback, std::wstring (*)()>)
+        if constexpr (std::is_enum_v<value>) {
+            row.store_number = [](void* field, int number) {
+                *static_cast<value*>(field) = static_cast<value>(number);
+            };
+            row.fetch_number = [](const void* field) { return static_cast<int>(*static_cast<const value*>(field)); };
+        }
+        if constexpr (std::is_same_v<Fallback, settings_rows::as_before_t>)
+            row.keeps_default = true;
+        else if constexpr (std::is_same_v<Fallback, std::wstring (*)()>)
             row.computed_text = fallback;
         else if constexpr (std::is_convertible_v<Fallback, const wchar_t*>)
             row.text = fallback;
+        else if constexpr (std::is_same_v<value, double>)
+            row.real = fallback;
         else
             row.number = static_cast<int>(fallback);
         return row;
@@ -66,6 +172,41 @@ struct setting_row {
     template <auto... path>
     static constexpr setting_row at(const wchar_t* key) {
         return at<path...>(key, L"");
+    }
+
+    static constexpr setting_row composed(const wchar_t* key, const wchar_t* fallback,
+                                          void (*read)(std::wstring_view, Values&),
+                                          std::wstring (*write)(const Values&)) {
+        setting_row row{key, type::composed, nullptr};
+        row.text = fallback;
+        row.read_composed = read;
+        row.composed_text = write;
+        return row;
+    }
+
+    constexpr setting_row in_words(const flag_words& kept) const {
+        setting_row row = *this;
+        row.words = &kept;
+        return row;
+    }
+
+    constexpr setting_row at_least(int lowest) const {
+        setting_row row = *this;
+        row.least = lowest;
+        return row;
+    }
+
+    constexpr setting_row numbered(int first, int count) const {
+        setting_row row = *this;
+        row.list_first = first;
+        row.list_count = count;
+        return row;
+    }
+
+    constexpr setting_row only_written() const {
+        setting_row row = *this;
+        row.loaded = false;
+        return row;
     }
 
     constexpr setting_row kept_as(std::wstring (*to)(const std::wstring&),
@@ -81,13 +222,15 @@ private:
     static constexpr type type_of() {
         if constexpr (std::is_same_v<Value, bool>)
             return type::flag;
-        else if constexpr (std::is_same_v<Value, int>)
+        else if constexpr (std::is_same_v<Value, int> || std::is_enum_v<Value>)
             return type::number;
+        else if constexpr (std::is_same_v<Value, double>)
+            return type::real;
         else if constexpr (std::is_same_v<Value, std::wstring>)
             return type::text;
         else {
             static_assert(std::is_same_v<Value, std::vector<std::wstring>>,
-                          "a setting is a number, flag, text or list");
+                          "a setting is a number, real number, flag, text or list");
             return type::list;
         }
     }
@@ -98,25 +241,56 @@ template <class Values, std::size_t count>
 void load_settings(const config_section& section, const setting_row<Values> (&rows)[count], Values& values) {
     using type = typename setting_row<Values>::type;
     for (const setting_row<Values>& row : rows) {
+        if (!row.loaded)
+            continue;
+        if (row.kind == type::composed) {
+            row.read_composed(section.read(row.key, row.text), values);
+            continue;
+        }
         void* field = row.field(values);
         switch (row.kind) {
-        case type::number:
-            *static_cast<int*>(field) = section.read_int(row.key, row.number);
+        case type::number: {
+            const int before = row.fetch_number ? row.fetch_number(field) : *static_cast<int*>(field);
+            const int fallback = row.keeps_default ? before : row.number;
+            int number = section.read_int(row.key, fallback);
+            if (number < row.least)
+                number = fallback;
+            if (row.store_number)
+                row.store_number(field, number);
+            else
+                *static_cast<int*>(field) = number;
             break;
-        case type::flag:
-            *static_cast<bool*>(field) = section.read_int(row.key, row.number) != 0;
+        }
+        case type::real: {
+            double& real = *static_cast<double*>(field);
+            real = section.read_float(row.key, row.keeps_default ? real : row.real);
             break;
+        }
+        case type::flag: {
+            bool& flag = *static_cast<bool*>(field);
+            const bool fallback = row.keeps_default ? flag : row.number != 0;
+            if (row.words)
+                flag = row.words->read(section.read(row.key, fallback ? row.words->yes : row.words->no));
+            else
+                flag = section.read_int(row.key, fallback) != 0;
+            break;
+        }
         case type::text: {
             std::wstring text = section.read(row.key);
             if (row.from_file)
                 text = row.from_file(text);
+            if (text.empty() && row.keeps_default)
+                break;
             if (text.empty())
                 text = row.computed_text ? row.computed_text() : std::wstring(row.text);
             *static_cast<std::wstring*>(field) = std::move(text);
             break;
         }
         case type::list:
-            *static_cast<std::vector<std::wstring>*>(field) = read_list(section, row.key);
+            *static_cast<std::vector<std::wstring>*>(field) =
+                read_list(section, numbered_keys(row.key, row.list_first, row.list_count));
+            break;
+        case type::composed:
             break;
         }
     }
@@ -126,13 +300,23 @@ template <class Values, std::size_t count>
 void save_settings(const config_section& section, const setting_row<Values> (&rows)[count], const Values& values) {
     using type = typename setting_row<Values>::type;
     for (const setting_row<Values>& row : rows) {
+        if (row.kind == type::composed) {
+            section.write(row.key, row.composed_text(values));
+            continue;
+        }
         const void* field = row.field(const_cast<Values&>(values));
         switch (row.kind) {
         case type::number:
-            section.write_int(row.key, *static_cast<const int*>(field));
+            section.write_int(row.key, row.fetch_number ? row.fetch_number(field) : *static_cast<const int*>(field));
+            break;
+        case type::real:
+            section.write_float(row.key, *static_cast<const double*>(field));
             break;
         case type::flag:
-            section.write_int(row.key, *static_cast<const bool*>(field));
+            if (const bool flag = *static_cast<const bool*>(field); row.words)
+                section.write(row.key, flag ? row.words->yes : row.words->no);
+            else
+                section.write_int(row.key, flag);
             break;
         case type::text: {
             const auto& text = *static_cast<const std::wstring*>(field);
@@ -140,7 +324,10 @@ void save_settings(const config_section& section, const setting_row<Values> (&ro
             break;
         }
         case type::list:
-            write_list(section, row.key, *static_cast<const std::vector<std::wstring>*>(field));
+            write_list(section, numbered_keys(row.key, row.list_first, row.list_count),
+                       *static_cast<const std::vector<std::wstring>*>(field));
+            break;
+        case type::composed:
             break;
         }
     }

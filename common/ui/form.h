@@ -70,6 +70,7 @@ public:
     void clear_choices(int id);
     int choice_count(int id) const;
     std::wstring choice_text(int id, int index) const;
+    std::vector<std::wstring> choices(int id) const;
     int selection(int id) const;
     std::wstring selected_text(int id) const { return choice_text(id, selection(id)); }
     void select(int id, int index);

@@ -114,6 +114,13 @@ std::wstring form::choice_text(int id, int index) const {
     return choice.c_str();
 }
 
+std::vector<std::wstring> form::choices(int id) const {
+    std::vector<std::wstring> texts;
+    for (int index = 0; index < choice_count(id); ++index)
+        texts.push_back(choice_text(id, index));
+    return texts;
+}
+
 int form::selection(int id) const {
     return ask(item(id), get_selection);
 }

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "common/core/config_section.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
@@ -25,13 +26,10 @@ const album_view built_in_views[] = {
     {L"연도", L"%date%|%artist%|%genre%|%album%|$if(%title%,%title%,fname(%file%))"},
 };
 
-std::wstring name_key(int number) {
-    return format_wide(L"view_name%d", number);
-}
+constexpr setting_row<album_views> view_rows[] = {setting_row<album_views>::at<&album_views::sorted>(L"sort", true)};
 
-std::wstring value_key(int number) {
-    return format_wide(L"view_value%d", number);
-}
+constexpr list_field<album_view> view_fields[] = {{L"view_name%d", &album_view::name},
+                                                  {L"view_value%d", &album_view::format}};
 
 class view_editor : public framed_dialog {
 public:
@@ -162,12 +160,8 @@ private:
 album_views load_album_views() {
     const config_section settings(section_name);
     album_views views;
-    const std::wstring sort = settings.read(L"sort");
-    views.sorted = sort.empty() || parse_int(sort).value_or(0) != 0;
-    for (int number = 0; number < most_views; ++number) {
-        album_view view{settings.read(name_key(number).c_str()), settings.read(value_key(number).c_str())};
-        if (view.name.empty() || view.format.empty())
-            continue;
+    load_settings(settings, view_rows, views);
+    for (album_view& view : read_list(settings, view_fields, 0, most_views)) {
         // A name stored twice stands for the later format.
         for (album_view& earlier : views.list)
             if (earlier.name == view.name)
@@ -181,15 +175,8 @@ album_views load_album_views() {
 
 void save_album_views(const album_views& views) {
     const config_section settings(section_name);
-    settings.write_int(L"sort", views.sorted ? 1 : 0);
-    for (int number = 0; number < most_views; ++number)
-        for (const std::wstring& key : {name_key(number), value_key(number)})
-            if (!settings.read(key.c_str()).empty())
-                settings.write(key.c_str(), L"");
-    for (int number = 0; number < std::ssize(views.list); ++number) {
-        settings.write(name_key(number).c_str(), views.list[number].name);
-        settings.write(value_key(number).c_str(), views.list[number].format);
-    }
+    save_settings(settings, view_rows, views);
+    write_list(settings, view_fields, 0, most_views, views.list);
 }
 
 album_views edit_album_views(HWND owner, const album_views& views) {

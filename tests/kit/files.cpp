@@ -1,5 +1,6 @@
 #include "tests/kit/files.h"
 
+#include "common/core/config_var.h"
 #include "common/core/text.h"
 
 #include <windows.h>
@@ -113,11 +114,26 @@ std::string linux_path(const std::wstring& path) {
     return to_utf8(or_empty(_wgetenv(L"WINEPREFIX"))) + "/dosdevices/" + drive + converted.substr(1);
 }
 
+void store_settings(std::wstring_view section, std::wstring_view lines) {
+    const config_var file;
+    for (std::wstring_view line : split(lines, L'\n')) {
+        const std::size_t equals = line.find(L'=');
+        if (equals == line.npos)
+            throw std::invalid_argument("a settings line without =");
+        file.write(std::wstring(section).c_str(), std::wstring(line.substr(0, equals)).c_str(),
+                   std::wstring(line.substr(equals + 1)).c_str());
+    }
+}
+
+std::string settings_file() {
+    return read_file(program_path(L"vumo_player.ini"));
+}
+
 std::vector<std::string> settings_keys(std::string_view section) {
     const std::string header = "[" + std::string(section) + "]";
     std::vector<std::string> keys;
     bool inside = false;
-    const std::string text = read_file(program_path(L"vumo_player.ini"));
+    const std::string text = settings_file();
     for (std::string_view line : split(std::string_view(text), '\n')) {
         line = trimmed(line);
         if (line.starts_with('['))

@@ -7,6 +7,7 @@
 #include "contracts/silence_remover.h"
 #include "playback/resource.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
 #include "tests/kit/screenshot.h"
 #include "tests/playback/rig.h"
 
@@ -98,6 +99,22 @@ TEST(settings_file, gets_the_defaults_and_brings_changes_back_after_a_restart) {
                    {L"remove_silence_length", 900},
                    {L"replaygain_mode", 2},
                    {L"replaygain_preamp", 29}});
+}
+
+TEST(settings_file, a_run_keeps_every_value_byte_for_byte) {
+    { kit::loaded_libraries first_run(kit::stage::initialised); }
+    kit::store_settings(L"vumo_playback.dll",
+                        L"mpeg_decoder=second\noutput=사운드\ndecoder_resolution=1\ndecoder_dither=2\n"
+                        L"playback_priority=3\nauto_cross_enable=1\nauto_cross_length=-3000\nforce_cross_enable=1\n"
+                        L"force_cross_length=-500\nfade_enable=1\nfade_length=1500\nseek_fade_enable=1\n"
+                        L"seek_fade_length=300\nremove_silence_enable=1\nremove_silence_method=0\n"
+                        L"remove_silence_rms=80\nremove_silence_db=-35.500000\nremove_silence_length=900\n"
+                        L"visual_enable=0\nvisual_length=200");
+    const std::string before = kit::settings_file();
+
+    { kit::loaded_libraries second_run(kit::stage::initialised); }
+
+    EXPECT_EQ(kit::settings_file(), before);
 }
 
 TEST_F(options, the_general_page_shows_applies_and_resets) {

@@ -192,6 +192,8 @@ TEST(session_settings, empty_values_count_as_missing_and_lists_close_their_gaps)
     EXPECT_EQ(stored(L"cast_titles01"), L"%title%");
     EXPECT_EQ(stored(L"cast_titles02"), L"%artist%");
     EXPECT_EQ(stored(L"cast_titles03"), L"%album%");
+    // Else the next run would read "%album%" twice.
+    EXPECT_EQ(stored(L"cast_titles04"), L"");
     EXPECT_EQ(stored(L"record_mixer"), L"2");
     EXPECT_EQ(stored(L"record_mixer_volume"), L"400");
 }

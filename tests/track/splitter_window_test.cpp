@@ -154,3 +154,14 @@ TEST_F(splitter_window, a_sheet_chosen_for_a_window_that_closed_meanwhile_is_not
 }
 
 } // namespace
+
+TEST_F(splitter_window, a_close_keeps_the_settings_file_byte_for_byte) {
+    kit::store_settings(L"vumo_track.dll", L"extract_folder=C:\\추출\nextract_file=%title%\nextract_folder0=C:\\추출\n"
+                                           L"extract_folder1=C:\\옛 폴더\nextract_file0=%title%\n"
+                                           L"extract_file1=%track% %title%\nextract_tag=0");
+    const std::string before = kit::settings_file();
+
+    close(open_with(L""));
+
+    EXPECT_EQ(kit::settings_file(), before);
+}

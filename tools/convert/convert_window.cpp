@@ -94,9 +94,8 @@ constexpr choice_row output_rows[] = {
     choice_row::at<&C::silence, &silence_settings::region_ms>(L"silence_track", 5000),
 };
 
-// Numbered from 0, up to `recent_keys`.
-constexpr std::pair<int, const wchar_t*> recent_lists[] = {{IDC_FOLDER, L"recent_folder%02d"},
-                                                           {IDC_NAME_FORMAT, L"recent_file%02d"}};
+const std::pair<int, numbered_keys> recent_lists[] = {{IDC_FOLDER, {L"recent_folder%02d", 0, recent_keys}},
+                                                      {IDC_NAME_FORMAT, {L"recent_file%02d", 0, recent_keys}}};
 
 stored_choices read_choices(const config_section& section) {
     stored_choices stored;
@@ -190,10 +189,9 @@ void convert_window::read_settings() {
         select(IDC_ENCODER, 0);
     select(IDC_REPLAYGAIN_MODE, std::clamp(stored.replaygain, 0, 2));
     set_slider_pos(IDC_PREAMP, std::clamp(stored.replaygain_db, -1200, 1200));
-    for (auto [combo, key] : recent_lists)
-        for (int index = 0; index < recent_keys; ++index)
-            if (std::wstring entry = section.read(format_wide(key, index).c_str()); !entry.empty())
-                add_choice(combo, entry);
+    for (const auto& [combo, keys] : recent_lists)
+        for (const std::wstring& entry : read_list(section, keys))
+            add_choice(combo, entry);
     set_text(IDC_FOLDER, stored.folder);
     set_text(IDC_NAME_FORMAT, stored.file_name);
     set_checked(IDC_REMOVE_SILENCE, stored.remove_silence);
@@ -224,15 +222,8 @@ void convert_window::write_settings() const {
     stored.silence_type = stored.silence.peak_level ? 0 : 1;
 
     save_settings(section, run_rows, stored);
-    for (auto [combo, key] : recent_lists) {
-        int written = 0;
-        for (int index = 0; index < choice_count(combo) && written < recent_keys; ++index)
-            if (std::wstring entry = choice_text(combo, index); !entry.empty())
-                section.write(format_wide(key, written++).c_str(), entry);
-        for (; written < recent_keys; ++written)
-            if (section.has(format_wide(key, written).c_str()))
-                section.write(format_wide(key, written).c_str(), L"");
-    }
+    for (const auto& [combo, keys] : recent_lists)
+        write_list(section, keys, choices(combo));
     save_settings(section, output_rows, stored);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/main_window/main_settings.h"
 
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
 #include "ui/app_settings.h"
@@ -8,93 +9,112 @@
 
 namespace {
 
-constexpr const wchar_t* speaker_keys[headphone_settings::speaker_count] = {L"left", L"right", L"center",
-                                                                            L"sl",   L"sr",    L"lfe"};
+using app_row = setting_row<main_settings>;
+using headphone_row = setting_row<headphone_settings>;
+using M = main_settings;
+using H = headphone_settings;
 
-bool is_on(const wchar_t* key) {
-    return equal_ignoring_case(read_app_setting(key), L"on");
-}
+// Remaining instead of elapsed time, unless the file says no.
+constexpr flag_words yes_unless_no{L"yes", L"no", true};
+constexpr headphone_settings fresh_headphone;
 
-int number(const wchar_t* key) {
-    return parse_int(read_app_setting(key)).value_or(0);
-}
+// "main" or "mini", then the left, top and small-mode width; both corners 0 stand for the template's place.
+constexpr flag_words small_mode_words{L"mini", L"main", true};
 
-void load_places(main_settings& loaded) {
-    const setting_fields window(read_app_setting(L"main_window"));
-    loaded.small_mode = !window.is(0, L"main");
+void read_window_place(std::wstring_view text, main_settings& values) {
+    const setting_fields window(text);
+    values.small_mode = small_mode_words.read(window.text(0));
     if (!window.is(1, L"0") || !window.is(2, L"0")) {
-        loaded.position = POINT{window.coordinate(1), window.coordinate(2)};
-        loaded.small_width = std::max(0, window.coordinate(3));
+        values.position = POINT{window.coordinate(1), window.coordinate(2)};
+        values.small_width = std::max(0, window.coordinate(3));
     }
+}
+
+std::wstring window_place_text(const main_settings& values) {
+    const POINT corner = values.position.value_or(POINT{});
+    return format_wide(L"%s,%d,%d,%d,0", values.small_mode ? small_mode_words.yes : small_mode_words.no, corner.x,
+                       corner.y, values.small_width);
+}
+
+// A number out of range, or no number, plays the list through.
+void read_play_order(std::wstring_view text, main_settings& values) {
+    if (int order = parse_int(text).value_or(0); order >= 0 && order < play_order_count)
+        values.order = static_cast<play_order>(order);
+}
+
+std::wstring play_order_text(const main_settings& values) {
+    return std::to_wstring(static_cast<int>(values.order));
+}
+
+// A speaker's place as "x,y"; none stored reads as 0,0.
+template <headphone_settings::speaker speaker>
+void read_speaker(std::wstring_view text, headphone_settings& values) {
+    const setting_fields place(text);
+    values.speakers[speaker] = {place.coordinate(0), place.coordinate(1)};
+}
+
+template <headphone_settings::speaker speaker>
+std::wstring speaker_text(const headphone_settings& values) {
+    return format_wide(L"%d,%d", values.speakers[speaker].x, values.speakers[speaker].y);
+}
+
+template <headphone_settings::speaker speaker>
+constexpr headphone_row speaker_row(const wchar_t* key) {
+    return headphone_row::composed(key, L"", read_speaker<speaker>, speaker_text<speaker>);
+}
+
+// "playlist" belongs to the playlist window.
+constexpr app_row app_rows[] = {
+    app_row::composed(L"main_window", L"main,0,0,0,0", read_window_place, window_place_text),
+    app_row::at<&M::always_on_top>(L"always_on_top", false).in_words(on_off),
+    app_row::at<&M::muted>(L"mute", false).in_words(on_off),
+    app_row::at<&M::panel_shown>(L"equalizer", true).in_words(on_off),
+    app_row::at<&M::headphone_page>(L"headphone", false).in_words(on_off),
+    app_row::at<&M::volume>(L"volume", full_volume),
+    app_row::composed(L"playmode", L"", read_play_order, play_order_text),
+    app_row::at<&M::last_song>(L"lastsong").only_written(),
+    app_row::at<&M::time_remaining>(L"time_remain", false).in_words(yes_unless_no),
+    app_row::at<&M::shell_command>(L"shell_command", 0),
+    app_row::at<&M::skin_name>(L"skin", L"기본"),
+};
+
+constexpr headphone_row headphone_rows[] = {
+    headphone_row::at<&H::enabled>(L"apply", false).in_words(on_off),
+    speaker_row<H::left>(L"left"),
+    speaker_row<H::right>(L"right"),
+    speaker_row<H::center>(L"center"),
+    speaker_row<H::surround_left>(L"sl"),
+    speaker_row<H::surround_right>(L"sr"),
+    speaker_row<H::woofer>(L"lfe"),
+    headphone_row::at<&H::lowpass_frequency>(L"lowpass_freq", fresh_headphone.lowpass_frequency).at_least(1),
+    headphone_row::at<&H::lowpass_amplify>(L"lowpass_amplify", fresh_headphone.lowpass_amplify).at_least(1),
+    headphone_row::at<&H::room_size>(L"room_size", fresh_headphone.room_size).at_least(1),
+};
+
+config_section headphone_section() {
+    return config_section(L"headphone");
+}
+
+void load_playlist_place(main_settings& loaded) {
     const setting_fields list(read_app_setting(L"playlist"));
     loaded.playlist_shown = list.is(0, L"on");
     loaded.playlist_rect = rect_at(list.coordinate(1), list.coordinate(2), list.coordinate(3), list.coordinate(4));
-}
-
-headphone_settings load_headphone() {
-    const config_section section(L"headphone");
-    headphone_settings loaded;
-    loaded.enabled = section.read_on_off(L"apply");
-    for (size_t speaker = 0; speaker < loaded.speakers.size(); ++speaker) {
-        const setting_fields place(section.read(speaker_keys[speaker]));
-        loaded.speakers[speaker] = {place.coordinate(0), place.coordinate(1)};
-    }
-    auto read_positive = [&](const wchar_t* key, int& value) {
-        if (int stored = section.read_int(key); stored > 0)
-            value = stored;
-    };
-    read_positive(L"lowpass_freq", loaded.lowpass_frequency);
-    read_positive(L"lowpass_amplify", loaded.lowpass_amplify);
-    read_positive(L"room_size", loaded.room_size);
-    return loaded;
-}
-
-void save_headphone(const headphone_settings& values) {
-    const config_section section(L"headphone");
-    section.write_on_off(L"apply", values.enabled);
-    for (size_t speaker = 0; speaker < values.speakers.size(); ++speaker)
-        section.write(speaker_keys[speaker],
-                      format_wide(L"%d,%d", values.speakers[speaker].x, values.speakers[speaker].y));
-    section.write_int(L"lowpass_freq", values.lowpass_frequency);
-    section.write_int(L"lowpass_amplify", values.lowpass_amplify);
-    section.write_int(L"room_size", values.room_size);
 }
 
 } // namespace
 
 main_settings main_settings::load() {
     main_settings loaded;
-    load_places(loaded);
-    loaded.always_on_top = is_on(L"always_on_top");
-    loaded.muted = is_on(L"mute");
-    loaded.panel_shown = is_on(L"equalizer");
-    loaded.headphone_page = is_on(L"headphone");
-    loaded.volume = std::clamp(number(L"volume"), 0, full_volume);
-    if (int order = number(L"playmode"); order >= 0 && order < play_order_count)
-        loaded.order = static_cast<play_order>(order);
-    loaded.time_remaining = !equal_ignoring_case(read_app_setting(L"time_remain"), L"no");
-    loaded.shell_command = number(L"shell_command");
-    loaded.skin_name = read_app_setting(L"skin");
-    loaded.headphone = load_headphone();
+    load_settings(app_section(), app_rows, loaded);
+    loaded.volume = std::clamp(loaded.volume, 0, full_volume);
+    load_playlist_place(loaded);
+    load_settings(headphone_section(), headphone_rows, loaded.headphone);
     return loaded;
 }
 
 void main_settings::save() const {
-    const config_section app = app_section();
-    const POINT corner = position.value_or(POINT{});
-    app.write(L"main_window",
-              format_wide(L"%s,%d,%d,%d,0", small_mode ? L"mini" : L"main", corner.x, corner.y, small_width));
-    app.write_on_off(L"always_on_top", always_on_top);
-    app.write_on_off(L"mute", muted);
-    app.write_on_off(L"equalizer", panel_shown);
-    app.write_on_off(L"headphone", headphone_page);
-    app.write_int(L"volume", volume);
-    app.write_int(L"playmode", static_cast<int>(order));
-    app.write(L"lastsong", last_song);
-    app.write(L"time_remain", time_remaining ? L"yes" : L"no");
-    app.write_int(L"shell_command", shell_command);
-    app.write(L"skin", skin_name);
-    save_headphone(headphone);
+    save_settings(app_section(), app_rows, *this);
+    save_settings(headphone_section(), headphone_rows, headphone);
 }
 
 main_settings& main_state() {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/text_style.h"
@@ -25,9 +26,7 @@ constexpr int largest_points = 18;
 constexpr int history_length = 20;
 constexpr int longest_format = 1024;
 
-std::wstring history_key(int index) {
-    return format_wide(L"title_format%d", index);
-}
+const numbered_keys history_keys{L"title_format%d", 0, history_length};
 
 int CALLBACK collect_truetype_face(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM faces) {
     if (type & TRUETYPE_FONTTYPE)
@@ -113,18 +112,12 @@ void display_page::store_look() {
 
 void display_page::load_history() {
     SendMessageW(item(IDC_TITLE_FORMAT), CB_LIMITTEXT, longest_format, 0);
-    for (int index = 0; index < history_length; ++index)
-        if (const std::wstring format = app_section().read(history_key(index).c_str()); !format.empty())
-            add_choice(IDC_TITLE_FORMAT, format);
+    for (const std::wstring& format : read_list(app_section(), history_keys))
+        add_choice(IDC_TITLE_FORMAT, format);
     utility::recent_list(item(IDC_TITLE_FORMAT), core::get_player(true)->get_title_format(), history_length);
 }
 
 void display_page::store_history() {
     utility::recent_list(item(IDC_TITLE_FORMAT), text(IDC_TITLE_FORMAT).c_str(), history_length);
-    for (int index = 0; index < history_length; ++index) {
-        const std::wstring key = history_key(index);
-        const std::wstring format = index < choice_count(IDC_TITLE_FORMAT) ? choice_text(IDC_TITLE_FORMAT, index) : L"";
-        if (format != app_section().read(key.c_str()))
-            app_section().write(key.c_str(), format);
-    }
+    write_list(app_section(), history_keys, choices(IDC_TITLE_FORMAT));
 }

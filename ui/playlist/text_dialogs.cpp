@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/paths.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/framed_dialog.h"
@@ -24,13 +25,10 @@ public:
     std::wstring result;
 
 private:
-    static std::wstring key_of(int number) { return format_wide(L"recent%02d", number); }
-
     void on_create() override {
         SendMessageW(item(combo_id_), CB_LIMITTEXT, longest_line, 0);
-        for (int number = 1; number <= history_length; ++number)
-            if (const std::wstring line = history_.read(key_of(number).c_str()); !line.empty())
-                add_choice(combo_id_, line);
+        for (const std::wstring& line : read_list(history_, history_keys))
+            add_choice(combo_id_, line);
     }
 
     void on_command(int id, int) override {
@@ -45,10 +43,11 @@ private:
 
     void accept() {
         utility::recent_list(item(combo_id_), text(combo_id_).c_str(), history_length);
-        for (int index = 0; index < choice_count(combo_id_); ++index)
-            history_.write(key_of(index + 1).c_str(), choice_text(combo_id_, index));
+        write_list(history_, history_keys, choices(combo_id_));
         result = text(combo_id_);
     }
+
+    inline static const numbered_keys history_keys{L"recent%02d", 1, history_length};
 
     int combo_id_;
     config_section history_;

@@ -1,6 +1,5 @@
 #include "plugins/utility/vumo_lyrics/lyrics_page.h"
 
-#include "common/core/config_section.h"
 #include "plugins/utility/vumo_lyrics/lyrics_settings.h"
 #include "plugins/utility/vumo_lyrics/resource.h"
 
@@ -22,22 +21,18 @@ void lyrics_page::on_create() {
 
 void lyrics_page::on_apply() {
     lyrics_settings& settings = current_lyrics_settings();
-    const config_section stored = own_config_section();
     // No site is known until the user names one, so an empty one is kept: the window then says that none is set.
-    const std::wstring site = text(IDC_SITE).substr(0, field_room);
-    stored.write(L"site", site);
-    settings.site = site;
+    settings.site = text(IDC_SITE).substr(0, field_room);
+    settings.save_site();
     const std::wstring query = text(IDC_QUERY).substr(0, field_room);
     if (query.empty()) {
         MessageBoxW(owner_window(), L"가사 정보를 찾기 위한 쿼리 문자열을 입력하십시오", L"VuMo Player", MB_OK);
         return;
     }
-    stored.write(L"query", query);
     settings.query = query;
     settings.auto_show = checked(IDC_AUTO_SHOW);
     settings.prefer_tag = checked(IDC_PREFER_TAG);
-    stored.write_int(L"auto_show", settings.auto_show ? 1 : 0);
-    stored.write_int(L"tag", settings.prefer_tag ? 1 : 0);
+    settings.save_search();
 }
 
 void lyrics_page::on_reset() {

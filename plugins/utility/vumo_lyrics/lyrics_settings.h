@@ -12,6 +12,9 @@ struct lyrics_settings {
     static lyrics_settings defaults();
     // Empty values give the defaults.
     static lyrics_settings load();
+    // The site is kept by itself, also when the page refuses the rest.
+    void save_site() const;
+    void save_search() const;
 };
 
 lyrics_settings& current_lyrics_settings();

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/tags/script_errors.h"
@@ -97,9 +98,22 @@ std::wstring file_name_of(const list_info& record) {
     return core::title_format(L"$fname(%file%).$fext(%file%)", &record);
 }
 
-std::wstring recent_key(const wchar_t* key, int index) {
-    return format_wide(L"%s %02d", std::wstring(L"recent-") + key, index);
+// The texts last used in a box, "recent-artist 00" and on.
+numbered_keys recent_keys(const box_setting& box) {
+    return {L"recent-" + std::wstring(box.key) + L" %02d", 0, recent_count};
 }
+
+struct run_choices {
+    int mode = 0;
+    bool library = true;
+};
+
+using choice_row = setting_row<run_choices>;
+
+constexpr choice_row choice_rows[] = {
+    choice_row::at<&run_choices::mode>(L"type", 0),
+    choice_row::at<&run_choices::library>(L"library", true),
+};
 
 // The preview of tag edits: one row a record.
 class tag_preview final : public framed_dialog {
@@ -222,14 +236,14 @@ void tag_manager::on_create() {
 
 void tag_manager::load_settings() {
     const config_section settings = own_config_section();
-    const int stored_mode = std::clamp(settings.read_int(L"type", 0), 0, 3);
+    run_choices stored;
+    ::load_settings(settings, choice_rows, stored);
     for (int index = 0; index < 4; ++index)
-        set_checked(mode_buttons[index], index == stored_mode);
-    set_checked(IDC_LIBRARY, settings.read_int(L"library", 1) != 0);
+        set_checked(mode_buttons[index], index == std::clamp(stored.mode, 0, 3));
+    set_checked(IDC_LIBRARY, stored.library);
     for (const box_setting& box : boxes) {
-        for (int index = 0; index < recent_count; ++index)
-            if (std::wstring entry = settings.read(recent_key(box.key, index).c_str()); !entry.empty())
-                add_choice(box.id, entry);
+        for (const std::wstring& entry : read_list(settings, recent_keys(box)))
+            add_choice(box.id, entry);
         set_text(box.id, settings.read(box.key));
     }
     for (const auto& [id, entries] : offered) {
@@ -245,16 +259,11 @@ void tag_manager::load_settings() {
 
 void tag_manager::store_settings() const {
     const config_section settings = own_config_section();
-    settings.write_int(L"type", static_cast<int>(mode()));
-    settings.write_int(L"library", checked(IDC_LIBRARY) ? 1 : 0);
+    save_settings(settings, choice_rows,
+                  run_choices{.mode = static_cast<int>(mode()), .library = checked(IDC_LIBRARY)});
     for (const box_setting& box : boxes) {
         settings.write(box.key, text(box.id));
-        for (int index = 0; index < recent_count; ++index) {
-            const std::wstring key = recent_key(box.key, index);
-            const std::wstring entry = index < choice_count(box.id) ? choice_text(box.id, index) : L"";
-            if (!entry.empty() || settings.has(key.c_str()))
-                settings.write(key.c_str(), entry);
-        }
+        write_list(settings, recent_keys(box), choices(box.id));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
@@ -25,6 +26,23 @@ constexpr const wchar_t* help_text =
     L"2) 메타데이터가 있는 방송일 경우(샤우트캐스트) 큐시트를 저장함으로써\n   트랙 정보를 확인할 수 있습니다.\n"
     L"3) 추출하고자 하는 방송을 동시에 제한없이 저장할 수 있습니다.\n"
     L"4) 지원하는 형식은 MP2/MP3, Ogg Vorbis, AAC, AAC Plus, AC3 스트림입니다.\n";
+
+// The address and folder last typed, and the lists of those last saved from.
+struct box_choices {
+    std::vector<std::wstring> recent_urls;
+    std::wstring url;
+    std::vector<std::wstring> recent_folders;
+    std::wstring folder;
+};
+
+using choice_row = setting_row<box_choices>;
+
+constexpr choice_row choice_rows[] = {
+    choice_row::at<&box_choices::recent_urls>(L"url%02d").numbered(0, stored_entries),
+    choice_row::at<&box_choices::url>(L"url"),
+    choice_row::at<&box_choices::recent_folders>(L"folder%02d").numbered(0, stored_entries),
+    choice_row::at<&box_choices::folder>(L"folder"),
+};
 
 std::vector<ripper_window*> open_windows;
 
@@ -131,23 +149,20 @@ void ripper_window::on_create() {
 }
 
 void ripper_window::load_settings() {
-    const config_section settings = own_config_section();
-    for (const auto& [box, key] : {std::pair{IDC_URL, L"url"}, std::pair{IDC_FOLDER, L"folder"}}) {
-        for (int index = 0; index < stored_entries; ++index)
-            if (std::wstring entry = settings.read(format_wide(L"%s%02d", key, index).c_str()); !entry.empty())
-                add_choice(box, entry);
-        set_text(box, settings.read(key));
-    }
+    box_choices stored;
+    ::load_settings(own_config_section(), choice_rows, stored);
+    set_choices(IDC_URL, stored.recent_urls);
+    set_choices(IDC_FOLDER, stored.recent_folders);
+    set_text(IDC_URL, stored.url);
+    set_text(IDC_FOLDER, stored.folder);
 }
 
 void ripper_window::store_settings() const {
-    const config_section settings = own_config_section();
-    for (const auto& [box, key] : {std::pair{IDC_URL, L"url"}, std::pair{IDC_FOLDER, L"folder"}}) {
-        for (int index = 0; index < std::min(choice_count(box), stored_entries); ++index)
-            if (std::wstring entry = choice_text(box, index); !entry.empty())
-                settings.write(format_wide(L"%s%02d", key, index).c_str(), entry);
-        settings.write(key, text(box));
-    }
+    save_settings(own_config_section(), choice_rows,
+                  box_choices{.recent_urls = choices(IDC_URL),
+                              .url = text(IDC_URL),
+                              .recent_folders = choices(IDC_FOLDER),
+                              .folder = text(IDC_FOLDER)});
 }
 
 bool ripper_window::check_fields() {

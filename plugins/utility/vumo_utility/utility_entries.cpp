@@ -1,15 +1,14 @@
 #include "plugins/utility/vumo_utility/utility_entries.h"
 
 #include "common/core/config_section.h"
-#include "common/core/text.h"
+#include "common/core/settings_table.h"
 
 namespace {
 
 constexpr int stored_numbers = 500;
 
-std::wstring key(const wchar_t* name, int number) {
-    return name + std::to_wstring(number);
-}
+constexpr list_field<utility_entry> entry_fields[] = {{L"name%d", &utility_entry::name},
+                                                      {L"path%d", &utility_entry::target}};
 
 } // namespace
 
@@ -30,27 +29,11 @@ const std::vector<utility_entry>& builtin_entries() {
     return entries;
 }
 
-// The player reads these as it starts: one look at the settings file for all of them, not a thousand.
 std::vector<utility_entry> load_entries() {
-    std::vector<std::wstring> keys;
-    for (int number = 0; number < stored_numbers; ++number)
-        keys.insert(keys.end(), {key(L"name", number), key(L"path", number)});
-    std::vector<std::wstring> texts = own_config_section().read_each(keys);
-    std::vector<utility_entry> entries;
-    for (std::size_t index = 0; index < texts.size(); index += 2)
-        if (!texts[index].empty() && !texts[index + 1].empty())
-            entries.push_back({std::move(texts[index]), std::move(texts[index + 1])});
+    std::vector<utility_entry> entries = read_list(own_config_section(), entry_fields, 0, stored_numbers);
     return entries.empty() ? builtin_entries() : entries;
 }
 
 void store_entries(const std::vector<utility_entry>& entries) {
-    const config_section settings = own_config_section();
-    for (int number = 0; number < stored_numbers; ++number)
-        for (const wchar_t* name : {L"name", L"path"})
-            if (settings.has(key(name, number).c_str()))
-                settings.write(key(name, number).c_str(), L"");
-    for (int number = 0; number < std::ssize(entries); ++number) {
-        settings.write(key(L"name", number).c_str(), entries[number].name);
-        settings.write(key(L"path", number).c_str(), entries[number].target);
-    }
+    write_list(own_config_section(), entry_fields, 0, stored_numbers, entries);
 }

@@ -1,6 +1,7 @@
 #include "library/windows/album_views.h"
 
 #include "common/core/config_section.h"
+#include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 
 #include <gtest/gtest.h>
@@ -37,4 +38,16 @@ TEST(album_views, are_stored_with_the_sort_choice_and_fewer_views_empty_the_rest
     EXPECT_FALSE(read.sorted);
     EXPECT_EQ(settings.read(L"view_name2"), L"");
     EXPECT_EQ(settings.read(L"sort"), L"0");
+}
+
+TEST(album_views, a_load_and_a_save_keep_the_file_byte_for_byte) {
+    kit::loaded_libraries libraries;
+    kit::write_file(kit::program_path(L"vumo_player.ini"), "[album_list]\r\nsort=0\r\nview_name0=가수\r\n"
+                                                           "view_value0=%artist%|%title%\r\nview_name1=앨범\r\n"
+                                                           "view_value1=%album%|%title%\r\n");
+    const std::string before = kit::settings_file();
+
+    save_album_views(load_album_views());
+
+    EXPECT_EQ(kit::settings_file(), before);
 }

@@ -161,6 +161,8 @@ TEST(playlist_window, takes_only_stream_addresses_and_remembers_them) {
     EXPECT_EQ(history.read(L"recent01"), L"http://127.0.0.1:1/a");
     EXPECT_EQ(history.read(L"recent02"), L"mms://old");
     EXPECT_EQ(history.read(L"recent03"), L"");
+    // The same address in other letters is gone from the list, and from the file.
+    EXPECT_EQ(history.read(L"recent05"), L"");
 }
 
 TEST(playlist_window, switches_between_playlists_and_finds_the_playing_track) {

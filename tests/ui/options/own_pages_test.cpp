@@ -122,6 +122,25 @@ TEST(display_page, the_history_keeps_twenty_formats_each_once) {
     EXPECT_EQ(history(20), L"");
 }
 
+TEST(display_page, a_save_without_changes_keeps_the_settings_file_byte_for_byte) {
+    {
+        const open_options first;
+        first.show(L"재생 목록창");
+        first.save();
+    }
+    app_section().write(L"title_format0", default_title_format);
+    app_section().write(L"title_format1", L"%album%");
+    app_section().write(L"title_format2", L"");
+    app_section().write(L"playlist_font", L"없는 글꼴");
+    const std::string before = kit::settings_file();
+
+    const open_options options;
+    options.show(L"재생 목록창");
+    options.save();
+
+    EXPECT_EQ(kit::settings_file(), before);
+}
+
 TEST(display_page, keeps_a_font_that_its_lists_do_not_offer) {
     app_section().write(L"playlist_font", L"없는 글꼴");
     app_section().write(L"playlist_fontsize", L"24");

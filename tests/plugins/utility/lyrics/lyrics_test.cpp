@@ -329,3 +329,15 @@ TEST_F(lyrics_page, starts_with_the_defaults_and_keeps_what_was_applied_across_a
 }
 
 } // namespace
+
+TEST_F(lyrics_page, an_apply_without_changes_keeps_the_settings_file_byte_for_byte) {
+    kit::store_settings(L"vumo_lyrics.dll", L"site=http://127.0.0.1/가사.html\nquery=q=%title%\nauto_show=1\ntag=0");
+    libraries.reset();
+    libraries.emplace(kit::stage::started);
+    const std::string before = kit::settings_file();
+
+    open_page();
+    EXPECT_EQ(apply(), L"");
+
+    EXPECT_EQ(kit::settings_file(), before);
+}

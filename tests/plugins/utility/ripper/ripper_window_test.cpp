@@ -46,12 +46,16 @@ std::string raw_mp3(double seconds) {
 
 class ripper_window : public testing::Test {
 protected:
-    HWND open(const std::wstring& url, const std::wstring& name) {
+    static HWND show() {
         for (auto group : components<menu_group>())
             if (group->get_name() == std::wstring_view(L"Ripper") &&
                 group->get_menu_position() == menu_position::file_tools)
                 group->execute(0, {});
-        HWND window = kit::wait_for_window(L"음악방송 저장");
+        return kit::wait_for_window(L"음악방송 저장");
+    }
+
+    HWND open(const std::wstring& url, const std::wstring& name) {
+        HWND window = show();
         kit::activate(window);
         SetWindowTextW(GetDlgItem(window, url_box), url.c_str());
         SetWindowTextW(GetDlgItem(window, folder_box), kit::temp_path(L"저장").c_str());
@@ -215,6 +219,18 @@ TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_
 }
 
 } // namespace
+
+TEST_F(ripper_window, a_close_keeps_the_settings_file_byte_for_byte) {
+    kit::store_settings(L"vumo_ripper.dll", L"url00=http://127.0.0.1:1/a\nurl01=http://127.0.0.1:1/b\n"
+                                            L"url=http://127.0.0.1:1/a\nfolder00=C:\\저장\nfolder=C:\\저장");
+    const std::string before = kit::settings_file();
+
+    const HWND window = show();
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+
+    EXPECT_EQ(kit::settings_file(), before);
+}
 
 // The folder browser belongs to the window: a close that arrives while it is open takes both away, and the command
 // that opened the browser ends without a folder and without touching the window.

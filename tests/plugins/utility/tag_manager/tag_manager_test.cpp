@@ -253,6 +253,25 @@ TEST_F(tag_manager_window, closing_during_a_run_keeps_what_was_typed_and_ends_th
     EXPECT_EQ(tags_of(files[0]).at("TPE1"), "종달새");
 }
 
+TEST_F(tag_manager_window, a_close_keeps_the_settings_file_byte_for_byte) {
+    const config_section settings(L"vumo_manager_tag.dll");
+    settings.write(L"type", L"2");
+    settings.write(L"library", L"0");
+    for (const wchar_t* key : {L"artist", L"album", L"year", L"genre", L"track", L"title", L"source-format",
+                               L"dest-pattern", L"rename-format"}) {
+        settings.write(key, std::wstring(key) + L" 값");
+        settings.write((L"recent-" + std::wstring(key) + L" 00").c_str(), std::wstring(key) + L" 값");
+        settings.write((L"recent-" + std::wstring(key) + L" 01").c_str(), L"옛 " + std::wstring(key));
+    }
+    const std::string before = kit::settings_file();
+
+    const HWND window = open();
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+
+    EXPECT_EQ(kit::settings_file(), before);
+}
+
 TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
     SetFileAttributesW(files[1].c_str(), FILE_ATTRIBUTE_READONLY);
     HWND window = open();

@@ -140,7 +140,10 @@ TEST(utility_menu, addresses_carry_the_fields_percent_encoded_and_programs_take_
 
 class utility_page : public testing::Test {
 protected:
+    // The libraries are loaded here, so that a test may store entries before they are read.
     void open_page() {
+        if (!libraries)
+            libraries.emplace(kit::stage::initialised);
         container.emplace(L"Others", L"Utility");
         container->create(nullptr, false, nullptr);
         kit::activate(container->hwnd);
@@ -203,7 +206,7 @@ protected:
         return values;
     }
 
-    kit::loaded_libraries libraries{kit::stage::initialised};
+    std::optional<kit::loaded_libraries> libraries;
     std::optional<config_container> container;
     form* page = nullptr;
 };
@@ -250,6 +253,18 @@ TEST_F(utility_page, reset_stores_the_built_in_searches_at_once) {
     dynamic_cast<config_page*>(page)->reset();
     EXPECT_EQ(names().size(), 6u);
     EXPECT_EQ(stored(1), (texts{L"다음(앨범)=http://search.daum.net/dsa/search?w=musictab&m=album&q=%album%"}));
+}
+
+TEST_F(utility_page, an_apply_without_changes_keeps_the_settings_file_byte_for_byte) {
+    kit::store_settings(L"vumo_utility.dll", L"name0=하나\npath0=x.exe,%file%\nname1=둘\n"
+                                             L"path1=http://127.0.0.1/?q=%artist%");
+    const std::string before = kit::settings_file();
+
+    open_page();
+    ASSERT_EQ(names(), (texts{L"하나", L"둘"}));
+    dynamic_cast<config_page*>(page)->apply();
+
+    EXPECT_EQ(kit::settings_file(), before);
 }
 
 } // namespace
