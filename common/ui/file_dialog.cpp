@@ -115,7 +115,7 @@ private:
         const RECT view = rect_at(26, 62, 411 + wider, size.cy - 135);
         place_window(view_placeholder_, view);
         place_window(FindWindowExW(dialog_, nullptr, view_class, nullptr), view);
-        place_combo_box(look_in_box, rect_at(107, 30, 218 + wider, 21));
+        place_look_in_box(rect_at(107, 30, 218 + wider, 21));
         place_window(GetDlgItem(dialog_, file_name_box), rect_at(103, size.cy - 59, 230 + wider, 16));
         place_combo_box(file_type_box, rect_at(102, size.cy - 35, 233 + wider, 20));
 
@@ -123,6 +123,17 @@ private:
         toolbar_.background = frame_.picture().copy(tools);
         place_window(toolbar_.hwnd, tools);
         frame_.write(window_text(dialog_), {25, 2, 432 + wider, 22}, true);
+    }
+
+    // The system draws a folder's picture in the box only where the box is as tall as the rows of its list. With large
+    // screen text the pictures outgrow the box's own height, and the box grows downwards to hold them.
+    void place_look_in_box(const RECT& rect) const {
+        const HWND box = GetDlgItem(dialog_, look_in_box);
+        const LRESULT own = SendMessageW(box, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+        const LRESULT rows = SendMessageW(box, CB_GETITEMHEIGHT, 0, 0);
+        if (rows != CB_ERR && rows > own)
+            SendMessageW(box, CB_SETITEMHEIGHT, WPARAM(-1), rows);
+        place_combo_box(look_in_box, rect);
     }
 
     // The height given to a combo box is that of its open list.

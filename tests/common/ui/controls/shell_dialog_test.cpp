@@ -3,6 +3,8 @@
 #include <dlgs.h>
 #include <ole2.h>
 
+#include <algorithm>
+
 #include "common/core/config_section.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
@@ -342,6 +344,21 @@ std::vector<std::string> fields_too_low_for_their_text(HWND dialog) {
     return too_low;
 }
 
+// How much of the look-in box, left of its text, is coloured as a folder's picture is: the box itself is white, grey
+// and black.
+size_t picture_pixels_before_the_folder_name(HWND dialog) {
+    const HWND box = GetDlgItem(dialog, cmb2);
+    const kit::picture field = kit::screenshot(L"file_dialog_look_in_large_text", box);
+    size_t coloured = 0;
+    for (int y = 0; y < field.height; ++y)
+        for (int x = 0; x < std::min(field.width, 32); ++x) {
+            const COLORREF pixel = field.at(x, y);
+            const auto [low, high] = std::minmax({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)});
+            coloured += high - low > 60;
+        }
+    return coloured;
+}
+
 } // namespace
 
 CHILD_SCRIPT(shell_dialogs_fit_their_text) {
@@ -354,6 +371,9 @@ CHILD_SCRIPT(shell_dialogs_fit_their_text) {
             kit::pump_for(300);
             kit::screenshot(name, window);
             EXPECT_THAT(fields_too_low_for_their_text(window), testing::IsEmpty()) << to_utf8(name);
+            if (GetDlgItem(window, cmb2)) {
+                EXPECT_GT(picture_pixels_before_the_folder_name(window), 20u) << "the folder's picture";
+            }
             PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
         });
     };
