@@ -1,6 +1,7 @@
 #include "ui/main_window/main_skin.h"
 
 #include "common/core/core.h"
+#include "common/core/handles.h"
 #include "common/ui/window.h"
 
 #include <ranges>
@@ -138,20 +139,19 @@ void main_skin::draw_number(unsigned area_id, int number) {
 }
 
 void main_skin::draw(const dib& picture, POINT corner) {
-    paint(picture, corner, true);
-}
-
-void main_skin::draw_opaque(const dib& picture, POINT corner) {
-    paint(picture, corner, false);
-}
-
-void main_skin::paint(const dib& picture, POINT corner, bool keyed) {
     if (!skin_)
         return;
-    if (keyed)
-        picture.draw_trans(skin_->get_dc(), corner.x, corner.y);
-    else
-        picture.draw(skin_->get_dc(), corner.x, corner.y);
+    picture.draw_trans(skin_->get_dc(), corner.x, corner.y);
     const RECT changed = rect_at(corner.x, corner.y, picture.get_width(), picture.get_height());
     InvalidateRect(window_, &changed, FALSE);
+}
+
+// The spectrum and the title change many times a second. Invalidating their places would cost a paint message each
+// time, and with it the window system's bookkeeping of update regions, for the same pixels.
+void main_skin::draw_opaque(const dib& picture, POINT corner) {
+    if (!skin_)
+        return;
+    picture.draw(skin_->get_dc(), corner.x, corner.y);
+    const window_dc shown(window_);
+    picture.draw(shown.get(), corner.x, corner.y);
 }

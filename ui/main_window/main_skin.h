@@ -43,14 +43,14 @@ public:
     void draw_element(unsigned area_id, int element_id);
     // Right-aligned, in the small digits.
     void draw_number(unsigned area_id, int number);
+    // Into the skin's picture of the window, where what is in the colour key stays as it was.
     void draw(const dib& picture, POINT corner);
-    // For a picture that covers its whole place, such as a frame drawn on a copy of the skin's own background.
+    // For a picture that covers its whole place, such as a frame drawn on a copy of the skin's own background. It is
+    // shown at once, without waiting for a paint message.
     void draw_opaque(const dib& picture, POINT corner);
 
 private:
     const skin_scroll* slider(unsigned id) const { return skin_ ? skin_->get_slider(id) : nullptr; }
-    // Into the skin's picture of the window, where what is in the colour key stays as it was when `keyed`.
-    void paint(const dib& picture, POINT corner, bool keyed);
 
     HWND window_ = nullptr;
     component_ptr<skin_provider> provider_;

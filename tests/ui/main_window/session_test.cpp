@@ -73,6 +73,8 @@ TEST(main_window, opens_plays_pauses_seeks_steps_and_stops) {
     ASSERT_TRUE(is_heard(speakers, 440, 0.5)) << "a capital letter sorts first";
     EXPECT_TRUE(wait_for_title(main, L"B"));
     EXPECT_TRUE(kit::wait_until([&] { return has_lit_bars(main); }));
+    const auto title = pixels_in(main, main_sheet::title);
+    EXPECT_TRUE(kit::wait_until([&] { return pixels_in(main, main_sheet::title) != title; })) << "the title drifts";
     const auto first_second = pixels_in(main, seconds_digit), first_minute = pixels_in(main, minutes_digit);
     EXPECT_TRUE(kit::wait_until([&] { return pixels_in(main, seconds_digit) != first_second; }));
     kit::screenshot(L"main_window_playing", main);
