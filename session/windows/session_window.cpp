@@ -187,6 +187,10 @@ void session_window::on_command(unsigned id) {
     // Escape reaches the dialog as IDCANCEL, and closes it as it closes every other window.
     if (id == kind_.close_button || id == IDCANCEL)
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    else if (id == kind_.start_button)
+        start();
+    else if (id == kind_.stop_button)
+        stop();
     else if (id == kind_.schedule_button)
         open_schedule_dialog(kind_.schedule, hwnd);
     else if (id == kind_.settings_button)
