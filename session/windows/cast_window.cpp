@@ -45,6 +45,7 @@ enum control : unsigned {
 
 constexpr session_window_kind cast_kind{
     .session = session_kind::cast,
+    .key_scope = cast_window_scope,
     .template_id = IDD_CAST,
     .schedule = schedule_cast,
     .page = L"Cast",
@@ -80,12 +81,6 @@ cast_window::cast_window() : session_window(cast_kind) {}
 HWND cast_window::open() {
     const cast_window* window = open_only([] { return new cast_window; });
     return window ? window->hwnd : nullptr;
-}
-
-bool cast_window::pretranslate_message(MSG* message) {
-    if (hwnd && forward_key(hwnd, *message, cast_window_scope))
-        return true;
-    return hwnd && (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)) && IsDialogMessageW(hwnd, message);
 }
 
 LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {

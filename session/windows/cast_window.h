@@ -17,7 +17,6 @@ public:
     static HWND open();
     using session_window::open;
 
-    bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     // The login runs on a thread of its own, so that a silent server never holds up the window; the buttons show the

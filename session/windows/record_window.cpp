@@ -38,6 +38,7 @@ enum control : unsigned {
 
 constexpr session_window_kind record_kind{
     .session = session_kind::record,
+    .key_scope = record_window_scope,
     .template_id = IDD_RECORD,
     .schedule = schedule_record,
     .page = L"Record",
@@ -70,12 +71,6 @@ record_window::record_window() : session_window(record_kind) {}
 HWND record_window::open() {
     const record_window* window = open_only([] { return new record_window; }, HWND(nullptr));
     return window ? window->hwnd : nullptr;
-}
-
-bool record_window::pretranslate_message(MSG* message) {
-    if (hwnd && forward_key(hwnd, *message, record_window_scope))
-        return true;
-    return hwnd && message->hwnd == hwnd && IsDialogMessageW(hwnd, message);
 }
 
 LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -13,7 +13,6 @@ public:
     static HWND open();
     using session_window::open;
 
-    bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     void start() override;

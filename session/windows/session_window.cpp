@@ -51,6 +51,12 @@ LRESULT session_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) 
     }
 }
 
+bool session_window::pretranslate_message(MSG* message) {
+    if (hwnd && forward_key(hwnd, *message, kind_.key_scope))
+        return true;
+    return hwnd && (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)) && IsDialogMessageW(hwnd, message);
+}
+
 bool session_window::open(HWND owner) {
     const resource_scope resources;
     if (!create(kind_.template_id, owner))

@@ -20,6 +20,7 @@
 // What tells the two windows apart in what they share: the settings that it edits and the ids of its controls.
 struct session_window_kind {
     session_kind session;
+    GUID key_scope; // of the actions that its keys run
     unsigned template_id;
     int schedule;        // the schedule_kind of the schedule button
     const wchar_t* page; // the options page that the settings button opens
@@ -52,6 +53,8 @@ public:
     // Shows the window where it stood last.
     bool open(HWND owner);
 
+    // A key runs the action it stands for in the kind's scope; the others move the focus as in any dialog.
+    bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     // The start and stop buttons of the kind run these.
