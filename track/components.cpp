@@ -27,16 +27,10 @@ constexpr menu_item splitter_playlist_items[] = {
 };
 
 // Actions run on the open window, and do nothing while it is closed.
-template <class Window, void (Window::*Command)()>
-void on_open() {
-    if (Window* window = Window::open_one())
-        window->run_command(Command);
-}
-
 template <void (splitter_window::*Command)()>
-constexpr auto on_splitter = on_open<splitter_window, Command>;
+constexpr auto on_splitter = splitter_window::run_command_if_open<Command>;
 template <void (track_edit_window::*Command)()>
-constexpr auto on_editor = on_open<track_edit_window, Command>;
+constexpr auto on_editor = track_edit_window::run_command_if_open<Command>;
 
 constexpr action_item splitter_actions[] = {
     {L"트랙 추출 파일 열기", on_splitter<&splitter_window::choose_sheet>},

@@ -78,6 +78,12 @@ public:
         if (Window* window = open_one())
             (window->*command)();
     }
+    // The same through the window's `run_command`.
+    template <void (Window::*command)()>
+    static void run_command_if_open() {
+        if (Window* window = open_one())
+            window->run_command(command);
+    }
     static void close_if_open() {
         if (Window* window = open_one())
             window->close();

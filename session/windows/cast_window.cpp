@@ -45,6 +45,7 @@ enum control : unsigned {
 
 constexpr session_window_kind cast_kind{
     .session = session_kind::cast,
+    .key_scope = cast_window_scope,
     .template_id = IDD_CAST,
     .schedule = schedule_cast,
     .page = L"Cast",
@@ -80,12 +81,6 @@ cast_window::cast_window() : session_window(cast_kind) {}
 HWND cast_window::open() {
     const cast_window* window = open_only([] { return new cast_window; });
     return window ? window->hwnd : nullptr;
-}
-
-bool cast_window::pretranslate_message(MSG* message) {
-    if (hwnd && forward_key(hwnd, *message, cast_window_scope))
-        return true;
-    return hwnd && (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)) && IsDialogMessageW(hwnd, message);
 }
 
 LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -217,16 +212,9 @@ void cast_window::build_skin() {
 
 void cast_window::add_full_controls(const skin_builder& add) {
     using sheet = cast_sheet;
-    add.button(schedule_button, L"방송 예약", sheet::schedule);
-    add.button(settings_button, L"환경 설정", sheet::settings);
-    add.button(effect_button, L"이펙트", sheet::effects);
-    add.button(record_mixer_button, L"녹음 믹서 열기", sheet::mixer);
-    add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
-               sheet::mixing);
-    add.button(
-        sound_card_radio,
-        L"사운드 카드를 통한 방송을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
-        sheet::sound_card);
+    add_setup_buttons<sheet>(
+        add, L"방송 예약", L"뷰모에서 재생되는 음악과 마이크소리만 방송에 송출됨(마이크에 별도 음향효과 적용가능)",
+        L"사운드 카드를 통한 방송을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)");
     if (mixing_) {
         constexpr const wchar_t* monitor_tips[] = {L"플레이되는 음악을 듣고 싶을 때 선택하세요",
                                                    L"플레이되는 음악과 마이크음성을 듣고 싶을 때 선택하세요",
@@ -365,12 +353,6 @@ void cast_window::choose_title_time() {
 
 void cast_window::on_command(unsigned id) {
     switch (id) {
-    case start_button:
-        start();
-        break;
-    case stop_button:
-        stop();
-        break;
     case idle_stop_button:
         if (starting_)
             stop();

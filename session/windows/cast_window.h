@@ -17,13 +17,12 @@ public:
     static HWND open();
     using session_window::open;
 
-    bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     // The login runs on a thread of its own, so that a silent server never holds up the window; the buttons show the
     // broadcast once it is on the air.
-    void start();
-    void stop();
+    void start() override;
+    void stop() override;
     bool is_starting() const { return starting_; }
     void choose_method(bool mixing) override;
     // The mini layout holds only the transport, the voice button and the title row.

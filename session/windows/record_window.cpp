@@ -38,6 +38,7 @@ enum control : unsigned {
 
 constexpr session_window_kind record_kind{
     .session = session_kind::record,
+    .key_scope = record_window_scope,
     .template_id = IDD_RECORD,
     .schedule = schedule_record,
     .page = L"Record",
@@ -70,12 +71,6 @@ record_window::record_window() : session_window(record_kind) {}
 HWND record_window::open() {
     const record_window* window = open_only([] { return new record_window; }, HWND(nullptr));
     return window ? window->hwnd : nullptr;
-}
-
-bool record_window::pretranslate_message(MSG* message) {
-    if (hwnd && forward_key(hwnd, *message, record_window_scope))
-        return true;
-    return hwnd && message->hwnd == hwnd && IsDialogMessageW(hwnd, message);
 }
 
 LRESULT record_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -115,16 +110,9 @@ void record_window::build_skin() {
     add.button(idle_stop_button, L"녹음 종료", sheet::stop);
     add.button(pause_button, L"일시 정지", sheet::pause);
     add.button(minimise_button, L"최소화", sheet::minimise);
-    add.button(schedule_button, L"녹음 예약", sheet::schedule);
-    add.button(settings_button, L"환경 설정", sheet::settings);
-    add.button(effect_button, L"이펙트", sheet::effects);
-    add.button(record_mixer_button, L"녹음 믹서 열기", sheet::mixer);
-    add.button(mixing_radio, L"뷰모에서 재생되는 음악과 마이크소리만 믹싱후 저장됨(마이크에 별도 음향효과 적용가능)",
-               sheet::mixing);
-    add.button(
-        sound_card_radio,
-        L"사운드 카드를 통한 녹음을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)",
-        sheet::sound_card);
+    add_setup_buttons<sheet>(
+        add, L"녹음 예약", L"뷰모에서 재생되는 음악과 마이크소리만 믹싱후 저장됨(마이크에 별도 음향효과 적용가능)",
+        L"사운드 카드를 통한 녹음을 할 경우 선택(외부 음원<다른 재생기 또는 웹에서 나오는 음원>을 사용할 경우 사용)");
     add.button(voice_button, L"음성", sheet::voice);
     add_volume_sliders<sheet>(add, mixing_ ? std::nullopt : std::optional(music_slider));
     add.text(file_text, {54, 55, 109, 68});
@@ -189,12 +177,6 @@ void record_window::choose_method(bool mixing) {
 
 void record_window::on_command(unsigned id) {
     switch (id) {
-    case start_button:
-        start();
-        break;
-    case stop_button:
-        stop();
-        break;
     case pause_button:
         toggle_pause();
         break;

@@ -13,11 +13,10 @@ public:
     static HWND open();
     using session_window::open;
 
-    bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
-    void start();
-    void stop();
+    void start() override;
+    void stop() override;
     void toggle_pause();
     void choose_method(bool mixing) override;
 

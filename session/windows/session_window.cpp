@@ -51,6 +51,12 @@ LRESULT session_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) 
     }
 }
 
+bool session_window::pretranslate_message(MSG* message) {
+    if (hwnd && forward_key(hwnd, *message, kind_.key_scope))
+        return true;
+    return hwnd && (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)) && IsDialogMessageW(hwnd, message);
+}
+
 bool session_window::open(HWND owner) {
     const resource_scope resources;
     if (!create(kind_.template_id, owner))
@@ -187,6 +193,10 @@ void session_window::on_command(unsigned id) {
     // Escape reaches the dialog as IDCANCEL, and closes it as it closes every other window.
     if (id == kind_.close_button || id == IDCANCEL)
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    else if (id == kind_.start_button)
+        start();
+    else if (id == kind_.stop_button)
+        stop();
     else if (id == kind_.schedule_button)
         open_schedule_dialog(kind_.schedule, hwnd);
     else if (id == kind_.settings_button)

@@ -20,6 +20,7 @@
 // What tells the two windows apart in what they share: the settings that it edits and the ids of its controls.
 struct session_window_kind {
     session_kind session;
+    GUID key_scope; // of the actions that its keys run
     unsigned template_id;
     int schedule;        // the schedule_kind of the schedule button
     const wchar_t* page; // the options page that the settings button opens
@@ -52,8 +53,13 @@ public:
     // Shows the window where it stood last.
     bool open(HWND owner);
 
+    // A key runs the action it stands for in the kind's scope; the others move the focus as in any dialog.
+    bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
+    // The start and stop buttons of the kind run these.
+    virtual void start() = 0;
+    virtual void stop() = 0;
     void toggle_voice();
     virtual void choose_method(bool mixing) = 0;
     bool is_mixing() const { return mixing_; }
@@ -87,6 +93,11 @@ protected:
     const _region* make_skin(std::unique_ptr<dib> image, const RECT& design);
     // Shows the start and stop buttons of a session that runs, or of one that does not.
     void show_transport(bool running);
+    // The buttons of the schedule, the settings, the effects and the record mixer, and the radios of the method, with
+    // the tips that name the window's work.
+    template <class sheet>
+    void add_setup_buttons(const skin_builder& add, const wchar_t* schedule_tip, const wchar_t* mixing_tip,
+                           const wchar_t* sound_card_tip) const;
     // The sliders of the voice, the music (when `music_slider` is given), the mixer, the ducking and the fade.
     template <class sheet>
     void add_volume_sliders(const skin_builder& add, std::optional<unsigned> music_slider) const;
@@ -118,6 +129,17 @@ private:
     fade_thread fader_{*this};
     dialog* settings_window_ = nullptr;
 };
+
+template <class sheet>
+void session_window::add_setup_buttons(const skin_builder& add, const wchar_t* schedule_tip, const wchar_t* mixing_tip,
+                                       const wchar_t* sound_card_tip) const {
+    add.button(kind_.schedule_button, schedule_tip, sheet::schedule);
+    add.button(kind_.settings_button, L"환경 설정", sheet::settings);
+    add.button(kind_.effect_button, L"이펙트", sheet::effects);
+    add.button(kind_.record_mixer_button, L"녹음 믹서 열기", sheet::mixer);
+    add.button(kind_.mixing_radio, mixing_tip, sheet::mixing);
+    add.button(kind_.sound_card_radio, sound_card_tip, sheet::sound_card);
+}
 
 template <class sheet>
 void session_window::add_volume_sliders(const skin_builder& add, std::optional<unsigned> music_slider) const {

@@ -24,3 +24,28 @@ private:
     int resampler_list_;
     int mode_list_;
 };
+
+// A resampling page over the shared settings of its output (a shared_settings whose values have a `resampling`
+// field). A choice in the lists is stored for this run at once; a reset shows the defaults and applies them.
+template <auto& settings>
+class settings_resampling_page : public resampling_page {
+protected:
+    using values = decltype(settings.get());
+    using resampling_page::resampling_page;
+
+    // Shows every value but the resampler.
+    virtual void show_values(const values& shown) = 0;
+    void show_stored_values() {
+        const values stored = settings.get();
+        show_values(stored);
+        show_resamplers(stored.resampling);
+    }
+
+private:
+    void on_resampler_chosen(const resampler_choice& chosen) final { settings.set(&values::resampling, chosen); }
+    void on_reset() final {
+        show_values({});
+        reset_resampler();
+        on_apply();
+    }
+};

@@ -388,6 +388,36 @@ TEST(session_windows, close_with_escape) {
     kit::set_message_filter({});
 }
 
+// A key bound to an action of the record or the cast window runs it in that window: here the one that lengthens the
+// fade by 25 ms.
+TEST(session_windows, a_bound_key_runs_its_action_in_its_own_window) {
+    kit::write_file(kit::program_path(L"vumo_action.xml"),
+                    "<Action><node action_key='{65245352-B68E-4ECC-A710-DE04924B6A6C}' pos='14'>F</node>"
+                    "<node action_key='{6BB38C05-4DC3-4287-A19C-CE357A14AAD9}' pos='15'>G</node></Action>");
+    kit::loaded_libraries libraries(kit::stage::started);
+    kit::set_message_filter([](MSG& message) {
+        return std::ranges::any_of(std::vector(*core::get_dlglist()),
+                                   [&](dialog* open) { return open->pretranslate_message(&message); });
+    });
+    struct bound_key {
+        HWND (session_manager::*open)();
+        session_kind_settings& settings;
+        const char* key;
+    };
+    for (const bound_key& bound : {bound_key{&session_manager::open_record_window, settings.record, "f"},
+                                   bound_key{&session_manager::open_cast_window, settings.cast, "g"}}) {
+        const HWND window = (first_component<session_manager>().get()->*bound.open)();
+        ASSERT_TRUE(window);
+        kit::activate(window);
+        const int fade = bound.settings.fade_duration;
+        kit::press_key(bound.key);
+        EXPECT_TRUE(kit::wait_until([&] { return bound.settings.fade_duration == fade + 25; }))
+            << kit::title_of(window);
+        close_window(window);
+    }
+    kit::set_message_filter({});
+}
+
 // Nothing is stored at first: each opens in the middle of the screen, not in its corner.
 TEST(session_windows, first_open_in_the_middle_of_the_screen) {
     kit::loaded_libraries libraries(kit::stage::initialised);

@@ -16,10 +16,7 @@ public:
 };
 
 template <void (convert_window::*Command)()>
-void on_window() {
-    if (convert_window* window = convert_window::open_one())
-        window->run_command(Command);
-}
+constexpr auto on_window = convert_window::run_command_if_open<Command>;
 
 constexpr action_item convert_actions[] = {
     {L"변환 폴더 열기", on_window<&convert_window::choose_folder>},

@@ -8,10 +8,7 @@
 namespace {
 
 template <void (replaygain_scanner::*Command)()>
-void on_window() {
-    if (replaygain_scanner* window = replaygain_scanner::open_one())
-        window->run_command(Command);
-}
+constexpr auto on_window = replaygain_scanner::run_command_if_open<Command>;
 
 constexpr action_item scanner_actions[] = {
     {L"정규화 검사 도움말", on_window<&replaygain_scanner::show_help>},

@@ -112,43 +112,22 @@ script_string greater_or_equal(script_arguments args) {
     return script_from_truth(order(args) >= 0);
 }
 
-constexpr int any = script_function::any_count;
-constexpr script_view add_help = U"Add x and y";
-constexpr script_view multiply_help = U"Multiply x and y";
-constexpr script_view or_help = U"If one of x, y is not equal to 0 or is non-empty, output \"1\", else \"0\"";
-constexpr script_view and_help = U"If both x and y are not equal to 0 and non-empty, output \"1\", else \"0\"";
+constexpr int numbered = script_function::numbered_counts;
 
 constexpr script_function table[] = {
-    {U"Add", add, any, U"x, y", add_help},
-    {U"Add2", add, 2, U"x, y", add_help},
-    {U"Add3", add, 3, U"x, y", add_help},
-    {U"Add4", add, 4, U"x, y", add_help},
+    {U"Add", add, numbered, U"x, y", U"Add x and y"},
     {U"Sub", subtract, 2, U"x, y", U"Subtract y from x"},
-    {U"Mul", multiply, any, U"x, y", multiply_help},
-    {U"Mul2", multiply, 2, U"x, y", multiply_help},
-    {U"Mul3", multiply, 3, U"x, y", multiply_help},
-    {U"Mul4", multiply, 4, U"x, y", multiply_help},
+    {U"Mul", multiply, numbered, U"x, y", U"Multiply x and y"},
     {U"Div", divide, 2, U"x, y", U"Divide x by y"},
     {U"Mod", modulo, 2, U"x, y", U"Mod x by y"},
-    {U"Max", maximum, any, U"x, y,..."},
-    {U"Max2", maximum, 2, U"x, y,..."},
-    {U"Max3", maximum, 3, U"x, y,..."},
-    {U"Max4", maximum, 4, U"x, y,..."},
-    {U"Min", minimum, any, U"x, y,..."},
-    {U"Min2", minimum, 2, U"x, y,..."},
-    {U"Min3", minimum, 3, U"x, y,..."},
-    {U"Min4", minimum, 4, U"x, y,..."},
+    {U"Max", maximum, numbered, U"x, y,..."},
+    {U"Min", minimum, numbered, U"x, y,..."},
     {U"Rand", random_between, 2, U"x, y", U"Generate a random number between x and y"},
     {U"If", if_else, 3, U"x, A, B", U"If x does not equal 0 or is non-empty, output A, else B"},
     {U"If2", if_only, 2, U"x, A"},
-    {U"Or", any_true, any, U"x, y", or_help},
-    {U"Or2", any_true, 2, U"x, y", or_help},
-    {U"Or3", any_true, 3, U"x, y", or_help},
-    {U"Or4", any_true, 4, U"x, y", or_help},
-    {U"And", all_true, any, U"x, y", and_help},
-    {U"And2", all_true, 2, U"x, y", and_help},
-    {U"And3", all_true, 3, U"x, y", and_help},
-    {U"And4", all_true, 4, U"x, y", and_help},
+    {U"Or", any_true, numbered, U"x, y", U"If one of x, y is not equal to 0 or is non-empty, output \"1\", else \"0\""},
+    {U"And", all_true, numbered, U"x, y",
+     U"If both x and y are not equal to 0 and non-empty, output \"1\", else \"0\""},
     {U"Eql", equal, 2, U"x, y", U"If x = y, output \"1\" , else \"0\""},
     {U"NEql", not_equal, 2, U"x, y", U"If x = y, output \"0\" , else \"1\""},
     {U"Not", negate, 1, U"x", U"If x equals 0 or is empty, output \"1\", else \"0\""},

@@ -11,6 +11,9 @@ using builtin_handler = script_string (*)(script_arguments);
 
 struct script_function {
     static constexpr int any_count = -1;
+    // Only in the tables of built-ins: any number of arguments, and the same function again as Name2, Name3 and Name4,
+    // which take that many.
+    static constexpr int numbered_counts = -2;
 
     script_view name;
     builtin_handler handler = nullptr;

@@ -11,7 +11,7 @@ script_library::script_library(std::span<const user_function_definition> functio
 
     for (auto table : {text_builtins(), number_builtins(), file_builtins(), variable_builtins()})
         for (const script_function& builtin : table)
-            functions_.emplace(builtin.name, builtin);
+            register_builtin(builtin);
     for (const user_function_definition& definition : functions)
         register_user_function(definition);
 }
@@ -24,6 +24,23 @@ const script_function* script_library::find_script_function(script_view name) co
 const script_variable* script_library::find_script_variable(script_view name) const {
     const auto found = variables_.find(name);
     return found == variables_.end() ? nullptr : &found->second;
+}
+
+void script_library::register_builtin(const script_function& builtin) {
+    if (builtin.param_count != script_function::numbered_counts) {
+        functions_.emplace(builtin.name, builtin);
+        return;
+    }
+    for (int count : {script_function::any_count, 2, 3, 4}) {
+        script_string name(builtin.name);
+        if (count != script_function::any_count)
+            name += script_from_integer(count);
+        const auto [entry, added] = functions_.emplace(name, builtin);
+        if (added) {
+            entry->second.name = entry->first;
+            entry->second.param_count = count;
+        }
+    }
 }
 
 void script_library::register_user_function(const user_function_definition& definition) {

@@ -51,6 +51,7 @@ public:
     const script_variable* find_script_variable(script_view name) const;
 
 private:
+    void register_builtin(const script_function& builtin);
     void register_user_function(const user_function_definition& definition);
 
     // Owns the texts that the records of user functions refer to.

@@ -132,8 +132,7 @@ script_string pad_number(script_arguments args) {
     return script_string(width - digits.size(), U'0') + digits;
 }
 
-constexpr int any = script_function::any_count;
-constexpr script_view join_help = U"Concatenate text \"t1\" and \"t2\"";
+constexpr int numbered = script_function::numbered_counts;
 
 constexpr script_function table[] = {
     {U"Upper", upper, 1, U"Text", U"Convert \"Text\" to upper case"},
@@ -147,20 +146,11 @@ constexpr script_function table[] = {
     {U"Find", find, 2, U"t1, t2",
      U"Find text \"t2\" in text \"t1\". Returns position of t2 in t1 (starting at 0), else -1."},
     {U"Trim", trim, 1},
-    {U"Join", join, any, U"t1, t2", join_help},
-    {U"Join2", join, 2, U"t1, t2", join_help},
-    {U"Join3", join, 3, U"t1, t2", join_help},
-    {U"Join4", join, 4, U"t1, t2", join_help},
+    {U"Join", join, numbered, U"t1, t2", U"Concatenate text \"t1\" and \"t2\""},
     {U"Abbr", abbreviate, 1, U"t1"},
     {U"Caps", capitalize, 1, U"t1"},
-    {U"Longest", longest, any, U"t1,..."},
-    {U"Longest2", longest, 2, U"t1,..."},
-    {U"Longest3", longest, 3, U"t1,..."},
-    {U"Longest4", longest, 4, U"t1,..."},
-    {U"Shortest", shortest, any, U"t1,..."},
-    {U"Shortest2", shortest, 2, U"t1,..."},
-    {U"Shortest3", shortest, 3, U"t1,..."},
-    {U"Shortest4", shortest, 4, U"t1,..."},
+    {U"Longest", longest, numbered, U"t1,..."},
+    {U"Shortest", shortest, numbered, U"t1,..."},
     {U"Fill", fill, 2},
     {U"Num", pad_number, 2},
 };

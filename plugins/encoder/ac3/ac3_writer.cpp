@@ -14,18 +14,15 @@ constexpr int highest_index[] = {18, 13, 9};
 
 } // namespace
 
-ac3_writer::ac3_writer() : family_writer(identity) {}
-
-void ac3_writer::read_settings(writer_use use) {
-    bitrate_index_ = checked_index(ac3_settings.read(use).at(0), int(std::size(ac3_kbps)), ac3_default_index);
-}
+ac3_writer::ac3_writer() : bitrate_writer(identity, ac3_bitrates) {}
 
 std::unique_ptr<frame_encoder> ac3_writer::start(const audio_format& format, encoded_output&) {
     bool accepted = false;
     for (int halvings = 0; halvings < 3; ++halvings)
         for (int base : base_rates)
-            accepted = accepted || (format.samplerate == base >> halvings && bitrate_index_ <= highest_index[halvings]);
+            accepted =
+                accepted || (format.samplerate == base >> halvings && bitrate_index() <= highest_index[halvings]);
     if (!accepted || format.channels < 1 || format.channels > 6)
         return nullptr;
-    return av_frame_encoder::open(format, {.codec = AV_CODEC_ID_AC3, .bit_rate = ac3_kbps[bitrate_index_] * 1000});
+    return av_frame_encoder::open(format, {.codec = AV_CODEC_ID_AC3, .bit_rate = kbps() * 1000});
 }

@@ -5,7 +5,7 @@
 namespace {
 
 factory_component_registrar<lame_writer> writer_record;
-bitrate_page_records page_records(L"LAME MP3", lame_settings, lame_kbps, lame_default_index);
+bitrate_page_records page_records(L"LAME MP3", lame_bitrates);
 component_info_registrar info_record(L"LAME MP3 Encoder", L"1.6", L"VuMo MP3 Encoder(Based LAME)");
 
 } // namespace

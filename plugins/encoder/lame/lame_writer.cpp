@@ -64,16 +64,12 @@ private:
 
 } // namespace
 
-lame_writer::lame_writer() : family_writer(identity) {}
-
-void lame_writer::read_settings(writer_use use) {
-    bitrate_index_ = checked_index(lame_settings.read(use).at(0), int(std::size(lame_kbps)), lame_default_index);
-}
+lame_writer::lame_writer() : bitrate_writer(identity, lame_bitrates) {}
 
 std::unique_ptr<frame_encoder> lame_writer::start(const audio_format& format, encoded_output& out) {
     const bool full = std::ranges::count(full_rates, format.samplerate) > 0;
     const bool lower = std::ranges::count(lower_rates, format.samplerate) > 0;
-    if (format.channels < 1 || format.channels > 2 || !(full || (lower && bitrate_index_ <= highest_lower_rate_index)))
+    if (format.channels < 1 || format.channels > 2 || !(full || (lower && bitrate_index() <= highest_lower_rate_index)))
         return nullptr;
     lame_global_flags* flags = lame_init();
     if (!flags)
@@ -85,7 +81,7 @@ std::unique_ptr<frame_encoder> lame_writer::start(const audio_format& format, en
     lame_set_in_samplerate(flags, format.samplerate);
     lame_set_out_samplerate(flags, format.samplerate);
     lame_set_mode(flags, format.channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_brate(flags, lame_kbps[bitrate_index_]);
+    lame_set_brate(flags, kbps());
     lame_set_VBR(flags, vbr_off);
     lame_set_bWriteVbrTag(flags, info_frame);
     lame_set_write_id3tag_automatic(flags, 0);

@@ -4,6 +4,6 @@
 namespace {
 
 factory_component_registrar<mp2_writer> writer_record;
-bitrate_page_records page_records(L"MP2", mp2_settings, mp2_kbps, mp2_default_index);
+bitrate_page_records page_records(L"MP2", mp2_bitrates);
 
 } // namespace

@@ -15,16 +15,12 @@ constexpr int highest_half_rate_index = 8;
 
 } // namespace
 
-mp2_writer::mp2_writer() : family_writer(identity) {}
-
-void mp2_writer::read_settings(writer_use use) {
-    bitrate_index_ = checked_index(mp2_settings.read(use).at(0), int(std::size(mp2_kbps)), mp2_default_index);
-}
+mp2_writer::mp2_writer() : bitrate_writer(identity, mp2_bitrates) {}
 
 std::unique_ptr<frame_encoder> mp2_writer::start(const audio_format& format, encoded_output&) {
     const bool full = std::ranges::count(full_rates, format.samplerate) > 0;
     const bool half = std::ranges::count(half_rates, format.samplerate) > 0;
-    if (format.channels < 1 || format.channels > 2 || !(full || (half && bitrate_index_ <= highest_half_rate_index)))
+    if (format.channels < 1 || format.channels > 2 || !(full || (half && bitrate_index() <= highest_half_rate_index)))
         return nullptr;
-    return av_frame_encoder::open(format, {.codec = AV_CODEC_ID_MP2, .bit_rate = mp2_kbps[bitrate_index_] * 1000});
+    return av_frame_encoder::open(format, {.codec = AV_CODEC_ID_MP2, .bit_rate = kbps() * 1000});
 }

@@ -4,7 +4,7 @@
 #include "plugins/output/asio/resource.h"
 #include "shared/output/device_output.h"
 
-asio_config_page::asio_config_page() : resampling_page(IDD_ASIO, asio_name, IDC_RESAMPLER, IDC_MODE) {}
+asio_config_page::asio_config_page() : settings_resampling_page(IDD_ASIO, asio_name, IDC_RESAMPLER, IDC_MODE) {}
 
 void asio_config_page::on_create() {
     for (const asio_driver_entry& driver : asio_driver_list())
@@ -13,9 +13,7 @@ void asio_config_page::on_create() {
     set_numbers(IDC_RATE, asio_rates);
     attach_slider(IDC_BUFFER, 10, 2000, milliseconds_label);
 
-    const asio_values values = asio_settings.get();
-    show_values(values);
-    show_resamplers(values.resampling);
+    show_stored_values();
 }
 
 void asio_config_page::on_command(int id, int code) {
@@ -26,10 +24,6 @@ void asio_config_page::on_command(int id, int code) {
     resampling_page::on_command(id, code);
 }
 
-void asio_config_page::on_resampler_chosen(const resampler_choice& chosen) {
-    asio_settings.set(&asio_values::resampling, chosen);
-}
-
 void asio_config_page::on_apply() {
     asio_settings.save({.driver = selection(IDC_DRIVER),
                         .buffer_ms = slider_pos(IDC_BUFFER),
@@ -37,12 +31,6 @@ void asio_config_page::on_apply() {
                         .resample = checked(IDC_RESAMPLE),
                         .rate_index = selection(IDC_RATE),
                         .resampling = asio_settings.get().resampling});
-}
-
-void asio_config_page::on_reset() {
-    show_values({});
-    reset_resampler();
-    on_apply();
 }
 
 void asio_config_page::show_values(const asio_values& values) {

@@ -4,7 +4,7 @@
 #include "shared/output/device_output.h"
 #include "shared/output/wave_queue.h"
 
-spdif_config_page::spdif_config_page() : resampling_page(IDD_SPDIF, spdif_name, IDC_RESAMPLER, IDC_MODE) {}
+spdif_config_page::spdif_config_page() : settings_resampling_page(IDD_SPDIF, spdif_name, IDC_RESAMPLER, IDC_MODE) {}
 
 void spdif_config_page::on_create() {
     set_choices(IDC_DEVICE, wave_device_names());
@@ -12,9 +12,7 @@ void spdif_config_page::on_create() {
     set_numbers(IDC_BLOCK_SIZE, spdif_block_sizes);
     attach_slider(IDC_BUFFER, 100, 5000, milliseconds_label);
 
-    const spdif_values values = spdif_settings.get();
-    show_values(values);
-    show_resamplers(values.resampling);
+    show_stored_values();
 }
 
 void spdif_config_page::on_command(int id, int code) {
@@ -23,22 +21,12 @@ void spdif_config_page::on_command(int id, int code) {
     resampling_page::on_command(id, code);
 }
 
-void spdif_config_page::on_resampler_chosen(const resampler_choice& chosen) {
-    spdif_settings.set(&spdif_values::resampling, chosen);
-}
-
 void spdif_config_page::on_apply() {
     spdif_settings.save({.device = selection(IDC_DEVICE),
                          .bitrate_index = selection(IDC_BITRATE),
                          .buffer_ms = slider_pos(IDC_BUFFER),
                          .block_size_index = selection(IDC_BLOCK_SIZE),
                          .resampling = spdif_settings.get().resampling});
-}
-
-void spdif_config_page::on_reset() {
-    show_values({});
-    reset_resampler();
-    on_apply();
 }
 
 void spdif_config_page::show_values(const spdif_values& values) {

@@ -3,15 +3,13 @@
 #include "plugins/output/spdif/spdif_settings.h"
 #include "shared/output/resampling_page.h"
 
-class spdif_config_page : public resampling_page {
+class spdif_config_page : public settings_resampling_page<spdif_settings> {
 public:
     spdif_config_page();
 
 private:
     void on_create() override;
     void on_command(int id, int code) override;
-    void on_resampler_chosen(const resampler_choice& chosen) override;
     void on_apply() override;
-    void on_reset() override;
-    void show_values(const spdif_values& values);
+    void show_values(const spdif_values& values) override;
 };

@@ -12,18 +12,18 @@ constexpr ULONGLONG stall_timeout_ms = 5000;
 
 } // namespace
 
-spdif_output::spdif_output() : device_output(spdif_name, spdif_name) {}
+spdif_output::spdif_output() : wave_queue_output(spdif_name, spdif_name) {}
 
 bool spdif_output::open() {
     auto_sync guard(output_lock);
-    if (device_queue_)
+    if (queue_)
         return true;
     const spdif_values settings = spdif_settings.get();
     auto packer = ac3_packer::create(format(), spdif_bitrates_kbps[settings.bitrate_index]);
     if (!packer || !select_resampler() || !spdif_mutex.acquire(mutex_timeout_ms))
         return false;
-    device_queue_ = wave_queue::open(settings.device, link_format, settings.buffer_ms);
-    if (!device_queue_) {
+    queue_ = wave_queue::open(settings.device, link_format, settings.buffer_ms);
+    if (!queue_) {
         spdif_mutex.release();
         return false;
     }
@@ -35,7 +35,7 @@ int spdif_output::write(const audio_format* format, const void* data, int bytes)
     auto_sync guard(output_lock);
     if (!open_for(*format) || !select_resampler())
         return -1;
-    if (device_queue_->is_paused())
+    if (queue_->is_paused())
         return 0;
     const std::span<const std::byte> pcm = resampler_.process(*format, data, bytes);
     levelled_.resize(pcm.size());
@@ -45,39 +45,28 @@ int spdif_output::write(const audio_format* format, const void* data, int bytes)
 
 void spdif_output::flush() {
     auto_sync guard(output_lock);
-    if (!device_queue_)
+    if (!queue_)
         return;
-    device_queue_->flush();
+    queue_->flush();
     packer_->flush();
     resampler_.reset();
-}
-
-void spdif_output::pause(bool paused) {
-    auto_sync guard(output_lock);
-    if (device_queue_)
-        device_queue_->pause(paused);
-}
-
-bool spdif_output::is_drained() {
-    auto_sync guard(output_lock);
-    return !device_queue_ || device_queue_->is_drained();
 }
 
 void spdif_output::close() {
     auto_sync guard(output_lock);
     resampler_.release();
-    if (!device_queue_)
+    if (!queue_)
         return;
     packer_.reset();
-    device_queue_.reset();
+    queue_.reset();
     spdif_mutex.release();
 }
 
 int spdif_output::get_latency() {
     auto_sync guard(output_lock);
-    if (!device_queue_)
+    if (!queue_)
         return 0;
-    const int64_t link_frames = device_queue_->get_latency() / link_format.frame_size() + packer_->frames_waiting();
+    const int64_t link_frames = queue_->get_latency() / link_format.frame_size() + packer_->frames_waiting();
     return int(link_frames * format().samplerate / link_format.samplerate) * format().frame_size();
 }
 
@@ -91,7 +80,7 @@ bool spdif_output::select_resampler() {
 bool spdif_output::send(std::span<const std::byte> bursts) {
     ULONGLONG last_progress = GetTickCount64();
     while (!bursts.empty()) {
-        const int taken = device_queue_->write(bursts.data(), int(bursts.size()));
+        const int taken = queue_->write(bursts.data(), int(bursts.size()));
         if (taken > 0)
             last_progress = GetTickCount64();
         else if (taken < 0 || GetTickCount64() - last_progress > stall_timeout_ms)

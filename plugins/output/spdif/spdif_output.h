@@ -3,11 +3,10 @@
 #pragma once
 
 #include "plugins/output/spdif/ac3_packer.h"
-#include "shared/output/device_output.h"
 #include "shared/output/output_resampler.h"
-#include "shared/output/wave_queue.h"
+#include "shared/output/wave_queue_output.h"
 
-class spdif_output : public device_output {
+class spdif_output : public wave_queue_output {
 public:
     spdif_output();
     ~spdif_output() override { close(); }
@@ -15,8 +14,6 @@ public:
     bool open() override;
     int write(const audio_format* format, const void* data, int bytes) override;
     void flush() override;
-    void pause(bool paused) override;
-    bool is_drained() override;
     void close() override;
     int get_latency() override;
 
@@ -24,8 +21,7 @@ private:
     bool select_resampler();
     bool send(std::span<const std::byte> bursts);
 
-    // Both are null while the output is closed; while it is open it holds the library's mutex.
-    std::unique_ptr<wave_queue> device_queue_;
+    // Null while the output is closed, as the queue is; while it is open it holds the library's mutex.
     std::unique_ptr<ac3_packer> packer_;
     output_resampler resampler_;
     std::vector<std::byte> levelled_;

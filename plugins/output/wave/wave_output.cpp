@@ -4,7 +4,7 @@
 #include "shared/output/sample_level.h"
 #include "shared/output/wave_format.h"
 
-wave_output::wave_output() : device_output(wave_name, wave_name) {}
+wave_output::wave_output() : wave_queue_output(wave_name, wave_name) {}
 
 bool wave_output::open() {
     auto_sync guard(output_lock);
@@ -31,17 +31,6 @@ void wave_output::flush() {
     auto_sync guard(output_lock);
     if (queue_)
         queue_->flush();
-}
-
-void wave_output::pause(bool paused) {
-    auto_sync guard(output_lock);
-    if (queue_)
-        queue_->pause(paused);
-}
-
-bool wave_output::is_drained() {
-    auto_sync guard(output_lock);
-    return !queue_ || queue_->is_drained();
 }
 
 void wave_output::close() {

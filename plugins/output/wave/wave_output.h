@@ -1,18 +1,15 @@
 // Plays through waveOut. It keeps an untouched copy of what is queued, so that volume and mute take effect at once.
 #pragma once
 
-#include "shared/output/device_output.h"
-#include "shared/output/wave_queue.h"
+#include "shared/output/wave_queue_output.h"
 
-class wave_output : public device_output {
+class wave_output : public wave_queue_output {
 public:
     wave_output();
 
     bool open() override;
     int write(const audio_format* format, const void* data, int bytes) override;
     void flush() override;
-    void pause(bool paused) override;
-    bool is_drained() override;
     void close() override;
     int get_latency() override;
     void fade_out(int ms) override;
@@ -23,6 +20,5 @@ private:
     ring_parts source_of(const ring_parts& playing);
     void render(const ring_parts& playing);
 
-    std::unique_ptr<wave_queue> queue_;
     std::vector<std::byte> source_buffer_;
 };

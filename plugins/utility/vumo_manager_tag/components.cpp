@@ -12,10 +12,7 @@ constexpr menu_item playlist_items[] = {
 };
 
 template <void (tag_manager::*Command)()>
-void in_window() {
-    if (tag_manager* window = tag_manager::open_one())
-        window->run_command(Command);
-}
+constexpr auto in_window = tag_manager::run_command_if_open<Command>;
 
 constexpr action_item actions[] = {
     {L"태그 고급 편집 도움말", in_window<&tag_manager::show_help>},
