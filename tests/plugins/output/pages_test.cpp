@@ -1,6 +1,7 @@
 #include "common/core/text.h"
 #include "common/ui/config_container.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/plugins/output/support.h"
@@ -132,6 +133,57 @@ TEST_F(output_page, asio_lists_usable_drivers_and_resamples_at_once) {
     open(L"ASIO");
     component->apply();
     EXPECT_EQ(values(), L"-1 2 300 1 FIR 7");
+}
+
+// What a page stores when it is applied unchanged: the keys of a new section in their order, and values that name
+// nothing read as their defaults.
+TEST_F(output_page, an_unchanged_apply_stores_the_read_values_in_their_order) {
+    const struct {
+        const wchar_t* output;
+        const wchar_t* section;
+        const wchar_t* odd_lines;
+        std::string fresh;
+        std::string corrected;
+    } outputs[] = {
+        {L"DirectSound", L"vumo_out_ds.dll", L"buffer=750\ndevice={not a device}",
+         "device={00000000-0000-0000-0000-000000000000}\r\nbuffer=2000\r\n",
+         "buffer=750\r\ndevice={00000000-0000-0000-0000-000000000000}\r\n"},
+        {L"WaveOut", L"vumo_out_wave.dll", L"buffer=750\ndevice=0", "device=0\r\nbuffer=2000\r\n",
+         "buffer=750\r\ndevice=0\r\n"},
+        {L"SPDIF PassThrough", L"vumo_out_spdif.dll",
+         L"resample_blocksize=99\nbitrate=-1\nbuffer=750\ndevice=0\nresample_type=FIR\nFIR=1",
+         "bitrate=1\r\ndevice=0\r\nbuffer=1000\r\nresample_type=FIR\r\nFIR=0\r\nresample_blocksize=5\r\n",
+         "resample_blocksize=5\r\nbitrate=1\r\nbuffer=750\r\ndevice=0\r\nresample_type=FIR\r\nFIR=1\r\n"},
+        {L"ASIO", L"vumo_out_asio.dll",
+         L"resample_samplerate=11\nbuffer=750\npriority=9\nresample=0\ndriver=0\nresample_type=FIR\nFIR=1",
+         "driver=0\r\npriority=2\r\nbuffer=300\r\nresample=1\r\n"
+         "resample_type=FIR\r\nFIR=0\r\nresample_samplerate=7\r\n",
+         "resample_samplerate=7\r\nbuffer=750\r\npriority=0\r\nresample=0\r\n"
+         "driver=0\r\nresample_type=FIR\r\nFIR=1\r\n"},
+    };
+    std::optional<asio_driver_registration> registration(std::in_place);
+    auto section_text = [](const wchar_t* section) {
+        const std::string file = kit::settings_file();
+        const std::string header = "[" + to_utf8(section) + "]\r\n";
+        const std::size_t start = file.find(header);
+        if (start == file.npos)
+            return std::string("(none)");
+        const std::size_t end = file.find("\r\n[", start + header.size());
+        return file.substr(start + header.size(), end == file.npos ? file.npos : end + 2 - start - header.size());
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(to_utf8(output.output));
+        open(output.output);
+        component->apply();
+        EXPECT_EQ(section_text(output.section), output.fresh);
+
+        DeleteFileW(kit::program_path(L"vumo_player.ini").c_str());
+        kit::store_settings(output.section, output.odd_lines);
+        open(output.output);
+        component->apply();
+        EXPECT_EQ(section_text(output.section), output.corrected);
+        DeleteFileW(kit::program_path(L"vumo_player.ini").c_str());
+    }
 }
 
 } // namespace
