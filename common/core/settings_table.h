@@ -120,7 +120,7 @@ void write_list(const config_section& section, const list_field<Record> (&fields
 
 template <class Values>
 struct setting_row {
-    enum class type { number, real, flag, text, list, composed };
+    enum class type { number, real, flag, text, list, composed, part };
 
     const wchar_t* key;
     type kind;
@@ -138,12 +138,17 @@ struct setting_row {
     std::wstring (*from_file)(const std::wstring&) = nullptr;
     const flag_words* words = nullptr; // for a flag kept as a word
     int least = INT_MIN;               // a stored number below it reads as the default
+    int beyond = INT_MAX;              // and one at or above it
+    int out_of_range = INT_MIN;        // what such a number reads as, where not the default
     bool loaded = true;                // false for a value that is only written, for other programs to read
     int list_first = 1;
     int list_count = 10;
     // A value made of several fields, read from its text (the default where the file holds none) and written as one.
     void (*read_composed)(std::wstring_view, Values&) = nullptr;
     std::wstring (*composed_text)(const Values&) = nullptr;
+    // A part of the values that reads and writes its own keys, at this row's place.
+    void (*read_part)(const config_section&, Values&) = nullptr;
+    void (*write_part)(const config_section&, const Values&) = nullptr;
 
     // The row of the field that `path` leads to; its type says how it is stored.
     template <auto... path, class Fallback>
@@ -184,6 +189,15 @@ struct setting_row {
         return row;
     }
 
+    // The member's own `read` and `write` keep its keys.
+    template <auto member>
+    static constexpr setting_row part() {
+        setting_row row{L"", type::part, nullptr};
+        row.read_part = [](const config_section& section, Values& values) { (values.*member).read(section); };
+        row.write_part = [](const config_section& section, const Values& values) { (values.*member).write(section); };
+        return row;
+    }
+
     constexpr setting_row in_words(const flag_words& kept) const {
         setting_row row = *this;
         row.words = &kept;
@@ -193,6 +207,14 @@ struct setting_row {
     constexpr setting_row at_least(int lowest) const {
         setting_row row = *this;
         row.least = lowest;
+        return row;
+    }
+
+    // A number that indexes a table of `count` rows; one that names no row reads as the default, or as `otherwise`.
+    constexpr setting_row index_into(int count, int otherwise = INT_MIN) const {
+        setting_row row = at_least(0);
+        row.beyond = count;
+        row.out_of_range = otherwise;
         return row;
     }
 
@@ -247,14 +269,18 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
             row.read_composed(section.read(row.key, row.text), values);
             continue;
         }
+        if (row.kind == type::part) {
+            row.read_part(section, values);
+            continue;
+        }
         void* field = row.field(values);
         switch (row.kind) {
         case type::number: {
             const int before = row.fetch_number ? row.fetch_number(field) : *static_cast<int*>(field);
             const int fallback = row.keeps_default ? before : row.number;
             int number = section.read_int(row.key, fallback);
-            if (number < row.least)
-                number = fallback;
+            if (number < row.least || number >= row.beyond)
+                number = row.out_of_range == INT_MIN ? fallback : row.out_of_range;
             if (row.store_number)
                 row.store_number(field, number);
             else
@@ -291,6 +317,7 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
                 read_list(section, numbered_keys(row.key, row.list_first, row.list_count));
             break;
         case type::composed:
+        case type::part:
             break;
         }
     }
@@ -302,6 +329,10 @@ void save_settings(const config_section& section, const setting_row<Values> (&ro
     for (const setting_row<Values>& row : rows) {
         if (row.kind == type::composed) {
             section.write(row.key, row.composed_text(values));
+            continue;
+        }
+        if (row.kind == type::part) {
+            row.write_part(section, values);
             continue;
         }
         const void* field = row.field(const_cast<Values&>(values));
@@ -328,6 +359,7 @@ void save_settings(const config_section& section, const setting_row<Values> (&ro
                        *static_cast<const std::vector<std::wstring>*>(field));
             break;
         case type::composed:
+        case type::part:
             break;
         }
     }
