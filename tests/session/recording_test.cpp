@@ -35,6 +35,16 @@ protected:
         sessions().set_capture_method(0);
     }
 
+    // Plays a WAV of the audio in the main player and opens the session once the track sounds.
+    void play_and_open_session(const kit::sound& source) {
+        std::vector<list_info> tracks;
+        ASSERT_TRUE(core::add_file(kit::fixtures::wav(source).c_str(), tracks));
+        auto& player = *core::get_player(true);
+        player.play(tracks.at(0));
+        ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+        open_session();
+    }
+
     // Records for about `seconds`; the file and how long the recording ran.
     std::pair<std::wstring, double> record_for(double seconds) {
         const auto began = clock_type::now();
@@ -51,14 +61,8 @@ protected:
 };
 
 TEST_F(recording, a_mono_22050_hz_track_keeps_its_length_and_pitch) {
-    const auto source = kit::tone(441, 30, 0.5, 22050, 1);
-    std::vector<list_info> tracks;
-    ASSERT_TRUE(core::add_file(kit::fixtures::wav(source).c_str(), tracks));
     kit::recorder speakers;
-    auto& player = *core::get_player(true);
-    player.play(tracks.at(0));
-    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
-    open_session();
+    ASSERT_NO_FATAL_FAILURE(play_and_open_session(kit::tone(441, 30, 0.5, 22050, 1)));
 
     const auto [file, ran] = record_for(4);
     sessions().close();
@@ -80,12 +84,7 @@ TEST_F(recording, a_mono_22050_hz_track_keeps_its_length_and_pitch) {
 TEST_F(recording, fades_in_at_the_start_and_out_at_the_end) {
     settings.record_fade = true;
     settings.record_fade_length = 1000;
-    std::vector<list_info> tracks;
-    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks));
-    auto& player = *core::get_player(true);
-    player.play(tracks.at(0));
-    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
-    open_session();
+    ASSERT_NO_FATAL_FAILURE(play_and_open_session(kit::tone(441, 30)));
     const auto [file, ran] = record_for(4);
     sessions().close();
 
