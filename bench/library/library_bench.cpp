@@ -77,7 +77,7 @@ class quiet_listener : public library_listener {
     void on_cleared() override {}
 };
 
-std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size) {
+bench::operation_seconds seconds_for_each_operation(int size) {
     std::wstring file = store_library(size);
     auto store = std::make_unique<library_store>();
     auto fresh_store = [&] { store = std::make_unique<library_store>(); };
@@ -151,8 +151,5 @@ BENCHMARK(loading_a_large_library) {
 
 BENCHMARK(ten_times_the_tracks) {
     kit::loaded_libraries libraries;
-    auto small = seconds_for_each_operation(small_size);
-    auto large = seconds_for_each_operation(large_size);
-    for (std::size_t index = 0; index < small.size(); ++index)
-        bench::report(small[index].first, large[index].second, small[index].second, growth_limit);
+    bench::report_growth(seconds_for_each_operation, small_size, large_size, growth_limit);
 }

@@ -113,6 +113,15 @@ void report(const std::string& what, double ours, double reference, double limit
     std::fflush(stdout);
 }
 
+operation_seconds report_growth(const std::function<operation_seconds(int)>& run, int small_size, int large_size,
+                                double limit) {
+    const operation_seconds small = run(small_size);
+    operation_seconds large = run(large_size);
+    for (std::size_t index = 0; index < small.size(); ++index)
+        report(small[index].first, large[index].second, small[index].second, limit);
+    return large;
+}
+
 registration::registration(const char* name, void (*function)()) {
     benchmarks().push_back({name, function});
 }

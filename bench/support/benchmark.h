@@ -4,6 +4,8 @@
 #include "tests/kit/tools.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -23,6 +25,13 @@ cost measure_tool(const kit::command& words);
 
 // Prints both figures, their ratio and, if one is given, whether the ratio stays within its limit.
 void report(const std::string& what, double ours, double reference, double limit = 0, const char* unit = "s");
+
+// The seconds that each operation of a run took, by name.
+using operation_seconds = std::vector<std::pair<const char*, double>>;
+// Runs the operations at both sizes and reports, for each, its time at the larger size against that at the smaller
+// one. Returns the larger run's seconds.
+operation_seconds report_growth(const std::function<operation_seconds(int)>& run, int small_size, int large_size,
+                                double limit);
 
 // Keeps the optimiser from dropping the computation of a value.
 template <class Value>

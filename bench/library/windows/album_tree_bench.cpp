@@ -68,7 +68,7 @@ void rebuild(album_tree& tree, HWND control, const std::wstring& view, const std
     tree.insert_items(control, TVI_ROOT, tree.root(), 0);
 }
 
-std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size) {
+bench::operation_seconds seconds_for_each_operation(int size) {
     std::vector<list_info> tracks = library_of(size);
     tree_window control;
     album_tree tree;
@@ -98,10 +98,7 @@ std::vector<std::pair<const char*, double>> seconds_for_each_operation(int size)
 
 BENCHMARK(album_list_and_search_with_ten_times_the_tracks) {
     kit::loaded_libraries libraries;
-    auto small = seconds_for_each_operation(small_size);
-    auto large = seconds_for_each_operation(large_size);
-    for (std::size_t index = 0; index < small.size(); ++index)
-        bench::report(small[index].first, large[index].second, small[index].second, growth_limit);
+    const auto large = bench::report_growth(seconds_for_each_operation, small_size, large_size, growth_limit);
     for (const auto& [what, seconds] : large) {
         if (what == std::string_view("a filter keystroke"))
             bench::report("a filter keystroke of 100,000 tracks, against 50 ms", seconds, longest_keystroke, 1);
