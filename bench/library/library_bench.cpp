@@ -26,13 +26,10 @@ constexpr double growth_limit = 13;
 // A library file as a long run of the player would leave it.
 std::wstring store_library(int size) {
     std::wstring file = kit::temp_path(L"library\\library.xml");
-    kit::python(R"(
-import random
-random.seed(1)
+    kit::python(bench::made_up_tracks + R"(
 with open(sys.argv[1], 'w', encoding='utf-8') as out:
     out.write('<?xml version="1.0" encoding="UTF-8"?>\n<library>\n  <folder>\n    <path>D:\\Music</path>\n  </folder>\n  <file>\n')
-    for n in range(int(sys.argv[2])):
-        artist, album, title = f'가수 Artist {random.randrange(3000)}', f'Album {n // 12}', f'노래 Song {random.random():.8f}'
+    for n, artist, album, title in tracks(int(sys.argv[2])):
         out.write(f'    <path artist="{artist}" album="{album}" title="{title}" track="{n % 12 + 1}" genre="Rock"'
                   f' year="1999" samplerate="44100" channel="2" bitrate="320" length="215.360000"'
                   f' replaygain_track_gain="-6.500000" replaygain_track_peak="0.980000"'

@@ -1,6 +1,7 @@
 // A stored playlist of any length, with entries like those of a real collection.
 #pragma once
 
+#include "bench/support/benchmark.h"
 #include "common/core/config_section.h"
 #include "tests/kit/files.h"
 #include "tests/kit/tools.h"
@@ -9,13 +10,10 @@
 inline std::wstring store_list(int size) {
     std::wstring file = kit::program_path(L"playlist\\long.vpl");
     kit::write_file(file, "");
-    kit::python(R"(
-import random
-random.seed(1)
+    kit::python(bench::made_up_tracks + R"(
 with open(sys.argv[1], 'w', encoding='utf-8') as out:
     out.write('<?xml version="1.0"?>\n<playlist>\n')
-    for n in range(int(sys.argv[2])):
-        artist, album, title = f'가수 Artist {random.randrange(3000)}', f'Album {n // 12}', f'노래 Song {random.random():.8f}'
+    for n, artist, album, title in tracks(int(sys.argv[2])):
         out.write(f'  <file path="D:\\Music\\{artist}\\{album}\\{title}.mp3" subtrack="0" display="{artist} - {title}"'
                   f' time="215.360000" channel="2" bitrate="320" samplerate="44100" artist="{artist}" title="{title}"'
                   f' track="{n % 12 + 1}" album="{album}" genre="Rock" date="1999" track_gain="-6.500000"'

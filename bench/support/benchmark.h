@@ -4,6 +4,7 @@
 #include "tests/kit/tools.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,16 @@ using operation_seconds = std::vector<std::pair<const char*, double>>;
 // one. Returns the larger run's seconds.
 operation_seconds report_growth(const std::function<operation_seconds(int)>& run, int small_size, int large_size,
                                 double limit);
+
+// Python that defines `tracks(count)`, which yields the number, artist, album and title of each of so many made-up
+// tracks: the same ones in every benchmark of long lists.
+inline const std::string made_up_tracks = R"(
+import random
+random.seed(1)
+def tracks(count):
+    for n in range(count):
+        yield n, f'가수 Artist {random.randrange(3000)}', f'Album {n // 12}', f'노래 Song {random.random():.8f}'
+)";
 
 // Keeps the optimiser from dropping the computation of a value.
 template <class Value>
