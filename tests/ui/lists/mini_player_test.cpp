@@ -20,6 +20,13 @@ void open_mini_player() {
     kit::activate(mini_list.window());
 }
 
+// Opens the mini player with two long tones in its list: "first" at 500 Hz and "second" at 800 Hz.
+void open_mini_player_with_two_tones() {
+    open_mini_player();
+    mini_list.list().add(tone_file(L"first", 500, 60).c_str());
+    mini_list.list().add(tone_file(L"second", 800, 60).c_str());
+}
+
 void press(POINT button, HWND window = mini_list.window()) {
     kit::click(kit::point_in(window, button.x, button.y));
 }
@@ -73,9 +80,7 @@ TEST(mini_player, first_opens_beside_the_main_window) {
 
 TEST(mini_player, its_controls_steer_the_sound) {
     running_program program;
-    open_mini_player();
-    mini_list.list().add(tone_file(L"first", 500, 60).c_str());
-    mini_list.list().add(tone_file(L"second", 800, 60).c_str());
+    open_mini_player_with_two_tones();
     kit::recorder recorder;
     press(play_button);
     EXPECT_SOON(hears(recorder, 500), true);
@@ -107,9 +112,7 @@ TEST(mini_player, its_controls_steer_the_sound) {
 
 TEST(mini_player, play_without_a_selected_row_replaces_the_running_track) {
     running_program program;
-    open_mini_player();
-    mini_list.list().add(tone_file(L"first", 500, 60).c_str());
-    mini_list.list().add(tone_file(L"second", 800, 60).c_str());
+    open_mini_player_with_two_tones();
     kit::recorder recorder;
     kit::double_click(mini_list.point_on(1));
     EXPECT_SOON(hears(recorder, 800), true);
