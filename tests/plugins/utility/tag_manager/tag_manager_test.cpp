@@ -100,6 +100,16 @@ protected:
         ASSERT_TRUE(kit::wait_until([&] { return runs_done == before + 1; }));
     }
 
+    // Opens the preview of what a run would do, keeps a picture of it and closes it.
+    static void look_at_preview(HWND window, const wchar_t* title, const wchar_t* picture) {
+        kit::meanwhile([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); },
+                       [&] {
+                           HWND preview = kit::wait_for_window(title);
+                           kit::screenshot(picture, preview);
+                           PostMessageW(preview, WM_CLOSE, 0, 0);
+                       });
+    }
+
     // The run's warning, which it shows after the run has ended.
     std::wstring run_with_warning(HWND window) {
         std::wstring warning;
@@ -129,12 +139,7 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     choose_mode(window, mode_fields);
     type(window, artist_box, L"종달새");
     type(window, track_box, L"%autotrack%");
-    kit::meanwhile([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); },
-                   [] {
-                       HWND preview = kit::wait_for_window(L"미리 보기");
-                       kit::screenshot(L"tag_manager_tag_preview", preview);
-                       PostMessageW(preview, WM_CLOSE, 0, 0);
-                   });
+    look_at_preview(window, L"미리 보기", L"tag_manager_tag_preview");
     run(window);
     for (int index = 0; index < 5; ++index) {
         const auto tags = tags_of(files[index]);
@@ -157,12 +162,7 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
 
     choose_mode(window, mode_rename);
     type(window, rename_box, L"%track%. %title%");
-    kit::meanwhile([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); },
-                   [] {
-                       HWND preview = kit::wait_for_window(L"미리보기");
-                       kit::screenshot(L"tag_manager_rename_preview", preview);
-                       PostMessageW(preview, WM_CLOSE, 0, 0);
-                   });
+    look_at_preview(window, L"미리보기", L"tag_manager_rename_preview");
     run(window);
     const std::wstring renamed = kit::temp_path(L"음악\\4. 곡 3.mp3");
     EXPECT_TRUE(kit::exists(renamed));
