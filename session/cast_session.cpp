@@ -204,6 +204,11 @@ int cast_session::send(const void* bytes, int length) {
     return length;
 }
 
+void cast_session::end_sending() {
+    if (client_)
+        client_->closing = true;
+}
+
 void cast_session::send_title(const wchar_t* title) {
     if (!client_ || !link_ || !title || !*title || client_->format == format_ogg)
         return;

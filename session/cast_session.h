@@ -24,6 +24,10 @@ public:
     // The length, or 0 when nothing is connected or the send failed.
     virtual int send(const void* bytes, int length);
 
+    // From any thread, while `send` may run: the broadcast is ending, so a send that waits for a server that no longer
+    // reads gives up at once, and nothing more waits for the pace of real time.
+    void end_sending();
+
 private:
     bool fail(const std::wstring& message);
     void start_helpers();

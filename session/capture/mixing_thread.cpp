@@ -75,9 +75,14 @@ mixing_thread::~mixing_thread() {
 
 void mixing_thread::finish() {
     stop_ = true;
+    if (options_.cast)
+        options_.cast->end_sending();
     SetEvent(wake_.get());
     SetEvent(send_event_.get());
     wait();
+    // The engine deletes the cast session once the thread has ended, before this object: the finish of the destructor
+    // must not reach it.
+    options_.cast = nullptr;
 }
 
 bool mixing_thread::send_encoded() {
@@ -94,7 +99,9 @@ bool mixing_thread::send_encoded() {
             return true;
         status.bytes_sent += encoded_.size();
         if (options_.cast->send(encoded_.data(), static_cast<int>(encoded_.size())) == 0) {
-            add_message(L"방송 송출 에러");
+            // A send that gave up because the broadcast is being stopped is no error to report, nor to reconnect for.
+            if (!stop_)
+                add_message(L"방송 송출 에러");
             return false;
         }
     }
@@ -259,7 +266,7 @@ int mixing_thread::run() {
     stop_ = true;
     SetEvent(send_event_.get());
     sender_.wait();
-    if (!failed)
+    if (!failed && !send_failed_)
         write_remainder();
     return 0;
 }

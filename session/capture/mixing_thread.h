@@ -30,7 +30,8 @@ public:
     mixing_thread(writer& encoder, mixing_options options);
     ~mixing_thread() override;
 
-    // Ends the thread, which first writes out what it holds. Call it without holding the engine lock.
+    // Ends the thread, which first writes out what it holds; to a broadcast only what its server takes without waiting.
+    // Call it without holding the engine lock.
     void finish();
     // Under the engine lock, right after the engine's paused flag changed.
     void on_pause(bool paused);

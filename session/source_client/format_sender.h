@@ -19,5 +19,6 @@ public:
 // The sender of a stream format, or null for a format that has none.
 std::unique_ptr<format_sender> create_sender(int format);
 
-// Writes all the bytes to the client's socket; false when it took fewer.
+// Writes all the bytes to the client's socket; false when the connection failed, when the server made no room for them
+// in time, or when the connection is closing and the socket is full.
 bool send_bytes(source_client& client, const std::uint8_t* bytes, std::size_t length);

@@ -7,8 +7,6 @@ extern "C" {
 #include <a52dec/a52.h>
 }
 
-#include <algorithm>
-
 namespace {
 
 std::uint64_t duration_us(const frame_header& header) {
@@ -40,18 +38,6 @@ public:
 };
 
 } // namespace
-
-bool send_bytes(source_client& client, const std::uint8_t* bytes, std::size_t length) {
-    while (length > 0) {
-        const int piece = static_cast<int>(std::min<std::size_t>(length, 1 << 20));
-        const int sent = ::send(client.socket, reinterpret_cast<const char*>(bytes), piece, 0);
-        if (sent != piece)
-            return false;
-        bytes += sent;
-        length -= sent;
-    }
-    return true;
-}
 
 std::optional<frame_header> parse_mpeg_audio(const std::uint8_t* bytes) {
     const std::uint32_t header =

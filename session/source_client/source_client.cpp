@@ -9,6 +9,7 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -48,12 +49,6 @@ int set_text(source_client& client, std::string& field, const char* value) {
     return settle(client, source_ok);
 }
 
-void set_timeouts(SOCKET socket) {
-    const DWORD timeout = source_io_timeout_ms;
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-}
-
 // Waits in short steps until the socket can be read (or written), the time is up or `stop` is set.
 bool wait_for(SOCKET socket, bool for_writing, int milliseconds, const std::atomic<bool>* stop) {
     constexpr int step_ms = 10;
@@ -75,8 +70,8 @@ bool wait_for(SOCKET socket, bool for_writing, int milliseconds, const std::atom
     return false;
 }
 
-// A connected socket, or INVALID_SOCKET. The connection itself waits at most source_connect_timeout_ms, and gives up
-// as soon as `stop` is set.
+// A connected non-blocking socket, or INVALID_SOCKET. The connection itself waits at most source_connect_timeout_ms,
+// and gives up as soon as `stop` is set.
 SOCKET connect_to(const std::string& host, int port, const std::atomic<bool>* stop = nullptr) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -98,18 +93,32 @@ SOCKET connect_to(const std::string& host, int port, const std::atomic<bool>* st
     bool ok = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (!ok && WSAGetLastError() == WSAEWOULDBLOCK)
         ok = wait_for(connection, true, source_connect_timeout_ms, stop);
-    non_blocking = 0;
-    ioctlsocket(connection, FIONBIO, &non_blocking);
     if (!ok) {
         closesocket(connection);
         return INVALID_SOCKET;
     }
-    set_timeouts(connection);
     return connection;
 }
 
-bool write_line(SOCKET socket, const std::string& line) {
-    return ::send(socket, line.data(), static_cast<int>(line.size()), 0) == static_cast<int>(line.size());
+// Writes all the bytes to a non-blocking socket, taking what the socket has room for and waiting in short steps for
+// more. False when the connection fails, when the server makes no room for the time-out, or when `stop` is set while
+// the socket is full.
+bool send_all(SOCKET socket, const char* bytes, std::size_t length, const std::atomic<bool>* stop) {
+    while (length > 0) {
+        const int sent = ::send(socket, bytes, static_cast<int>(std::min<std::size_t>(length, 1 << 20)), 0);
+        if (sent > 0) {
+            bytes += sent;
+            length -= static_cast<std::size_t>(sent);
+        } else if (sent == 0 || WSAGetLastError() != WSAEWOULDBLOCK ||
+                   !wait_for(socket, true, source_io_timeout_ms, stop)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool write_line(SOCKET socket, const std::string& line, const std::atomic<bool>* stop = nullptr) {
+    return send_all(socket, line.data(), line.size(), stop);
 }
 
 // Bytes up to the end that `done` sees, carriage returns dropped; nothing when the connection ends first, the reply
@@ -155,7 +164,7 @@ int http_login(source_client& client, const std::atomic<bool>* stop) {
         lines.push_back(std::string("Content-Type: ") + http_types[client.format] + "\r\n");
     lines.push_back("\r\n");
     for (const auto& line : lines)
-        if (!write_line(socket, line))
+        if (!write_line(socket, line, stop))
             return source_socket_error;
     const auto reply = read_reply(
         socket, [](const std::string& text) { return text.size() >= 2 && text.ends_with("\n\n"); }, stop);
@@ -184,7 +193,7 @@ int icy_login(source_client& client, const std::atomic<bool>* stop) {
     lines.push_back("icy-br:" + (bitrate ? *bitrate : std::string("0")) + "\n");
     lines.push_back("\n");
     for (const auto& line : lines)
-        if (!write_line(socket, line))
+        if (!write_line(socket, line, stop))
             return source_socket_error;
     const auto reply = read_reply(
         socket, [](const std::string& text) { return text.ends_with("\n"); }, stop);
@@ -399,18 +408,25 @@ int source_send(source_client& client, const void* bytes, int length) {
     if (client.sender)
         return settle(client, client.sender->send(client, data, static_cast<std::size_t>(length)));
     // A format without a sender goes out as it is, uncounted.
-    return settle(client, write_line(client.socket, std::string(reinterpret_cast<const char*>(data), length))
-                              ? source_ok
-                              : source_socket_error);
+    return settle(client, send_bytes(client, data, static_cast<std::size_t>(length)) ? source_ok : source_socket_error);
+}
+
+bool send_bytes(source_client& client, const std::uint8_t* bytes, std::size_t length) {
+    return send_all(client.socket, reinterpret_cast<const char*>(bytes), length, &client.closing);
 }
 
 void source_sync(source_client& client) {
+    constexpr std::int64_t step_ms = 10;
     if (client.sent_time == 0)
         return;
-    const std::uint32_t elapsed = milliseconds_now() - static_cast<std::uint32_t>(client.start_time);
-    const std::int64_t wait = static_cast<std::int64_t>(client.sent_time / 1000) - static_cast<std::int64_t>(elapsed);
-    if (wait > 0)
-        Sleep(static_cast<DWORD>(wait));
+    while (!client.closing) {
+        const std::uint32_t elapsed = milliseconds_now() - static_cast<std::uint32_t>(client.start_time);
+        const std::int64_t wait =
+            static_cast<std::int64_t>(client.sent_time / 1000) - static_cast<std::int64_t>(elapsed);
+        if (wait <= 0)
+            return;
+        Sleep(static_cast<DWORD>(std::min(wait, step_ms)));
+    }
 }
 
 int update_metadata(source_client& client, const key_value_list& fields) {
@@ -465,7 +481,7 @@ std::optional<std::string> fetch_reply(const std::string& host, int port, const 
     if (socket == INVALID_SOCKET)
         return std::nullopt;
     std::optional<std::string> reply;
-    if (write_line(socket, request) && shutdown(socket, SD_SEND) == 0) {
+    if (write_line(socket, request, stop) && shutdown(socket, SD_SEND) == 0) {
         std::string text;
         char piece[1024];
         int received = -1;

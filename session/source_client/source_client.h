@@ -1,7 +1,8 @@
 // The broadcast source client: logs in to an Icecast server (HTTP source login) or a SHOUTcast server (ICY login on
 // port + 1), sends the encoded stream at the pace of real time and sends title updates. Plain functions on one record,
 // on Winsock alone. A record sends from one thread; title updates and the listener monitor only read fields that no
-// longer change once it is open. Every socket has time-outs, so that a silent server cannot hold a thread for good.
+// longer change once it is open. No socket call blocks: each waits in short steps with a time-out, so that a silent
+// server cannot hold a thread for good, and a send gives up at once when the connection is closing.
 #pragma once
 
 #include <atomic>
@@ -75,12 +76,15 @@ struct source_client {
     std::uint64_t start_time = 0; // milliseconds
     std::uint64_t sent_time = 0;  // microseconds of media
     int last_error = 0;
+    // Set from any thread when the connection is about to close: a send then no longer waits for room in the socket,
+    // which a server that has stopped reading never makes, nor for the pace of real time.
+    std::atomic<bool> closing = false;
 
     source_client();
     ~source_client();
 };
 
-// How long a connection, a login reply or one write may take.
+// How long a connection, a login reply or the room for one write may take.
 inline constexpr int source_connect_timeout_ms = 5000;
 inline constexpr int source_io_timeout_ms = 10000;
 
@@ -108,7 +112,7 @@ int set_audio_info(source_client& client, const char* key, const char* value);
 int source_open(source_client& client, const std::atomic<bool>* stop = nullptr);
 int source_close(source_client& client);
 int source_send(source_client& client, const void* bytes, int length);
-// Sleeps until the wall clock has reached the media time sent.
+// Sleeps until the wall clock has reached the media time sent, or until the connection is closing.
 void source_sync(source_client& client);
 int update_metadata(source_client& client, const key_value_list& fields);
 

@@ -1,4 +1,5 @@
-// Stopping a broadcast from the cast window while the server keeps the listener monitor waiting.
+// Stopping a broadcast from the cast window while the server keeps the listener monitor waiting or no longer reads
+// the stream, and what the server has of the stream then.
 #include "common/core/core.h"
 #include "contracts/session_manager.h"
 #include "session/detached_thread.h"
@@ -8,13 +9,107 @@
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/server.h"
+#include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
+#include "tests/session/cast_start.h"
+#include "tests/session/message_boxes.h"
 #include "tests/session/shoutcast_peer.h"
 
 #include <gmock/gmock.h>
 
+#include <climits>
+
 namespace {
+
+// A SHOUTcast server whose source login is taken by a Python script, which gives the connection a small window and
+// small segments: the source's send buffer grows with the segments that the server announces, so that it then fills
+// up within seconds once the script no longer reads (Wine's sockets cannot set the segment size). The script keeps all
+// that arrived after the login and writes it out once the source has closed its connection.
+class stalling_peer {
+public:
+    // After `read_limit` bytes, the script reads no more until `stream_to_end`.
+    explicit stalling_peer(int read_limit = INT_MAX)
+        : status_page([](kit::connection& connection) {
+              connection.read_request();
+              connection.send("HTTP/1.0 200 OK\r\n\r\n<HTML><BODY>1,1,10,32,1,128,Song</BODY></HTML>");
+          }),
+          script_({"python3", "-c", script, status_page.port() + 1, read_limit, kit::temp_path(L"received")}) {
+        listening = kit::wait_until([&] { return script_.output().starts_with("listening"); });
+    }
+
+    bool stalled() const { return script_.output().find("stalled") != std::string::npos; }
+
+    std::string stream_to_end() {
+        script_.stop("USR1");
+        return kit::read_file(kit::temp_path(L"received"));
+    }
+
+    kit::server status_page;
+    bool listening = false;
+
+private:
+    static constexpr const char* script = R"(
+import signal, socket, sys
+port, limit, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGUSR1})
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+listener.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, 536)
+listener.bind(("127.0.0.1", port))
+listener.listen(1)
+print("listening", flush=True)
+source, _ = listener.accept()
+login = b""
+while not login.endswith(b"\n\n"):
+    login += source.recv(1) or sys.exit("no login")
+source.sendall(b"OK2\r\n")
+stream = bytearray()
+while len(stream) < limit and (piece := source.recv(4096)):
+    stream += piece
+if len(stream) >= limit:
+    print("stalled", flush=True)
+    signal.sigwait({signal.SIGUSR1})
+    while piece := source.recv(65536):
+        stream += piece
+open(out, "wb").write(stream)
+)";
+    kit::background_tool script_;
+};
+
+void broadcast_to(int port) {
+    settings.cast_server_type = 2;
+    settings.cast_address = L"127.0.0.1";
+    settings.cast_port = port;
+    settings.cast_password = L"shout-secret";
+    settings.cast_mount = L"live";
+    settings.cast_save = true;
+    settings.cast.folder = kit::temp_path(L"방송");
+    settings.cast.file = L"사본";
+}
+
+std::string stream_copy() {
+    return kit::read_file(settings.cast.folder + L"\\사본.mp3");
+}
+
+// From a thread beside the window's: clicks the window's stop button and waits for the stop; false when it did not
+// stop or the window failed to answer within a second meanwhile. The texts of the message boxes shown meanwhile go to
+// `boxes`.
+bool stop_answering(HWND window, std::wstring& boxes) {
+    bool always_answered = true;
+    kit::click(kit::point_in(window, 121, 22));
+    const bool stopped = kit::wait_until([&] {
+        boxes += close_message_boxes();
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result))
+            always_answered = false;
+        return !sessions().is_started();
+    });
+    return stopped && always_answered;
+}
 
 TEST(broadcast_stop, the_window_stops_at_once_while_the_server_never_answers_and_the_threads_still_end) {
     kit::loaded_libraries libraries{kit::stage::initialised};
@@ -28,11 +123,7 @@ TEST(broadcast_stop, the_window_stops_at_once_while_the_server_never_answers_and
             Sleep(10);
     });
     ASSERT_TRUE(peer.bound);
-    settings.cast_server_type = 2;
-    settings.cast_address = L"127.0.0.1";
-    settings.cast_port = peer.status_page.port();
-    settings.cast_password = L"shout-secret";
-    settings.cast_mount = L"live";
+    broadcast_to(peer.status_page.port());
 
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
@@ -42,21 +133,84 @@ TEST(broadcast_stop, the_window_stops_at_once_while_the_server_never_answers_and
     ASSERT_TRUE(kit::wait_until([&] { return asked > 0 && peer.streamed > 0; }));
     ASSERT_GT(detached_threads_running(), 0);
 
-    bool always_answered = true;
-    kit::meanwhile([&] {
-        kit::click(kit::point_in(window, 121, 22));
-        EXPECT_TRUE(kit::wait_until([&] {
-            DWORD_PTR result = 0;
-            if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result))
-                always_answered = false;
-            return !sessions().is_started();
-        }));
-    });
-    EXPECT_TRUE(always_answered) << "the window was held up by the stop";
+    std::wstring boxes;
+    bool answered = false;
+    kit::meanwhile([&] { answered = stop_answering(window, boxes); });
+    EXPECT_TRUE(answered) << "the window was held up by the stop";
+    EXPECT_EQ(boxes, L"");
     EXPECT_TRUE(kit::wait_until([] { return detached_threads_running() == 0; }));
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     released = true;
+}
+
+// The server takes the login and some of the stream, and then reads no more, so that the socket fills up.
+TEST(broadcast_stop, the_window_stops_at_once_while_the_server_no_longer_reads_and_says_no_error) {
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    stalling_peer peer(20'000);
+    ASSERT_TRUE(peer.listening);
+    broadcast_to(peer.status_page.port());
+    settings.cast_reconnect = false;
+
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::click(kit::point_in(window, 95, 22));
+    // The window runs on this thread, which only dispatches its messages from here on, so that a message box of the
+    // window fails the test instead of holding it. The helper only keeps what it saw: a failure is told from here.
+    std::wstring boxes;
+    bool stalled = false, full = false, answered = false, closed = false;
+    kit::meanwhile([&] {
+        stalled = wait_without_boxes(boxes, [&] { return sessions().is_started() && peer.stalled(); });
+        // Once the socket is full, nothing more is handed to it, where a block goes out every few milliseconds.
+        std::uint64_t handed = 0;
+        full = stalled && wait_without_boxes(
+                              boxes,
+                              [&] {
+                                  const std::uint64_t before = std::exchange(handed, status.bytes_sent.load());
+                                  kit::pump_for(1000);
+                                  return before == handed && status.bytes_sent == handed;
+                              },
+                              120'000);
+        if (!full)
+            return;
+        answered = stop_answering(window, boxes);
+        // An error that the stop itself caused would show in a message box at the window's next ticks.
+        kit::pump_for(1000);
+        boxes += close_message_boxes();
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        closed = wait_without_boxes(boxes, [&] { return !IsWindow(window); });
+    });
+    EXPECT_TRUE(stalled && full) << "the socket did not fill up";
+    EXPECT_TRUE(answered) << "the window was held up by the stop";
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(boxes, L"") << "a message box";
+    if (IsWindow(window))
+        DestroyWindow(window);
+
+    // What was sent arrives whole and in order: the copy of every block that went out, and at most a piece of the
+    // block that was waiting.
+    const std::string received = peer.stream_to_end();
+    const std::string copy = stream_copy();
+    EXPECT_GE(copy.size(), 20'000u);
+    EXPECT_TRUE(received.starts_with(copy)) << received.size() << " bytes received, " << copy.size() << " copied";
+}
+
+TEST(broadcast_stop, a_server_that_reads_gets_the_whole_stream_to_its_end) {
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    stalling_peer peer;
+    ASSERT_TRUE(peer.listening);
+    broadcast_to(peer.status_page.port());
+    ASSERT_TRUE(start_cast_session()) << take_messages();
+    ASSERT_TRUE(kit::wait_until([] { return status.bytes_sent > 20'000; }));
+    sessions().stop();
+    sessions().close();
+    EXPECT_EQ(take_messages(), L"");
+    const std::string received = peer.stream_to_end();
+    const std::string copy = stream_copy();
+    EXPECT_GT(copy.size(), 20'000u);
+    EXPECT_TRUE(received == copy) << received.size() << " bytes received, " << copy.size() << " copied";
+    EXPECT_GT(kit::ffmpeg::decode(settings.cast.folder + L"\\사본.mp3").seconds(), 1.0);
 }
 
 } // namespace

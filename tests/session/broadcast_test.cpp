@@ -18,6 +18,7 @@
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 #include "tests/session/cast_start.h"
+#include "tests/session/message_boxes.h"
 #include "tests/session/shoutcast_peer.h"
 
 #include <winsock2.h>
@@ -193,8 +194,12 @@ TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
     ASSERT_TRUE(window);
     kit::activate(window);
     kit::click(kit::point_in(window, 95, 22));
-    EXPECT_TRUE(kit::wait_until([&] { return logins >= 2 && sessions().is_started(); }));
-    EXPECT_EQ(kit::visible_windows_without_tips(GetCurrentProcessId()).size(), 1u) << "no message box";
+    // A reconnection that failed would say so in a message box of the window, which runs on this thread.
+    std::wstring boxes;
+    bool reconnected = false;
+    kit::meanwhile(
+        [&] { reconnected = wait_without_boxes(boxes, [&] { return logins >= 2 && sessions().is_started(); }); });
+    EXPECT_TRUE(reconnected) << boxes;
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
