@@ -8,6 +8,7 @@
 #include "common/export.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -25,10 +26,23 @@ struct member_traits<Value Owner::*> {
     using value = Value;
 };
 
-// The field at the end of a path of members: `&outer::inner, &inner::value` names `values.inner.value`.
+template <class Object>
+Object& follow(Object& object) {
+    return object;
+}
+template <auto step, auto... rest, class Object>
+auto& follow(Object& object) {
+    if constexpr (std::is_integral_v<decltype(step)>)
+        return follow<rest...>(object[step]);
+    else
+        return follow<rest...>(object.*step);
+}
+
+// The field at the end of a path of members and indexes: `&outer::inner, &inner::value` names `values.inner.value`,
+// and `&outer::gains, 2` names `values.gains[2]`.
 template <auto first, auto... rest>
 auto& field_at(typename member_traits<decltype(first)>::owner& values) {
-    return ((values.*first).*....*rest);
+    return follow<first, rest...>(values);
 }
 
 // The default of a row whose field keeps, where the file holds no value, what it held before the load.
@@ -131,6 +145,7 @@ struct setting_row {
     // For a number that is an enumeration.
     void (*store_number)(void*, int) = nullptr;
     int (*fetch_number)(const void*) = nullptr;
+    bool shared_flag = false;                  // a flag that other threads read, kept in a std::atomic<bool>
     const wchar_t* text = L"";                 // the default of a text
     std::wstring (*computed_text)() = nullptr; // a default that must be asked for, only when the file has none
     // How a text is kept in the file, where it is not kept as it is.
@@ -140,6 +155,7 @@ struct setting_row {
     int least = INT_MIN;               // a stored number below it reads as the default
     int beyond = INT_MAX;              // and one at or above it
     int out_of_range = INT_MIN;        // what such a number reads as, where not the default
+    bool clamps = false;               // a number out of the range is brought to its nearest end instead
     bool loaded = true;                // false for a value that is only written, for other programs to read
     int list_first = 1;
     int list_count = 10;
@@ -156,6 +172,8 @@ struct setting_row {
         using value = std::remove_reference_t<decltype(settings_rows::field_at<path...>(std::declval<Values&>()))>;
         setting_row row{key, type_of<value>(),
                         [](Values& values) -> void* { return &settings_rows::field_at<path...>(values); }};
+        if constexpr (std::is_same_v<value, std::atomic<bool>>)
+            row.shared_flag = true;
         if constexpr (std::is_enum_v<value>) {
             row.store_number = [](void* field, int number) {
                 *static_cast<value*>(field) = static_cast<value>(number);
@@ -218,6 +236,13 @@ struct setting_row {
         return row;
     }
 
+    constexpr setting_row clamped(int lowest, int highest) const {
+        setting_row row = at_least(lowest);
+        row.beyond = highest + 1;
+        row.clamps = true;
+        return row;
+    }
+
     constexpr setting_row numbered(int first, int count) const {
         setting_row row = *this;
         row.list_first = first;
@@ -242,7 +267,7 @@ struct setting_row {
 private:
     template <class Value>
     static constexpr type type_of() {
-        if constexpr (std::is_same_v<Value, bool>)
+        if constexpr (std::is_same_v<Value, bool> || std::is_same_v<Value, std::atomic<bool>>)
             return type::flag;
         else if constexpr (std::is_same_v<Value, int> || std::is_enum_v<Value>)
             return type::number;
@@ -279,7 +304,9 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
             const int before = row.fetch_number ? row.fetch_number(field) : *static_cast<int*>(field);
             const int fallback = row.keeps_default ? before : row.number;
             int number = section.read_int(row.key, fallback);
-            if (number < row.least || number >= row.beyond)
+            if (row.clamps)
+                number = std::clamp(number, row.least, row.beyond - 1);
+            else if (number < row.least || number >= row.beyond)
                 number = row.out_of_range == INT_MIN ? fallback : row.out_of_range;
             if (row.store_number)
                 row.store_number(field, number);
@@ -293,12 +320,16 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
             break;
         }
         case type::flag: {
-            bool& flag = *static_cast<bool*>(field);
-            const bool fallback = row.keeps_default ? flag : row.number != 0;
-            if (row.words)
-                flag = row.words->read(section.read(row.key, fallback ? row.words->yes : row.words->no));
+            const bool before =
+                row.shared_flag ? static_cast<std::atomic<bool>*>(field)->load() : *static_cast<bool*>(field);
+            const bool fallback = row.keeps_default ? before : row.number != 0;
+            const bool flag = row.words
+                                  ? row.words->read(section.read(row.key, fallback ? row.words->yes : row.words->no))
+                                  : section.read_int(row.key, fallback) != 0;
+            if (row.shared_flag)
+                *static_cast<std::atomic<bool>*>(field) = flag;
             else
-                flag = section.read_int(row.key, fallback) != 0;
+                *static_cast<bool*>(field) = flag;
             break;
         }
         case type::text: {
@@ -323,44 +354,47 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
     }
 }
 
+// Writes one row's value, and leaves the file's other values as they are.
+template <class Values>
+void save_setting(const config_section& section, const setting_row<Values>& row, const Values& values) {
+    using type = typename setting_row<Values>::type;
+    if (row.kind == type::composed)
+        return section.write(row.key, row.composed_text(values));
+    if (row.kind == type::part)
+        return row.write_part(section, values);
+    const void* field = row.field(const_cast<Values&>(values));
+    switch (row.kind) {
+    case type::number:
+        section.write_int(row.key, row.fetch_number ? row.fetch_number(field) : *static_cast<const int*>(field));
+        break;
+    case type::real:
+        section.write_float(row.key, *static_cast<const double*>(field));
+        break;
+    case type::flag:
+        if (const bool flag = row.shared_flag ? static_cast<const std::atomic<bool>*>(field)->load()
+                                              : *static_cast<const bool*>(field);
+            row.words)
+            section.write(row.key, flag ? row.words->yes : row.words->no);
+        else
+            section.write_int(row.key, flag);
+        break;
+    case type::text: {
+        const auto& text = *static_cast<const std::wstring*>(field);
+        section.write(row.key, row.to_file ? row.to_file(text) : text);
+        break;
+    }
+    case type::list:
+        write_list(section, numbered_keys(row.key, row.list_first, row.list_count),
+                   *static_cast<const std::vector<std::wstring>*>(field));
+        break;
+    case type::composed:
+    case type::part:
+        break;
+    }
+}
+
 template <class Values, std::size_t count>
 void save_settings(const config_section& section, const setting_row<Values> (&rows)[count], const Values& values) {
-    using type = typename setting_row<Values>::type;
-    for (const setting_row<Values>& row : rows) {
-        if (row.kind == type::composed) {
-            section.write(row.key, row.composed_text(values));
-            continue;
-        }
-        if (row.kind == type::part) {
-            row.write_part(section, values);
-            continue;
-        }
-        const void* field = row.field(const_cast<Values&>(values));
-        switch (row.kind) {
-        case type::number:
-            section.write_int(row.key, row.fetch_number ? row.fetch_number(field) : *static_cast<const int*>(field));
-            break;
-        case type::real:
-            section.write_float(row.key, *static_cast<const double*>(field));
-            break;
-        case type::flag:
-            if (const bool flag = *static_cast<const bool*>(field); row.words)
-                section.write(row.key, flag ? row.words->yes : row.words->no);
-            else
-                section.write_int(row.key, flag);
-            break;
-        case type::text: {
-            const auto& text = *static_cast<const std::wstring*>(field);
-            section.write(row.key, row.to_file ? row.to_file(text) : text);
-            break;
-        }
-        case type::list:
-            write_list(section, numbered_keys(row.key, row.list_first, row.list_count),
-                       *static_cast<const std::vector<std::wstring>*>(field));
-            break;
-        case type::composed:
-        case type::part:
-            break;
-        }
-    }
+    for (const setting_row<Values>& row : rows)
+        save_setting(section, row, values);
 }

@@ -3,6 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/handles.h"
 #include "common/core/paths.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 
 #include <wininet.h>
@@ -27,6 +28,30 @@ config_section settings() {
     return config_section(L"vumo_library.dll");
 }
 
+struct directory_servers {
+    std::wstring icecast;
+    std::wstring shoutcast;
+    std::wstring tunein;
+    std::wstring ranking;
+};
+
+using server_row = setting_row<directory_servers>;
+using D = directory_servers;
+
+constexpr server_row ranking_row = server_row::at<&D::ranking>(L"ranking_site");
+constexpr server_row server_rows[] = {
+    server_row::at<&D::icecast>(L"icecast_directory", L"http://dir.xiph.org/yp.xml"),
+    server_row::at<&D::shoutcast>(L"shoutcast_directory", L"http://yp.shoutcast.com/sbin/newxml.phtml"),
+    server_row::at<&D::tunein>(L"shoutcast_tunein", L"http://yp.shoutcast.com"),
+    ranking_row,
+};
+
+directory_servers servers() {
+    directory_servers stored;
+    load_settings(settings(), server_rows, stored);
+    return stored;
+}
+
 DWORD status_of(HINTERNET request) {
     DWORD status = 0, size = sizeof status;
     HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
@@ -36,23 +61,24 @@ DWORD status_of(HINTERNET request) {
 } // namespace
 
 std::wstring icecast_directory_address() {
-    return settings().read(L"icecast_directory", L"http://dir.xiph.org/yp.xml");
+    return servers().icecast;
 }
 
 std::wstring shoutcast_directory_address() {
-    return settings().read(L"shoutcast_directory", L"http://yp.shoutcast.com/sbin/newxml.phtml");
+    return servers().shoutcast;
 }
 
 std::wstring shoutcast_tunein_address() {
-    return settings().read(L"shoutcast_tunein", L"http://yp.shoutcast.com");
+    return servers().tunein;
 }
 
 std::wstring ranking_site_address() {
-    return settings().read(L"ranking_site");
+    return servers().ranking;
 }
 
+// The other servers are only read: they stay out of the file until someone puts them there.
 void set_ranking_site_address(const std::wstring& address) {
-    settings().write(L"ranking_site", address);
+    save_setting(settings(), ranking_row, directory_servers{.ranking = address});
 }
 
 std::optional<std::string> fetch_directory_answer(const std::wstring& address, const std::atomic<bool>& stop) {

@@ -1,14 +1,24 @@
 #include "shared/output/output_resampler.h"
 
 #include "common/audio/find_resampler.h"
+#include "common/core/settings_table.h"
+
+namespace {
+
+using choice_row = setting_row<resampler_choice>;
+
+// The mode is kept under the resampler's own name, which no row can name in advance.
+constexpr choice_row name_rows[] = {choice_row::at<&resampler_choice::name>(L"resample_type")};
+
+} // namespace
 
 void resampler_choice::read(const config_section& section) {
-    name = section.read(L"resample_type");
+    load_settings(section, name_rows, *this);
     mode = name.empty() ? 0 : section.read_int(name.c_str());
 }
 
 void resampler_choice::write(const config_section& section) const {
-    section.write(L"resample_type", name);
+    save_settings(section, name_rows, *this);
     if (!name.empty())
         section.write_int(name.c_str(), mode);
 }

@@ -6,6 +6,7 @@
 #include "library/radio/icecast_directory.h"
 #include "library/radio/ranking_directory.h"
 #include "library/radio/shoutcast_directory.h"
+#include "tests/kit/files.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
@@ -233,3 +234,21 @@ TEST(radio_directories, give_up_on_servers_that_fail_stall_or_send_too_much) {
 }
 
 } // namespace
+
+TEST(radio_directories, read_their_servers_with_defaults_and_write_only_the_ranking_site) {
+    run program;
+    EXPECT_EQ(icecast_directory_address(), L"http://dir.xiph.org/yp.xml");
+    EXPECT_EQ(shoutcast_directory_address(), L"http://yp.shoutcast.com/sbin/newxml.phtml");
+    EXPECT_EQ(shoutcast_tunein_address(), L"http://yp.shoutcast.com");
+    EXPECT_EQ(ranking_site_address(), L"");
+    set_ranking_site_address(L"http://순위.example");
+    EXPECT_EQ(kit::settings_keys("vumo_library.dll"), std::vector<std::string>{"ranking_site"});
+
+    kit::store_settings(L"vumo_library.dll", L"icecast_directory=http://a.example/yp.xml\n"
+                                             L"shoutcast_tunein=http://b.example\nranking_site=http://c.example");
+    const std::string before = kit::settings_file();
+    set_ranking_site_address(ranking_site_address());
+    EXPECT_EQ(kit::settings_file(), before);
+    EXPECT_EQ(icecast_directory_address(), L"http://a.example/yp.xml");
+    EXPECT_EQ(shoutcast_tunein_address(), L"http://b.example");
+}

@@ -305,3 +305,19 @@ TEST_F(track_edit_window, its_help_shows_the_whole_text) {
 }
 
 } // namespace
+
+TEST_F(track_edit_window, gives_a_new_file_its_choices_in_order_and_keeps_a_stored_file_byte_for_byte) {
+    open_empty();
+    close();
+    EXPECT_EQ(kit::settings_keys("vumo_track.dll"),
+              (std::vector<std::string>{"silence_type", "silence_track", "silence_rms", "silence_time", "silence_db",
+                                        "silence_mintrack", "utf8"}));
+    EXPECT_EQ(config_section(L"vumo_track.dll").read(L"utf8"), L"0");
+
+    kit::store_settings(L"vumo_track.dll", L"silence_type=0\nsilence_track=0\nsilence_rms=60\nsilence_time=5000\n"
+                                           L"silence_db=-20\nsilence_mintrack=1000\nutf8=1");
+    const std::string before = kit::settings_file();
+    open_empty();
+    close();
+    EXPECT_EQ(kit::settings_file(), before);
+}

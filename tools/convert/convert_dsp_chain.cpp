@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 
 #include <algorithm>
@@ -9,6 +10,14 @@
 namespace {
 
 const wchar_t* const section_name = L"convert_dsp_manager";
+
+struct stored_chain {
+    std::wstring names; // joined by "|"
+};
+
+using chain_row = setting_row<stored_chain>;
+
+constexpr chain_row chain_rows[] = {chain_row::at<&stored_chain::names>(L"module")};
 
 } // namespace
 
@@ -78,14 +87,15 @@ void convert_dsp_chain::clear() {
 }
 
 void convert_dsp_chain::load() {
-    const std::wstring setting = config_section(section_name).read(L"module");
-    for (std::wstring_view name : split(setting, L'|'))
+    stored_chain stored;
+    load_settings(config_section(section_name), chain_rows, stored);
+    for (std::wstring_view name : split(stored.names, L'|'))
         if (!name.empty())
             add(std::wstring(name));
 }
 
 void convert_dsp_chain::save() {
-    config_section(section_name).write(L"module", join(names(), L"|"));
+    save_settings(config_section(section_name), chain_rows, stored_chain{join(names(), L"|")});
 }
 
 const char* convert_dsp_chain::process(const char* data, int bytes, int* out_bytes, const audio_format& in,

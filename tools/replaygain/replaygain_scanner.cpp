@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/list_ctrl.h"
@@ -31,6 +32,21 @@ constexpr const wchar_t* default_pattern = L"%artist%, %album%";
 config_section settings() {
     return config_section(L"vumo_dsp_replaygain.dll");
 }
+
+// The choices that the window shows again when it next opens.
+struct scan_choices {
+    int mode = 0; // 0 for track gain, 1 for album gain, else multi-album gain
+    int skip = 0; // only 1 skips the files that have their values
+    std::wstring album_pattern;
+};
+
+using choice_row = setting_row<scan_choices>;
+
+constexpr choice_row choice_rows[] = {
+    choice_row::at<&scan_choices::mode>(L"scan_mode", 0),
+    choice_row::at<&scan_choices::skip>(L"scan_skip", 0),
+    choice_row::at<&scan_choices::album_pattern>(L"album_pattern", default_pattern),
+};
 
 bool is_local(const std::wstring& path) {
     return path.find(L"://") == std::wstring::npos;
@@ -83,11 +99,11 @@ void replaygain_scanner::on_create() {
     for (const list_info& entry : entries)
         add_row(entry);
 
-    const config_section section = settings();
-    const int mode = section.read_int(L"scan_mode", 0);
-    set_checked(mode == 0 ? IDC_TRACK_GAIN : mode == 1 ? IDC_ALBUM_GAIN : IDC_MULTI_ALBUM_GAIN, true);
-    set_text(IDC_ALBUM_PATTERN, section.read(L"album_pattern", default_pattern));
-    set_checked(IDC_SCAN_SKIP, section.read_int(L"scan_skip", 0) == 1);
+    scan_choices stored;
+    load_settings(settings(), choice_rows, stored);
+    set_checked(stored.mode == 0 ? IDC_TRACK_GAIN : stored.mode == 1 ? IDC_ALBUM_GAIN : IDC_MULTI_ALBUM_GAIN, true);
+    set_text(IDC_ALBUM_PATTERN, stored.album_pattern);
+    set_checked(IDC_SCAN_SKIP, stored.skip == 1);
     if (play_manager* player = core::get_player(true))
         if (playlist* active = player->get_active_playlist())
             playlist_id_ = or_empty(active->get_id());
@@ -280,10 +296,12 @@ void replaygain_scanner::request_close() {
 }
 
 void replaygain_scanner::on_destroy() {
-    const config_section section = settings();
-    section.write_int(L"scan_mode", checked(IDC_TRACK_GAIN) ? 0 : checked(IDC_ALBUM_GAIN) ? 1 : 2);
-    section.write_int(L"scan_skip", checked(IDC_SCAN_SKIP));
-    section.write(L"album_pattern", text(IDC_ALBUM_PATTERN).substr(0, 511));
+    save_settings(settings(), choice_rows,
+                  scan_choices{.mode = checked(IDC_TRACK_GAIN)   ? 0
+                                       : checked(IDC_ALBUM_GAIN) ? 1
+                                                                 : 2,
+                               .skip = checked(IDC_SCAN_SKIP),
+                               .album_pattern = text(IDC_ALBUM_PATTERN).substr(0, 511)});
 }
 
 void replaygain_scanner::on_closed() {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/core/file_version_info.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "ui/app_settings.h"
 #include "ui/main_window/main_commands.h"
@@ -14,7 +15,14 @@
 
 namespace {
 
-constexpr const wchar_t* at_start_key = L"version_check";
+struct start_check {
+    bool at_start = true;
+};
+
+using check_row = setting_row<start_check>;
+
+constexpr flag_words yes_no{L"yes", L"no"};
+constexpr check_row check_rows[] = {check_row::at<&start_check::at_start>(L"version_check", true).in_words(yes_no)};
 constexpr const wchar_t* caption = L"VuMo Player";
 constexpr UINT poll_ms = 200;
 
@@ -57,11 +65,13 @@ void CALLBACK poll_background_check(HWND, UINT, UINT_PTR, DWORD) {
 } // namespace
 
 bool checks_version_at_start() {
-    return equal_ignoring_case(read_app_setting(at_start_key), L"yes");
+    start_check stored;
+    load_settings(app_section(), check_rows, stored);
+    return stored.at_start;
 }
 
 void set_checks_version_at_start(bool checks) {
-    app_section().write(at_start_key, checks ? L"yes" : L"no");
+    save_settings(app_section(), check_rows, start_check{checks});
 }
 
 void check_version_now(HWND owner) {

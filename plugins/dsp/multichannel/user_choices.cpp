@@ -1,48 +1,59 @@
 #include "plugins/dsp/multichannel/user_choices.h"
 
 #include "common/core/config_section.h"
+#include "common/core/settings_table.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int speed_of_sound = 330;
 constexpr const wchar_t* enabled_key = L"enable";
-constexpr const wchar_t* speaker_suffixes[speaker_count] = {L"l", L"c", L"r", L"sl", L"sr", L"lfe"};
 
-constexpr struct {
-    const wchar_t* key;
-    int user_choices::*field;
-} slider_keys[] = {
-    {L"master_gain", &user_choices::master_gain},     {L"voice_gain", &user_choices::voice_gain},
-    {L"surround_gain", &user_choices::surround_gain}, {L"lfe_gain", &user_choices::lfe_gain},
-    {L"drc_level", &user_choices::drc_level},
+using row = setting_row<user_choices>;
+using U = user_choices;
+
+// A missing value, or a menu entry that is not there, leaves the choice as a new `user_choices` has it.
+template <auto... field>
+constexpr row menu_entry(const wchar_t* key, std::size_t count) {
+    return row::at<field...>(key, settings_rows::as_before).index_into(int(count));
+}
+template <auto... field>
+constexpr row slider(const wchar_t* key, int centre = U::gain_centre) {
+    return row::at<field...>(key, settings_rows::as_before).clamped(0, 2 * centre);
+}
+template <auto... field>
+constexpr row distance(const wchar_t* key) {
+    return slider<field...>(key, U::delay_centre);
+}
+
+constexpr row rows[] = {
+    menu_entry<&U::speaker>(L"speaker", std::size(layout_choices)),
+    menu_entry<&U::resolution>(L"resolution", std::size(resolution_names)),
+    slider<&U::master_gain>(L"master_gain"),
+    slider<&U::voice_gain>(L"voice_gain"),
+    slider<&U::surround_gain>(L"surround_gain"),
+    slider<&U::lfe_gain>(L"lfe_gain"),
+    slider<&U::drc_level>(L"drc_level"),
+    row::at<&U::normalize>(L"normalize", settings_rows::as_before),
+    row::at<&U::channel_normalize>(L"channel_normalize", settings_rows::as_before),
+    row::at<&U::voice_control>(L"voice_control", settings_rows::as_before),
+    row::at<&U::surround>(L"surround", settings_rows::as_before),
+    row::at<&U::delay>(L"delay", settings_rows::as_before),
+    // Each speaker's gain and distance, in the order of the speakers.
+    slider<&U::output_gains, 0>(L"outgainl"),
+    distance<&U::delays, 0>(L"delayl"),
+    slider<&U::output_gains, 1>(L"outgainc"),
+    distance<&U::delays, 1>(L"delayc"),
+    slider<&U::output_gains, 2>(L"outgainr"),
+    distance<&U::delays, 2>(L"delayr"),
+    slider<&U::output_gains, 3>(L"outgainsl"),
+    distance<&U::delays, 3>(L"delaysl"),
+    slider<&U::output_gains, 4>(L"outgainsr"),
+    distance<&U::delays, 4>(L"delaysr"),
+    slider<&U::output_gains, 5>(L"outgainlfe"),
+    distance<&U::delays, 5>(L"delaylfe"),
 };
-
-constexpr struct {
-    const wchar_t* key;
-    bool user_choices::*field;
-} flag_keys[] = {
-    {L"normalize", &user_choices::normalize},
-    {L"channel_normalize", &user_choices::channel_normalize},
-    {L"voice_control", &user_choices::voice_control},
-    {L"surround", &user_choices::surround},
-    {L"delay", &user_choices::delay},
-};
-
-std::wstring speaker_key(const wchar_t* prefix, int position) {
-    return std::wstring(prefix) + speaker_suffixes[position];
-}
-
-int read_slider(const config_section& section, const std::wstring& key, int centre) {
-    return std::clamp(section.read_int(key.c_str(), centre), 0, 2 * centre);
-}
-
-int read_index(const config_section& section, const wchar_t* key, int count, int fallback) {
-    const int index = section.read_int(key, fallback);
-    return index >= 0 && index < count ? index : fallback;
-}
 
 float gain_at(int position) {
     return float(std::pow(10, (user_choices::gain_centre - position) * 0.01));
@@ -51,33 +62,13 @@ float gain_at(int position) {
 } // namespace
 
 user_choices user_choices::load() {
-    const config_section section = own_config_section();
     user_choices choices;
-    choices.speaker = read_index(section, L"speaker", std::size(layout_choices), stereo_choice);
-    choices.resolution = read_index(section, L"resolution", std::size(resolution_names), sample_int16);
-    for (const auto& [key, field] : slider_keys)
-        choices.*field = read_slider(section, key, gain_centre);
-    for (const auto& [key, field] : flag_keys)
-        choices.*field = section.read_bool(key, choices.*field);
-    for (int position = 0; position < speaker_count; ++position) {
-        choices.output_gains[position] = read_slider(section, speaker_key(L"outgain", position), gain_centre);
-        choices.delays[position] = read_slider(section, speaker_key(L"delay", position), delay_centre);
-    }
+    load_settings(own_config_section(), rows, choices);
     return choices;
 }
 
 void user_choices::store() const {
-    const config_section section = own_config_section();
-    section.write_int(L"speaker", speaker);
-    section.write_int(L"resolution", resolution);
-    for (const auto& [key, field] : slider_keys)
-        section.write_int(key, this->*field);
-    for (const auto& [key, field] : flag_keys)
-        section.write_bool(key, this->*field);
-    for (int position = 0; position < speaker_count; ++position) {
-        section.write_int(speaker_key(L"outgain", position).c_str(), output_gains[position]);
-        section.write_int(speaker_key(L"delay", position).c_str(), delays[position]);
-    }
+    save_settings(own_config_section(), rows, *this);
 }
 
 multichannel_settings user_choices::to_settings() const {

@@ -1,20 +1,20 @@
 #include "plugins/input/cdda/cdda_settings.h"
 
 #include "common/core/config_section.h"
+#include "common/core/settings_table.h"
 
 namespace {
 
 constexpr const wchar_t* default_cddb_host = L"gnudb.gnudb.org";
 constexpr int default_cddb_port = 80;
 
-struct flag_key {
-    const wchar_t* key;
-    std::atomic<bool> cdda_settings::*flag;
-};
+using row = setting_row<cdda_settings>;
+using S = cdda_settings;
 
-constexpr flag_key flag_keys[] = {
-    {L"jitter", &cdda_settings::jitter}, {L"cddb", &cdda_settings::cddb}, {L"cddb_iso", &cdda_settings::cddb_iso},
-    {L"cdtext", &cdda_settings::cdtext}, {L"dts", &cdda_settings::dts},
+constexpr row iso_row = row::at<&S::cddb_iso>(L"cddb_iso", true);
+constexpr row flag_rows[] = {
+    row::at<&S::jitter>(L"jitter", true), row::at<&S::cddb>(L"cddb", true), iso_row,
+    row::at<&S::cdtext>(L"cdtext", true), row::at<&S::dts>(L"dts", true),
 };
 
 } // namespace
@@ -25,20 +25,16 @@ cdda_settings& settings() {
 }
 
 void read_settings() {
-    const config_section section = own_config_section();
-    for (const flag_key& entry : flag_keys)
-        (settings().*entry.flag) = section.read_int(entry.key, 1) != 0;
+    load_settings(own_config_section(), flag_rows, settings());
 }
 
 void write_settings() {
-    const config_section section = own_config_section();
-    for (const flag_key& entry : flag_keys)
-        section.write_int(entry.key, (settings().*entry.flag) ? 1 : 0);
+    save_settings(own_config_section(), flag_rows, settings());
 }
 
 void write_cddb_iso(bool on) {
     settings().cddb_iso = on;
-    own_config_section().write_int(L"cddb_iso", on ? 1 : 0);
+    save_setting(own_config_section(), iso_row, settings());
 }
 
 cddb_server_address cddb_server() {

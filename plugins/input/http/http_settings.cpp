@@ -2,8 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/critsec.h"
-
-#include <algorithm>
+#include "common/core/settings_table.h"
 
 namespace {
 
@@ -13,6 +12,16 @@ constexpr const wchar_t* section_name = L"vumo_stream_http.dll";
 constexpr int min_kb = 16;
 constexpr int max_kb = 64'000;
 
+using row = setting_row<http_settings>;
+using S = http_settings;
+
+// A missing value keeps the one in use.
+constexpr row rows[] = {
+    row::at<&S::prebuffer_kb>(L"prebuffer", settings_rows::as_before).clamped(min_kb, max_kb),
+    row::at<&S::buffer_kb>(L"buffer", settings_rows::as_before).clamped(min_kb, max_kb),
+    row::at<&S::wants_metadata>(L"meta", settings_rows::as_before),
+};
+
 critsec lock;
 http_settings values;
 
@@ -21,9 +30,7 @@ http_settings values;
 http_settings http_settings::load_settings() {
     config_section section(section_name);
     auto_sync guard(lock);
-    values.prebuffer_kb = std::clamp(section.read_int(L"prebuffer", values.prebuffer_kb), min_kb, max_kb);
-    values.buffer_kb = std::clamp(section.read_int(L"buffer", values.buffer_kb), min_kb, max_kb);
-    values.wants_metadata = section.read_bool(L"meta", values.wants_metadata);
+    ::load_settings(section, rows, values);
     return values;
 }
 
@@ -36,7 +43,5 @@ void http_settings::save() const {
     config_section section(section_name);
     auto_sync guard(lock);
     values = *this;
-    section.write_int(L"prebuffer", prebuffer_kb);
-    section.write_int(L"buffer", buffer_kb);
-    section.write_bool(L"meta", wants_metadata);
+    save_settings(section, rows, values);
 }

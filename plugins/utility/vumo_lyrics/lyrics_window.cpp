@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/ui/window.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
@@ -31,6 +32,21 @@ constexpr piece_code piece_codes[] = {piece_top_left,    piece_top,    piece_top
                                       piece_left,        piece_centre, piece_right,
                                       piece_bottom_left, piece_bottom, piece_bottom_right};
 static_assert(std::size(piece_codes) == std::size(lyrics_sheet::pieces));
+
+// Where the window stood and how large it was when it last closed.
+struct window_place {
+    int x = 0, y = 0;
+    int width = default_width, height = default_height;
+};
+
+using place_row = setting_row<window_place>;
+
+constexpr place_row place_rows[] = {
+    place_row::at<&window_place::x>(L"window_x", 0),
+    place_row::at<&window_place::y>(L"window_y", 0),
+    place_row::at<&window_place::width>(L"window_width", default_width),
+    place_row::at<&window_place::height>(L"window_height", default_height),
+};
 
 // Each edge resizes the window along its whole length, and each corner both ways; the close button stays clear.
 RECT grip_of_piece(piece_code code) {
@@ -162,11 +178,10 @@ void lyrics_window::on_create() {
     const std::wstring& site = current_lyrics_settings().site;
     title_ = site.empty() ? L"가사창" : L"가사창 - " + site;
     browser_.create(hwnd, IDC_BROWSER);
-    const config_section settings = own_config_section();
-    const int width = settings.read_int(L"window_width", default_width),
-              height = settings.read_int(L"window_height", default_height);
+    window_place place;
+    load_settings(own_config_section(), place_rows, place);
     build_skin();
-    MoveWindow(hwnd, settings.read_int(L"window_x", 0), settings.read_int(L"window_y", 0), width, height, FALSE);
+    MoveWindow(hwnd, place.x, place.y, place.width, place.height, FALSE);
     // Hidden still, so the size change left the skin as it was.
     if (skin_)
         skin_->refresh_resize_skin(screen_rect_of(hwnd), false);
@@ -255,11 +270,8 @@ void lyrics_window::lay_out_controls() {
 void lyrics_window::store_position() const {
     RECT frame{};
     GetWindowRect(hwnd, &frame);
-    const config_section settings = own_config_section();
-    settings.write_int(L"window_x", frame.left);
-    settings.write_int(L"window_y", frame.top);
-    settings.write_int(L"window_width", frame.right - frame.left);
-    settings.write_int(L"window_height", frame.bottom - frame.top);
+    save_settings(own_config_section(), place_rows,
+                  window_place{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top});
 }
 
 LRESULT lyrics_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {

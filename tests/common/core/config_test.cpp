@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <future>
 
 #include "common/core/config_section.h"
 #include "common/core/config_var.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "tests/common/core/captured_child.h"
 #include "tests/kit/tools.h"
@@ -154,4 +157,57 @@ TEST(config_section, defaults_stand_in_for_missing_and_empty_values_only) {
     EXPECT_FALSE(own.read_on_off(L"switch", true));
     own.write_on_off(L"switch", true);
     EXPECT_TRUE(own.read_on_off(L"switch"));
+}
+
+namespace {
+
+struct ranged_values {
+    int clamped = 0;
+    int index = 0;
+    std::array<int, 2> pair{};
+    std::atomic<bool> shared = false;
+};
+
+using ranged_row = setting_row<ranged_values>;
+
+constexpr ranged_row ranged_rows[] = {
+    ranged_row::at<&ranged_values::clamped>(L"clamped", 50).clamped(10, 90),
+    ranged_row::at<&ranged_values::index>(L"index", 2).index_into(4),
+    ranged_row::at<&ranged_values::pair, 0>(L"first", 7),
+    ranged_row::at<&ranged_values::pair, 1>(L"second", 8),
+    ranged_row::at<&ranged_values::shared>(L"shared", true),
+};
+
+} // namespace
+
+TEST(settings_table, brings_numbers_into_range_or_to_the_default_and_writes_one_row_alone) {
+    const config_section own = own_config_section();
+    const struct {
+        const wchar_t* clamped;
+        const wchar_t* index;
+        int read_clamped, read_index;
+    } cases[] = {{L"5", L"-1", 10, 2}, {L"95", L"4", 90, 2}, {L"10", L"0", 10, 0}, {L"90", L"3", 90, 3}};
+    for (const auto& [clamped, index, read_clamped, read_index] : cases) {
+        own.write(L"clamped", clamped);
+        own.write(L"index", index);
+        ranged_values values;
+        load_settings(own, ranged_rows, values);
+        EXPECT_EQ(values.clamped, read_clamped) << to_utf8(clamped);
+        EXPECT_EQ(values.index, read_index) << to_utf8(index);
+        EXPECT_EQ(values.pair, (std::array{7, 8}));
+        EXPECT_TRUE(values.shared);
+    }
+
+    own.write(L"second", L"3");
+    own.write(L"shared", L"0");
+    ranged_values values;
+    load_settings(own, ranged_rows, values);
+    EXPECT_EQ(values.pair, (std::array{7, 3}));
+    EXPECT_FALSE(values.shared);
+    values.shared = true;
+    values.pair = {1, 2};
+    save_setting(own, ranged_rows[4], values);
+    EXPECT_EQ(own.read(L"shared"), L"1");
+    EXPECT_EQ(own.read(L"first"), L"");
+    EXPECT_EQ(own.read(L"second"), L"3");
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using main_panel = multichannel_sheet;
@@ -156,3 +158,31 @@ TEST_F(multichannel_window, shows_levels_and_compresses_only_while_playing) {
 }
 
 } // namespace
+
+TEST_F(multichannel_window, gives_a_new_file_its_choices_in_order_and_keeps_a_stored_file_byte_for_byte) {
+    start();
+    open();
+    close(main_panel::ok);
+    const std::vector<std::string> order = {
+        "speaker",   "resolution", "master_gain",       "voice_gain",    "surround_gain", "lfe_gain",
+        "drc_level", "normalize",  "channel_normalize", "voice_control", "surround",      "delay",
+        "outgainl",  "delayl",     "outgainc",          "delayc",        "outgainr",      "delayr",
+        "outgainsl", "delaysl",    "outgainsr",         "delaysr",       "outgainlfe",    "delaylfe"};
+    std::vector<std::string> keys = kit::settings_keys("vumo_dsp_multichannel.dll");
+    std::erase_if(keys, [&](const std::string& key) { return std::ranges::find(order, key) == order.end(); });
+    EXPECT_EQ(keys, order);
+    EXPECT_EQ(stored({L"speaker", L"resolution", L"master_gain", L"voice_control", L"delay", L"delaysl"}),
+              L"1 0 100 1 0 1000");
+
+    libraries.reset();
+    kit::store_settings(L"vumo_dsp_multichannel.dll",
+                        L"speaker=3\nresolution=2\nmaster_gain=40\nvoice_gain=160\nsurround_gain=0\nlfe_gain=200\n"
+                        L"drc_level=120\nnormalize=1\nchannel_normalize=1\nvoice_control=0\nsurround=0\ndelay=1\n"
+                        L"outgainl=10\ndelayl=0\noutgainc=20\ndelayc=2000\noutgainr=30\ndelayr=1500\n"
+                        L"outgainsl=40\ndelaysl=500\noutgainsr=50\ndelaysr=900\noutgainlfe=60\ndelaylfe=1100");
+    const std::string before = kit::settings_file();
+    start();
+    open();
+    close(main_panel::ok);
+    EXPECT_EQ(kit::settings_file(), before);
+}

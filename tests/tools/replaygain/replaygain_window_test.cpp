@@ -320,3 +320,22 @@ TEST(replaygain_scanner, a_window_closed_while_a_playlist_is_added_takes_none_of
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(scanner_menu().is_disabled(0));
 }
+
+TEST(replaygain_scanner, gives_a_new_file_its_choices_in_order_and_keeps_a_stored_file_byte_for_byte) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    const auto open_and_close = [] {
+        scanner_menu().execute(0, {});
+        HWND window = kit::wait_for_window(L"Replaygain (확장)");
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    };
+    open_and_close();
+    EXPECT_EQ(kit::settings_keys("vumo_dsp_replaygain.dll"),
+              (std::vector<std::string>{"scan_mode", "scan_skip", "album_pattern"}));
+    EXPECT_EQ(config_section(L"vumo_dsp_replaygain.dll").read(L"album_pattern"), L"%artist%, %album%");
+
+    kit::store_settings(L"vumo_dsp_replaygain.dll", L"scan_mode=2\nscan_skip=1\nalbum_pattern=%album% 모음");
+    const std::string before = kit::settings_file();
+    open_and_close();
+    EXPECT_EQ(kit::settings_file(), before);
+}

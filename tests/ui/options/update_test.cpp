@@ -1,8 +1,11 @@
 #include <atomic>
 
+#include "common/core/text.h"
 #include "tests/kit/imports.h"
+#include "tests/kit/libraries.h"
 #include "tests/kit/server.h"
 #include "tests/ui/options/options_support.h"
+#include "ui/options/update_prompt.h"
 #include "ui/options/version_check.h"
 
 namespace {
@@ -108,4 +111,18 @@ TEST(update_page, decides_whether_a_start_checks) {
     const int requests = site.server.connection_count();
     static_cast<void>(running_window());
     EXPECT_EQ(site.server.connection_count(), requests);
+}
+
+TEST(update_page, keeps_the_start_check_as_yes_or_no) {
+    kit::loaded_libraries libraries;
+    EXPECT_TRUE(checks_version_at_start()) << "a new file checks at start";
+    set_checks_version_at_start(false);
+    EXPECT_EQ(app_section().read(L"version_check"), L"no");
+    EXPECT_FALSE(checks_version_at_start());
+    for (const auto& [text, checks] : {std::pair{L"YES", true}, {L"on", false}, {L"1", false}}) {
+        app_section().write(L"version_check", text);
+        EXPECT_EQ(checks_version_at_start(), checks) << to_utf8(text);
+    }
+    set_checks_version_at_start(true);
+    EXPECT_EQ(app_section().read(L"version_check"), L"yes");
 }

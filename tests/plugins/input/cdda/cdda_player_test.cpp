@@ -11,6 +11,7 @@
 #include "contracts/playlist.h"
 #include "plugins/input/cdda/resource.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
 #include "tests/kit/recorder.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
@@ -141,4 +142,38 @@ TEST(cdda_page, stores_the_five_settings_and_resets_them_all_on) {
         EXPECT_EQ(settings.read(key), L"1") << key;
     EXPECT_TRUE(page.checked(IDC_ISO));
     EXPECT_FALSE(page.checked(IDC_UTF8));
+}
+
+namespace {
+
+// The plug-in's section of the settings file, as the file holds it.
+std::string stored_section() {
+    const std::string file = kit::settings_file(), header = "[vumo_in_cdda.dll]";
+    const std::size_t start = file.find(header);
+    if (start == file.npos)
+        return "";
+    const std::size_t next = file.find("\r\n[", start);
+    return file.substr(start, next == file.npos ? file.npos : next + 2 - start);
+}
+
+} // namespace
+
+TEST(cdda_page, gives_a_new_file_its_flags_in_order_and_keeps_a_stored_file_byte_for_byte) {
+    std::string before;
+    for (int run = 0; run < 2; ++run) {
+        started_plugin plugin({});
+        config_container container(L"Input", L"CDDA / CDRip");
+        container.create(nullptr, false, nullptr);
+        auto& page = static_cast<options_page&>(*find_component<config_page>(
+            [](config_page& candidate) { return candidate.get_name() == std::wstring(L"CDDA / CDRip"); }));
+        page.apply();
+        if (run == 0) {
+            EXPECT_EQ(kit::settings_keys("vumo_in_cdda.dll"),
+                      (std::vector<std::string>{"jitter", "cddb", "cddb_iso", "cdtext", "dts"}));
+            EXPECT_EQ(config_section(L"vumo_in_cdda.dll").read(L"dts"), L"1");
+            kit::store_settings(L"vumo_in_cdda.dll", L"jitter=0\ncddb=1\ncddb_iso=0\ncdtext=1\ndts=0");
+            before = stored_section();
+        }
+    }
+    EXPECT_EQ(stored_section(), before);
 }

@@ -341,3 +341,22 @@ TEST_F(lyrics_page, an_apply_without_changes_keeps_the_settings_file_byte_for_by
 
     EXPECT_EQ(kit::settings_file(), before);
 }
+
+TEST_F(lyrics, gives_a_new_file_its_place_in_order_and_opens_where_it_was_kept) {
+    const auto open_and_close = [] {
+        menu_named(L"Lyrics Menu").execute(0, {});
+        HWND window = lyrics_window();
+        menu_named(L"Lyrics Menu").execute(0, {});
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    };
+    open_and_close();
+    EXPECT_THAT(kit::settings_keys("vumo_lyrics.dll"),
+                testing::IsSupersetOf({"window_x", "window_y", "window_width", "window_height"}));
+    EXPECT_EQ(settings.read(L"window_width"), L"420");
+    EXPECT_EQ(settings.read(L"window_height"), L"520");
+
+    kit::store_settings(L"vumo_lyrics.dll", L"window_x=40\nwindow_y=30\nwindow_width=300\nwindow_height=250");
+    const std::string before = kit::settings_file();
+    open_and_close();
+    EXPECT_EQ(kit::settings_file(), before);
+}
