@@ -251,4 +251,18 @@ void meanwhile(const std::function<void()>& user) {
     meanwhile([] {}, user);
 }
 
+std::wstring message_shown_by(const std::function<void()>& cause, int answer, const wchar_t* caption) {
+    constexpr int text_id = 0xFFFF;
+    std::wstring text;
+    meanwhile(cause, [&] {
+        const HWND box =
+            wait_for_window([&](HWND window) { return title_of(window) == caption && GetDlgItem(window, text_id); });
+        wchar_t said[1024] = {};
+        GetDlgItemTextW(box, text_id, said, std::size(said));
+        text = said;
+        PostMessageW(box, WM_COMMAND, answer, 0);
+    });
+    return text;
+}
+
 } // namespace kit

@@ -210,16 +210,7 @@ TEST(library_store, says_at_exit_that_it_could_not_write_and_leaves_the_old_file
     core::get_library()->remove(L"C:\\a.mp3");
     SetFileAttributesW(library_file().c_str(), FILE_ATTRIBUTE_READONLY);
 
-    std::wstring said;
-    kit::meanwhile([&] { program.reset(); },
-                   [&] {
-                       HWND box = kit::wait_for_window(L"VuMo Player");
-                       wchar_t text[200] = {};
-                       GetDlgItemTextW(box, 0xFFFF, text, std::size(text)); // the message box's text
-                       said = text;
-                       PostMessageW(box, WM_COMMAND, IDOK, 0);
-                   });
-    EXPECT_EQ(said, L"라이브러리를 저장하지 못했습니다");
+    EXPECT_EQ(kit::message_shown_by([&] { program.reset(); }), L"라이브러리를 저장하지 못했습니다");
     EXPECT_EQ(kit::read_file(library_file()), stored);
     SetFileAttributesW(library_file().c_str(), FILE_ATTRIBUTE_NORMAL);
 }

@@ -53,18 +53,6 @@ void select_row(HWND list, int row) {
     ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
-std::wstring message_shown_by(const std::function<void()>& cause, int answer, const wchar_t* caption) {
-    constexpr int text_id = 0xFFFF;
-    std::wstring text;
-    kit::meanwhile(cause, [&] {
-        const HWND box = kit::wait_for_window(
-            [&](HWND window) { return kit::title_of(window) == caption && GetDlgItem(window, text_id); });
-        text = text_of(box, text_id);
-        PostMessageW(box, WM_COMMAND, answer, 0);
-    });
-    return text;
-}
-
 namespace {
 
 // As wide as the box and the gap before the text of a check box or radio button.

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include "tests/kit/desktop.h"
 #include "tests/ui/main_window/main_window_support.h"
 
 using texts = std::vector<std::wstring>;
@@ -26,9 +27,7 @@ void press(HWND dialog, int id);
 texts column_of(HWND list, int column);
 void select_row(HWND list, int row);
 
-// Runs `cause`, answers the message box that it must show, and returns the box's text.
-std::wstring message_shown_by(const std::function<void()>& cause, int answer = IDOK,
-                              const wchar_t* caption = L"VuMo Player");
+using kit::message_shown_by;
 
 // Whether a label or button shows all of its text in its client rectangle: labels wrap, buttons have one line.
 bool shows_its_whole_text(HWND control);

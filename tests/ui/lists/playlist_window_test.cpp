@@ -90,17 +90,7 @@ TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing) {
                       kit::temp_file(L"앨범.cue", "FILE \"b.wav\" WAVE\r\n" + track), tone_file(L"a")};
     ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
 
-    std::wstring said;
-    kit::meanwhile([&] { main_list.run(command::paste); },
-                   [&] {
-                       const HWND box = kit::wait_for_window([](HWND window) {
-                           return kit::class_of(window) == L"#32770" && kit::title_of(window) == L"VuMo Player";
-                       });
-                       wchar_t text[500] = {};
-                       GetDlgItemTextW(box, 0xFFFF, text, std::size(text)); // the message box's text
-                       said = text;
-                       PostMessageW(box, WM_COMMAND, IDOK, 0);
-                   });
+    const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
     EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + paths[0]);
     EXPECT_EQ(main_list.all_rows(), L"곡a");
 }
