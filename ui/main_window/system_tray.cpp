@@ -11,6 +11,7 @@
 namespace {
 
 constexpr DWORD taskbar_styles = WS_MINIMIZEBOX | WS_SYSMENU;
+constexpr wchar_t shown_key[] = L"tray";
 
 // The host has initialised COM.
 void show_taskbar_button(HWND window, bool shown) {
@@ -66,9 +67,9 @@ void tray_play_callback::announce() {
 }
 
 void tray_lifecycle::on_start() {
-    main_tray().show(app_section().read_bool(L"tray"));
+    main_tray().show(app_section().read_bool(shown_key));
 }
 
 void tray_lifecycle::on_quit() {
-    app_section().write_bool(L"tray", main_tray().is_shown());
+    app_section().write_bool(shown_key, main_tray().is_shown());
 }
