@@ -43,8 +43,13 @@ picture screenshot(std::wstring_view name, HWND window) {
     const std::wstring crop =
         format_wide(L"%ldx%ld%+ld%+ld", area.right - area.left, area.bottom - area.top, area.left, area.top);
     const std::wstring file = build_path(L"screenshots\\" + std::wstring(name) + L".png");
-    output_of({"import", "-silent", "-window", "root", "-crop", crop, "+repage", "PNG24:" + linux_path(file)});
-    return from_ppm(output_of({"convert", file, "-depth", 8, "ppm:-"}));
+    // Tests side by side may take pictures of one name: each reads its own, then moves it into place whole.
+    const std::wstring own = file + format_wide(L".%lu.png", GetCurrentProcessId());
+    output_of({"import", "-silent", "-window", "root", "-crop", crop, "+repage", "PNG24:" + linux_path(own)});
+    picture taken = from_ppm(output_of({"convert", own, "-depth", 8, "ppm:-"}));
+    if (!MoveFileExW(own.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))
+        DeleteFileW(own.c_str());
+    return taken;
 }
 
 } // namespace kit
