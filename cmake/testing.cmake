@@ -35,14 +35,19 @@ function(vumo_add_launched_program name)
 endfunction()
 
 # vumo_add_test(NAME SOURCES file... [RESOURCES script.rc [image...]] [LIBRARIES library...]
-#               [PLUGINS target... | ALL] [TIMEOUT seconds])
+#               [PLUGINS target... | ALL] [TIMEOUT seconds] [PROCESSORS count])
 #
 # A GoogleTest program. Each of its tests runs in a process of its own, from a program directory of its own, which holds
-# vumo_common and the PLUGINS: component libraries, test-only libraries, programs, or ALL that a user gets.
+# vumo_common and the PLUGINS: component libraries, test-only libraries, programs, or ALL that a user gets. PROCESSORS
+# is how many of the parallel run's slots each test keeps to itself: a test that judges the sound at the sink to the
+# frame takes more, so that fewer tests load the machine beside it.
 function(vumo_add_test name)
-  cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;RESOURCES;LIBRARIES;PLUGINS" ${ARGN})
+  cmake_parse_arguments(arg "" "TIMEOUT;PROCESSORS" "SOURCES;RESOURCES;LIBRARIES;PLUGINS" ${ARGN})
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 240)
+  endif()
+  if(NOT arg_PROCESSORS)
+    set(arg_PROCESSORS 1)
   endif()
   list(PREPEND arg_LIBRARIES vumo_test_main)
   vumo_add_launched_program(${name})
@@ -53,7 +58,8 @@ function(vumo_add_test name)
   # The launcher keeps the time-out; that of CTest only guards the launcher.
   math(EXPR launcher_timeout "${arg_TIMEOUT} + 60")
   gtest_discover_tests(${name} TEST_PREFIX ${name}: TEST_FILTER -child_script.* NO_PRETTY_VALUES
-                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES TIMEOUT ${launcher_timeout})
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
+                       PROPERTIES TIMEOUT ${launcher_timeout} PROCESSORS ${arg_PROCESSORS})
   # This lets scripts/test run the program's tests without looking at any other program.
   get_directory_property(listings TEST_INCLUDE_FILES)
   list(GET listings -1 listing)
