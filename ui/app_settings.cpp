@@ -9,24 +9,11 @@ namespace {
 
 constexpr int farthest_coordinate = 30000;
 
+// The defaults of the keys read one by one. Those of a settings table (the main window's, the update check's) stand in
+// its rows, and the tray's flag, stored as 0 or 1, is off when missing.
 constexpr std::pair<const wchar_t*, const wchar_t*> fixed_defaults[] = {
-    {L"main_window", L"main,0,0,0,0"},
-    {L"always_on_top", L"off"},
-    {L"mute", L"off"},
-    {L"equalizer", L"on"},
-    {L"headphone", L"off"},
-    {L"playlist", L"on,0,0,0,0"},
-    {L"volume", L"1000"},
-    {L"playmode", L"default"},
-    {L"time_remain", L"no"},
-    {L"shell_command", L"0"},
-    {L"skin", L"기본"},
-    {L"tray", L"off"},
-    {L"config", L"0,0,0,0"},
-    {L"mini_player", L"off,main,none,0,0,0,0"},
-    {L"mini_volume", L"1000"},
-    {L"playlist_display", L"0"},
-    {L"version_check", L"yes"},
+    {L"playlist", L"on,0,0,0,0"}, {L"config", L"0,0,0,0"},     {L"mini_player", L"off,main,none,0,0,0,0"},
+    {L"mini_volume", L"1000"},    {L"playlist_display", L"0"},
 };
 
 std::wstring default_of(const wchar_t* key) {

@@ -52,9 +52,13 @@ LRESULT session_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 bool session_window::pretranslate_message(MSG* message) {
-    if (hwnd && forward_key(hwnd, *message, kind_.key_scope))
-        return true;
-    return hwnd && (message->hwnd == hwnd || IsChild(hwnd, message->hwnd)) && IsDialogMessageW(hwnd, message);
+    const HWND window = hwnd;
+    if (!window)
+        return false;
+    // The action may close the window and so delete this object.
+    forward_key(window, *message, kind_.key_scope);
+    return IsWindow(window) && (message->hwnd == window || IsChild(window, message->hwnd)) &&
+           IsDialogMessageW(window, message);
 }
 
 bool session_window::open(HWND owner) {

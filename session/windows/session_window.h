@@ -53,7 +53,7 @@ public:
     // Shows the window where it stood last.
     bool open(HWND owner);
 
-    // A key runs the action it stands for in the kind's scope; the others move the focus as in any dialog.
+    // A key runs the action bound to it in the kind's scope, and then does what it does in any dialog.
     bool pretranslate_message(MSG* message) override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 

@@ -114,13 +114,13 @@ void step_skin_slider(HWND window, skin& target, unsigned id, int delta, int min
     PostMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), static_cast<LPARAM>(id));
 }
 
-bool forward_key(HWND window, const MSG& message, const GUID& scope) {
+void forward_key(HWND window, const MSG& message, const GUID& scope) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
-        return false;
+        return;
     if (message.hwnd != window && !IsChild(window, message.hwnd))
-        return false;
-    const auto actions = first_component<action_manager>();
-    return actions && actions->on_key(&scope, static_cast<int>(message.wParam), {});
+        return;
+    if (const auto actions = first_component<action_manager>())
+        actions->on_key(&scope, static_cast<int>(message.wParam), {});
 }
 
 bool show_meter_message(skin& target, UINT message, WPARAM wparam, bool mixing) {

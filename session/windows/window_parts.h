@@ -23,8 +23,10 @@ void save_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_ke
 
 // Moves a slider of the window's skin by `delta` within its range, and reports it as if the user had moved it.
 void step_skin_slider(HWND window, skin& target, unsigned id, int delta, int minimum, int maximum);
-// Hands a key press within the window to the action manager under the window's scope; true when it was used.
-bool forward_key(HWND window, const MSG& message, const GUID& scope);
+// Hands a key press within the window to the action manager under the window's scope, to run what is bound to it.
+// Every key goes there, also one typed into a box, so that the cast window's keys work while its title box has the
+// focus. The press goes on as any other.
+void forward_key(HWND window, const MSG& message, const GUID& scope);
 // The four meter messages (level_meters.h) on the meters and texts 803, 804, 807 and 808 of a session window; false
 // for any other message. Without mixing there is no music meter, and the voice meter shows the captured sound.
 bool show_meter_message(skin& target, UINT message, WPARAM wparam, bool mixing);

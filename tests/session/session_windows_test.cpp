@@ -97,6 +97,17 @@ void close_window(HWND window) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
+// Offers each message to the open dialogs first, as the host's loop does, for as long as it lives.
+struct host_key_handling {
+    host_key_handling() {
+        kit::set_message_filter([](MSG& message) {
+            return std::ranges::any_of(std::vector(*core::get_dlglist()),
+                                       [&](dialog* open) { return open->pretranslate_message(&message); });
+        });
+    }
+    ~host_key_handling() { kit::set_message_filter({}); }
+};
+
 TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     settings.cast.fade_duration = 0;
@@ -372,10 +383,7 @@ TEST(cast_window, its_music_meter_shows_the_played_level_at_the_player_volume) {
 // Escape closes each of them, as it closes every other window of the player.
 TEST(session_windows, close_with_escape) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    kit::set_message_filter([](MSG& message) {
-        return std::ranges::any_of(std::vector(*core::get_dlglist()),
-                                   [&](dialog* open) { return open->pretranslate_message(&message); });
-    });
+    const host_key_handling keys;
     for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
         const HWND window = (first_component<session_manager>().get()->*open)();
         ASSERT_TRUE(window);
@@ -385,37 +393,71 @@ TEST(session_windows, close_with_escape) {
         if (IsWindow(window))
             close_window(window);
     }
-    kit::set_message_filter({});
 }
 
-// A key bound to an action of the record or the cast window runs it in that window: here the one that lengthens the
-// fade by 25 ms.
+// A key bound to an action of the record or the cast window runs it in that window, here the ones that lengthen and
+// shorten the fade by 25 ms, and then still does what it does in any dialog: a bound Escape closes the window.
 TEST(session_windows, a_bound_key_runs_its_action_in_its_own_window) {
     kit::write_file(kit::program_path(L"vumo_action.xml"),
                     "<Action><node action_key='{65245352-B68E-4ECC-A710-DE04924B6A6C}' pos='14'>F</node>"
-                    "<node action_key='{6BB38C05-4DC3-4287-A19C-CE357A14AAD9}' pos='15'>G</node></Action>");
+                    "<node action_key='{65245352-B68E-4ECC-A710-DE04924B6A6C}' pos='13'>Esc</node>"
+                    "<node action_key='{6BB38C05-4DC3-4287-A19C-CE357A14AAD9}' pos='15'>G</node>"
+                    "<node action_key='{6BB38C05-4DC3-4287-A19C-CE357A14AAD9}' pos='14'>Esc</node></Action>");
     kit::loaded_libraries libraries(kit::stage::started);
-    kit::set_message_filter([](MSG& message) {
-        return std::ranges::any_of(std::vector(*core::get_dlglist()),
-                                   [&](dialog* open) { return open->pretranslate_message(&message); });
-    });
+    const host_key_handling keys;
     struct bound_key {
         HWND (session_manager::*open)();
         session_kind_settings& settings;
         const char* key;
+        int change;
+        bool closes;
     };
-    for (const bound_key& bound : {bound_key{&session_manager::open_record_window, settings.record, "f"},
-                                   bound_key{&session_manager::open_cast_window, settings.cast, "g"}}) {
+    for (const bound_key& bound :
+         {bound_key{&session_manager::open_record_window, settings.record, "f", 25, false},
+          bound_key{&session_manager::open_cast_window, settings.cast, "g", 25, false},
+          bound_key{&session_manager::open_record_window, settings.record, "Escape", -25, true},
+          bound_key{&session_manager::open_cast_window, settings.cast, "Escape", -25, true}}) {
         const HWND window = (first_component<session_manager>().get()->*bound.open)();
         ASSERT_TRUE(window);
+        const std::wstring title = kit::title_of(window);
         kit::activate(window);
         const int fade = bound.settings.fade_duration;
         kit::press_key(bound.key);
-        EXPECT_TRUE(kit::wait_until([&] { return bound.settings.fade_duration == fade + 25; }))
-            << kit::title_of(window);
-        close_window(window);
+        EXPECT_TRUE(kit::wait_until([&] { return bound.settings.fade_duration == fade + bound.change; }))
+            << title << " " << bound.key;
+        if (bound.closes) {
+            EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); })) << title;
+        }
+        if (IsWindow(window))
+            close_window(window);
     }
-    kit::set_message_filter({});
+}
+
+// The cast window's title box holds the focus, and its keys still run what they are bound to; a letter typed there
+// also stays part of the title.
+TEST(cast_window, a_bound_letter_typed_into_the_title_box_runs_its_action_and_stays_there) {
+    kit::write_file(kit::program_path(L"vumo_action.xml"),
+                    "<Action><node action_key='{6BB38C05-4DC3-4287-A19C-CE357A14AAD9}' pos='15'>G</node></Action>");
+    kit::loaded_libraries libraries(kit::stage::started);
+    const host_key_handling keys;
+    settings.cast_metas = {};
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    const HWND titles = GetDlgItem(window, 1056);
+    kit::click(kit::centre_of(titles));
+    ASSERT_TRUE(kit::wait_until([&] { return IsChild(titles, GetFocus()); }));
+    const int fade = settings.cast.fade_duration;
+    kit::type_text("gig");
+    const auto typed = [&] {
+        wchar_t text[64] = L"";
+        GetWindowTextW(titles, text, std::size(text));
+        return std::wstring(text);
+    };
+    EXPECT_TRUE(kit::wait_until([&] { return typed() == L"gig"; })) << typed();
+    EXPECT_TRUE(kit::wait_until([&] { return settings.cast.fade_duration == fade + 50; }))
+        << settings.cast.fade_duration;
+    close_window(window);
 }
 
 // Nothing is stored at first: each opens in the middle of the screen, not in its corner.
