@@ -135,10 +135,15 @@ void track_display::draw_buttons() {
 void track_display::draw_seek_slider() {
     const bool seekable = track_ && track_->seekable;
     if (!seekable || !skin_.is_dragged(main_control::seek)) {
+        const int length = seekable ? track_->length : 0;
+        const int position = seekable ? track_->position.value_or(0) : 0;
         // The thumb goes home while there still is a range to move it in.
-        skin_.set_value(main_control::seek, 0);
-        skin_.set_range(main_control::seek, 0, seekable ? track_->length : 0);
-        skin_.set_value(main_control::seek, seekable ? track_->position.value_or(0) : 0);
+        if (skin_.range(main_control::seek) != std::pair(0, length)) {
+            skin_.set_value(main_control::seek, 0);
+            skin_.set_range(main_control::seek, 0, length);
+        }
+        if (skin_.value(main_control::seek) != position)
+            skin_.set_value(main_control::seek, position);
     }
     skin_.set_enable(main_control::seek, seekable && !track_->paused);
 }
