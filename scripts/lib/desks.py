@@ -105,6 +105,11 @@ class Desk:
 
     def start_windows(self):
         self.environment["DISPLAY"] = ":" + self.first_line(self.display, "the display")
+        # A desktop session loads the X resources at its start. Without them each query of a default reads the
+        # user's resource files again, which a program pays for on every drawing of a window.
+        subprocess.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                        "*customization:\t-color\n"], env=self.environment, stdin=subprocess.DEVNULL,
+                       stdout=self.log, stderr=self.log, check=True)
         self.spawn("openbox", "--sm-disable", "--startup", f"touch {self.folder}/managed")
         self.keeper = self.spawn("wine", self.keeper_path, stdout=subprocess.PIPE)
 

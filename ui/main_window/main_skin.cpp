@@ -90,6 +90,13 @@ void main_skin::set_range(unsigned id, int minimum, int maximum) {
         skin_->set_range(id, minimum, maximum);
 }
 
+std::pair<int, int> main_skin::range(unsigned id) const {
+    std::pair<int, int> found{0, 0};
+    if (skin_ && slider(id))
+        skin_->get_range(id, found.first, found.second);
+    return found;
+}
+
 void main_skin::set_value(unsigned id, int value) {
     if (const skin_scroll* found = slider(id))
         skin_->set_position(id, oriented(*found, value));

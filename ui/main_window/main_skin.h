@@ -33,6 +33,8 @@ public:
 
     // A slider's value grows to the right or upwards, whereas the position of an upright one grows downwards.
     void set_range(unsigned id, int minimum, int maximum);
+    // Minimum and maximum; both 0 without the slider.
+    std::pair<int, int> range(unsigned id) const;
     void set_value(unsigned id, int value);
     int value(unsigned id) const;
     // The value that the latest scroll message stands for.

@@ -22,6 +22,7 @@ int whole_kilobits(double bitrate) {
 } // namespace
 
 void track_display::redraw() {
+    clock_shown_.reset();
     draw_buttons();
     draw_seek_slider();
     draw_format();
@@ -31,6 +32,7 @@ void track_display::redraw() {
 }
 
 void track_display::leave_skin() {
+    clock_shown_.reset();
     spectrum_.unbind();
 }
 
@@ -133,10 +135,15 @@ void track_display::draw_buttons() {
 void track_display::draw_seek_slider() {
     const bool seekable = track_ && track_->seekable;
     if (!seekable || !skin_.is_dragged(main_control::seek)) {
+        const int length = seekable ? track_->length : 0;
+        const int position = seekable ? track_->position.value_or(0) : 0;
         // The thumb goes home while there still is a range to move it in.
-        skin_.set_value(main_control::seek, 0);
-        skin_.set_range(main_control::seek, 0, seekable ? track_->length : 0);
-        skin_.set_value(main_control::seek, seekable ? track_->position.value_or(0) : 0);
+        if (skin_.range(main_control::seek) != std::pair(0, length)) {
+            skin_.set_value(main_control::seek, 0);
+            skin_.set_range(main_control::seek, 0, length);
+        }
+        if (skin_.value(main_control::seek) != position)
+            skin_.set_value(main_control::seek, position);
     }
     skin_.set_enable(main_control::seek, seekable && !track_->paused);
 }
@@ -154,17 +161,23 @@ void track_display::draw_format() {
         skin_.draw_number(main_static::sample_rate, track_->sample_rate / 1000);
 }
 
+// Only the cells whose sign changed are drawn: the text changes once a second, mostly in its last digit.
 void track_display::draw_clock() {
-    if (!track_ || !track_->position) {
-        for (unsigned cell = main_static::first_time_cell; cell <= main_static::last_time_cell; ++cell)
+    std::wstring text;
+    if (track_ && track_->position)
+        text = clock_text(*track_->position, track_->length, main_state().time_remaining && track_->seekable);
+    for (unsigned cell = main_static::first_time_cell; cell <= main_static::last_time_cell; ++cell) {
+        const std::size_t index = cell - main_static::first_time_cell;
+        const wchar_t sign = index < text.size() ? text[index] : L'\0';
+        if (clock_shown_ && sign == (index < clock_shown_->size() ? (*clock_shown_)[index] : L'\0'))
+            continue;
+        if (!sign)
             skin_.erase(cell);
-        return;
+        else
+            skin_.draw_element(cell, sign == L':' ? main_element::time_separator
+                                                  : main_element::first_time_digit + sign - L'0');
     }
-    const bool remaining = main_state().time_remaining && track_->seekable;
-    for (unsigned cell = main_static::first_time_cell;
-         wchar_t sign : clock_text(*track_->position, track_->length, remaining))
-        skin_.draw_element(cell++,
-                           sign == L':' ? main_element::time_separator : main_element::first_time_digit + sign - L'0');
+    clock_shown_ = std::move(text);
 }
 
 void track_display::render_title() {

@@ -62,6 +62,8 @@ private:
     title_renderer title_;
     // Where the title was last drawn into the window; empty when the window may show something else there.
     std::optional<int> title_shown_at_;
+    // What the clock's cells show; none when the window may show something else there.
+    std::optional<std::wstring> clock_shown_;
     spectrum_bars spectrum_;
     int reports_until_bitrate_ = 0;
 };

@@ -10,6 +10,9 @@
 #include "tests/kit/recorder.h"
 #include "tests/kit/server.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 int tracks_started = 0;
@@ -202,4 +205,59 @@ TEST(main_playback, the_window_stays_open_while_a_folder_is_being_added) {
                    });
 
     EXPECT_TRUE(IsWindow(window.main));
+}
+
+namespace {
+
+// The clock's cells as they stand in the window, each as its pixels.
+std::vector<std::vector<COLORREF>> clock_cells(HWND window) {
+    const kit::picture whole = kit::screenshot(L"main_window_clock_" + std::to_wstring(GetCurrentProcessId()), window);
+    std::vector<std::vector<COLORREF>> cells;
+    for (const RECT& cell : main_sheet::time_cells) {
+        std::vector<COLORREF>& pixels = cells.emplace_back();
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                pixels.push_back(whole.at(x, y));
+    }
+    return cells;
+}
+
+// Cells that show one sign look alike, and cells that show different signs do not.
+bool clock_shows(HWND window, int seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    const auto cells = clock_cells(window);
+    for (size_t one = 0; one < cells.size(); ++one)
+        for (size_t other = one + 1; other < cells.size(); ++other)
+            if ((text[one] == text[other]) != (cells[one] == cells[other]))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST(main_playback, every_cell_of_the_clock_follows_the_time_that_it_shows) {
+    constexpr int length = 4000;
+    const std::wstring file = kit::temp_path(L"hour.flac");
+    kit::output_of({"ffmpeg", "-f", "lavfi", "-i", "anullsrc=r=1000:cl=mono", "-t", length, file});
+    running_window window;
+    window.list().add(file.c_str());
+    window.press(main_control::play);
+    ASSERT_TRUE(kit::wait_until([&] { return window.player().get_position() > 0.5; }));
+
+    // From one sign changed to nearly all, and back in the remaining time.
+    for (const int second : {3599, 3600, 3601, 3610}) {
+        // The clock rounds to the nearest second.
+        window.player().seek(second - 0.4);
+        EXPECT_TRUE(kit::wait_until([&] {
+            return std::lround(window.player().get_position()) == second && clock_shows(window.main, second);
+        })) << second;
+    }
+    window.press(main_control::pause);
+    ASSERT_TRUE(kit::wait_until([&] { return window.player().is_paused(); }));
+    const int paused_at = static_cast<int>(std::lround(window.player().get_position()));
+    window.press(main_control::time_display);
+    EXPECT_TRUE(kit::wait_until([&] { return clock_shows(window.main, length - paused_at); }));
+    window.press(main_control::time_display);
+    EXPECT_TRUE(kit::wait_until([&] { return clock_shows(window.main, paused_at); }));
 }
