@@ -36,31 +36,42 @@ void dismiss_tip_at(POINT at) {
         SendMessageTimeoutW(window, TTM_POP, 0, 0, SMTO_NORMAL, 1000, nullptr);
 }
 
-// Wine now and then takes a window that it has just shown for one at another place than the window manager gave it, and
-// the pointer would then be sent beside the window, or on the desktop, where a right click opens the manager's menu.
-// Moving the window makes both agree again.
-void agree_on_place(HWND window, const std::string& id) {
-    constexpr int widest_frame = 64;
-    constexpr UINT moving = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
-    auto misplaced = [&] {
+// Wine learns where a window that it has just shown stands by asking the display, when it comes to the window's first
+// configure event. If the window manager has put the window into its frame by then but not yet moved the frame from the
+// corner of the screen to where the window asked to be, Wine takes the corner for the manager's choice and keeps it,
+// while the window stands where it asked to be: the pointer would be sent beside it, and it would keep the corner as
+// its place. Moving the window on the display makes the manager tell Wine where it stands. The window has the keyboard
+// by now, so the manager has placed it.
+void agree_on_place(HWND window) {
+    const std::string id = std::to_string(reinterpret_cast<UINT_PTR>(GetPropW(window, L"__wine_x11_whole_window")));
+    struct place {
+        int x, y;
+    };
+    auto on_display = [&]() -> std::optional<place> {
         const std::string shell = run({"xdotool", "getwindowgeometry", "--shell", id}).output;
         const auto number_after = [&](const char* key) {
             const std::size_t at = shell.find(key);
             return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + std::strlen(key));
         };
         if (shell.find("\nX=") == std::string::npos)
-            return false;
+            return std::nullopt;
+        return place{number_after("\nX="), number_after("\nY=")};
+    };
+    // Where the window manager draws a frame, it stands the display's window some pixels from where Wine expects it.
+    const bool framed_by_manager = (GetWindowLongW(window, GWL_STYLE) & (WS_DLGFRAME | WS_THICKFRAME)) ||
+                                   (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+    const int leeway = framed_by_manager ? 64 : 0;
+    auto misplaced = [&] {
+        const std::optional<place> shown = on_display();
         RECT area{};
         GetWindowRect(window, &area);
-        return std::abs(number_after("\nX=") - area.left) > widest_frame ||
-               std::abs(number_after("\nY=") - area.top) > widest_frame;
+        return shown && (std::abs(shown->x - area.left) > leeway || std::abs(shown->y - area.top) > leeway);
     };
     if (!misplaced())
         return;
-    RECT area{};
-    GetWindowRect(window, &area);
-    SetWindowPos(window, nullptr, area.left + 1, area.top, 0, 0, moving);
-    SetWindowPos(window, nullptr, area.left, area.top, 0, 0, moving);
+    const place shown = *on_display();
+    run({"xdotool", "windowmove", id, shown.x + 1, shown.y});
+    run({"xdotool", "windowmove", id, shown.x, shown.y});
     if (!wait_until([&] { return !misplaced(); }))
         throw std::runtime_error("Wine and the window manager disagree on the place of \"" + to_utf8(title_of(window)) +
                                  '"');
@@ -152,7 +163,7 @@ void activate(HWND window) {
     };
     if (!wait_until(has_keyboard))
         throw std::runtime_error("cannot activate the window \"" + to_utf8(title_of(window)) + '"');
-    agree_on_place(window, std::to_string(reinterpret_cast<UINT_PTR>(GetPropW(window, L"__wine_x11_whole_window"))));
+    agree_on_place(window);
 }
 
 POINT centre_of(HWND window) {

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -342,16 +343,15 @@ TEST_F(lyrics_page, an_apply_without_changes_keeps_the_settings_file_byte_for_by
     EXPECT_EQ(kit::settings_file(), before);
 }
 
-// The window manager of the test's desk may place a window that has no frame where it likes, so the place that is
-// kept is the one where the window stood when it closed.
-TEST_F(lyrics, gives_a_new_file_its_place_in_order_and_opens_with_the_size_it_kept) {
+TEST_F(lyrics, gives_a_new_file_its_place_in_order_and_opens_where_it_was_kept) {
     const auto open_and_close = [] {
         menu_named(L"Lyrics Menu").execute(0, {});
         HWND window = lyrics_window();
-        const RECT place = screen_rect_of(window);
+        kit::activate(window);
+        const RECT opened_at = screen_rect_of(window);
         menu_named(L"Lyrics Menu").execute(0, {});
         EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
-        return place;
+        return opened_at;
     };
     const RECT first = open_and_close();
     EXPECT_THAT(kit::settings_keys("vumo_lyrics.dll"),
@@ -361,12 +361,8 @@ TEST_F(lyrics, gives_a_new_file_its_place_in_order_and_opens_with_the_size_it_ke
     EXPECT_EQ(settings.read(L"window_height"), L"520");
 
     kit::store_settings(L"vumo_lyrics.dll", L"window_x=40\nwindow_y=30\nwindow_width=300\nwindow_height=250");
-    const std::vector<std::string> keys = kit::settings_keys("vumo_lyrics.dll");
+    const std::string before = kit::settings_file();
     const RECT second = open_and_close();
-    EXPECT_EQ(std::pair(width_of(second), height_of(second)), std::pair(300, 250));
-    EXPECT_EQ(kit::settings_keys("vumo_lyrics.dll"), keys);
-    EXPECT_EQ(settings.read(L"window_x"), std::to_wstring(second.left));
-    EXPECT_EQ(settings.read(L"window_y"), std::to_wstring(second.top));
-    EXPECT_EQ(settings.read(L"window_width"), L"300");
-    EXPECT_EQ(settings.read(L"window_height"), L"250");
+    EXPECT_EQ(std::tuple(second.left, second.top, width_of(second), height_of(second)), std::tuple(40, 30, 300, 250));
+    EXPECT_EQ(kit::settings_file(), before);
 }
