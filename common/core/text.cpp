@@ -118,6 +118,60 @@ bool reads_as_utf8(std::string_view bytes) {
     return !is_ascii && is_valid_utf8(bytes);
 }
 
+byte_order_mark mark_at_start(std::string_view bytes) {
+    for (auto mark : {byte_order_mark::utf8, byte_order_mark::utf16_le, byte_order_mark::utf16_be})
+        if (bytes.starts_with(bytes_of(mark)))
+            return mark;
+    return byte_order_mark::none;
+}
+
+std::string_view bytes_of(byte_order_mark mark) {
+    switch (mark) {
+    case byte_order_mark::utf8:
+        return utf8_bom;
+    case byte_order_mark::utf16_le:
+        return "\xFF\xFE";
+    case byte_order_mark::utf16_be:
+        return "\xFE\xFF";
+    default:
+        return {};
+    }
+}
+
+std::wstring from_utf16(std::string_view bytes, bool big_endian) {
+    std::wstring text(bytes.size() / 2, L'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto first = static_cast<unsigned char>(bytes[2 * i]), second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = wchar_t(big_endian ? first << 8 | second : second << 8 | first);
+    }
+    return text;
+}
+
+std::string to_utf16(std::wstring_view text, bool big_endian) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (wchar_t unit : text) {
+        char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += big_endian ? high : low;
+        bytes += big_endian ? low : high;
+    }
+    return bytes;
+}
+
+std::wstring decode_text_file(std::string_view bytes) {
+    const byte_order_mark mark = mark_at_start(bytes);
+    std::string_view text = bytes.substr(bytes_of(mark).size());
+    switch (mark) {
+    case byte_order_mark::utf8:
+        return from_utf8(text);
+    case byte_order_mark::utf16_le:
+    case byte_order_mark::utf16_be:
+        return from_utf16(text, mark == byte_order_mark::utf16_be);
+    default:
+        return reads_as_utf8(text) ? from_utf8(text) : from_ansi(text);
+    }
+}
+
 std::string to_ansi(std::wstring_view text) {
     if (GetACP() == CP_UTF8)
         return to_utf8(text);

@@ -19,6 +19,18 @@ VUMO_API bool is_valid_utf8(std::string_view bytes);
 VUMO_API bool reads_as_utf8(std::string_view bytes);
 inline constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
+// What a byte-order mark at the start of a text file says of the rest.
+enum class byte_order_mark { none, utf8, utf16_le, utf16_be };
+VUMO_API byte_order_mark mark_at_start(std::string_view bytes);
+// The bytes of the mark; empty for none.
+VUMO_API std::string_view bytes_of(byte_order_mark mark);
+// Two bytes a code unit; an odd last byte is dropped.
+VUMO_API std::wstring from_utf16(std::string_view bytes, bool big_endian);
+VUMO_API std::string to_utf16(std::wstring_view text, bool big_endian);
+// The text of a file that lists things: the mark decides, and without one `reads_as_utf8` chooses between UTF-8 and
+// the code page.
+VUMO_API std::wstring decode_text_file(std::string_view bytes);
+
 // The system's code page. What it cannot hold becomes "?", never a look-alike.
 VUMO_API std::string to_ansi(std::wstring_view text);
 VUMO_API std::wstring from_ansi(std::string_view bytes);

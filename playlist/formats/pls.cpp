@@ -7,23 +7,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <map>
 
 namespace {
-
-constexpr std::string_view utf16_bom = "\xFF\xFE";
-
-std::wstring decode(std::string_view bytes) {
-    if (bytes.starts_with(utf8_bom))
-        return from_utf8(bytes.substr(utf8_bom.size()));
-    if (!bytes.starts_with(utf16_bom))
-        return reads_as_utf8(bytes) ? from_utf8(bytes) : from_ansi(bytes);
-    bytes.remove_prefix(utf16_bom.size());
-    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
-    return text;
-}
 
 std::wstring_view unquoted(std::wstring_view value) {
     bool quoted = value.size() >= 2 && value.front() == value.back() && (value[0] == L'"' || value[0] == L'\'');
@@ -74,7 +60,7 @@ bool pls_reader::accepts(std::wstring_view path) const {
 }
 
 std::optional<std::vector<listed_entry>> pls_reader::parse(std::string_view bytes) const {
-    std::wstring text = decode(bytes);
+    std::wstring text = decode_text_file(bytes);
     pls_section section(text);
     if (section.count.value_or(0) == 0)
         return std::nullopt;

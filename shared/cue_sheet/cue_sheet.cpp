@@ -158,9 +158,11 @@ cue_sheet cue_sheet::parse(stream& source) {
 
 cue_sheet cue_sheet::parse(std::string_view bytes) {
     cue_sheet sheet;
-    sheet.has_bom = bytes.starts_with(utf8_bom);
-    sheet.text = bytes.substr(sheet.has_bom ? utf8_bom.size() : 0);
-    sheet.utf8 = sheet.has_bom || reads_as_utf8(sheet.text);
+    sheet.mark = mark_at_start(bytes);
+    bytes.remove_prefix(bytes_of(sheet.mark).size());
+    const bool utf16 = sheet.mark == byte_order_mark::utf16_le || sheet.mark == byte_order_mark::utf16_be;
+    sheet.text = utf16 ? to_utf8(from_utf16(bytes, sheet.mark == byte_order_mark::utf16_be)) : std::string(bytes);
+    sheet.utf8 = sheet.mark != byte_order_mark::none || reads_as_utf8(sheet.text);
     sheet_parser(sheet).run();
     return sheet;
 }

@@ -1,6 +1,7 @@
 // A cue sheet: a text that names audio files and cuts them into numbered tracks.
 #pragma once
 
+#include "common/core/text.h"
 #include "contracts/list_info.h"
 
 #include <optional>
@@ -27,8 +28,8 @@ struct cue_sheet {
     // Null when there is none. An empty `file` matches any.
     const cue_track* find(int number, std::wstring_view file) const;
 
-    std::string text; // without the byte-order mark
-    bool has_bom = false;
+    std::string text; // without the byte-order mark; a sheet in UTF-16 is here in UTF-8
+    byte_order_mark mark = byte_order_mark::none;
     bool utf8 = false;             // a mark, or non-ASCII bytes all valid UTF-8; otherwise the system's code page
     std::vector<cue_track> tracks; // the audio tracks that have a start
 };

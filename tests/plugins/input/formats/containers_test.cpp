@@ -6,12 +6,21 @@
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
+#include "tests/kit/tools.h"
 #include "tests/plugins/input/archive/archive_fixtures.h"
 #include "tests/plugins/input/formats/track_reader.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+// What Notepad saves as "Unicode" ("utf-16-le") and "Unicode big endian" ("utf-16-be"), as Python writes it.
+std::string utf16_file(const std::wstring& text, const char* codec) {
+    const std::wstring path = kit::temp_path(L"utf-16.txt");
+    kit::python("open(sys.argv[1], 'w', encoding=sys.argv[3], newline='').write('\\ufeff' + sys.argv[2])",
+                {path, to_utf8(text), codec});
+    return kit::read_file(path);
+}
 
 class containers : public testing::Test {
 protected:
@@ -75,14 +84,16 @@ TEST_F(containers, the_tracks_of_a_cue_sheet_joined_are_the_source) {
     EXPECT_EQ(tracks_of(sheet), expected);
 }
 
-TEST_F(containers, a_cue_sheet_in_utf8_or_in_the_code_page_lists_its_korean_titles_and_files) {
+TEST_F(containers, a_cue_sheet_in_unicode_or_in_the_code_page_lists_its_korean_titles_and_files) {
     kit::fixtures::named(L"시트\\한 장.wav", kit::fixtures::wav(kit::noise(2)));
     const std::wstring text =
         L"TITLE \"앨범\"\nFILE \"한 장.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"첫 곡\"\nINDEX 01 00:00:00\n"
         L"TRACK 02 AUDIO\nTITLE \"둘째 곡\"\nINDEX 01 00:01:00\n";
     const std::pair<const wchar_t*, std::string> sheets[] = {{L"utf-8.cue", to_utf8(text)},
                                                              {L"mark.cue", std::string(utf8_bom) + to_utf8(text)},
-                                                             {L"cp949.cue", to_ansi(text)}};
+                                                             {L"cp949.cue", to_ansi(text)},
+                                                             {L"utf-16le.cue", utf16_file(text, "utf-16-le")},
+                                                             {L"utf-16be.cue", utf16_file(text, "utf-16-be")}};
     for (const auto& [name, bytes] : sheets) {
         SCOPED_TRACE(testing::PrintToString(to_utf8(name)));
         const std::wstring sheet = kit::temp_file(std::wstring(L"시트\\") + name, bytes);
@@ -91,6 +102,10 @@ TEST_F(containers, a_cue_sheet_in_utf8_or_in_the_code_page_lists_its_korean_titl
         EXPECT_EQ(tracks[0].title + L"|" + tracks[1].title + L"|" + tracks[1].album, L"첫 곡|둘째 곡|앨범");
         EXPECT_EQ(tracks[1].path, L"02|한 장.wav|" + sheet);
         EXPECT_EQ(track_reader(tracks[1]).read().seconds(), 1.0);
+
+        ASSERT_TRUE(track_tag(tracks[1]).write({{L"TITLE", L"새 곡"}}));
+        EXPECT_EQ(tracks_of(sheet).at(1).title, L"새 곡");
+        EXPECT_EQ(kit::read_file(sheet).substr(0, 2), bytes.substr(0, 2)) << "the sheet keeps its encoding";
     }
 }
 
