@@ -1,31 +1,184 @@
 #include "playlist/formats/m3u.h"
 
 #include "common/core/file_replacement.h"
+#include "common/core/files.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "playlist/formats/entry_paths.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr std::size_t piece_size = 4095;
+// Windows takes no path of more than 32,767 UTF-16 units, and no encoding needs more than three bytes for one. A
+// longer line is no path, and is skipped without being held.
+constexpr std::size_t longest_line = 3 * 32767;
+
+// Fills the buffer with the next bytes of the list; 0 at its end.
+using piece_reader = std::function<std::size_t(std::span<char>)>;
+
+bool is_ascii(std::string_view bytes) {
+    return std::ranges::all_of(bytes, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// Turns UTF-16 into UTF-8 a piece at a time, so that one way of reading lines serves every encoding. A code unit or a
+// surrogate pair that a piece cuts waits for the next piece.
+class utf16_pieces {
+public:
+    explicit utf16_pieces(bool big_endian) : big_endian_(big_endian) {}
+
+    std::string convert(std::string_view bytes, bool last) {
+        pending_.append(bytes);
+        std::wstring units = from_utf16(pending_, big_endian_);
+        if (!last && !units.empty() && IS_HIGH_SURROGATE(units.back()))
+            units.pop_back();
+        pending_.erase(0, units.size() * 2);
+        return to_utf8(units);
+    }
+
+private:
+    const bool big_endian_;
+    std::string pending_;
+};
+
+// "file:///C:/a%20b.mp3" is "C:\a b.mp3"; the escapes are of UTF-8 bytes.
+std::wstring local_path_of(std::wstring text) {
+    constexpr std::wstring_view scheme = L"file:///";
+    if (!starts_with_ignoring_case(text, scheme))
+        return text;
+    const std::string address = to_utf8(std::wstring_view(text).substr(scheme.size()));
+    std::string bytes;
+    for (std::size_t at = 0; at < address.size(); ++at) {
+        unsigned char value = 0;
+        const char* digits = address.data() + at + 1;
+        if (address[at] == '%' && at + 2 < address.size() &&
+            std::from_chars(digits, digits + 2, value, 16).ptr == digits + 2) {
+            bytes += char(value);
+            at += 2;
+        } else {
+            bytes += address[at];
+        }
+    }
+    return replace_all(from_utf8(bytes), L"/", L"\\");
+}
+
+// Takes the bytes of a list in pieces of any size and keeps its paths. A byte order mark says that the list is UTF-8;
+// without one, the lines that it holds tell UTF-8 from the code page.
+class m3u_parser {
+public:
+    void take(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const std::size_t end = bytes.find('\n');
+            const std::string_view part = bytes.substr(0, end);
+            if (line_.size() + part.size() > longest_line)
+                skip_line();
+            else if (!skipping_)
+                line_.append(part);
+            if (end == bytes.npos)
+                return;
+            end_line();
+            bytes.remove_prefix(end + 1);
+        }
+    }
+
+    std::vector<listed_entry> finish() {
+        end_line();
+        const bool unmarked_utf8 = has_non_ascii_ && all_utf8_;
+        std::vector<listed_entry> entries;
+        for (const auto& [bytes, marked] : paths_)
+            entries.push_back({local_path_of(marked || unmarked_utf8 ? from_utf8(bytes) : from_ansi(bytes))});
+        return entries;
+    }
+
+private:
+    void skip_line() {
+        skipping_ = true;
+        std::string().swap(line_);
+    }
+
+    void end_line() {
+        if (!skipping_)
+            read_line(line_);
+        skipping_ = false;
+        line_.clear();
+    }
+
+    void read_line(std::string_view line) {
+        line = line.substr(0, line.find_last_not_of(" \t\r\v\f") + 1);
+        if (!is_ascii(line)) {
+            has_non_ascii_ = true;
+            all_utf8_ = all_utf8_ && is_valid_utf8(line);
+        }
+        // The first line that is long enough to tell decides.
+        if (!decided_ && line.starts_with(utf8_bom)) {
+            decided_ = marked_ = true;
+            line.remove_prefix(utf8_bom.size());
+        } else if (line.size() > utf8_bom.size()) {
+            decided_ = true;
+        }
+        if (!line.empty() && !line.starts_with('#'))
+            paths_.push_back({std::string(line), marked_});
+    }
+
+    std::string line_;
+    bool skipping_ = false;
+    bool decided_ = false, marked_ = false;
+    bool has_non_ascii_ = false, all_utf8_ = true;
+    std::vector<std::pair<std::string, bool>> paths_; // with whether a mark made them UTF-8
+};
+
+std::vector<listed_entry> read_m3u(const piece_reader& read) {
+    m3u_parser parser;
+    std::optional<utf16_pieces> utf16;
+    std::array<char, piece_size> piece;
+    for (bool first = true;; first = false) {
+        std::string_view bytes(piece.data(), read(piece));
+        if (first) {
+            const byte_order_mark mark = mark_at_start(bytes);
+            if (mark == byte_order_mark::utf16_le || mark == byte_order_mark::utf16_be) {
+                utf16.emplace(mark == byte_order_mark::utf16_be);
+                bytes.remove_prefix(bytes_of(mark).size());
+                parser.take(utf8_bom);
+            }
+        }
+        parser.take(utf16 ? utf16->convert(bytes, bytes.empty()) : std::string(bytes));
+        if (bytes.empty())
+            return parser.finish();
+    }
+}
+
+} // namespace
 
 bool m3u_reader::accepts(std::wstring_view path) const {
     return has_extension(path, {L"m3u", L"m3u8"});
 }
 
 std::optional<std::vector<listed_entry>> m3u_reader::parse(std::string_view bytes) const {
-    std::vector<listed_entry> entries;
-    // Without a mark, today's tools write UTF-8 and older ones the code page; the two are told apart by the bytes.
-    const bool unmarked_utf8 = reads_as_utf8(bytes);
-    std::optional<bool> utf8; // decided by the first line that is long enough to tell
-    for (std::string_view line : split(bytes, '\n')) {
-        line = line.substr(0, line.find_last_not_of(" \t\r\v\f") + 1);
-        if (!utf8 && line.starts_with(utf8_bom)) {
-            utf8 = true;
-            line.remove_prefix(utf8_bom.size());
-        } else if (!utf8 && line.size() > utf8_bom.size()) {
-            utf8 = unmarked_utf8;
-        }
-        if (!line.starts_with('#'))
-            entries.push_back({utf8.value_or(unmarked_utf8) ? from_utf8(line) : from_ansi(line)});
-    }
-    return entries;
+    return read_m3u([&](std::span<char> piece) {
+        const std::size_t size = std::min(piece.size(), bytes.size());
+        std::memcpy(piece.data(), bytes.data(), size);
+        bytes.remove_prefix(size);
+        return size;
+    });
+}
+
+std::optional<std::vector<listed_entry>> m3u_reader::parse_file(const std::wstring& path) const {
+    const unique_handle file = open_for_reading(path);
+    LARGE_INTEGER size;
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > LONGLONG(max_local_size))
+        return std::nullopt;
+    bool failed = false;
+    std::vector<listed_entry> entries = read_m3u([&](std::span<char> piece) -> std::size_t {
+        DWORD count = 0;
+        failed = failed || !ReadFile(file.get(), piece.data(), DWORD(piece.size()), &count, nullptr);
+        return failed ? 0 : count;
+    });
+    return failed ? std::nullopt : std::optional(std::move(entries));
 }
 
 bool write_m3u(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder) {

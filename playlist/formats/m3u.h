@@ -1,5 +1,5 @@
-// M3U: one path a line. A byte order mark, not the extension, says that a file is UTF-8 and not in the system's code
-// page.
+// M3U: one path a line. A byte order mark, not the extension, says that a file is UTF-8 or UTF-16 and not in the
+// system's code page. A file is read a piece at a time, so that a line of any length costs no more memory than a path.
 #pragma once
 
 #include "playlist/formats/text_playlist_reader.h"
@@ -9,6 +9,7 @@
 class m3u_reader : public text_playlist_reader {
     bool accepts(std::wstring_view path) const override;
     std::optional<std::vector<listed_entry>> parse(std::string_view bytes) const override;
+    std::optional<std::vector<listed_entry>> parse_file(const std::wstring& path) const override;
 };
 
 // Both write paths relative to `folder` where they can, and leave the old file when they fail.

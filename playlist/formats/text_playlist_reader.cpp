@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::size_t max_fetched_size = 4 << 20;
-constexpr std::size_t max_local_size = 64 << 20;
 
 bool is_fetchable(std::wstring_view path) {
     return starts_with_ignoring_case(path, L"http://") || starts_with_ignoring_case(path, L"ftp://");
@@ -43,8 +42,11 @@ bool text_playlist_reader::read(const wchar_t* path, std::vector<list_info>& ent
     if (!accepts(or_empty(path)))
         return false;
     bool fetched = is_fetchable(path);
-    std::optional<std::string> bytes = fetched ? fetch(path) : read_file(path, max_local_size);
-    auto listed = bytes ? parse(*bytes) : std::nullopt;
+    std::optional<std::vector<listed_entry>> listed;
+    if (!fetched)
+        listed = parse_file(path);
+    else if (std::optional<std::string> bytes = fetch(path))
+        listed = parse(*bytes);
     if (!listed)
         return false;
 
@@ -57,4 +59,9 @@ bool text_playlist_reader::read(const wchar_t* path, std::vector<list_info>& ent
             entries.push_back({.path = std::wstring(trimmed(resolved)), .title = std::move(entry.title)});
     }
     return true;
+}
+
+std::optional<std::vector<listed_entry>> text_playlist_reader::parse_file(const std::wstring& path) const {
+    std::optional<std::string> bytes = read_file(path, max_local_size);
+    return bytes ? parse(*bytes) : std::nullopt;
 }

@@ -20,7 +20,12 @@ public:
     bool read(const wchar_t* path, std::vector<list_info>& entries) final;
 
 protected:
+    // A list larger than this on disk is refused.
+    static constexpr std::size_t max_local_size = 64 << 20;
+
     virtual bool accepts(std::wstring_view path) const = 0;
     // Nothing when the bytes are no list of this format.
     virtual std::optional<std::vector<listed_entry>> parse(std::string_view bytes) const = 0;
+    // A local file; nothing when it cannot be read. It is held whole unless the format can do better.
+    virtual std::optional<std::vector<listed_entry>> parse_file(const std::wstring& path) const;
 };

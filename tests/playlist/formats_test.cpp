@@ -7,6 +7,9 @@
 #include "tests/kit/server.h"
 #include "tests/kit/tools.h"
 
+#include <psapi.h>
+
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -26,6 +29,14 @@ std::vector<list_info> tracks_in(const std::wstring& path) {
     std::vector<list_info> tracks;
     core::add_file(path.c_str(), tracks);
     return tracks;
+}
+
+// What Notepad saves as "Unicode" ("utf-16-le") and "Unicode big endian" ("utf-16-be"), as Python writes it.
+std::string utf16_file(const std::wstring& text, const char* codec) {
+    const std::wstring path = kit::temp_path(L"utf-16.txt");
+    kit::python("open(sys.argv[1], 'w', encoding=sys.argv[3], newline='').write('\\ufeff' + sys.argv[2])",
+                {path, to_utf8(text), codec});
+    return kit::read_file(path);
 }
 
 struct playlist_files : testing::Test {
@@ -173,6 +184,13 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
         {L"no bom.m3u8", "C:\\\xC7\xD1.mp3\r\n", texts{L"C:\\한.mp3"}},
         {L"utf-8.m3u", "#EXTM3U\r\nC:\\음악\\한.mp3\r\nC:\\Café.mp3\r\n", texts{L"C:\\음악\\한.mp3", L"C:\\Café.mp3"}},
         {L"empty.m3u", "", texts{}},
+        {L"utf-16le.m3u", utf16_file(L"#EXTM3U\r\nC:\\음악\\한.mp3\r\n\r\n넷 🎵.mp3", "utf-16-le"),
+         texts{L"C:\\음악\\한.mp3", beside(L"넷 🎵.mp3")}},
+        {L"utf-16be.m3u8", utf16_file(L"C:\\Café.mp3\n#넷 🎵\n", "utf-16-be"), texts{L"C:\\Café.mp3"}},
+        {L"addresses.m3u8",
+         "#EXTM3U\nfile:///C:/a%20b.mp3\nFILE:///D:/%ED%95%9C/%F0%9F%8E%B5%25.mp3\nfile:///C:/음악/넷.mp3\n"
+         "http://radio.invalid/a%20b\n",
+         texts{L"C:\\a b.mp3", L"D:\\한\\🎵%.mp3", L"C:\\음악\\넷.mp3", L"http://radio.invalid/a%20b"}},
         {L"holes.pls",
          "[other]\nFile2=x\n[Playlist]\n; note\nFILE3 = c.mp3\ntitle3=\"Third\"\nFile1=http://h/?a=b\nFile4=d\n"
          "numberOfEntries=3\n",
@@ -181,6 +199,8 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
         {L"utf-8.pls", "[playlist]\nNumberOfEntries=1\nFile1=C:\\음악\\한.mp3\nTitle1=첫 곡\n",
          texts{L"C:\\음악\\한.mp3 <첫 곡>"}},
         {L"cp949.pls", "[playlist]\nNumberOfEntries=1\nFile1=C:\\\xC7\xD1.mp3\n", texts{L"C:\\한.mp3"}},
+        {L"utf-16be.pls", utf16_file(L"[playlist]\r\nNumberOfEntries=1\r\nFile1=C:\\🎵.mp3\r\n", "utf-16-be"),
+         texts{L"C:\\🎵.mp3"}},
         {L"no count.pls", "[playlist]\nFile1=a.mp3\n", std::nullopt},
         {L"a.wpl",
          "<smil><seq>\r\n<MEDIA SRC=\"C:\\노래 &amp; It&apos;s &#x1F3B8;.mp3\" tid=\"1\"/>\r\n"
@@ -197,6 +217,34 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
         EXPECT_EQ(listed_in(beside(name)), entries) << name;
     }
     EXPECT_EQ(listed_in(beside(L"missing.m3u")), std::nullopt);
+}
+
+TEST_F(playlist_files, a_line_longer_than_any_path_is_skipped_without_being_held) {
+    auto peak_memory = [] {
+        PROCESS_MEMORY_COUNTERS counters{};
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+        return counters.PeakWorkingSetSize;
+    };
+    const std::string megabyte(1 << 20, 'x');
+    for (bool line_ends : {true, false}) {
+        const std::wstring path = beside(line_ends ? L"long line.m3u" : L"long last line.m3u");
+        // A piece at a time, so that the test holds no more of the line than the reader may.
+        std::FILE* file = _wfopen(path.c_str(), L"wb");
+        ASSERT_TRUE(file);
+        std::fputs("C:\\a.mp3\r\n", file);
+        for (int count = 0; count < 50; ++count)
+            std::fwrite(megabyte.data(), 1, megabyte.size(), file);
+        std::fputs(line_ends ? "\r\nC:\\b.mp3\r\n" : "", file);
+        std::fclose(file);
+
+        const std::size_t before = peak_memory();
+        const std::optional<texts> listed = listed_in(path);
+        ASSERT_TRUE(listed);
+        // Not compared whole: a long line would fill the report.
+        EXPECT_TRUE(*listed == (line_ends ? texts{L"C:\\a.mp3", L"C:\\b.mp3"} : texts{L"C:\\a.mp3"}))
+            << listed->size() << " paths";
+        EXPECT_LT(peak_memory() - before, 1u << 20) << "bytes more at the peak";
+    }
 }
 
 TEST_F(playlist_files, a_fetched_list_resolves_against_its_address_and_yields_addresses_only) {
