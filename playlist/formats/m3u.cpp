@@ -152,6 +152,17 @@ std::vector<listed_entry> read_m3u(const piece_reader& read) {
     }
 }
 
+bool write_lines(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder, bool utf8) {
+    file_replacement file(path);
+    if (utf8 && !entries.empty())
+        file.write(utf8_bom);
+    for (const list_info* entry : entries) {
+        const std::wstring line = make_relative_path(folder, entry->path);
+        file.write_line(utf8 ? to_utf8(line) : to_ansi(line));
+    }
+    return file.commit();
+}
+
 } // namespace
 
 bool m3u_reader::accepts(std::wstring_view path) const {
@@ -182,17 +193,13 @@ std::optional<std::vector<listed_entry>> m3u_reader::parse_file(const std::wstri
 }
 
 bool write_m3u(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder) {
-    file_replacement file(path);
-    for (const list_info* entry : entries)
-        file.write_line(to_ansi(make_relative_path(folder, entry->path)));
-    return file.commit();
+    // A name that the code page cannot hold would come back as "?". Then the whole list is written as M3U8 is, which
+    // the readers of both know by its mark.
+    const bool fits = std::ranges::all_of(
+        entries, [&](const list_info* entry) { return fits_ansi(make_relative_path(folder, entry->path)); });
+    return write_lines(path, entries, folder, !fits);
 }
 
 bool write_m3u8(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder) {
-    file_replacement file(path);
-    if (!entries.empty())
-        file.write(utf8_bom);
-    for (const list_info* entry : entries)
-        file.write_line(to_utf8(make_relative_path(folder, entry->path)));
-    return file.commit();
+    return write_lines(path, entries, folder, true);
 }

@@ -12,6 +12,7 @@ class m3u_reader : public text_playlist_reader {
     std::optional<std::vector<listed_entry>> parse_file(const std::wstring& path) const override;
 };
 
-// Both write paths relative to `folder` where they can, and leave the old file when they fail.
+// Both write paths relative to `folder` where they can, and leave the old file when they fail. An M3U list that the
+// code page cannot hold is written in UTF-8, as M3U8 is.
 bool write_m3u(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder);
 bool write_m3u8(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder);

@@ -47,10 +47,10 @@ struct pls_section {
 };
 
 // A line break in a tag must not begin a key of its own.
-std::string on_one_line(std::wstring text) {
+std::string on_one_line(std::wstring text, bool utf8) {
     std::ranges::replace_if(
         text, [](wchar_t letter) { return letter < L' '; }, L' ');
-    return to_ansi(text);
+    return utf8 ? to_utf8(text) : to_ansi(text);
 }
 
 } // namespace
@@ -72,15 +72,21 @@ std::optional<std::vector<listed_entry>> pls_reader::parse(std::string_view byte
 }
 
 bool write_pls(const std::wstring& path, std::span<list_info* const> entries, std::wstring_view folder) {
+    // A name that the code page cannot hold would come back as "?". Then the whole list is written in UTF-8, which the
+    // reader tells from the code page by its bytes. A mark in front would hide the section from a reader that does not
+    // know it.
+    const bool utf8 = !std::ranges::all_of(entries, [&](const list_info* entry) {
+        return fits_ansi(make_relative_path(folder, entry->path)) && fits_ansi(entry->display);
+    });
     file_replacement file(path);
     file.write_line("[playlist]");
     file.write_line("NumberOfEntries=" + std::to_string(entries.size()));
     int number = 0;
     for (const list_info* entry : entries) {
         std::string suffix = std::to_string(++number) + '=';
-        file.write_line("File" + suffix + on_one_line(make_relative_path(folder, entry->path)));
+        file.write_line("File" + suffix + on_one_line(make_relative_path(folder, entry->path), utf8));
         if (!entry->display.empty())
-            file.write_line("Title" + suffix + on_one_line(entry->display));
+            file.write_line("Title" + suffix + on_one_line(entry->display, utf8));
         file.write_line("Length" + suffix + std::to_string(int(std::clamp<double>(entry->length, INT_MIN, INT_MAX))));
     }
     file.write_line("Version=2");

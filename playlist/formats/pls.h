@@ -1,5 +1,5 @@
-// PLS: an INI section with numbered keys, in the system's code page. The system's profile functions are not used, since
-// they go through the whole file for every key.
+// PLS: an INI section with numbered keys, in the system's code page, or in UTF-8 when that cannot hold a name. The
+// system's profile functions are not used, since they go through the whole file for every key.
 #pragma once
 
 #include "playlist/formats/text_playlist_reader.h"

@@ -67,22 +67,25 @@ TEST(entry_paths, are_relative_only_within_a_drive_or_share) {
         EXPECT_EQ(make_relative_path(folder, path), written ? written : path);
 }
 
-TEST_F(playlist_files, every_format_brings_back_what_its_encoding_can_hold) {
-    for (const wchar_t* name : {L"음악\\노래 & 춤", L"음악\\🎸", L"목록 🎵\\#1"})
+TEST_F(playlist_files, every_format_brings_back_every_name_to_its_own_file) {
+    for (const wchar_t* name : {L"음악\\첫 곡", L"음악\\둘째 Ærø", L"음악\\셋째 日本 ü", L"음악\\넷 🎵", L"목록 🎵\\#1"})
         ASSERT_TRUE(list.add(toy_track(name).c_str()));
     ASSERT_TRUE(list.add(L"http://radio.invalid/?a=1&b=2"));
-    const texts all = column(list, &list_info::path);
-    const texts in_code_page = {all[0], all[2], all[3]};
+    const texts paths = column(list, &list_info::path), titles = column(list, &list_info::title);
 
-    for (auto [name, expected] :
-         {std::pair{L"a.vpl", all}, {L"a.M3U8", all}, {L"a.m3u", in_code_page}, {L"a.pls", in_code_page}}) {
+    for (const wchar_t* name : {L"a.vpl", L"a.M3U8", L"a.m3u", L"a.pls"}) {
         ASSERT_TRUE(list.save(beside(name).c_str()));
         playlist& again = *core::get_player(false)->add_playlist(name, true);
         ASSERT_TRUE(again.add(beside(name).c_str()));
-        texts paths = column(again, &list_info::path);
-        for (std::wstring& path : paths)
+        texts read_back = column(again, &list_info::path);
+        for (std::wstring& path : read_back)
             path = is_network_address(path) ? path : full_path(path);
-        EXPECT_EQ(paths, expected) << name;
+        EXPECT_EQ(read_back, paths) << name;
+        // A file's title is what the file holds; PLS keeps the radio's title.
+        texts read_titles = column(again, &list_info::title);
+        if (read_titles.size() == titles.size())
+            read_titles.back() = titles.back();
+        EXPECT_EQ(read_titles, titles) << name;
     }
 }
 
@@ -98,6 +101,31 @@ TEST_F(playlist_files, the_text_formats_are_written_as_other_programs_expect) {
         ASSERT_TRUE(list.save(beside(name).c_str()));
         EXPECT_EQ(kit::read_file(beside(name)), bytes);
     }
+}
+
+TEST_F(playlist_files, a_list_that_the_code_page_cannot_hold_is_written_in_utf8_for_every_reader) {
+    main_player().set_title_format(L"%title%");
+    add_records(list, {{.length = 1, .path = beside(L"한.mp3"), .title = L"🎵 곡"}});
+    // Only a title is beyond the code page: M3U has no titles and stays as it was.
+    const std::string pls_head = "[playlist]\r\nNumberOfEntries=1\r\nFile1=한.mp3\r\nTitle1=🎵 곡\r\nLength1=1\r\n";
+    for (auto [name, bytes] :
+         {std::pair{L"a.m3u", std::string("\xC7\xD1.mp3\r\n")}, {L"a.pls", pls_head + "Version=2\r\n"}}) {
+        ASSERT_TRUE(list.save(beside(name).c_str()));
+        EXPECT_EQ(kit::read_file(beside(name)), bytes);
+    }
+
+    add_records(list, {{.length = 2, .path = beside(L"넷 🎵.mp3"), .title = L"넷"}});
+    ASSERT_TRUE(list.save(beside(L"a.m3u").c_str()));
+    ASSERT_TRUE(list.save(beside(L"a.pls").c_str()));
+    EXPECT_EQ(kit::read_file(beside(L"a.m3u")), std::string(utf8_bom) + "한.mp3\r\n넷 🎵.mp3\r\n");
+    EXPECT_EQ(kit::python("print(open(sys.argv[1], encoding='utf-8-sig').read().splitlines())", {beside(L"a.m3u")}),
+              "['한.mp3', '넷 🎵.mp3']");
+    EXPECT_EQ(kit::python("import configparser\n"
+                          "c = configparser.ConfigParser(interpolation=None)\n"
+                          "c.read(sys.argv[1], encoding='utf-8')\n"
+                          "print([c['playlist'][key] for key in ('File1', 'Title1', 'File2', 'Title2')])",
+                          {beside(L"a.pls")}),
+              "['한.mp3', '🎵 곡', '넷 🎵.mp3', '넷']");
 }
 
 TEST_F(playlist_files, the_own_format_keeps_every_field_whole) {

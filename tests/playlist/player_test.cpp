@@ -260,6 +260,32 @@ TEST_P(either_player, rows_may_be_removed_while_the_next_track_is_asked_for) {
     }));
 }
 
+TEST(saved_list, plays_every_row_from_its_own_file_in_every_format) {
+    kit::loaded_libraries libraries{kit::stage::started};
+    play_manager& player = main_player();
+    playlist& list = active_list();
+    const std::wstring all_titles = L"첫 곡둘째 Ærø셋째 日本 ü넷 🎵";
+    for (const wchar_t* name : {L"첫 곡", L"둘째 Ærø", L"셋째 日本 ü", L"넷 🎵"})
+        ASSERT_TRUE(list.add(toy_track(std::wstring(L"음악\\") + name).c_str()));
+
+    for (const wchar_t* format : {L"m3u", L"m3u8", L"pls", L"vpl"}) {
+        const std::wstring file = kit::temp_path(std::wstring(L"목록.") + format);
+        ASSERT_TRUE(list.save(file.c_str()));
+        playlist& again = *player.add_playlist(format, true);
+        ASSERT_TRUE(again.add(file.c_str()));
+        ASSERT_GT(again.count(), 0) << format;
+
+        player.set_playing_playlist(again.get_id());
+        opened.clear();
+        opened.hold_track_number(all_titles.size()); // the log counts letters
+        player.play(*again.entry_at(0));
+        EXPECT_TRUE(kit::wait_until([&] { return opened.is_holding() || !player.is_playing(); }));
+        EXPECT_EQ(opened.titles(), all_titles) << format;
+        player.stop(stop_reason::replaced);
+        EXPECT_TRUE(kit::wait_until([] { return open_outputs == 0; }));
+    }
+}
+
 TEST(restart, ends_both_players_and_returns_to_the_row_that_was_playing) {
     {
         kit::loaded_libraries libraries(kit::stage::started);
