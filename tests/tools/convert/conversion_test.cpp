@@ -212,6 +212,28 @@ TEST(conversion, reports_each_job_that_gives_no_file) {
     EXPECT_THAT(convert(closed_folder, progress), ElementsAre(0u));
 }
 
+TEST(conversion, writes_no_file_for_a_source_without_audio) {
+    kit::loaded_libraries libraries;
+    const auto empty = kit::fixtures::named(L"빈.wav", kit::fixtures::wav(kit::silence(0)));
+    const auto music = kit::fixtures::named(L"곡.wav", kit::fixtures::wav(kit::noise(0.5)));
+    const std::pair<const wchar_t*, const wchar_t*> writers[] = {
+        {L"vumo_enc_mp2.dll", L"MP2 Encoder (Based ffmpeg)"}, {L"vumo_enc_ac3.dll", L"AC3 Encoder (Based ffmpeg)"},
+        {L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)"}, {L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)"},
+        {L"vumo_enc_wma.dll", L"WMA Encoder (Based ffmpeg)"}, {L"vumo_tta.dll", L"TTA Encoder"},
+    };
+    for (auto [library, writer] : writers) {
+        SCOPED_TRACE(to_utf8(writer));
+        const auto folder = kit::temp_folder(L"out " + std::wstring(writer));
+        convert_settings settings = tta_settings(folder, {empty, music});
+        settings.encoder_path = kit::program_path(library);
+        settings.encoder_name = writer;
+        recorded_progress progress;
+        EXPECT_THAT(convert(std::move(settings), progress), ElementsAre(0u));
+        ASSERT_THAT(kit::names_in(folder), testing::SizeIs(1));
+        EXPECT_TRUE(kit::names_in(folder)[0].starts_with(L"곡."));
+    }
+}
+
 TEST(conversion, keeps_every_output_name_inside_its_folder) {
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"..\\..\\Windows\\win", L"Windowswin"},
