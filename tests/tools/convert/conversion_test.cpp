@@ -191,6 +191,7 @@ TEST(conversion, wma_files_last_as_long_as_their_source_within_a_frame) {
     const kit::sound decoded = kit::ffmpeg::decode(file);
     EXPECT_GE(decoded.frames(), music.frames());
     EXPECT_LT(decoded.frames(), music.frames() + 2 * frame);
+    // In place from the first sample to the last: no frame is heard before the audio, and its end is complete.
     EXPECT_GT(kit::snr(music.between(0, 0.1), decoded.between(0, 0.1)), 15.0);
     EXPECT_GT(kit::snr(music.between(4.9, 5), decoded.between(4.9, 5)), 15.0);
 }
