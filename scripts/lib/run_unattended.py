@@ -19,6 +19,7 @@ START_SECONDS = 30
 SCREENSHOT_AFTER_SECONDS = 1.5
 END_SILENCE_SECONDS = 3
 LONGEST_SECONDS = 60
+CLOSE_SECONDS = 10
 
 
 def make_tune():
@@ -67,16 +68,20 @@ def save_recording(path):
     RECORDING.unlink()
 
 
-def main():
-    shutil.rmtree(RESULTS, ignore_errors=True)
-    RESULTS.mkdir()
-    preset, files = sys.argv[1], sys.argv[2:] or [make_tune()]
-    with open(RECORDING, "wb") as recording:
-        recorder = subprocess.Popen(["parec", "-d", "speakers.monitor"], stdout=recording)
-    if not wait_until(lambda: RECORDING.stat().st_size, START_SECONDS):
-        return "Nothing arrives from the sound sink."
+def close(player):
+    """Closes the player as its user would, before the desk takes its display away: a program that loses its display
+    says so on the terminal."""
+    if player.poll() is not None:
+        return
+    subprocess.run(["wine", "taskkill", "/im", "vumo_player.exe"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        player.wait(CLOSE_SECONDS)
+    except subprocess.TimeoutExpired:
+        player.kill()
+        player.wait()
 
-    player = subprocess.Popen(["wine", copy_program(preset), *files], stdin=subprocess.DEVNULL)
+
+def watch(player, recorder):
     if not wait_until(lambda: has_window() or player.poll() is not None, START_SECONDS) or not has_window():
         return "The player has no window to show."
     sounded = wait_until(has_sound, START_SECONDS)
@@ -92,6 +97,22 @@ def main():
     if player.poll() is not None:
         return f"The player ended by itself, with code {player.returncode}."
     return None if sounded else "The player made no sound."
+
+
+def main():
+    shutil.rmtree(RESULTS, ignore_errors=True)
+    RESULTS.mkdir()
+    preset, files = sys.argv[1], sys.argv[2:] or [make_tune()]
+    with open(RECORDING, "wb") as recording:
+        recorder = subprocess.Popen(["parec", "-d", "speakers.monitor"], stdout=recording)
+    if not wait_until(lambda: RECORDING.stat().st_size, START_SECONDS):
+        return "Nothing arrives from the sound sink."
+
+    player = subprocess.Popen(["wine", copy_program(preset), *files], stdin=subprocess.DEVNULL)
+    try:
+        return watch(player, recorder)
+    finally:
+        close(player)
 
 
 sys.exit(main())

@@ -3,7 +3,8 @@
 //
 //     vumo_convert.exe "LIBRARY" "WRITER NAME" "FOLDER\NAME" CHANNELS,RATE,BITS,TYPE,MASK
 //
-// It exits with 0 only when all of its input was encoded and the file was closed well.
+// It exits with 0 only when all of its input was encoded and the file was closed well; input without audio gives no
+// file and no path.
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "contracts/module.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum exit_code { converted = 0, bad_arguments = 1, no_writer = 2, not_opened = 3, not_encoded = 4 };
+enum exit_code { converted = 0, bad_arguments = 1, no_writer = 2, not_opened = 3, not_encoded = 4, no_audio = 5 };
 
 // The libraries beside the program are registered, since a writer may read back its file through a stream; none of
 // their app_lifecycle hooks runs. A library from elsewhere is taken straight from its file.
@@ -50,24 +51,37 @@ void print(const std::wstring& text) {
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), DWORD(bytes.size()), &written, nullptr);
 }
 
-// Whole frames go to the writer; a part of a frame waits for the rest.
-bool encode_input(writer& encoder, const audio_format& format) {
+// Whole frames go to the writer; a part of a frame waits for the rest. The writer opens its file with the first frame,
+// so that input without audio leaves none.
+exit_code encode_input(writer& encoder, const wchar_t* path, const audio_format& format) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const std::size_t frame = std::size_t(format.frame_size());
     std::vector<char> buffer(frame * 65536);
     std::size_t held = 0;
+    bool opened = false, encoded = true;
     for (;;) {
         DWORD read = 0;
         if (!ReadFile(input, buffer.data() + held, DWORD(buffer.size() - held), &read, nullptr) || read == 0)
             break;
         held += read;
         const std::size_t whole = held / frame * frame;
-        if (whole > 0 && encoder.write(&format, buffer.data(), int(whole)) < 0)
-            return false;
+        if (whole > 0 && !opened) {
+            if (!encoder.open(writer_use::file, path, nullptr))
+                return not_opened;
+            opened = true;
+            print(or_empty(encoder.get_file_path()));
+        }
+        if (whole > 0 && encoder.write(&format, buffer.data(), int(whole)) < 0) {
+            encoded = false;
+            break;
+        }
         std::copy(buffer.begin() + std::ptrdiff_t(whole), buffer.begin() + std::ptrdiff_t(held), buffer.begin());
         held -= whole;
     }
-    return true;
+    if (!opened)
+        return no_audio;
+    const bool closed = encoder.close() == 0;
+    return encoded && closed ? converted : not_encoded;
 }
 
 } // namespace
@@ -81,10 +95,5 @@ int wmain(int argc, wchar_t** argv) {
     component_ptr<writer> encoder = find_writer(argv[1], argv[2]);
     if (!encoder)
         return no_writer;
-    if (!encoder->open(writer_use::file, argv[3], nullptr))
-        return not_opened;
-    print(or_empty(encoder->get_file_path()));
-    const bool encoded = encode_input(*encoder, *format);
-    const bool closed = encoder->close() == 0;
-    return encoded && closed ? converted : not_encoded;
+    return encode_input(*encoder, argv[3], *format);
 }

@@ -1,5 +1,6 @@
 #include "plugins/encoder/wma/asf_muxer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -51,6 +52,9 @@ std::unique_ptr<asf_muxer> asf_muxer::open(const audio_format& format, const av_
     if (!stream || avcodec_parameters_from_context(stream->codecpar, &muxer->encoder_->context()) < 0)
         return nullptr;
     stream->time_base = muxer->encoder_->context().time_base;
+    // The frame that goes before the audio is presented before 0, which the header's preroll leaves room for; shifted
+    // to 0 instead, it would make every packet and the file a frame longer.
+    muxer->file_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
     for (const auto& [name, value] : attributes)
         if (!value.empty()) {
             auto generic = described.find(name);
@@ -74,6 +78,7 @@ asf_muxer::~asf_muxer() {
 }
 
 void asf_muxer::encode(const float* samples, int audio_frames, encoded_output& out) {
+    audio_frames_ += audio_frames;
     encoder_->encode(samples, audio_frames, out);
 }
 
@@ -90,7 +95,14 @@ void asf_muxer::write(const AVPacket& packet, encoded_output& out) {
     if (av_packet_ref(packet_.get(), &packet) < 0)
         return out.fail();
     packet_->stream_index = 0;
-    av_packet_rescale_ts(packet_.get(), encoder_->context().time_base, file_->streams[0]->time_base);
+    const AVRational file_time = file_->streams[0]->time_base;
+    av_packet_rescale_ts(packet_.get(), encoder_->context().time_base, file_time);
+    // The header gives the file the length of its packets: the padding of the last frame, and the frame that completes
+    // it, take (almost) no time, so that the file lasts as long as its audio. A packet of no length would be given a
+    // frame's length by the muxer.
+    const std::int64_t audio_end = av_rescale_q(audio_frames_, encoder_->context().time_base, file_time);
+    packet_->duration =
+        std::clamp<std::int64_t>(audio_end - packet_->pts, 1, std::max<std::int64_t>(packet_->duration, 1));
     if (av_write_frame(file_, packet_.get()) < 0)
         out.fail();
     av_packet_unref(packet_.get());

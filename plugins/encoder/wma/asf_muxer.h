@@ -26,4 +26,5 @@ private:
     AVFormatContext* file_ = nullptr;
     AVIOContext* io_ = nullptr;
     av_ptr<AVPacket> packet_;
+    std::int64_t audio_frames_ = 0; // sample frames of audio given so far, less the padding
 };

@@ -111,3 +111,10 @@ std::vector<std::wstring> attributes_shown_as(std::wstring_view display_name) {
         names.emplace_back(display_name);
     return names;
 }
+
+std::wstring attribute_to_add(std::wstring_view display_name) {
+    // "WM/Track" counts from 0, so that other programs show it one higher; they show "WM/TrackNumber" as it stands.
+    if (equal_ignoring_case(display_name, L"Track"))
+        return L"WM/TrackNumber";
+    return attributes_shown_as(display_name).front();
+}

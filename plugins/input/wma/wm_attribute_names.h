@@ -6,5 +6,7 @@
 
 // The attribute's own name where it has no other.
 std::wstring display_name_of(std::wstring_view attribute);
-// Never empty; the first is the one to add to a file.
+// Never empty, in the order of the table.
 std::vector<std::wstring> attributes_shown_as(std::wstring_view display_name);
+// The attribute that a field gets in a file that has none of those above.
+std::wstring attribute_to_add(std::wstring_view display_name);

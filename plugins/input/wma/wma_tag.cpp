@@ -31,11 +31,10 @@ bool is_internal(std::wstring_view name) {
 void write_attribute(asf_header& header, const std::wstring& field, const std::wstring& text) {
     // Other programs write some fields under their own names, which count as the field too.
     bool found = header.change(field, text);
-    const std::vector<std::wstring> names = attributes_shown_as(field);
-    for (const std::wstring& name : names)
+    for (const std::wstring& name : attributes_shown_as(field))
         found |= header.change(name, text);
     if (!found && !text.empty())
-        header.add(names.front(), text);
+        header.add(attribute_to_add(field), text);
 }
 
 } // namespace

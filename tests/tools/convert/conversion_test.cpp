@@ -166,6 +166,36 @@ TEST(conversion, every_written_file_opens_in_ffprobe_with_its_tag) {
     }
 }
 
+// WMA pads the end to whole frames of 2048 sample frames, and needs one more frame to complete the last: the header
+// gives the length of the audio within a frame, and a decoder that reads every packet finds all of it in place.
+TEST(conversion, wma_files_last_as_long_as_their_source_within_a_frame) {
+    kit::loaded_libraries libraries;
+    constexpr std::size_t frame = 2048;
+    // Two tones, so that a shift by a frame shows.
+    kit::sound music = kit::tone(441, 5, 0.3);
+    const kit::sound high = kit::tone(3000, 5, 0.2);
+    for (std::size_t index = 0; index < music.samples.size(); ++index)
+        music.samples[index] += high.samples[index];
+    const auto folder = kit::temp_folder(L"out");
+    convert_settings settings = tta_settings(folder, {kit::fixtures::named(L"5초.wav", kit::fixtures::wav(music))});
+    settings.encoder_path = kit::program_path(L"vumo_enc_wma.dll");
+    settings.encoder_name = L"WMA Encoder (Based ffmpeg)";
+    recorded_progress progress;
+    ASSERT_TRUE(convert(std::move(settings), progress).empty());
+    const std::wstring file = folder + L"\\5초.wma";
+
+    const double frame_seconds = double(frame) / music.rate;
+    EXPECT_NEAR(std::stod(kit::ffmpeg::probe(file, "format=duration")), 5.0, frame_seconds);
+    EXPECT_NEAR(std::stod(kit::python("import mutagen; print(mutagen.File(sys.argv[1]).info.length)", {file})), 5.0,
+                frame_seconds);
+    const kit::sound decoded = kit::ffmpeg::decode(file);
+    EXPECT_GE(decoded.frames(), music.frames());
+    EXPECT_LT(decoded.frames(), music.frames() + 2 * frame);
+    // In place from the first sample to the last: no frame is heard before the audio, and its end is complete.
+    EXPECT_GT(kit::snr(music.between(0, 0.1), decoded.between(0, 0.1)), 15.0);
+    EXPECT_GT(kit::snr(music.between(4.9, 5), decoded.between(4.9, 5)), 15.0);
+}
+
 TEST(conversion, reports_each_job_that_gives_no_file) {
     kit::loaded_libraries libraries;
     const auto folder = kit::temp_folder(L"out");
@@ -181,6 +211,28 @@ TEST(conversion, reports_each_job_that_gives_no_file) {
 
     auto closed_folder = tta_settings(kit::temp_path(L"없는 폴더"), {good});
     EXPECT_THAT(convert(closed_folder, progress), ElementsAre(0u));
+}
+
+TEST(conversion, writes_no_file_for_a_source_without_audio) {
+    kit::loaded_libraries libraries;
+    const auto empty = kit::fixtures::named(L"빈.wav", kit::fixtures::wav(kit::silence(0)));
+    const auto music = kit::fixtures::named(L"곡.wav", kit::fixtures::wav(kit::noise(0.5)));
+    const std::pair<const wchar_t*, const wchar_t*> writers[] = {
+        {L"vumo_enc_mp2.dll", L"MP2 Encoder (Based ffmpeg)"}, {L"vumo_enc_ac3.dll", L"AC3 Encoder (Based ffmpeg)"},
+        {L"vumo_enc_aac.dll", L"AAC Encoder (Based ffmpeg)"}, {L"vumo_enc_lame.dll", L"MP3 Encoder (Based LAME)"},
+        {L"vumo_enc_wma.dll", L"WMA Encoder (Based ffmpeg)"}, {L"vumo_tta.dll", L"TTA Encoder"},
+    };
+    for (auto [library, writer] : writers) {
+        SCOPED_TRACE(to_utf8(writer));
+        const auto folder = kit::temp_folder(L"out " + std::wstring(writer));
+        convert_settings settings = tta_settings(folder, {empty, music});
+        settings.encoder_path = kit::program_path(library);
+        settings.encoder_name = writer;
+        recorded_progress progress;
+        EXPECT_THAT(convert(std::move(settings), progress), ElementsAre(0u));
+        ASSERT_THAT(kit::names_in(folder), testing::SizeIs(1));
+        EXPECT_TRUE(kit::names_in(folder)[0].starts_with(L"곡."));
+    }
 }
 
 TEST(conversion, keeps_every_output_name_inside_its_folder) {

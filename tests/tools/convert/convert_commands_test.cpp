@@ -157,8 +157,9 @@ TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
                    [&] {
                        const HWND progress = kit::wait_for_window(is_progress);
-                       if (!kit::wait_until([&] { return kit::title_of(progress) == L"긴 곡.wav"; }))
-                           throw std::runtime_error("the progress shows no track");
+                       // The file is made with the first audio that reaches it.
+                       if (!kit::wait_until([&] { return kit::exists(folder + L"\\긴 곡.tta"); }))
+                           throw std::runtime_error("the first track is not written");
                        user.run([] { run_action(L"변환 닫기"); });
                        if (!kit::wait_until([&] { return !IsWindow(window) && !IsWindow(progress); }))
                            throw std::runtime_error("the window stays");

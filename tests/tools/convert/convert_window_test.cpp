@@ -124,6 +124,27 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
+TEST_F(convert_window, names_the_files_that_gave_no_file_in_its_end_message) {
+    const auto folder = kit::temp_path(L"빈 결과");
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    config_section(L"convert").write(L"folder", folder);
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> entries(3);
+    entries[0].path = kit::fixtures::named(L"빈 곡.wav", kit::fixtures::wav(kit::silence(0)));
+    entries[1].path = kit::fixtures::named(L"곡.wav", kit::fixtures::wav(kit::noise(0.5)));
+    entries[2].path = kit::fixtures::named(L"없는 소리.wav", kit::fixtures::wav(kit::silence(0, 22050, 1)));
+    HWND window = open_with(entries);
+
+    std::wstring message;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); }, [&] { message = answer_message_box(); });
+    EXPECT_EQ(message,
+              L"트랙 3개 중 1개를 변환했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n빈 곡.wav\n없는 소리.wav");
+    EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"곡.tta"));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
 // The share of a progress bar that its colour fills.
 double filled(HWND bar) {
     const kit::picture shown = kit::screenshot(L"convert_total_progress", bar);

@@ -9,6 +9,9 @@
 
 namespace {
 
+using testing::ElementsAre;
+using testing::Pair;
+
 struct writable_format {
     const wchar_t* extension;
     const char* tagger;  // Python that gives `file` the title "old" and fields that are not ours
@@ -123,6 +126,32 @@ TEST(raw_aac_tags, are_written_where_other_readers_look_for_them) {
     EXPECT_EQ(kit::ffmpeg::audio_checksum(file), packets);
     EXPECT_EQ(track_reader(file).read(), audio);
     EXPECT_EQ(track_tag(file)[L"TITLE"], L"새 제목");
+}
+
+// "WM/Track" counts from 0, "WM/TrackNumber" from 1: a number typed into a file without either reads the same
+// elsewhere, and one that has the first keeps it.
+TEST(wma_track_numbers, read_back_elsewhere_as_typed) {
+    kit::loaded_libraries libraries;
+    const std::wstring fresh = kit::fixtures::named(L"새.wma", kit::fixtures::encoded(L"wma"));
+    const std::wstring counted_from_0 = kit::fixtures::named(L"옛.wma", kit::fixtures::encoded(L"wma"));
+    kit::python("import mutagen\nfrom mutagen.asf import ASFDWordAttribute\nt = mutagen.File(sys.argv[1])\n"
+                "t['WM/Track'] = [ASFDWordAttribute(6)]\nt.save()",
+                {counted_from_0});
+    auto track_attributes = [](const std::wstring& file) {
+        kit::fields found = kit::mutagen::fields(file);
+        std::erase_if(found, [](const auto& field) { return !field.first.starts_with("WM/Track"); });
+        return found;
+    };
+
+    ASSERT_TRUE(track_tag(fresh).write({{L"TRACK", L"7"}}));
+    EXPECT_THAT(track_attributes(fresh), ElementsAre(Pair("WM/TrackNumber", "7")));
+    EXPECT_EQ(kit::ffmpeg::probe(fresh, "format_tags=track"), "7");
+    EXPECT_EQ(track_tag(fresh)[L"TRACK"], L"7");
+
+    EXPECT_EQ(track_tag(counted_from_0)[L"TRACK"], L"6");
+    ASSERT_TRUE(track_tag(counted_from_0).write({{L"TRACK", L"8"}}));
+    EXPECT_THAT(track_attributes(counted_from_0), ElementsAre(Pair("WM/Track", "8")));
+    EXPECT_EQ(track_tag(counted_from_0)[L"TRACK"], L"8");
 }
 
 TEST(read_only_tags, are_read_and_say_that_they_cannot_be_written) {
