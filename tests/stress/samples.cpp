@@ -92,6 +92,15 @@ std::string station_reply() {
     return reply;
 }
 
+// A block after every byte of the audio, its title changing in each.
+std::string flooding_station_reply() {
+    const std::string audio = short_mp3();
+    std::string reply = "ICY 200 OK\r\nicy-name:radio\r\nicy-metaint:1\r\nContent-Type: audio/mpeg\r\n\r\n";
+    for (std::size_t at = 0; at < audio.size(); ++at)
+        reply += audio[at] + icy_block("StreamTitle='" + std::to_string(at) + "';");
+    return reply;
+}
+
 std::string chunked_reply(const char* type, const std::string& audio) {
     constexpr std::size_t chunk_size = 500;
     std::string reply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Type: " + std::string(type) + "\r\n";
@@ -226,6 +235,7 @@ const std::vector<sample>& samples() {
              "<node type='2' name='종료&#9;Alt+F4'>Ctrl+Alt+Shift+F12</node>"
              "<node type='0' name='파일 열기&#9;L'>Win+Nonsense</node></Hotkey>"),
         reply("http_station", station_reply),
+        reply("http_title_after_every_byte", flooding_station_reply),
         {"ripper_station", L"http", use_ripper_reply, station_reply, 1000},
         reply("http_chunked_ogg", [] { return chunked_reply("application/ogg", kit::read_file(small_ogg())); }),
         reply("http_chunked_aac",

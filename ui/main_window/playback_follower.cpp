@@ -73,14 +73,17 @@ void playback_follower::on_track_started(const list_info& started) {
 }
 
 void playback_follower::on_status(const play_status& status) {
+    // Of the titles that have come due since the last report, only the newest is still to be seen.
+    std::optional<std::wstring> due_title;
     while (!coming_titles_.empty()) {
         const auto due = time_of_stream_offset(coming_titles_.front().offset, status.bitrate);
         if (!due || *due > status.position)
             break;
-        std::wstring text = std::move(coming_titles_.front().text);
+        due_title = std::move(coming_titles_.front().text);
         coming_titles_.pop_front();
-        rename_track(&list_info::title, std::move(text));
     }
+    if (due_title)
+        rename_track(&list_info::title, std::move(*due_title));
     display_.show_status(status);
 }
 
@@ -113,7 +116,7 @@ void playback_follower::on_stream_title(stream_title title) {
         return;
     const bool is_station = title.kind == stream_title_kind::station;
     if (!is_station && title.offset != 0)
-        return coming_titles_.push_back(std::move(title));
+        return queue_title(coming_titles_, std::move(title));
     if (player_id_ == mini_player_id)
         coming_titles_.clear();
     rename_track(is_station ? &list_info::artist : &list_info::title, std::move(title.text));

@@ -89,8 +89,8 @@ void reporting_play_callback::on_visual(const playback_thread* session, const au
 }
 
 void reporting_stream_listener::on_stream_title(stream_title_kind kind, const wchar_t* text, std::int64_t offset) {
-    reports_of(player_id_).put(msg_stream_title, [&](pending_reports& pending) {
-        pending.titles.push_back({kind, or_empty(text), offset});
+    reports_of(player_id_).put_to_waiting(msg_stream_title, &pending_reports::titles, [&](pending_reports& pending) {
+        queue_title(pending.titles, {kind, or_empty(text), offset});
     });
 }
 
@@ -99,5 +99,7 @@ void reporting_stream_listener::on_buffering(buffering_state state, int percent)
 }
 
 void reporting_stream_listener::on_stream_info(const info_list& rows) {
-    reports_of(player_id_).put(msg_tag_changed, [&](pending_reports& pending) { pending.stream_info = rows; });
+    reports_of(player_id_)
+        .put_to_waiting(msg_tag_changed, &pending_reports::stream_info,
+                        [&](pending_reports& pending) { pending.stream_info = rows; });
 }

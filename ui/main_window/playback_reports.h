@@ -33,6 +33,24 @@ struct stream_title {
     std::int64_t offset;
 };
 
+// A station may send a title after every byte of its audio, faster than any window can show them. A song title that
+// follows the last one queued by fewer bytes than this gives that one its text and keeps its offset, so that the queue
+// stays short and a title is shown at most this many bytes early. Stations send titles thousands of bytes apart.
+inline constexpr std::int64_t least_title_bytes = 1024;
+
+template <class Titles>
+void queue_title(Titles& titles, stream_title title) {
+    auto replaces = [&](const stream_title& last) {
+        const std::int64_t apart = title.offset - last.offset;
+        return last.kind == stream_title_kind::song && title.kind == stream_title_kind::song &&
+               (last.offset == 0) == (title.offset == 0) && apart >= 0 && apart < least_title_bytes;
+    };
+    if (!titles.empty() && replaces(titles.back()))
+        titles.back().text = std::move(title.text);
+    else
+        titles.push_back(std::move(title));
+}
+
 // A newer report replaces an older one of its kind, but endings and titles queue up.
 struct pending_reports {
     std::optional<list_info> started;
@@ -58,6 +76,20 @@ public:
         announce(message);
     }
 
+    // For reports that may come in floods: while the window has still to take the earlier ones of that kind, the
+    // message that announced them covers this one too.
+    template <class Report>
+    void put_to_waiting(UINT message, Report pending_reports::*kind, auto change) {
+        bool was_waiting;
+        {
+            const std::lock_guard guard(lock_);
+            was_waiting = is_waiting(pending_.*kind);
+            change(pending_);
+        }
+        if (!was_waiting)
+            announce(message);
+    }
+
     template <class Report>
     Report take(Report pending_reports::*kind) {
         const std::lock_guard guard(lock_);
@@ -69,6 +101,15 @@ public:
     void announce(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
 
 private:
+    template <class Report>
+    static bool is_waiting(const std::optional<Report>& report) {
+        return report.has_value();
+    }
+    template <class Report>
+    static bool is_waiting(const std::vector<Report>& reports) {
+        return !reports.empty();
+    }
+
     std::atomic<HWND> window_ = nullptr;
     std::mutex lock_;
     pending_reports pending_;

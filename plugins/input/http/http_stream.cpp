@@ -112,11 +112,15 @@ bool http_stream::receive_piece() {
 }
 
 bool http_stream::take_body(std::string_view bytes) {
-    if (chunks_) {
-        demuxer_.feed(chunks_->decode(bytes), *this);
-        return !chunks_->has_ended();
+    if (!bytes.empty()) {
+        if (chunks_)
+            demuxer_.feed(chunks_->decode(bytes), *this);
+        else
+            demuxer_.feed(bytes, *this);
+        status_.report_piece(received_bytes_);
     }
-    demuxer_.feed(bytes, *this);
+    if (chunks_)
+        return !chunks_->has_ended();
     return is_live() || received_bytes_ < content_length_;
 }
 
@@ -151,9 +155,8 @@ void http_stream::on_audio(std::string_view bytes) {
         return;
     fifo_.write(bytes.data(), int(bytes.size()));
     received_bytes_ += bytes.size();
-    status_.report_audio(received_bytes_);
 }
 
 void http_stream::on_metadata(std::optional<std::string_view> title) {
-    status_.report_metadata(title, received_bytes_);
+    status_.note_metadata(title, received_bytes_);
 }

@@ -3,6 +3,8 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::size_t max_title_bytes = 256;
@@ -55,17 +57,27 @@ void stream_status::report_station(std::string_view url, const std::wstring& con
         rows_.add(L"MetaData Interval", std::to_wstring(metadata_interval_of(head)));
 }
 
-void stream_status::report_audio(std::int64_t received_bytes) {
-    rows_.add(L"Received Data", std::to_wstring(received_bytes));
-    if (!has_metadata_)
-        tell_rows();
+void stream_status::note_metadata(std::optional<std::string_view> title, std::int64_t position) {
+    ++metadata_count_;
+    if (!title)
+        return;
+    has_title_ = true;
+    title_.assign(*title);
+    title_position_ = position;
 }
 
-void stream_status::report_metadata(std::optional<std::string_view> title, std::int64_t position) {
-    rows_.add(L"Received Metadata", std::to_wstring(++metadata_count_));
-    if (title) {
-        rows_.add(L"Current Title", title_text(*title));
-        tell_title(stream_title_kind::song, title_text(*title), position);
+void stream_status::report_piece(std::int64_t received_bytes) {
+    rows_.add(L"Received Data", std::to_wstring(received_bytes));
+    if (!has_metadata_)
+        return tell_rows();
+    if (metadata_told_ == metadata_count_)
+        return;
+    metadata_told_ = metadata_count_;
+    rows_.add(L"Received Metadata", std::to_wstring(metadata_count_));
+    if (std::exchange(has_title_, false)) {
+        const std::wstring text = title_text(title_);
+        rows_.add(L"Current Title", text);
+        tell_title(stream_title_kind::song, text, title_position_);
     }
     tell_rows();
 }

@@ -12,9 +12,11 @@ public:
 
     void report_error(const wchar_t* text);
     void report_station(std::string_view url, const std::wstring& content_type, const http_head& head);
-    void report_audio(std::int64_t received_bytes);
-    // The title holds from the given byte of the audio on.
-    void report_metadata(std::optional<std::string_view> title, std::int64_t position);
+    // Of every metadata block; the title holds from the given byte of the audio on. Told with the piece.
+    void note_metadata(std::optional<std::string_view> title, std::int64_t position);
+    // After each piece that the connection brought. A station may put a block after every byte of its audio, so a
+    // piece tells only its newest title, and its rows once.
+    void report_piece(std::int64_t received_bytes);
     void report_buffering(buffering_state state, int percent = 0);
 
 private:
@@ -25,6 +27,11 @@ private:
     info_list rows_;
     bool has_metadata_ = false;
     std::int64_t metadata_count_ = 0;
+    std::int64_t metadata_told_ = 0;
+    // The newest title that has not been told yet.
+    bool has_title_ = false;
+    std::string title_;
+    std::int64_t title_position_ = 0;
 };
 
 // 0 for a stream that carries no metadata.

@@ -1,5 +1,7 @@
+#include "common/core/text.h"
 #include "common/core/utility.h"
 #include "tests/kit/audio.h"
+#include "ui/main_window/playback_reports.h"
 #include "ui/main_window/spectrum_bars.h"
 #include "ui/main_window/spectrum_levels.h"
 #include "ui/main_window/title_renderer.h"
@@ -26,6 +28,26 @@ TEST(track_time, the_clock_shows_elapsed_or_remaining_time) {
 TEST(track_time, a_stream_offset_needs_a_bitrate_of_at_least_one) {
     EXPECT_EQ(time_of_stream_offset(160'000, 128.9), 10.0);
     EXPECT_EQ(time_of_stream_offset(160'000, 0.5), std::nullopt);
+}
+
+// As a station sends them that puts a title after every byte, then the names and titles of a new connection.
+TEST(stream_titles, those_a_kilobyte_of_audio_apart_queue_and_closer_ones_give_way_to_the_newest) {
+    std::vector<stream_title> titles;
+    for (std::int64_t offset = 1; offset <= 3000; ++offset)
+        queue_title(titles, {stream_title_kind::song, std::to_wstring(offset), offset});
+    for (auto [kind, text, offset] : {std::tuple{stream_title_kind::station, L"Radio", 0},
+                                      {stream_title_kind::station, L"FM", 0},
+                                      {stream_title_kind::song, L"now", 0},
+                                      {stream_title_kind::song, L"at once", 0},
+                                      {stream_title_kind::song, L"later", 5},
+                                      {stream_title_kind::song, L"earlier", 2}})
+        queue_title(titles, {kind, text, offset});
+
+    std::vector<std::wstring> queued;
+    for (const stream_title& title : titles)
+        queued.push_back(format_wide(L"%d %s @%lld", int(title.kind), title.text, title.offset));
+    EXPECT_THAT(queued, ElementsAre(L"0 1024 @1", L"0 2048 @1025", L"0 3000 @2049", L"1 Radio @0", L"1 FM @0",
+                                    L"0 at once @0", L"0 later @5", L"0 earlier @2"));
 }
 
 TEST(spectrum_levels, follow_the_loudness_of_each_slice_in_every_sample_size) {

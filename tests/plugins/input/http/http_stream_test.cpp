@@ -95,6 +95,31 @@ TEST_F(http_stream, plays_a_station_to_its_end_and_reports_its_titles_to_that_pl
     EXPECT_THAT(mini_listener.titles, IsEmpty());
 }
 
+// Each title names the audio byte from which it holds.
+TEST_F(http_stream, a_title_after_every_byte_is_told_at_most_once_for_each_piece_received) {
+    const std::string audio = noise(20'000);
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        std::string response = "ICY 200 OK\r\nicy-metaint:1\r\n\r\n";
+        for (std::size_t at = 0; at < audio.size(); ++at)
+            response += audio[at] + icy_block("StreamTitle='" + std::to_string(at + 1) + "';");
+        client.send(response);
+    });
+
+    EXPECT_TRUE(read_all(station.url()) == audio);
+
+    const std::vector<std::wstring>& titles = main_listener.titles;
+    EXPECT_LT(titles.size(), audio.size() / 10) << "680,000 bytes in pieces of up to 1024, not one for each block";
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), L"0 20000 @20000");
+    for (const std::wstring& title : titles) {
+        const std::wstring number = title.substr(2, title.find(L' ', 2) - 2);
+        EXPECT_EQ(title, L"0 " + number + L" @" + number);
+    }
+    EXPECT_THAT(main_listener.rows,
+                testing::IsSupersetOf({L"Received Data=20000", L"Received Metadata=20000", L"Current Title=20000"}));
+}
+
 TEST_F(http_stream, follows_a_redirect_and_asks_again_without_a_range) {
     const std::string audio = noise(600'000);
     kit::server old_server([&](kit::connection& client) {
