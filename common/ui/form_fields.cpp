@@ -65,7 +65,7 @@ void form::set_number(int id, int value) {
     set_text(id, std::to_wstring(value));
 }
 
-std::optional<int> form::checked_number(const number_field& field, const wchar_t* caption) const {
+std::optional<int> form::number_in(const number_field& field) const {
     const std::wstring typed = text(field.id);
     const std::wstring_view whole = trimmed(typed);
     const std::string digits(whole.begin(), whole.end());
@@ -75,6 +75,12 @@ std::optional<int> form::checked_number(const number_field& field, const wchar_t
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (narrow && !digits.empty() && error == std::errc() && end == digits.data() + digits.size() &&
         value >= field.least && value <= field.most)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<int> form::checked_number(const number_field& field, const wchar_t* caption) const {
+    if (const std::optional<int> value = number_in(field))
         return value;
     MessageBoxW(GetAncestor(hwnd, GA_ROOT), field.refusal, caption, MB_OK);
     SetFocus(item(field.id));
