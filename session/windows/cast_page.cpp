@@ -16,7 +16,9 @@
 
 namespace {
 
+// The internal server lets at most this many listen at once.
 constexpr int most_listeners = 100'000;
+constexpr wchar_t listeners_refusal[] = L"청취자 수는 1에서 100000 사이로 설정하세요";
 
 enum control : int {
     folder_button = IDC_SAVE_FOLDER_BROWSE,
@@ -150,8 +152,7 @@ private:
             return refuse(L"비밀번호를 입력하세요"), std::nullopt;
         if (text(clients_edit).empty())
             return refuse(L"최대 청취인원을 입력하세요"), std::nullopt;
-        const std::optional<int> clients =
-            checked_number({clients_edit, 1, most_listeners, L"청취자 수는 1에서 100000 사이로 설정하세요"});
+        const std::optional<int> clients = checked_number({clients_edit, 1, most_listeners, listeners_refusal});
         if (!clients)
             return std::nullopt;
         if (!internal) {
