@@ -1,6 +1,7 @@
 #include "host/application.h"
 
 #include "common/core/config_section.h"
+#include "common/core/config_var.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
 #include "common/ui/dialog.h"
@@ -58,6 +59,15 @@ bool offer_to_dialogs(MSG& message) {
         if (std::ranges::count(open_dialogs, candidate) > 0 && candidate->pretranslate_message(&message))
             return true;
     return false;
+}
+
+// After every library has stored its settings, as the playlists name theirs that could not be saved.
+void name_unsaved_settings() {
+    std::wstring files;
+    for (const std::wstring& file : unsaved_settings_files())
+        files.append(L"\n").append(file);
+    if (!files.empty())
+        MessageBoxW(nullptr, (L"설정을 저장하지 못했습니다\n" + files).c_str(), L"VuMo Player", MB_OK);
 }
 
 void bring_to_front(HWND window) {
@@ -137,4 +147,5 @@ void application::stop() {
     for (auto player : components<play_manager>())
         player->stop(stop_reason::command);
     call_hooks(&app_lifecycle::on_quit);
+    name_unsaved_settings();
 }

@@ -1,8 +1,8 @@
 #include "session/session_settings.h"
 
 #include "common/core/config_section.h"
+#include "common/core/paths.h"
 #include "common/core/settings_table.h"
-#include "common/core/utility.h"
 #include "session/capture/mixer_lines.h"
 
 #include <winsock2.h>
@@ -186,7 +186,7 @@ void save_session_settings() {
 }
 
 std::wstring documents_music_folder() {
-    return std::wstring(utility::find_system_folder(utility::documents_folder).wvalue()) + L"\\VuMo Music";
+    return default_media_folder();
 }
 
 int capture_thread_priority() {

@@ -65,7 +65,8 @@ inline constexpr wchar_t name_by_date_and_time[] = L"날짜+시간(yyyy-mm-dd hh
 inline constexpr wchar_t name_by_date[] = L"날짜((yyyy-mm-dd)";
 inline constexpr wchar_t name_by_time[] = L"시간(hh:mm:ss)";
 
-// The default folder of recordings and saved broadcasts: "VuMo Music" in the user's documents.
+// The default folder of recordings and saved broadcasts, as `default_media_folder` finds it. A function of this
+// library's own, so that a table of settings can name it.
 std::wstring documents_music_folder();
 // The first IPv4 address of this computer's own name, or empty: the default address of the internal server.
 std::wstring local_address();

@@ -44,22 +44,22 @@ bool config_section::read_on_off(const wchar_t* key, bool fallback) const {
     return equal_ignoring_case(read(key, fallback ? L"on" : L"off"), L"on");
 }
 
-void config_section::write(const wchar_t* key, std::wstring_view value) const {
-    file_.write(name_.c_str(), key, std::wstring(value).c_str());
+bool config_section::write(const wchar_t* key, std::wstring_view value) const {
+    return file_.write(name_.c_str(), key, std::wstring(value).c_str());
 }
 
-void config_section::write_int(const wchar_t* key, int value) const {
-    file_.write_int(name_.c_str(), key, value);
+bool config_section::write_int(const wchar_t* key, int value) const {
+    return file_.write_int(name_.c_str(), key, value);
 }
 
-void config_section::write_float(const wchar_t* key, double value) const {
-    file_.write_float(name_.c_str(), key, value);
+bool config_section::write_float(const wchar_t* key, double value) const {
+    return file_.write_float(name_.c_str(), key, value);
 }
 
-void config_section::write_bool(const wchar_t* key, bool value) const {
-    write_int(key, value ? 1 : 0);
+bool config_section::write_bool(const wchar_t* key, bool value) const {
+    return write_int(key, value ? 1 : 0);
 }
 
-void config_section::write_on_off(const wchar_t* key, bool value) const {
-    write(key, value ? L"on" : L"off");
+bool config_section::write_on_off(const wchar_t* key, bool value) const {
+    return write(key, value ? L"on" : L"off");
 }

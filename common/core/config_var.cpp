@@ -8,6 +8,8 @@
 #include "common/core/text.h"
 
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -78,6 +80,21 @@ const ini_text& current_settings(const std::wstring& path) {
     return *unsettled;
 }
 
+// The keys whose last write failed, by file, section and key. Under the settings lock; never destroyed, as the lock.
+using setting_place = std::tuple<std::wstring, std::wstring, std::wstring>;
+std::set<setting_place>& unsaved_places() {
+    static auto* places = new std::set<setting_place>;
+    return *places;
+}
+
+bool note_outcome(setting_place place, bool written) {
+    if (written)
+        unsaved_places().erase(place);
+    else
+        unsaved_places().insert(std::move(place));
+    return written;
+}
+
 } // namespace
 
 config_var::config_var() : ini_path_(join_path(program_folder(), L"vumo_player.ini")) {}
@@ -109,23 +126,32 @@ double config_var::read_float(const wchar_t* section, const wchar_t* key) const 
     return read(section, key).todouble();
 }
 
-void config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const {
+bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const {
     auto_sync guard(settings_lock());
     parsed().reset();
+    setting_place place{ini_path_, or_empty(section), or_empty(key)};
     const std::optional<std::string> stored = read_file(ini_path_);
     // Starting afresh because the file is locked for a moment would drop every other setting.
     if (!stored && file_exists(ini_path_))
-        return;
+        return note_outcome(std::move(place), false);
     ini_text settings(stored.value_or(""));
     settings.set(to_utf8(section), to_utf8(key), to_utf8(or_empty(value)));
-    if (settings.bytes() != stored)
-        static_cast<void>(write_file(ini_path_, settings.bytes()));
+    return note_outcome(std::move(place), settings.bytes() == stored || write_file(ini_path_, settings.bytes()));
 }
 
-void config_var::write_int(const wchar_t* section, const wchar_t* key, int value) const {
-    write(section, key, std::to_wstring(value).c_str());
+bool config_var::write_int(const wchar_t* section, const wchar_t* key, int value) const {
+    return write(section, key, std::to_wstring(value).c_str());
 }
 
-void config_var::write_float(const wchar_t* section, const wchar_t* key, double value) const {
-    write(section, key, format_wide(L"%f", value).c_str());
+bool config_var::write_float(const wchar_t* section, const wchar_t* key, double value) const {
+    return write(section, key, format_wide(L"%f", value).c_str());
+}
+
+std::vector<std::wstring> unsaved_settings_files() {
+    auto_sync guard(settings_lock());
+    std::vector<std::wstring> files;
+    for (const auto& [file, section, key] : unsaved_places())
+        if (files.empty() || files.back() != file)
+            files.push_back(file);
+    return files;
 }

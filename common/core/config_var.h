@@ -23,11 +23,16 @@ public:
     // As `read` for each key, from one look at the file: for lists of hundreds of numbered keys.
     std::vector<stringx> read_each(const wchar_t* section, std::span<const std::wstring> keys) const;
 
-    // A write that fails leaves the file as it was. Line breaks in a text become spaces.
-    void write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const;
-    void write_int(const wchar_t* section, const wchar_t* key, int value) const;
-    void write_float(const wchar_t* section, const wchar_t* key, double value) const;
+    // A write that fails leaves the file as it was, returns false and is remembered until the same key is written;
+    // see `unsaved_settings_files`. Line breaks in a text become spaces.
+    bool write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const;
+    bool write_int(const wchar_t* section, const wchar_t* key, int value) const;
+    bool write_float(const wchar_t* section, const wchar_t* key, double value) const;
 
 private:
     std::wstring ini_path_;
 };
+
+// The settings files that lack a value which this process failed to write, as full paths. The program names them as
+// it ends, so that a change that a full or read-only disk kept out of the file is not lost unsaid.
+VUMO_API std::vector<std::wstring> unsaved_settings_files();

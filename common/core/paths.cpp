@@ -3,12 +3,20 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 
 namespace {
 
 constexpr std::wstring_view separators = L"\\/";
 constexpr std::wstring_view network_schemes[] = {L"http://", L"mms://", L"mmsh://", L"mmst://", L"mmsu://"};
+constexpr int media_folder_homes[] = {CSIDL_PERSONAL, CSIDL_PROFILE, CSIDL_LOCAL_APPDATA};
+
+std::wstring shell_folder(int id) {
+    wchar_t path[MAX_PATH] = {};
+    return SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK ? path : L"";
+}
 
 } // namespace
 
@@ -63,4 +71,11 @@ std::wstring module_file_path(HINSTANCE module) {
 
 std::wstring program_folder() {
     return std::wstring(folder_of(module_file_path(core::get_instance())));
+}
+
+std::wstring default_media_folder() {
+    for (const int home : media_folder_homes)
+        if (std::wstring folder = shell_folder(home); !folder.empty())
+            return join_path(folder, L"VuMo Music");
+    return join_path(program_folder(), L"VuMo Music");
 }

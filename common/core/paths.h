@@ -30,3 +30,8 @@ VUMO_API std::wstring full_path(const std::wstring& path);
 VUMO_API std::wstring module_file_path(HINSTANCE module);
 // The folder of the libraries and the settings, without a final backslash.
 VUMO_API std::wstring program_folder();
+// Where recordings, saved broadcasts and conversions go unless the user chooses: "VuMo Music" in the user's
+// documents. Without a documents folder it goes into the user's profile, which as a rule holds the documents and is in
+// plain sight, then into the local application data, both the user's own; last into the program folder. Never into
+// the root of whatever drive is current.
+VUMO_API std::wstring default_media_folder();

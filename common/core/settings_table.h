@@ -358,8 +358,10 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
 template <class Values>
 void save_setting(const config_section& section, const setting_row<Values>& row, const Values& values) {
     using type = typename setting_row<Values>::type;
-    if (row.kind == type::composed)
-        return section.write(row.key, row.composed_text(values));
+    if (row.kind == type::composed) {
+        section.write(row.key, row.composed_text(values));
+        return;
+    }
     if (row.kind == type::part)
         return row.write_part(section, values);
     const void* field = row.field(const_cast<Values&>(values));

@@ -56,6 +56,18 @@ public:
     std::optional<int> number(int id) const;
     void set_number(int id, int value);
 
+    // A number that the user types, with what may be stored and what is said when the field holds anything else.
+    struct number_field {
+        int id;
+        int least, most;
+        const wchar_t* refusal;
+    };
+    // The field's number when its whole text, blanks aside, is a whole number from `least` to `most`.
+    std::optional<int> number_in(const number_field& field) const;
+    // The same, but a field that holds anything else is refused: the form says so in a message box, puts the
+    // keyboard in the field and returns empty, so that what is kept is always what the field shows.
+    std::optional<int> checked_number(const number_field& field, const wchar_t* caption = L"VuMo Player") const;
+
     // For radio buttons too, each of which is set by itself.
     bool checked(int id) const;
     void set_checked(int id, bool checked);

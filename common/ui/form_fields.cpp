@@ -4,6 +4,9 @@
 #include "common/core/text.h"
 #include "common/ui/window.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
 // Combo boxes and list boxes understand the same requests under different numbers.
@@ -60,6 +63,29 @@ std::optional<int> form::number(int id) const {
 
 void form::set_number(int id, int value) {
     set_text(id, std::to_wstring(value));
+}
+
+std::optional<int> form::number_in(const number_field& field) const {
+    const std::wstring typed = text(field.id);
+    const std::wstring_view whole = trimmed(typed);
+    const std::string digits(whole.begin(), whole.end());
+    const bool narrow = std::ranges::all_of(whole, [](wchar_t c) { return c < 0x80; });
+    int value = 0;
+    // A number too large for an int is refused here, where reading it alone would bring it to the largest one.
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (narrow && !digits.empty() && error == std::errc() && end == digits.data() + digits.size() &&
+        value >= field.least && value <= field.most)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<int> form::checked_number(const number_field& field, const wchar_t* caption) const {
+    if (const std::optional<int> value = number_in(field))
+        return value;
+    MessageBoxW(GetAncestor(hwnd, GA_ROOT), field.refusal, caption, MB_OK);
+    SetFocus(item(field.id));
+    SendMessageW(item(field.id), EM_SETSEL, 0, -1);
+    return std::nullopt;
 }
 
 bool form::checked(int id) const {

@@ -12,8 +12,13 @@
 #include "session/windows/page_buttons.h"
 
 #include <cwctype>
+#include <optional>
 
 namespace {
+
+// The internal server lets at most this many listen at once.
+constexpr int most_listeners = 100'000;
+constexpr wchar_t listeners_refusal[] = L"청취자 수는 1에서 100000 사이로 설정하세요";
 
 enum control : int {
     folder_button = IDC_SAVE_FOLDER_BROWSE,
@@ -121,37 +126,57 @@ private:
         return encoder ? encoder->get_extension() : L"";
     }
 
-    bool valid() const {
+    // A port of the internal server below 1000 is refused with its own words; beyond it, ports end at 65535.
+    std::optional<int> checked_port() const {
+        if (!checked(internal_radio))
+            return checked_number({port_edit, 1, 65535, L"포트는 1에서 65535 사이로 설정하세요"});
+        const bool low = number(port_edit).value_or(0) < 1000;
+        return checked_number(
+            {port_edit, 1000, 65535,
+             low ? L"포트는 1000이상으로 설정하세요\n보통 8000 이상이 안전합니다" : L"포트는 65535 이하로 설정하세요"});
+    }
+
+    struct typed_numbers {
+        int port, clients;
+    };
+
+    // Empty when the page holds something that cannot be stored, which it has said.
+    std::optional<typed_numbers> checked_values() const {
         const bool internal = checked(internal_radio);
-        if (internal && number(port_edit).value_or(0) < 1000)
-            return refuse(L"포트는 1000이상으로 설정하세요\n보통 8000 이상이 안전합니다"), false;
+        const std::optional<int> port = checked_port();
+        if (!port)
+            return std::nullopt;
         if (text(address_edit).empty())
-            return refuse(L"주소를 입력하세요"), false;
+            return refuse(L"주소를 입력하세요"), std::nullopt;
         if (text(password_edit).empty())
-            return refuse(L"비밀번호를 입력하세요"), false;
+            return refuse(L"비밀번호를 입력하세요"), std::nullopt;
         if (text(clients_edit).empty())
-            return refuse(L"최대 청취인원을 입력하세요"), false;
+            return refuse(L"최대 청취인원을 입력하세요"), std::nullopt;
+        const std::optional<int> clients = checked_number({clients_edit, 1, most_listeners, listeners_refusal});
+        if (!clients)
+            return std::nullopt;
         if (!internal) {
             const int kind = selection(server_kind_list);
             if (kind < 0)
-                return refuse(L"외부 서버 형태를 선택하십시오"), false;
+                return refuse(L"외부 서버 형태를 선택하십시오"), std::nullopt;
             const std::wstring extension = chosen_extension();
             if (extension.empty())
-                return refuse(L"인코더를 생성할수 없습니다"), false;
+                return refuse(L"인코더를 생성할수 없습니다"), std::nullopt;
             if (kind == 0 && !same_text(extension, L"mp3") && !same_text(extension, L"ogg"))
-                return refuse(L"Icecast는 mp3, ogg 스트림만 지원합니다", nullptr), false;
+                return refuse(L"Icecast는 mp3, ogg 스트림만 지원합니다", nullptr), std::nullopt;
             if (kind == 1 && same_text(extension, L"ogg"))
-                return refuse(L"Shoutcast는 ogg 스트림은 지원하지 않습니다", nullptr), false;
+                return refuse(L"Shoutcast는 ogg 스트림은 지원하지 않습니다", nullptr), std::nullopt;
         }
         if (checked(save_box) && text(folder_edit).empty())
-            return refuse(L"저장할 폴더를 선택하세요"), false;
+            return refuse(L"저장할 폴더를 선택하세요"), std::nullopt;
         if (checked(save_box) && text(file_rule_box).empty())
-            return refuse(L"저장할 파일명을 설정하세요"), false;
-        return true;
+            return refuse(L"저장할 파일명을 설정하세요"), std::nullopt;
+        return typed_numbers{*port, *clients};
     }
 
     void on_apply() override {
-        if (!valid())
+        const std::optional<typed_numbers> numbers = checked_values();
+        if (!numbers)
             return;
         session_settings& s = settings;
         s.cast_server_type = checked(internal_radio) ? 0 : selection(server_kind_list) + 1;
@@ -159,8 +184,8 @@ private:
         s.cast.file = text(file_rule_box);
         s.cast.folder = text(folder_edit);
         s.cast_address = text(address_edit);
-        s.cast_port = number(port_edit).value_or(s.cast_port);
-        s.cast_client = number(clients_edit).value_or(s.cast_client);
+        s.cast_port = numbers->port;
+        s.cast_client = numbers->clients;
         s.cast_password = text(password_edit);
         s.cast_mount = text(mount_edit);
         s.cast_name = text(name_edit);

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr const wchar_t* caption = L"VuMo Player";
+constexpr const wchar_t* hour_refusal = L"시간은 0에서 23 사이로 입력하십시오";
+constexpr const wchar_t* minute_refusal = L"분은 0에서 59 사이로 입력하십시오";
 
 } // namespace
 
@@ -41,13 +43,18 @@ void schedule_dialog::show_time(int date, int hour, int minute, std::time_t mome
     set_number(minute, local.tm_min);
 }
 
-// Local time, with the daylight saving of that day.
-std::time_t schedule_dialog::time_of(int date, int hour, int minute) const {
+// Local time, with the daylight saving of that day. An hour or a minute beyond the clock's would carry into the next
+// day or hour, so that the entry would run at a time that the dialog never showed.
+std::optional<std::time_t> schedule_dialog::time_of(int date, int hour, int minute) const {
+    const std::optional<int> hours = checked_number({hour, 0, 23, hour_refusal}, caption);
+    const std::optional<int> minutes = hours ? checked_number({minute, 0, 59, minute_refusal}, caption) : std::nullopt;
+    if (!minutes)
+        return std::nullopt;
     SYSTEMTIME day{};
     SendMessageW(item(date), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&day));
     std::tm local{.tm_sec = 0,
-                  .tm_min = int(GetDlgItemInt(hwnd, minute, nullptr, FALSE)),
-                  .tm_hour = int(GetDlgItemInt(hwnd, hour, nullptr, FALSE)),
+                  .tm_min = *minutes,
+                  .tm_hour = *hours,
                   .tm_mday = day.wDay,
                   .tm_mon = day.wMonth - 1,
                   .tm_year = day.wYear - 1900,
@@ -56,8 +63,11 @@ std::time_t schedule_dialog::time_of(int date, int hour, int minute) const {
 }
 
 void schedule_dialog::confirm() {
-    const std::time_t start = time_of(start_date, start_hour, start_minute);
-    const std::time_t end = time_of(end_date, end_hour, end_minute);
+    const std::optional<std::time_t> starts = time_of(start_date, start_hour, start_minute);
+    const std::optional<std::time_t> ends = starts ? time_of(end_date, end_hour, end_minute) : std::nullopt;
+    if (!ends)
+        return;
+    const std::time_t start = *starts, end = *ends;
     if (!setup_.existing && start <= std::time(nullptr)) {
         MessageBoxW(hwnd, L"시작 시간이 현재 시간 보다 커야 합니다.", caption, MB_OK);
         return;

@@ -51,7 +51,8 @@ private:
     void on_command(int id, int code) override;
 
     void show_time(int date, int hour, int minute, std::time_t moment);
-    std::time_t time_of(int date, int hour, int minute) const;
+    // Empty, with the reason said, when the hour or the minute is not one of the clock's.
+    std::optional<std::time_t> time_of(int date, int hour, int minute) const;
     void confirm();
 
     schedule_dialog_setup setup_;

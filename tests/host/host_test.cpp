@@ -83,6 +83,27 @@ TEST_F(host, has_saved_everything_when_it_lets_the_session_end) {
     EXPECT_EQ(stored_names(), "a");
 }
 
+TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole) {
+    EXPECT_EQ(quit(kit::start_player()), 0u);
+    const std::wstring file = kit::program_path(L"vumo_player.ini");
+    const std::string stored = kit::settings_file();
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    auto player = kit::start_player();
+    const HWND main = main_window();
+    kit::activate(main);
+    kit::press_key("m");
+    kit::press_key("ctrl+a");
+    ASSERT_TRUE(kit::wait_until([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
+    EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+              L"설정을 저장하지 못했습니다\n\n" + file);
+    EXPECT_EQ(player.wait(), 0u);
+
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(kit::settings_file(), stored);
+    EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+}
+
 TEST_F(host, names_an_essential_library_that_is_missing) {
     ASSERT_TRUE(DeleteFileW(kit::program_path(L"vumo_playback.dll").c_str()));
     auto player = kit::start_player();

@@ -1,10 +1,12 @@
 // The options pages "Cast" and "Record", shown as the options window shows them.
 #include "common/core/core.h"
+#include "common/core/text.h"
 #include "common/ui/config_container.h"
 #include "common/ui/form.h"
 #include "contracts/config_page.h"
 #include "session/session_settings.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
@@ -70,6 +72,61 @@ TEST_F(cast_page, refuses_a_low_port_for_the_internal_server_and_stores_nothing)
                    });
     EXPECT_EQ(settings.cast_port, 8000);
     EXPECT_EQ(settings.cast_name, L"");
+}
+
+// What the field shows, what the settings hold and what the next start reads are one number, or the page says no.
+TEST(cast_page_numbers, are_kept_only_within_their_range_and_read_back_as_shown) {
+    constexpr wchar_t high_port[] = L"포트는 65535 이하로 설정하세요";
+    constexpr wchar_t listeners[] = L"청취자 수는 1에서 100000 사이로 설정하세요";
+    const struct row {
+        int field;
+        std::string typed;
+        std::wstring message; // empty where it is kept
+        int kept_port, kept_clients;
+    } rows[] = {
+        {1010, "70000", high_port, 8000, 100},
+        {1010, "1000000000000", high_port, 8000, 100},
+        {1010, "4294967296", high_port, 8000, 100},
+        {1010, "65535", L"", 65535, 100},
+        {1010, "999", L"포트는 1000이상으로 설정하세요\n보통 8000 이상이 안전합니다", 8000, 100},
+        {1035, "1000000000000", listeners, 8000, 100},
+        {1035, "0", listeners, 8000, 100},
+        {1035, "100000", L"", 8000, 100000},
+    };
+    for (const row& row : rows) {
+        const std::string name = std::to_string(row.field) + " " + row.typed;
+        std::optional<kit::loaded_libraries> libraries(kit::stage::initialised);
+        std::optional<shown_page> view(L"Cast");
+        kit::activate(view->container->hwnd);
+        const HWND edit = view->shown().item(row.field);
+        kit::click(kit::centre_of(edit));
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        // The fields take no more digits than they have room for: longer numbers come from another program.
+        if (row.typed.size() <= 6)
+            kit::type_text(row.typed);
+        else
+            SetWindowTextW(edit, from_utf8(row.typed).c_str());
+        ASSERT_TRUE(kit::wait_until([&] { return view->shown().text(row.field) == from_utf8(row.typed); })) << name;
+
+        if (row.message.empty())
+            view->page->apply();
+        else
+            EXPECT_EQ(kit::message_shown_by([&] { view->page->apply(); }), row.message) << name;
+        EXPECT_EQ(settings.cast_port, row.kept_port) << name;
+        EXPECT_EQ(settings.cast_client, row.kept_clients) << name;
+
+        view.reset();
+        libraries.reset();
+        settings = {};
+        libraries.emplace(kit::stage::initialised);
+        view.emplace(L"Cast");
+        EXPECT_EQ(view->shown().text(1010), std::to_wstring(row.kept_port)) << name;
+        EXPECT_EQ(view->shown().text(1035), std::to_wstring(row.kept_clients)) << name;
+        view.reset();
+        libraries.reset();
+        DeleteFileW(kit::program_path(L"vumo_player.ini").c_str());
+        settings = {};
+    }
 }
 
 TEST(record_page, stores_the_fades_and_the_silence_trim_and_refuses_an_empty_folder) {

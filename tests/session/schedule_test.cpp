@@ -22,6 +22,8 @@
 
 #include <atomic>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,64 @@ TEST_F(schedule, a_broadcast_already_on_the_air_is_left_running_and_ended_at_the
     EXPECT_GE(std::time(nullptr), now + 3);
     EXPECT_TRUE(kit::wait_until([&] { return broadcasts_ended == ended_before + 1; }));
     EXPECT_TRUE(IsWindow(window)) << "without the close flag the window stays";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// An hour or a minute beyond the clock's would carry into the next day or hour, which the dialog never showed.
+TEST_F(schedule, the_dialog_refuses_an_hour_or_a_minute_that_the_clock_has_not) {
+    constexpr const wchar_t* hours = L"시간은 0에서 23 사이로 입력하십시오";
+    constexpr const wchar_t* minutes = L"분은 0에서 59 사이로 입력하십시오";
+    const struct row {
+        int field;
+        std::string typed;
+        const wchar_t* message;
+    } rows[] = {
+        {1061, "24", hours},           {1063, "60", minutes}, {1067, "99", hours},
+        {1069, "4294967296", minutes}, {1061, "", hours},
+    };
+    std::wstring message;
+    const std::time_t start = std::time(nullptr) + 2 * hour;
+    ASSERT_TRUE(add_schedule(schedule_record, start, start + hour, true, false, message));
+    const HWND window = first_component<session_manager>()->open_record_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    std::vector<std::wstring> said;
+    kit::meanwhile([&] { kit::click(kit::point_in(window, 211, 31)); },
+                   [&] {
+                       const HWND dialog = kit::wait_for_window(L"녹음 예약 수정");
+                       kit::activate(dialog);
+                       for (const row& row : rows) {
+                           const HWND edit = GetDlgItem(dialog, row.field);
+                           wchar_t shown[32] = {};
+                           GetWindowTextW(edit, shown, 32);
+                           kit::click(kit::centre_of(edit));
+                           SendMessageW(edit, EM_SETSEL, 0, -1);
+                           // Longer than the field is wide: as another program would put it in.
+                           if (row.typed.empty())
+                               kit::press_key("BackSpace");
+                           else if (row.typed.size() <= 2)
+                               kit::type_text(row.typed);
+                           else
+                               SetWindowTextW(edit, std::wstring(row.typed.begin(), row.typed.end()).c_str());
+                           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);
+                           const HWND box = kit::wait_for_window(
+                               [&](HWND each) { return each != dialog && kit::title_of(each) == L"VuMo Player"; });
+                           wchar_t text[128] = {};
+                           GetDlgItemTextW(box, 0xFFFF, text, 128);
+                           said.push_back(text);
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                           ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
+                           SetWindowTextW(edit, shown);
+                       }
+                       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1073, BN_CLICKED), 0);
+                   });
+    for (std::size_t index = 0; index < std::size(rows); ++index)
+        EXPECT_EQ(said.at(index), rows[index].message) << rows[index].field << " " << rows[index].typed;
+    schedule_entry entry;
+    ASSERT_TRUE(find_schedule(schedule_record, entry));
+    EXPECT_EQ(entry.start, start);
+    EXPECT_EQ(entry.end, start + hour);
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }

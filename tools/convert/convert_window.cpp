@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/paths.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -66,7 +67,7 @@ struct stored_choices {
 };
 
 std::wstring music_folder() {
-    return utility::find_system_folder(utility::documents_folder).wstr() + L"\\VuMo Music";
+    return default_media_folder();
 }
 
 using choice_row = setting_row<stored_choices>;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -32,6 +33,16 @@ constexpr spin_range spin_ranges[] = {
     {IDC_DELAY_MINUTES_SPIN, 0, 59},
     {IDC_CLOCK_HOUR_SPIN, 0, 23},
     {IDC_CLOCK_MINUTE_SPIN, 0, 59},
+};
+
+// What is typed for each way of waiting by the time. The spin buttons stop at the same ends.
+constexpr form::number_field delay_fields[] = {
+    {IDC_DELAY_HOURS, 0, 100, L"시간은 0에서 100 사이로 입력하십시오"},
+    {IDC_DELAY_MINUTES, 0, 59, L"분은 0에서 59 사이로 입력하십시오"},
+};
+constexpr form::number_field clock_fields[] = {
+    {IDC_CLOCK_HOUR, 0, 23, L"시간은 0에서 23 사이로 입력하십시오"},
+    {IDC_CLOCK_MINUTE, 0, 59, L"분은 0에서 59 사이로 입력하십시오"},
 };
 
 bool has_id(event_def* event, const GUID& id) {
@@ -165,10 +176,18 @@ void power_dialog::select_event(const GUID& event_id) {
 void power_dialog::confirm() {
     power_service& service = power_service::instance();
     const auto action = static_cast<power_action>(std::clamp(selection(IDC_ACTION), 0, 2));
-    const auto unsigned_number = [&](int id) { return GetDlgItemInt(hwnd, id, nullptr, FALSE); };
     const wait_mode mode = checked(IDC_MODE_DELAY)   ? wait_mode::delay
                            : checked(IDC_MODE_CLOCK) ? wait_mode::clock
                                                      : wait_mode::events;
+    // Only the fields of the chosen way are refused; the others keep what they held unless they hold a time.
+    std::optional<int> hours, minutes;
+    if (mode != wait_mode::events) {
+        const auto& fields = mode == wait_mode::delay ? delay_fields : clock_fields;
+        hours = checked_number(fields[0], nullptr);
+        minutes = hours ? checked_number(fields[1], nullptr) : std::nullopt;
+        if (!minutes)
+            return;
+    }
     if (mode == wait_mode::events) {
         if (chosen_.empty() && action != power_action::none) {
             MessageBoxW(hwnd, L"최소 하나이상의 이벤트를 추가하십시오", nullptr, MB_OK);
@@ -177,13 +196,11 @@ void power_dialog::confirm() {
         service.wait_for_events(action, chosen_);
     } else {
         const std::time_t now = std::time(nullptr);
-        std::time_t due = now + static_cast<std::time_t>(unsigned_number(IDC_DELAY_MINUTES)) * 60 +
-                          static_cast<std::time_t>(unsigned_number(IDC_DELAY_HOURS)) * 3600;
+        std::time_t due = now + static_cast<std::time_t>(*minutes) * 60 + static_cast<std::time_t>(*hours) * 3600;
         if (mode == wait_mode::clock) {
             SYSTEMTIME date{};
             SendMessageW(item(IDC_CLOCK_DATE), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
-            due = local_time_of(date.wYear, date.wMonth, date.wDay, int(unsigned_number(IDC_CLOCK_HOUR)),
-                                int(unsigned_number(IDC_CLOCK_MINUTE)));
+            due = local_time_of(date.wYear, date.wMonth, date.wDay, *hours, *minutes);
         }
         // A failed check leaves the previous wait as it was. Switching off needs no time.
         if (action != power_action::none && now >= due) {
@@ -192,10 +209,10 @@ void power_dialog::confirm() {
         }
         service.wait_until(action, mode, due);
     }
-    service.delay_hours = int(unsigned_number(IDC_DELAY_HOURS));
-    service.delay_minutes = int(unsigned_number(IDC_DELAY_MINUTES));
-    service.clock_hour = int(unsigned_number(IDC_CLOCK_HOUR));
-    service.clock_minute = int(unsigned_number(IDC_CLOCK_MINUTE));
+    service.delay_hours = number_in(delay_fields[0]).value_or(service.delay_hours);
+    service.delay_minutes = number_in(delay_fields[1]).value_or(service.delay_minutes);
+    service.clock_hour = number_in(clock_fields[0]).value_or(service.clock_hour);
+    service.clock_minute = number_in(clock_fields[1]).value_or(service.clock_minute);
     close(IDOK);
 }
 

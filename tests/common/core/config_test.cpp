@@ -9,6 +9,7 @@
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "tests/common/core/captured_child.h"
+#include "tests/kit/files.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 
@@ -123,13 +124,30 @@ TEST(config_var, a_list_of_keys_reads_as_each_key_alone) {
     EXPECT_EQ(values[2].wstr(), L"둘");
 }
 
-TEST(config_var, a_file_that_cannot_be_read_is_not_started_afresh) {
+TEST(config_var, a_file_that_cannot_be_read_is_not_started_afresh_and_the_lost_value_is_named) {
     kit::write_file(settings_path(), "[app]\r\nkept=1\r\n");
     unique_handle lock(
         CreateFileW(settings_path().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
-    config_var().write_int(L"app", L"other", 2);
+    EXPECT_FALSE(config_var().write_int(L"app", L"other", 2));
     lock.reset();
     EXPECT_EQ(config_var().read_int(L"app", L"kept"), 1);
+    EXPECT_EQ(unsaved_settings_files(), std::vector{settings_path()});
+
+    EXPECT_TRUE(config_var().write_int(L"app", L"kept", 3));
+    EXPECT_EQ(unsaved_settings_files(), std::vector{settings_path()}) << "only writing it again saves the lost value";
+    EXPECT_TRUE(config_var().write_int(L"app", L"other", 2));
+    EXPECT_TRUE(unsaved_settings_files().empty());
+}
+
+TEST(config_var, a_read_only_file_refuses_a_change_and_keeps_its_bytes) {
+    const std::string stored = "[app]\r\nkept=1\r\n";
+    kit::write_file(settings_path(), stored);
+    ASSERT_TRUE(SetFileAttributesW(settings_path().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(config_var().write_int(L"app", L"kept", 1)) << "an unchanged value needs no writing";
+    EXPECT_FALSE(config_section(L"app").write_on_off(L"mute", true));
+    ASSERT_TRUE(SetFileAttributesW(settings_path().c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(kit::read_file(settings_path()), stored);
+    EXPECT_EQ(unsaved_settings_files(), std::vector{settings_path()});
 }
 
 TEST(config_var, threads_lose_none_of_each_others_writes) {

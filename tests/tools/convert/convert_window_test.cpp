@@ -15,7 +15,12 @@
 
 #include <commctrl.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
 
 #include <gmock/gmock.h>
 
@@ -33,6 +38,36 @@ void select_rows(HWND window, std::initializer_list<int> rows) {
     for (int row : rows)
         ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
 }
+
+// The shell finds the documents where this value of the user's shell folders says; a folder that is not there is none.
+class documents_moved {
+public:
+    explicit documents_moved(const std::wstring& folder) {
+        wchar_t old[MAX_PATH] = {};
+        DWORD size = sizeof old;
+        if (RegGetValueW(HKEY_CURRENT_USER, key, L"Personal", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                         nullptr, old, &size) == ERROR_SUCCESS)
+            old_ = old;
+        set(folder);
+    }
+    ~documents_moved() {
+        if (old_)
+            set(*old_);
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Personal");
+    }
+
+private:
+    static constexpr const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+    static void set(const std::wstring& folder) {
+        const auto bytes = static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t));
+        if (RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Personal", REG_EXPAND_SZ, folder.c_str(), bytes) != ERROR_SUCCESS)
+            throw std::runtime_error("the documents folder cannot be moved");
+    }
+
+    std::optional<std::wstring> old_;
+};
 
 class convert_window : public testing::Test {
 protected:
@@ -237,6 +272,24 @@ TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
 }
 
 } // namespace
+
+TEST_F(convert_window, keeps_its_music_in_the_users_profile_when_the_documents_cannot_be_found) {
+    const documents_moved gone(L"C:\\없는 문서");
+    std::array<wchar_t, MAX_PATH> documents{};
+    ASSERT_NE(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents.data()), S_OK);
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> entries(1);
+    entries[0].path = kit::fixtures::wav(kit::noise(0.5));
+    HWND window = open_with(entries);
+
+    wchar_t profile[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
+    wchar_t folder[MAX_PATH] = {};
+    GetDlgItemTextW(window, IDC_FOLDER, folder, MAX_PATH);
+    EXPECT_EQ(std::wstring(folder), std::wstring(profile) + L"\\VuMo Music");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
 
 TEST_F(convert_window, says_what_keeps_it_from_running) {
     config_section(L"convert").write(L"encoder", L"TTA Encoder");

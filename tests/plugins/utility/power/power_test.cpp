@@ -93,6 +93,20 @@ protected:
         kit::pump_for(100);
     }
 
+    // As the user types it; what is longer than the field is wide comes as from another program.
+    static void type_into(HWND window, int field, const std::string& text) {
+        const HWND edit = GetDlgItem(window, field);
+        kit::click(kit::centre_of(edit));
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        if (text.empty())
+            kit::press_key("BackSpace");
+        else if (text.size() <= 3)
+            kit::type_text(text);
+        else
+            SetWindowTextW(edit, std::wstring(text.begin(), text.end()).c_str());
+        ASSERT_TRUE(kit::wait_until([&] { return window_text(edit) == std::wstring(text.begin(), text.end()); }));
+    }
+
     static void choose_action(HWND window, int action) {
         SendMessageW(GetDlgItem(window, action_list), CB_SETCURSEL, action, 0);
     }
@@ -217,6 +231,42 @@ TEST_F(power_manager_test, the_dialog_moves_events_between_its_lists_and_refuses
     EXPECT_EQ(SendMessageW(GetDlgItem(window, chosen_list), LB_GETCURSEL, 0, 0), 0);
     first_component<power_manager>()->add_event(event_b()->get_id());
     EXPECT_EQ(rows(window, chosen_list), (std::vector<std::wstring>{L"변환 완료", L"검사 완료"}));
+}
+
+TEST_F(power_manager_test, the_dialog_refuses_a_time_beyond_its_fields_and_shows_again_what_it_kept) {
+    constexpr int clock_mode = delay_mode + 1, clock_hour = 1016, clock_minute = 1018;
+    constexpr const wchar_t* minutes = L"분은 0에서 59 사이로 입력하십시오";
+    const struct row {
+        int mode, field;
+        std::string typed;
+        const wchar_t* message;
+    } rows[] = {
+        {delay_mode, delay_hours, "101", L"시간은 0에서 100 사이로 입력하십시오"},
+        {delay_mode, delay_minutes, "4294967296", minutes},
+        {delay_mode, delay_minutes, "", minutes},
+        {clock_mode, clock_hour, "24", L"시간은 0에서 23 사이로 입력하십시오"},
+        {clock_mode, clock_minute, "60", minutes},
+    };
+    HWND window = open_dialog();
+    choose_action(window, 1);
+    for (const row& row : rows) {
+        for (const int field : {delay_hours, delay_minutes, clock_hour, clock_minute})
+            SetDlgItemInt(window, field, 1, FALSE);
+        choose_mode(window, row.mode);
+        type_into(window, row.field, row.typed);
+        EXPECT_EQ(confirm(window), row.message) << row.field << " " << row.typed;
+        ASSERT_TRUE(IsWindow(window));
+    }
+
+    choose_action(window, 0);
+    choose_mode(window, delay_mode);
+    type_into(window, delay_hours, "100");
+    type_into(window, delay_minutes, "59");
+    ASSERT_EQ(confirm(window), L"");
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    window = open_dialog();
+    EXPECT_EQ(window_text(GetDlgItem(window, delay_hours)), L"100");
+    EXPECT_EQ(window_text(GetDlgItem(window, delay_minutes)), L"59");
 }
 
 TEST_F(power_manager_test, the_clock_fields_show_when_the_program_started) {
