@@ -37,6 +37,24 @@ std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
     return source.seek(offset, origin & ~AVSEEK_FORCE) == 0 ? source.tell() : -1;
 }
 
+// No container that libavformat reads for us begins with zeros, and raw AC-3 or DTS frames begin with a sync word that
+// is not zero. Found this way, a file that starts with nothing else costs the reading of its first megabytes; its
+// parsers would otherwise search them for a frame byte by byte, and take a good part of a second.
+bool starts_with_zeros_only(stream& source, std::int64_t bytes) {
+    constexpr std::size_t block_size = 64 * 1024;
+    const std::int64_t start = source.tell();
+    bool only_zeros = true;
+    for (std::int64_t left = bytes; only_zeros && left > 0;) {
+        const std::string block = read_bytes(source, std::size_t(std::min<std::int64_t>(left, block_size)));
+        if (block.empty())
+            break;
+        only_zeros = block.find_first_not_of('\0') == block.npos;
+        left -= std::ssize(block);
+    }
+    source.seek(start, SEEK_SET);
+    return only_zeros;
+}
+
 // A raw stream's time is the sum of its packets' durations, which the default unit would round.
 void count_time_exactly(AVStream& track) {
     constexpr int multiple_of_all_rates = 28'224'000;
@@ -62,6 +80,8 @@ bool av_demuxer::open(stream& source, const char* formats) {
     av_log_set_level(AV_LOG_QUIET);
     av_max_alloc(largest_allocation);
     const bool seekable = source.can_seek();
+    if (seekable && starts_with_zeros_only(source, farthest_search))
+        return false;
     const int buffer_size = seekable ? file_buffer_size : network_buffer_size;
     source_ = std::make_unique<bounded_source>(&source);
     io_.reset(avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(buffer_size)), buffer_size, 0, source_.get(),
