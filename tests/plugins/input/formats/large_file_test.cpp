@@ -2,6 +2,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/imports.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/tools.h"
 #include "tests/plugins/input/formats/sparse_files.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -66,4 +69,26 @@ TEST(large_file, with_a_hole_after_its_audio_ends_within_a_few_megabytes_of_it) 
         EXPECT_NEAR(track.read().seconds(), seconds, 0.1);
         EXPECT_LT(bytes_read, file_size / 4);
     }
+}
+
+// The most that an ID3v2 header can claim, over a hole in a file of 4 GB, with the audio where the claim ends.
+TEST(large_file, behind_a_tag_that_claims_a_quarter_gigabyte_plays_with_the_tag_s_title) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    constexpr std::int64_t claimed = (1 << 28) - 1, tag_header_size = 10;
+    const std::wstring mp3 = kit::fixtures::mp3(kit::tone(440, 2));
+    std::string start = "ID3\3\0\0"s;
+    for (int shift : {21, 14, 7, 0})
+        start += char(claimed >> shift & 0x7f);
+    start += "TIT2\0\0\0\x0b\0\0\x03"s + "큰 태그";
+    const std::wstring file = hole_after(L"claimed.mp3", 4 * (std::int64_t(1) << 30), start);
+    kit::python("with open(sys.argv[1], 'r+b') as out:\n"
+                "    out.seek(int(sys.argv[2]))\n"
+                "    out.write(open(sys.argv[3], 'rb').read())",
+                {file, std::to_string(tag_header_size + claimed), mp3});
+
+    const std::vector<list_info> tracks = tracks_of(file);
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].title, L"큰 태그");
+    const kit::sound heard = track_reader(file).read();
+    EXPECT_GT(kit::aligned_snr(kit::ffmpeg::decode(mp3).between(0.2, 1.8), heard.between(0.2, 1.8)), 60);
 }
