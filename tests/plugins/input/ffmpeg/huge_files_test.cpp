@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 
 namespace {
 
@@ -41,8 +42,8 @@ double seconds_to_answer(const std::vector<std::wstring>& files) {
     auto player = kit::start_player(files);
     HWND window = main_window();
     const auto created = steady_clock::now();
-    while (!answers(window, 5)) {
-    }
+    if (!kit::wait_until([&] { return answers(window, 5); }))
+        throw std::runtime_error("the main window does not answer");
     const double waited = seconds_since(created);
     PostMessageW(window, WM_CLOSE, 0, 0);
     player.wait();
