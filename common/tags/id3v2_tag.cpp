@@ -73,12 +73,100 @@ std::string reverse_unsynchronisation(std::string_view bytes) {
     return result;
 }
 
-void skip_extended_header(byte_reader& in, int version) {
+// The body of a tag as its frames see it, read from the stream only as far as they need. A header can claim far more
+// than its frames take, over a hole in a file say; the rest is padding, which is looked at without being kept.
+class body_reader {
+public:
+    body_reader(stream& source, std::int64_t start, std::int64_t size, bool unsynchronised)
+        : source_(source), position_(start), end_(start + size), unsynchronised_(unsynchronised) {}
+
+    // Fewer bytes where the body ends.
+    std::string take(std::size_t count) {
+        std::string taken;
+        while (taken.size() < count && fill()) {
+            const std::size_t part = std::min(count - taken.size(), held_.size() - at_);
+            taken.append(held_, at_, part);
+            at_ += part;
+        }
+        return taken;
+    }
+
+    // False where the body ends first.
+    bool skip(std::uint64_t count) {
+        while (count > 0 && fill()) {
+            const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(count, held_.size() - at_));
+            at_ += part;
+            count -= part;
+        }
+        return count == 0;
+    }
+
+    // Nothing at the end of the body.
+    std::optional<char> peek() { return fill() ? std::optional(held_[at_]) : std::nullopt; }
+
+    bool rest_is_zero() {
+        while (fill()) {
+            if (held_.find_first_not_of('\0', at_) != std::string::npos)
+                return false;
+            at_ = held_.size();
+        }
+        return true;
+    }
+
+    // False when the stream ended before the body.
+    bool complete() const { return complete_; }
+
+private:
+    // False at the end of the body.
+    bool fill() {
+        constexpr std::int64_t block_size = 1 << 20;
+        if (at_ < held_.size())
+            return true;
+        held_.clear();
+        at_ = 0;
+        while (held_.empty() && position_ < end_) {
+            const auto wanted = static_cast<std::size_t>(std::min(block_size, end_ - position_));
+            const std::string stored = read_bytes_at(source_, position_, wanted);
+            if (stored.size() != wanted) {
+                complete_ = false;
+                position_ = end_;
+            }
+            position_ += std::ssize(stored);
+            restore(stored);
+        }
+        return !held_.empty();
+    }
+
+    // A zero after 0xff was put there by unsynchronisation.
+    void restore(std::string_view stored) {
+        if (!unsynchronised_) {
+            held_.assign(stored);
+            return;
+        }
+        for (const char byte : stored) {
+            if (byte != '\0' || !follows_ff_)
+                held_ += byte;
+            follows_ff_ = byte == '\xff';
+        }
+    }
+
+    stream& source_;
+    std::int64_t position_;
+    std::int64_t end_;
+    bool unsynchronised_;
+    bool follows_ff_ = false;
+    bool complete_ = true;
+    std::string held_;
+    std::size_t at_ = 0;
+};
+
+bool skip_extended_header(body_reader& body, int version) {
     constexpr std::uint32_t size_field = 4;
+    const std::string size_bytes = body.take(size_field);
+    byte_reader in(size_bytes);
     if (version == 3)
-        in.skip(in.u32_be());
-    else
-        in.skip(std::max(read_number(in, size_field, syncsafe_bits), size_field) - size_field);
+        return body.skip(in.u32_be()) && in.ok();
+    return body.skip(std::max(read_number(in, size_field, syncsafe_bits), size_field) - size_field) && in.ok();
 }
 
 // How the frames of a tag are stored.
@@ -88,44 +176,49 @@ struct frame_layout {
     std::uint16_t implied_flags = 0;
 };
 
-void read_frames(std::string_view body, const tag_header& header, frame_layout layout, id3v2_tag& tag) {
-    const std::string restored = layout.body_unsynchronised ? reverse_unsynchronisation(body) : std::string();
-    if (layout.body_unsynchronised)
-        body = restored;
-    byte_reader in(body);
-    if (header.flags & tag_extended_header)
-        skip_extended_header(in, header.version);
-
-    const int field_size = header.version == 2 ? 3 : 4;
+void read_frames(stream& source, std::int64_t start, const tag_header& header, frame_layout layout, id3v2_tag& tag) {
+    body_reader body(source, start + id3v2_header_size, header.body_size, layout.body_unsynchronised);
     tag.frames.clear();
     tag.understood = false;
-    while (in.ok()) {
-        const std::string_view rest = body.substr(body.size() - in.remaining());
-        if (rest.empty() || rest.front() == '\0') {
-            tag.understood = rest.find_first_not_of('\0') == std::string_view::npos;
-            return;
+    if (header.flags & tag_extended_header && !skip_extended_header(body, header.version))
+        return;
+
+    const int field_size = header.version == 2 ? 3 : 4;
+    const std::size_t frame_header_size = 2 * field_size + (header.version == 2 ? 0 : 2);
+    for (;;) {
+        const std::optional<char> next = body.peek();
+        if (!next || *next == '\0') {
+            tag.understood = body.rest_is_zero();
+            break;
         }
+        const std::string frame_header = body.take(frame_header_size);
+        byte_reader in(frame_header);
         const std::string_view id = in.text(field_size);
         const std::uint32_t size = read_number(in, field_size, layout.size_bits);
         const std::uint16_t flags = header.version == 2 ? 0 : in.u16_be() | layout.implied_flags;
-        const std::string_view data = in.text(size);
-        if (in.ok())
-            tag.frames.push_back({std::string(id), flags, std::string(data)});
+        std::string data = body.take(size);
+        if (!in.ok() || data.size() != size)
+            break;
+        tag.frames.push_back({std::string(id), flags, std::move(data)});
+    }
+    if (!body.complete()) {
+        tag.frames.clear();
+        tag.understood = false;
     }
 }
 
-void read_body(std::string_view body, const tag_header& header, id3v2_tag& tag) {
+void read_body(stream& source, std::int64_t start, const tag_header& header, id3v2_tag& tag) {
     const bool unsynchronised = header.flags & tag_unsynchronised;
     if (header.version < 4)
-        return read_frames(body, header, {plain_bits, unsynchronised}, tag);
+        return read_frames(source, start, header, {plain_bits, unsynchronised}, tag);
 
-    read_frames(body, header, {syncsafe_bits, false, unsynchronised ? v4_unsynchronised : frame_flag{}}, tag);
+    read_frames(source, start, header, {syncsafe_bits, false, unsynchronised ? v4_unsynchronised : frame_flag{}}, tag);
     // Some programs call their tags version 4, but unsynchronise them or count their frames as in version 3.
     for (int size_bits : {syncsafe_bits, plain_bits}) {
         if (tag.understood)
             return;
         id3v2_tag attempt = tag;
-        read_frames(body, header, {size_bits, unsynchronised}, attempt);
+        read_frames(source, start, header, {size_bits, unsynchronised}, attempt);
         if (attempt.understood)
             tag = std::move(attempt);
     }
@@ -140,10 +233,7 @@ std::optional<id3v2_tag> load_id3v2_tag_at(stream& source, const tag_header& hea
     const bool compressed = tag.version == 2 && header.flags & tag_extended_header;
     if (tag.version < 2 || compressed || tag.start < 0 || tag.end > file_size)
         return tag;
-    const std::string body = read_bytes_at(source, tag.start + id3v2_header_size, header.body_size);
-    if (std::ssize(body) != header.body_size)
-        return tag;
-    read_body(body, header, tag);
+    read_body(source, tag.start, header, tag);
 
     const bool lacks_footer = header.flags & tag_footer && !read_header(source, tag.end - id3v2_header_size, "3DI");
     const bool lacks_header = tag.start > 0 && !read_header(source, tag.start, "ID3");

@@ -109,6 +109,7 @@ bool av_decoder::restart_codec() {
 
 // A damaged packet is passed over.
 bool av_decoder::receive_frame() {
+    demuxer_.search_from_here();
     for (bool drained = false;;) {
         int result = avcodec_receive_frame(codec_.get(), frame_.get());
         if (result >= 0)

@@ -14,24 +14,20 @@ constexpr int file_buffer_size = 32 * 1024;
 // almost a gigabyte, and have it cleared too.
 constexpr std::size_t largest_allocation = 128 << 20;
 constexpr int network_buffer_size = 2 * 1024;
-// As far as libavformat itself probes by default. Parsing zeros for an AC-3 frame goes at some 30 MB/s.
-constexpr std::int64_t farthest_first_frame = 5'000'000;
 
 // The names that libavformat gives to fields, where they are not the standard ones.
 constexpr std::pair<const char*, const wchar_t*> other_names[] = {
     {"date", L"YEAR"}, {"description", L"COMMENT"}, {"unsyncedlyrics", L"LYRICS"}};
 
 int read_source(void* opaque, std::uint8_t* buffer, int bytes) {
-    const auto& bounded = *static_cast<av_demuxer::bounded_source*>(opaque);
-    stream& source = *bounded.source;
-    if (bounded.end != std::numeric_limits<std::int64_t>::max()) {
-        const std::int64_t left = bounded.end - source.tell();
-        if (left <= 0)
-            return AVERROR_EOF;
-        bytes = static_cast<int>(std::min<std::int64_t>(bytes, left));
-    }
-    int count = read_some(source, buffer, bytes);
-    return count > 0 ? count : AVERROR_EOF;
+    auto& bounded = *static_cast<av_demuxer::bounded_source*>(opaque);
+    if (bounded.allowance <= 0)
+        return AVERROR_EOF;
+    int count = read_some(*bounded.source, buffer, static_cast<int>(std::min<std::int64_t>(bytes, bounded.allowance)));
+    if (count <= 0)
+        return AVERROR_EOF;
+    bounded.allowance -= count;
+    return count;
 }
 
 std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
@@ -39,6 +35,24 @@ std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
     if (origin & AVSEEK_SIZE)
         return source.get_size();
     return source.seek(offset, origin & ~AVSEEK_FORCE) == 0 ? source.tell() : -1;
+}
+
+// No container that libavformat reads for us begins with zeros, and raw AC-3 or DTS frames begin with a sync word that
+// is not zero. Found this way, a file that starts with nothing else costs the reading of its first megabytes; its
+// parsers would otherwise search them for a frame byte by byte, and take a good part of a second.
+bool starts_with_zeros_only(stream& source, std::int64_t bytes) {
+    constexpr std::size_t block_size = 64 * 1024;
+    const std::int64_t start = source.tell();
+    bool only_zeros = true;
+    for (std::int64_t left = bytes; only_zeros && left > 0;) {
+        const std::string block = read_bytes(source, std::size_t(std::min<std::int64_t>(left, block_size)));
+        if (block.empty())
+            break;
+        only_zeros = block.find_first_not_of('\0') == block.npos;
+        left -= std::ssize(block);
+    }
+    source.seek(start, SEEK_SET);
+    return only_zeros;
 }
 
 // A raw stream's time is the sum of its packets' durations, which the default unit would round.
@@ -66,6 +80,8 @@ bool av_demuxer::open(stream& source, const char* formats) {
     av_log_set_level(AV_LOG_QUIET);
     av_max_alloc(largest_allocation);
     const bool seekable = source.can_seek();
+    if (seekable && starts_with_zeros_only(source, farthest_search))
+        return false;
     const int buffer_size = seekable ? file_buffer_size : network_buffer_size;
     source_ = std::make_unique<bounded_source>(&source);
     io_.reset(avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(buffer_size)), buffer_size, 0, source_.get(),
@@ -97,11 +113,9 @@ bool av_demuxer::open(stream& source, const char* formats) {
 }
 
 bool av_demuxer::complete_description() {
-    const std::int64_t start = source_->source->tell();
-    if (start >= 0)
-        source_->end = start + farthest_first_frame;
+    search_from_here();
     const bool described = avformat_find_stream_info(file_.get(), nullptr) >= 0;
-    source_->end = std::numeric_limits<std::int64_t>::max();
+    source_->allowance = unbounded;
     return described;
 }
 
@@ -130,5 +144,6 @@ AVPacket* av_demuxer::next_packet() {
 }
 
 bool av_demuxer::seek(std::int64_t timestamp) {
+    source_->allowance = unbounded;
     return av_seek_frame(file_.get(), index_, timestamp, AVSEEK_FLAG_BACKWARD) >= 0;
 }

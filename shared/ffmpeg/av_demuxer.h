@@ -17,6 +17,9 @@ public:
     // Reads ahead for what the container's header does not say. The packets are not lost. Looks no further than a few
     // megabytes for the first frames: a large file without any, all zeros say, would otherwise be read to its end.
     bool complete_description();
+    // The packets from here on come from no more than a few megabytes of reading. A hole or damage that goes on for
+    // longer ends the data, where searching through it for a frame would keep the reader from answering for as long.
+    void search_from_here() { source_->allowance = farthest_search; }
 
     AVStream& track() const { return *file_->streams[index_]; }
     const char* container_name() const { return file_->iformat->name; }
@@ -29,13 +32,17 @@ public:
     // Goes to the last packet that starts at or before that time, in the track's time base.
     bool seek(std::int64_t timestamp);
 
-    // Where libavformat reads; also the place beyond which it finds the end, while one is set.
+    // Where libavformat reads, and how many bytes more it may read before it finds the end.
     struct bounded_source {
         stream* source;
-        std::int64_t end = std::numeric_limits<std::int64_t>::max();
+        std::int64_t allowance = unbounded;
     };
 
 private:
+    static constexpr std::int64_t unbounded = std::numeric_limits<std::int64_t>::max();
+    // As far as libavformat itself probes by default. Parsing zeros for an AC-3 frame goes at some 30 MB/s.
+    static constexpr std::int64_t farthest_search = 5'000'000;
+
     std::unique_ptr<bounded_source> source_;
     av_ptr<AVIOContext> io_;
     av_ptr<AVFormatContext> file_;

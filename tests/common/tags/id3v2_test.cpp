@@ -1,8 +1,11 @@
 #include "tests/common/tags/tagged_file.h"
 
 #include "common/core/text.h"
+#include "common/tags/id3v2_tag.h"
+#include "common/tags/mpeg_header.h"
 #include "tests/kit/tools.h"
 
+#include <psapi.h>
 #include <random>
 
 namespace {
@@ -41,6 +44,13 @@ std::string tag(char version, const std::string& body, char flags = 0) {
 }
 
 const std::string audio(500, 'a');
+
+// Wine counts no private bytes, but the pages that a process has touched.
+std::size_t peak_memory() {
+    PROCESS_MEMORY_COUNTERS counters{.cb = sizeof counters};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
 
 const std::string write_rich_tag = R"(
 tag = ID3()
@@ -293,6 +303,28 @@ TEST_F(id3v2, a_tag_that_is_not_understood_is_never_rewritten) {
         EXPECT_FALSE(edit(file, vumo_tag::id3v2, {{"Title", "new"}}));
         EXPECT_EQ(kit::read_file(file), bytes);
     }
+}
+
+// The most that a header can claim, over a hole: an unfinished copy, or a file made to make the player ask for memory.
+TEST_F(id3v2, a_tag_that_claims_far_more_than_its_frames_costs_only_what_they_hold) {
+    constexpr std::size_t claimed = (1 << 28) - 1;
+    const std::wstring mp3 = kit::fixtures::mp3();
+    const auto file = kit::temp_file(L"큰 태그.mp3", "ID3\3\0\0"s + number(claimed, 7) + frame("TIT2", "\3큰 태그"s));
+    kit::python("with open(sys.argv[1], 'r+b') as out:\n"
+                "    out.seek(int(sys.argv[2]))\n"
+                "    out.write(open(sys.argv[3], 'rb').read())",
+                {file, std::to_string(id3v2_header_size + claimed), mp3});
+    const std::size_t peak_before = peak_memory();
+
+    EXPECT_EQ(read(file), (field_map{{"TITLE", "큰 태그"}}));
+    mpeg_header header;
+    EXPECT_TRUE(header.set_stream(open(file).get()));
+    EXPECT_EQ(header.get_data_offset(), id3v2_header_size + claimed);
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Title", "작은 태그"}}));
+    EXPECT_EQ(read(file), (field_map{{"TITLE", "작은 태그"}}));
+    EXPECT_NE(kit::read_file(file).find(kit::read_file(mp3)), std::string::npos);
+
+    EXPECT_LT(peak_memory() - peak_before, std::size_t(16) << 20);
 }
 
 TEST_F(id3v2, random_damage_to_a_tag_never_costs_audio) {

@@ -28,3 +28,10 @@ os.truncate(sys.argv[1], int(sys.argv[2])))",
                              : kit::command{file, std::to_string(size), flac});
     return file;
 }
+
+// A file of `size` bytes that begins with `start` and goes on with a hole.
+inline std::wstring hole_after(const std::wstring& name, std::int64_t size, std::string_view start) {
+    const std::wstring file = kit::temp_file(name, start);
+    kit::python("import os\nos.truncate(sys.argv[1], int(sys.argv[2]))", {file, std::to_string(size)});
+    return file;
+}
