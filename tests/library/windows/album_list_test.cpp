@@ -169,6 +169,8 @@ TEST_F(album_list, keeps_its_opening_size_at_least_and_the_edge_that_is_not_drag
     EXPECT_EQ(width_of(screen_rect_of(tree())), width_of(tree_before) + 100);
     EXPECT_EQ(height_of(screen_rect_of(tree())), height_of(tree_before) + 60);
     EXPECT_EQ(screen_rect_of(window).right - screen_rect_of(play).right, play_margin);
+    kit::pump_for(300);
+    kit::screenshot(L"album_list_resized", window);
 }
 
 TEST(album_list_of_a_busy_library, answers_while_the_library_is_held_and_fills_the_tree_afterwards) {
