@@ -175,7 +175,7 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     EXPECT_EQ(runs_done, 3);
 }
 
-TEST_F(tag_manager_window, a_new_user_is_offered_a_source_and_patterns_that_work) {
+TEST_F(tag_manager_window, a_new_user_is_offered_a_source_patterns_fields_and_names_that_work) {
     HWND window = open();
     choose_mode(window, mode_pattern);
     const auto entries_of = [&](int box) {
@@ -192,6 +192,12 @@ TEST_F(tag_manager_window, a_new_user_is_offered_a_source_and_patterns_that_work
     wchar_t source[256] = {};
     GetDlgItemTextW(window, source_box, source, 256);
     EXPECT_STREQ(source, L"$fname(%file%)");
+    // The field boxes offer the help's special values, but stay empty, since an empty box changes nothing.
+    EXPECT_THAT(entries_of(artist_box), testing::ElementsAre(L"%remove%"));
+    EXPECT_THAT(entries_of(track_box), testing::ElementsAre(L"%autotrack%", L"%remove%"));
+    EXPECT_EQ(GetWindowTextLengthW(GetDlgItem(window, artist_box)), 0);
+    EXPECT_THAT(entries_of(rename_box), testing::Contains(L"%artist% - %title%"));
+    EXPECT_EQ(GetWindowTextLengthW(GetDlgItem(window, rename_box)), 0);
 
     SendDlgItemMessageW(window, pattern_box, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(L"%artist% - %title%"));
     run(window);
