@@ -373,8 +373,11 @@ void tag_manager::report_failures(tag_mode mode, const std::vector<list_info>& e
     for (std::size_t index = 0; index < std::min(edited.size(), results.size()); ++index) {
         if (!edit_failed(mode, edited[index], results[index]))
             continue;
-        if (++failures <= listed_at_most)
-            names += L"\n" + results[index].path;
+        if (++failures > listed_at_most)
+            continue;
+        names += L"\n" + results[index].path;
+        if (mode != tag_mode::rename)
+            names += L" (" + tag_failure_reason(results[index]) + L")";
     }
     if (failures == 0)
         return;

@@ -283,7 +283,8 @@ TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
     HWND window = open();
     choose_mode(window, mode_fields);
     type(window, artist_box, L"종달새");
-    EXPECT_EQ(run_with_warning(window), L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + files[1]);
+    EXPECT_EQ(run_with_warning(window),
+              L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + files[1] + L" (읽기 전용 파일입니다)");
     EXPECT_EQ(tags_of(files[1]).at("TPE1"), "옛 가수");
     EXPECT_EQ(list().entry_at(1)->artist, L"옛 가수");
     EXPECT_EQ(tags_of(files[2]).at("TPE1"), "종달새");
@@ -309,6 +310,19 @@ TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
         }
     }
     EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\새 4 - 곡 4.mp3")));
+}
+
+TEST_F(tag_manager_window, says_which_files_hold_tags_that_are_only_read) {
+    const std::wstring flac = kit::fixtures::encoded(L"flac");
+    list().clear();
+    list().add(flac.c_str());
+    list().add(files[0].c_str());
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"종달새");
+    EXPECT_EQ(run_with_warning(window),
+              L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + flac + L" (태그를 읽기만 할 수 있는 형식입니다)");
+    EXPECT_EQ(tags_of(files[0]).at("TPE1"), "종달새");
 }
 
 TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
