@@ -202,7 +202,12 @@ TEST_F(track_edit_window, a_button_that_has_nothing_to_work_on_says_why) {
          {int(split_silence), int(play_button), int(split_here), 1035, int(undo_button), int(save_button), 1061}) {
         SCOPED_TRACE(id);
         std::wstring said;
-        kit::meanwhile([&] { PostMessageW(window, WM_COMMAND, id, 0); }, [&] { said = answer_message_box(); });
+        kit::meanwhile([&] { PostMessageW(window, WM_COMMAND, id, 0); },
+                       [&] {
+                           if (id == split_silence)
+                               kit::screenshot(L"track_edit_no_file", kit::wait_for_window(L"VuMo Player"));
+                           said = answer_message_box();
+                       });
         EXPECT_EQ(said, no_file);
     }
     kit::screenshot(L"track_edit_empty", window);

@@ -130,6 +130,9 @@ TEST(main_playback, seeks_in_a_track_longer_than_a_scroll_message_can_tell) {
         return tip.starts_with(L"현재 진행 시간 ") && tip.ends_with(L" / 22:13:20") && tip > L"현재 진행 시간 19";
     })) << to_utf8(tip_of(window.main, main_control::seek));
     EXPECT_EQ(tip_of(window.main, main_control::volume), L"볼륨 100%");
+    kit::move_mouse(middle_of(window.main, main_sheet::volume_track));
+    if (kit::wait_until([] { return kit::shown_tip_text().has_value(); }))
+        kit::screenshot(L"main_window_volume_tip");
     SendMessageW(window.main, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
     EXPECT_NE(tip_of(window.main, main_control::volume), L"볼륨 100%");
 }
