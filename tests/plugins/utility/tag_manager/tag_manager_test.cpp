@@ -198,6 +198,11 @@ TEST_F(tag_manager_window, a_new_user_is_offered_a_source_patterns_fields_and_na
     EXPECT_EQ(GetWindowTextLengthW(GetDlgItem(window, artist_box)), 0);
     EXPECT_THAT(entries_of(rename_box), testing::Contains(L"%artist% - %title%"));
     EXPECT_EQ(GetWindowTextLengthW(GetDlgItem(window, rename_box)), 0);
+    choose_mode(window, mode_fields);
+    SendDlgItemMessageW(window, track_box, CB_SHOWDROPDOWN, TRUE, 0);
+    kit::screenshot(L"tag_manager_offered_track");
+    SendDlgItemMessageW(window, track_box, CB_SHOWDROPDOWN, FALSE, 0);
+    choose_mode(window, mode_pattern);
 
     SendDlgItemMessageW(window, pattern_box, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(L"%artist% - %title%"));
     run(window);
