@@ -45,6 +45,13 @@ TEST(missing_effects, a_control_with_nothing_behind_it_says_why) {
     EXPECT_TRUE(tip.starts_with(L"저음 주파수 ") && tip.ends_with(L" Hz") && tip != L"저음 주파수 120 Hz")
         << to_utf8(tip);
 
+    const HWND speaker = GetDlgItem(window.main, IDC_SPEAKER_CENTER);
+    EXPECT_EQ(message_shown_by([&] {
+                  kit::drag(kit::centre_of(speaker),
+                            kit::point_in(window.main, headphone_sheet::listener.left - 30, 239));
+              }),
+              L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다");
+
     const RECT before = screen_rect_of(window.main);
     const POINT listener = kit::point_in(window.main, headphone_sheet::listener.left, headphone_sheet::listener.top);
     EXPECT_EQ(message_shown_by([&] {
