@@ -64,14 +64,14 @@ def check_box(label):
 def main_sheet():
     backdrop, tab = panel(432)
     window_title(backdrop, "Multi-Channel")
-    group(backdrop, Rect(8, 27, 424, 97), "Speaker")
-    group(backdrop, Rect(8, 102, 140, 258), "Gain")
-    group(backdrop, Rect(145, 102, 285, 258), "Output Channel Display")
-    group(backdrop, Rect(290, 102, 424, 258), "Option")
+    group(backdrop, Rect(8, 27, 424, 97), "스피커")
+    group(backdrop, Rect(8, 102, 140, 258), "게인")
+    group(backdrop, Rect(145, 102, 285, 258), "출력 채널 레벨")
+    group(backdrop, Rect(290, 102, 424, 258), "옵션")
 
     fields = {}
-    for side, top in [("input", 48), ("output", 71)]:
-        backdrop.stamp(words(side.title()), 16, top + 2, INK)
+    for side, label, top in [("input", "입력", 48), ("output", "출력", 71)]:
+        backdrop.stamp(words(label), 16, top + 2, INK)
         fields[side + "_layout"] = field(backdrop, Rect(66, top, 280, top + 18))
         fields[side + "_resolution"] = field(backdrop, Rect(288, top, 416, top + 18))
     tracks = upright_tracks(backdrop, ["MASTER", "VOICE", "SRD", "LFE"], 30, 31, 126)
@@ -83,8 +83,8 @@ def main_sheet():
     sheet = Sheet("multichannel", (456, 440), backdrop)
     sheet["show_details"] = sheet.sprite(tab, button("arrow_right"))
     sheet["options"] = [sheet.sprite(Rect.at(298, 130 + i * 28, 122, 17), check_box(label)) for i, label in
-                        enumerate(["Normalize", "Channel Normalize", "Voice Control", "Surround"])]
-    for name, label, left, style in [("reset", "Reset", 8, SECONDARY), ("ok", "확인", 294, PRIMARY),
+                        enumerate(["노멀라이즈", "채널별 노멀라이즈", "음성 조절", "서라운드"])]
+    for name, label, left, style in [("reset", "리셋", 8, SECONDARY), ("ok", "확인", 294, PRIMARY),
                                      ("cancel", "취소", 362, SECONDARY)]:
         sheet[name] = sheet.sprite(Rect.at(left, 265, 62, 20), button(words(label, 12), style))
     for name, (text, _) in fields.items():
@@ -103,13 +103,13 @@ def details_sheet():
     backdrop.rounded(Rect(8, 27, 179, 214), 5, DISPLAY)
     mode, mode_arrow = field(backdrop, Rect(15, 35, 172, 53))
     tracks = upright_tracks(backdrop, SPEAKERS, 28, 26, 82)
-    group(backdrop, Rect(8, 219, 179, 285), "Dynamic Range Compress")
+    group(backdrop, Rect(8, 219, 179, 285), "다이내믹 레인지 압축")
     drc_track = Rect.at(63, 252, TRAVEL + THUMB, 15)
     backdrop.fill(Rect(drc_track.left + 54, drc_track.top - 3, drc_track.left + 55, drc_track.bottom + 3), RAISED)
     backdrop.pill(drc_track.centred(TRAVEL + 4, 3), SLATE)
 
     sheet = Sheet("multichannel_details", (330, 330), backdrop)
-    sheet["delay"] = sheet.sprite(Rect.at(15, 59, 56, 17), check_box("Delay"))
+    sheet["delay"] = sheet.sprite(Rect.at(15, 59, 56, 17), check_box("딜레이"))
     sheet["drc"] = sheet.sprite(Rect.at(15, 251, 44, 17), check_box("DRC"))
     sheet["hide"] = sheet.sprite(tab, button("arrow_left"))
     sheet["mode"] = mode

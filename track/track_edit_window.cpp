@@ -225,9 +225,28 @@ void track_edit_window::open_file() {
     load(initial_path_);
 }
 
+bool track_edit_window::tell(const wchar_t* text) const {
+    MessageBoxW(hwnd, text, message_caption, MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+bool track_edit_window::has_tracks(bool needs_row) const {
+    if (history_.empty() || list(IDC_EDIT_TRACKS).get_item_count() == 0)
+        return tell(L"먼저 편집할 파일을 여십시오 (파일 경로 옆의 ... 단추)");
+    if (needs_row && selected_row() < 0)
+        return tell(L"목록에서 트랙을 먼저 선택하십시오");
+    return true;
+}
+
 void track_edit_window::split_at_position() {
+    if (!has_tracks(true))
+        return;
     const int row = selected_row();
-    if (!preview_ || row < 0 || history_.empty() || row >= std::ssize(history_.current()))
+    if (!preview_) {
+        tell(L"트랙을 재생하는 동안 누르면 재생 중인 위치에서 트랙을 나눕니다");
+        return;
+    }
+    if (row >= std::ssize(history_.current()))
         return;
     const double position = preview_->position(), remaining = preview_->duration() - position;
     if (!(remaining > 0))
@@ -245,16 +264,22 @@ void track_edit_window::merge_next_sub() {
 }
 
 void track_edit_window::merge_next(bool keep_first) {
-    const int row = selected_row();
-    if (row < 0 || history_.empty() || row + 1 >= list(IDC_EDIT_TRACKS).get_item_count())
+    if (!has_tracks(true))
         return;
+    const int row = selected_row();
+    if (row + 1 >= list(IDC_EDIT_TRACKS).get_item_count()) {
+        tell(L"마지막 트랙에는 합칠 다음 트랙이 없습니다");
+        return;
+    }
     stop_preview();
     commit_and_select(merge_with_next(history_.current(), std::size_t(row), keep_first), row);
 }
 
 void track_edit_window::apply_times() {
+    if (!has_tracks(true))
+        return;
     const int row = selected_row();
-    if (row < 0 || history_.empty() || row >= std::ssize(history_.current()))
+    if (row >= std::ssize(history_.current()))
         return;
     times_edit edit =
         set_track_times(history_.current(), std::size_t(row), text(IDC_START_TIME).substr(0, longest_text),
@@ -268,17 +293,21 @@ void track_edit_window::apply_times() {
 }
 
 void track_edit_window::apply_tag() {
-    const int row = selected_row(), field = selection(IDC_FIELD_CHOICE);
-    if (row < 0 || history_.empty())
+    if (!has_tracks(true))
         return;
+    const int row = selected_row(), field = selection(IDC_FIELD_CHOICE);
     commit_and_select(
         set_text_field(history_.current(), std::size_t(row), field, text(IDC_FIELD_VALUE).substr(0, longest_text)),
         row);
 }
 
 void track_edit_window::undo() {
-    if (history_.depth() < 3)
+    if (!has_tracks(false))
         return;
+    if (history_.depth() < 3) {
+        tell(L"되돌릴 편집이 없습니다");
+        return;
+    }
     stop_preview();
     const int row = selected_row();
     history_.undo();
@@ -309,8 +338,12 @@ void track_edit_window::clear_history() {
 
 void track_edit_window::save_cue_sheet() {
     const std::wstring path = text(IDC_EDIT_PATH).substr(0, longest_text);
-    if (list(IDC_EDIT_TRACKS).get_item_count() < 2 || history_.empty() || path.empty())
+    if (!has_tracks(false) || path.empty())
         return;
+    if (list(IDC_EDIT_TRACKS).get_item_count() < 2) {
+        tell(L"트랙이 하나뿐이라 큐시트로 저장할 것이 없습니다: 먼저 트랙을 나누십시오");
+        return;
+    }
     const track_list& tracks = history_.current();
     const std::size_t dot = path.rfind(L'.');
     const std::wstring sheet_path =
@@ -331,11 +364,15 @@ void track_edit_window::save_cue_sheet() {
         MessageBoxW(hwnd, (L"다음은 큐시트에 저장되지 않습니다.\n" + losses + L"\n저장하시겠습니까?").c_str(),
                     message_caption, MB_YESNO) != IDYES)
         return;
-    write_track_sheet(sheet_path, sheet_file_names(tracks), tracks, checked(IDC_EDIT_UTF8), first_starts_);
+    if (write_track_sheet(sheet_path, sheet_file_names(tracks), tracks, checked(IDC_EDIT_UTF8), first_starts_))
+        tell((L"큐시트를 저장했습니다\n" + sheet_path).c_str());
+    else
+        MessageBoxW(hwnd, (L"큐시트를 저장하지 못했습니다\n" + sheet_path).c_str(), message_caption,
+                    MB_OK | MB_ICONWARNING);
 }
 
 void track_edit_window::extract_tracks() {
-    if (list(IDC_EDIT_TRACKS).get_item_count() > 0)
+    if (has_tracks(false))
         splitter_window::open_window(working_sheet(), true);
 }
 
@@ -344,7 +381,7 @@ void track_edit_window::show_help() {
 }
 
 void track_edit_window::split_by_silence() {
-    if (history_.empty())
+    if (!has_tracks(false))
         return;
     track_list existing = history_.current();
     std::vector<std::wstring> files;
@@ -367,6 +404,10 @@ void track_edit_window::split_by_silence() {
     silence_split_dialog progress(files, chosen);
     if (progress.run_split(hwnd) == 2 || closed())
         return;
+    if (progress.tracks().size() <= files.size()) {
+        tell(L"나눌 만한 무음 구간을 찾지 못했습니다\n무음 레벨이나 무음 길이를 바꾸어 다시 해 보십시오");
+        return;
+    }
 
     for (list_info& track : existing)
         if (auto parts = split(track.path, L'|'); parts.size() == 3)
@@ -395,8 +436,10 @@ void track_edit_window::play() {
         show_playing(true);
         return;
     }
+    if (!has_tracks(true))
+        return;
     const int row = selected_row();
-    if (row < 0 || history_.empty() || row >= std::ssize(history_.current()))
+    if (row >= std::ssize(history_.current()))
         return;
     preview_sink_ = std::make_unique<preview_output>();
     preview_ = std::make_unique<track_preview_player>();

@@ -59,6 +59,10 @@ private:
     void on_preview_end() override;
 
     void jump(double seconds);
+    // Shows the text; false, for the caller to stop.
+    bool tell(const wchar_t* text) const;
+    // Whether a file is open and, where asked, a row chosen; says what is missing otherwise.
+    bool has_tracks(bool needs_row) const;
     void merge_next(bool keep_first);
     void load(const std::wstring& path);
     track_list load_tracks(const std::wstring& path, std::vector<std::wstring>& file_names);

@@ -268,7 +268,6 @@ private:
             place.right += grow_x;
             place.bottom += grow_y;
             place_window(item(id), place);
-            InvalidateRect(item(id), nullptr, TRUE);
         };
         for (int id : growing_controls)
             move(id, 0, 0, change.cx, change.cy);
@@ -277,6 +276,8 @@ private:
         for (int id : corner_controls)
             move(id, change.cx, change.cy, 0, 0);
         applied_ = growth;
+        // The ground that the controls left, and their borders, which lie outside what they paint themselves.
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
 
     library_reader reader_;

@@ -82,6 +82,8 @@ private:
         SendMessageW(item(IDC_PREVIEW_FILES), WM_SETREDRAW, FALSE, 0);
         for (const std::wstring& file : files_)
             add_choice(IDC_PREVIEW_FILES, file);
+        if (files_.empty())
+            add_choice(IDC_PREVIEW_FILES, L"폴더에 조건에 맞는 파일이 없습니다");
         SendMessageW(item(IDC_PREVIEW_FILES), WM_SETREDRAW, TRUE, 0);
     }
 
@@ -108,6 +110,10 @@ public:
     }
 
     void preview() {
+        if (form_definition().folders.empty()) {
+            survives([&] { MessageBoxW(hwnd, L"적어도 1개이상의 폴더 경로가 있어야 합니다.", L"", MB_OK); });
+            return;
+        }
         collect();
         survives([&] { bind_folder_preview(result_).run(hwnd); });
     }

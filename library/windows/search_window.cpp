@@ -32,6 +32,9 @@ constexpr const wchar_t* mode_names[] = {L"논리합(OR)", L"논리곱(AND)", L"
 // The conditions of the help's examples and the listed fields, offered until the user has conditions of his own.
 constexpr const wchar_t* offered_conditions[] = {L"$fname(%file%) %artist% %title% %album%", L"$fname(%file%)",
                                                  L"%artist%", L"%title%", L"%album%"};
+// The order of the help's example and a few plain ones, offered in the same way.
+constexpr const wchar_t* offered_sorts[] = {L"%artist%%album%$num(%track%,2)", L"%album%$num(%track%,2)",
+                                            L"%artist%%title%", L"%title%", L"$fname(%file%)"};
 
 constexpr const wchar_t* help_text = L"파일 찾기에서는 %file% 변수만 값을 가집니다.\n"
                                      L"라이브러리에서는 모든 변수를 쓸 수 있습니다.\n\n"
@@ -220,6 +223,9 @@ private:
         if (choice_count(IDC_SEARCH_CONDITION) == 0)
             for (const wchar_t* condition : offered_conditions)
                 add_choice(IDC_SEARCH_CONDITION, condition);
+        if (choice_count(IDC_SEARCH_SORT) == 0)
+            for (const wchar_t* order : offered_sorts)
+                add_choice(IDC_SEARCH_SORT, order);
         follow_source();
         follow_mode();
     }

@@ -87,12 +87,13 @@ private:
             choose_folder();
             break;
         case find_address_button:
-            if (checked(internal_radio)) {
-                if (const std::wstring address = local_address(); !address.empty())
-                    set_text(address_edit, address);
-                else
-                    refuse(L"주소를 찾을수 없습니다.\n직접 입력하십시오");
-            }
+            if (!checked(internal_radio))
+                refuse(L"주소 찾기는 내부 서버로 방송할 때 이 컴퓨터의 주소를 찾습니다\n"
+                       L"외부 서버의 주소는 직접 입력하십시오");
+            else if (const std::wstring address = local_address(); !address.empty())
+                set_text(address_edit, address);
+            else
+                refuse(L"주소를 찾을수 없습니다.\n직접 입력하십시오");
             break;
         case encoder_button:
             show_encoder_page(owner_window(), selected_text(encoder_list), writer_use::cast);

@@ -80,6 +80,12 @@ private:
                 available.push_back(name);
         }
         set_choices(available_list, available);
+        // With none installed, the empty lists would leave the user looking for the way to fill them.
+        if (available.empty() && names.empty()) {
+            add_choice(available_list, L"설치된 이펙트가 없습니다");
+            enable(available_list, false);
+            enable(add_button, false);
+        }
 
         auto_sync hold(voice_effects().lock);
         const std::vector<sound_effect*> running = voice_effects().effects();

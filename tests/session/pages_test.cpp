@@ -129,6 +129,15 @@ TEST(cast_page_numbers, are_kept_only_within_their_range_and_read_back_as_shown)
     }
 }
 
+TEST_F(cast_page, finding_the_address_of_an_outside_server_says_that_it_is_typed) {
+    SendMessageW(shown().item(1027), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(shown().item(1028), BM_SETCHECK, BST_CHECKED, 0);
+    shown().set_text(1034, L"radio.example");
+    EXPECT_EQ(kit::message_shown_by([&] { SendMessageW(shown().hwnd, WM_COMMAND, 1031, 0); }),
+              L"주소 찾기는 내부 서버로 방송할 때 이 컴퓨터의 주소를 찾습니다\n외부 서버의 주소는 직접 입력하십시오");
+    EXPECT_EQ(shown().text(1034), L"radio.example");
+}
+
 TEST(record_page, stores_the_fades_and_the_silence_trim_and_refuses_an_empty_folder) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     shown_page record(L"Record");

@@ -8,6 +8,7 @@
 #include "contracts/session_manager.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
+#include "session/windows/voice_effect_window.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -381,6 +382,28 @@ TEST(cast_window, its_music_meter_shows_the_played_level_at_the_player_volume) {
 } // namespace
 
 // Escape closes each of them, as it closes every other window of the player.
+// This program holds no sound effect: the effect window of each window says so, and offers nothing to add.
+TEST(session_windows, an_effect_window_without_effects_says_that_none_is_installed) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    for (const auto& [open, button] :
+         {std::pair{&session_manager::open_record_window, 711}, std::pair{&session_manager::open_cast_window, 607}}) {
+        const HWND window = (first_component<session_manager>().get()->*open)();
+        ASSERT_TRUE(window);
+        SendMessageW(window, WM_COMMAND, button, 0);
+        const HWND effects = voice_effect_window();
+        ASSERT_TRUE(effects);
+        const HWND available = GetDlgItem(effects, 1004);
+        wchar_t line[128] = L"";
+        ASSERT_EQ(SendMessageW(available, LB_GETCOUNT, 0, 0), 1);
+        SendMessageW(available, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+        EXPECT_STREQ(line, L"설치된 이펙트가 없습니다");
+        EXPECT_FALSE(IsWindowEnabled(available));
+        kit::screenshot(L"effects_none_installed", effects);
+        close_window(effects);
+        close_window(window);
+    }
+}
+
 TEST(session_windows, close_with_escape) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     const host_key_handling keys;

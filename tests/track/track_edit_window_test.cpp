@@ -126,7 +126,9 @@ TEST_F(track_edit_window, edits_undoes_and_saves_without_moving_what_was_not_edi
     click(redo_button);
     ASSERT_TRUE(kit::wait_until([&] { return cell(2, 2) == L"00:00:07.500"; }));
 
-    click(save_button);
+    std::wstring saved_note;
+    kit::meanwhile([&] { click(save_button); }, [&] { saved_note = answer_message_box(); });
+    EXPECT_EQ(saved_note, L"큐시트를 저장했습니다\n" + sheet);
     ASSERT_TRUE(kit::wait_until([&] { return kit::read_file(sheet).find("00:04:37") != std::string::npos; }));
     const cue_sheet saved = cue_sheet::parse(kit::read_file(sheet));
     ASSERT_EQ(saved.tracks.size(), 3u);
@@ -151,7 +153,11 @@ TEST_F(track_edit_window, asks_before_saving_over_what_it_does_not_show) {
     kit::meanwhile([&] { click(save_button); }, [&] { question = answer_message_box(IDNO); });
     EXPECT_THAT(question, testing::HasSubstr(L"INDEX 00"));
     EXPECT_EQ(kit::read_file(sheet), with_pregap);
-    kit::meanwhile([&] { click(save_button); }, [&] { answer_message_box(IDYES); });
+    kit::meanwhile([&] { click(save_button); },
+                   [&] {
+                       answer_message_box(IDYES);
+                       EXPECT_THAT(answer_message_box(), testing::StartsWith(L"큐시트를 저장했습니다"));
+                   });
     EXPECT_NE(kit::read_file(sheet), with_pregap);
     close();
 }
@@ -185,6 +191,51 @@ TEST_F(track_edit_window, splits_three_pieces_at_their_silences) {
     EXPECT_NEAR(seconds_in(2, 2), 14.4, 0.15);
     EXPECT_EQ(cell(1, 4), L"");
     kit::screenshot(L"track_edit_split", window);
+    close();
+}
+
+// Without a file, or without a chosen row, or where nothing comes of it, each button says why it does nothing.
+TEST_F(track_edit_window, a_button_that_has_nothing_to_work_on_says_why) {
+    open_empty();
+    const std::wstring no_file = L"먼저 편집할 파일을 여십시오 (파일 경로 옆의 ... 단추)";
+    for (int id :
+         {int(split_silence), int(play_button), int(split_here), 1035, int(undo_button), int(save_button), 1061}) {
+        SCOPED_TRACE(id);
+        std::wstring said;
+        kit::meanwhile([&] { PostMessageW(window, WM_COMMAND, id, 0); },
+                       [&] {
+                           if (id == split_silence)
+                               kit::screenshot(L"track_edit_no_file", kit::wait_for_window(L"VuMo Player"));
+                           said = answer_message_box();
+                       });
+        EXPECT_EQ(said, no_file);
+    }
+    kit::screenshot(L"track_edit_empty", window);
+    close();
+
+    const std::wstring audio = kit::fixtures::named(L"한 곡\\곡.mp3", kit::fixtures::mp3(kit::noise(4)));
+    open_with(audio);
+    ASSERT_EQ(rows(), 1);
+    const struct {
+        int id;
+        const wchar_t* said;
+    } cases[] = {
+        {play_button, L"목록에서 트랙을 먼저 선택하십시오"},
+        {undo_button, L"되돌릴 편집이 없습니다"},
+        {save_button, L"트랙이 하나뿐이라 큐시트로 저장할 것이 없습니다: 먼저 트랙을 나누십시오"},
+        {split_silence, L"나눌 만한 무음 구간을 찾지 못했습니다\n무음 레벨이나 무음 길이를 바꾸어 다시 해 보십시오"},
+    };
+    for (const auto& [id, expected] : cases) {
+        SCOPED_TRACE(id);
+        std::wstring said;
+        kit::meanwhile([&] { PostMessageW(window, WM_COMMAND, id, 0); }, [&] { said = answer_message_box(); });
+        EXPECT_EQ(said, expected);
+    }
+    select(0);
+    std::wstring said;
+    kit::meanwhile([&] { PostMessageW(window, WM_COMMAND, split_here, 0); }, [&] { said = answer_message_box(); });
+    EXPECT_EQ(said, L"트랙을 재생하는 동안 누르면 재생 중인 위치에서 트랙을 나눕니다");
+    EXPECT_EQ(rows(), 1);
     close();
 }
 

@@ -40,6 +40,12 @@ replaygain_scan::replaygain_scan(scan_mode mode, bool skip_tagged, std::wstring 
     : mode_(mode), skip_tagged_(skip_tagged), album_pattern_(std::move(album_pattern)), entries_(std::move(entries)),
       progress_(progress) {}
 
+std::vector<replaygain_scan::skip> replaygain_scan::skipped() const {
+    std::vector<skip> ordered = skipped_;
+    std::ranges::stable_sort(ordered, {}, &skip::index);
+    return ordered;
+}
+
 bool replaygain_scan::execute() {
     if (mode_ == scan_mode::track)
         scan_tracks();
@@ -57,11 +63,16 @@ bool replaygain_scan::measure(std::size_t index, gain_analysis& gain, bool album
     {
         component_ptr<stream> source = core::create_stream(entry.path.c_str(), false);
         component_ptr<tag> fields = source ? core::create_tag(source.get(), &entry) : nullptr;
-        if (!fields)
-            return false;
         const wchar_t* field = album ? L"replaygain_album_gain" : L"replaygain_track_gain";
-        if (skip_tagged_ && holds_gain(or_empty(fields->get_field(field))))
+        // Nothing could be written, so the file is not worth its measuring time.
+        const wchar_t* reason = !fields                 ? L"열 수 없음"
+                                : !fields->can_update() ? L"읽기 전용 형식"
+                                : skip_tagged_ && holds_gain(or_empty(fields->get_field(field))) ? L"태그가 이미 있음"
+                                                                                                 : nullptr;
+        if (reason) {
+            skipped_.push_back({index, reason});
             return false;
+        }
     }
     replaygain_scan_worker worker;
     result.peak = 0;
@@ -90,16 +101,20 @@ bool replaygain_scan::write_tag(std::size_t index, bool album) {
     list_info& entry = entries_[index];
     component_ptr<stream> source = core::create_stream(entry.path.c_str(), false);
     component_ptr<tag> fields = source ? core::create_tag(source.get(), &entry) : nullptr;
-    if (!fields)
+    if (!fields) {
+        skipped_.push_back({index, L"열 수 없음"});
         return false;
+    }
     fields->set_field(L"replaygain_track_gain", format_wide(L"%.2f dB", entry.track_gain).c_str());
     fields->set_field(L"replaygain_track_peak", format_wide(L"%.6f", entry.track_peak).c_str());
     if (album) {
         fields->set_field(L"replaygain_album_gain", format_wide(L"%.2f dB", entry.album_gain).c_str());
         fields->set_field(L"replaygain_album_peak", format_wide(L"%.6f", entry.album_peak).c_str());
     }
-    if (!fields->update())
+    if (!fields->update()) {
+        skipped_.push_back({index, L"쓰지 못함"});
         return false;
+    }
     written_.push_back(index);
     return true;
 }

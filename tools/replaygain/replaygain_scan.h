@@ -34,6 +34,12 @@ public:
     const std::vector<std::size_t>& written() const { return written_; }
     // The files that could not be read to their end or held too little sound to measure.
     const std::vector<std::size_t>& unmeasured() const { return unmeasured_; }
+    struct skip {
+        std::size_t index;
+        const wchar_t* reason;
+    };
+    // The files left alone, and why, in the order of the entries.
+    std::vector<skip> skipped() const;
 
 private:
     struct measurement;
@@ -51,6 +57,7 @@ private:
     std::atomic<bool> running_ = true;
     std::vector<std::size_t> written_;
     std::vector<std::size_t> unmeasured_;
+    std::vector<skip> skipped_;
 };
 
 // True when the field holds a gain other than 0, written as "+3.20 dB" or without the unit.

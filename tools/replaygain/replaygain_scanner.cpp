@@ -192,7 +192,12 @@ void replaygain_scanner::scan() {
     for (std::size_t index : measuring.written())
         if (index < entries_.size())
             show_values(index, measuring.entries()[index], mode != scan_mode::track);
-    if (!measuring.written().empty())
+    for (const replaygain_scan::skip& left : measuring.skipped())
+        if (left.index < entries_.size()) {
+            list(IDC_ENTRIES).set_item_text(int(left.index), 5, L"건너뜀");
+            list(IDC_ENTRIES).set_item_text(int(left.index), 6, left.reason);
+        }
+    if (!measuring.written().empty() || !measuring.skipped().empty())
         bring_values_into_view();
     if (!progress.completed())
         return;
@@ -233,8 +238,16 @@ void replaygain_scanner::report(const replaygain_scan& finished) {
     const std::vector<std::size_t>& failed = finished.unmeasured();
     std::wstring message = format_wide(L"검사를 마쳤습니다\n\n파일 %d개 가운데 %d개에 Replaygain 태그를 썼습니다",
                                        int(total), int(written));
-    if (const std::size_t left = total - written - failed.size(); left > 0)
-        message += format_wide(L"\n건너뛴 파일: %d개 (태그가 이미 있거나 열거나 쓸 수 없는 파일)", int(left));
+    if (const std::vector<replaygain_scan::skip> left = finished.skipped(); !left.empty()) {
+        constexpr std::size_t listed_at_most = 20;
+        message += format_wide(L"\n\n건너뛴 파일 %d개:\n", int(left.size()));
+        for (std::size_t shown = 0; shown < std::min(left.size(), listed_at_most); ++shown)
+            message += L"\n" +
+                       core::title_format(L"$fname(%file%).$fext(%file%)", &finished.entries()[left[shown].index]) +
+                       L" (" + left[shown].reason + L")";
+        if (left.size() > listed_at_most)
+            message += format_wide(L"\n… 외 %d개", int(left.size() - listed_at_most));
+    }
     if (!failed.empty()) {
         message += L"\n\n다음 파일은 검사하지 못했습니다:\n";
         for (std::size_t index : failed)

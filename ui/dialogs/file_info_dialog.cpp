@@ -111,16 +111,24 @@ private:
         }
     }
 
-    // Without a tag there is nothing to edit; a tag that is only read can be looked at but not saved.
+    // Without a tag there is nothing to edit; a tag that is only read can be looked at, and copied from, but not
+    // saved. Saving then says why.
     void show_fields(tag* fields) {
         has_tag_ = fields != nullptr;
         can_save_ = fields && fields->can_update();
         for (const tag_field& field : tag_fields) {
             set_text(field.control, fields ? with_crlf(fields->get_field(field.name)) : L"");
             enable(field.control, has_tag_);
+            set_read_only(field.control, !can_save_);
             texts_as_read_[field.control] = text(field.control);
         }
-        enable(IDC_INFO_SAVE, can_save_);
+    }
+
+    void set_read_only(int control, bool read_only) {
+        HWND edit = item(control);
+        if (const HWND inside = FindWindowExW(edit, nullptr, L"Edit", nullptr))
+            edit = inside; // of the genre's combo box
+        SendMessageW(edit, EM_SETREADONLY, read_only, 0);
     }
 
     void show_properties(tag& fields) {
@@ -133,8 +141,13 @@ private:
     }
 
     void save() {
-        if (!can_save_)
+        if (!can_save_) {
+            MessageBoxW(hwnd,
+                        has_tag_ ? L"이 형식의 태그는 읽기만 할 수 있어 저장할 수 없습니다"
+                                 : L"이 파일에는 저장할 수 있는 태그가 없습니다",
+                        L"VuMo Player", MB_OK | MB_ICONINFORMATION);
             return;
+        }
         if (write_tag())
             close(IDOK);
         else

@@ -1,6 +1,7 @@
 #include "ui/main_window/equalizer_panel.h"
 
 #include "common/core/core.h"
+#include "common/core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,18 @@ int neutral_value(const main_skin& skin, int band) {
     return slider && slider->type != control_horizontal_slider ? range_of(band) : 0;
 }
 
+constexpr const wchar_t* band_names[equalizer_value_count] = {
+    L"Preamp", L"31.2Hz", L"62.5Hz", L"125Hz", L"250Hz", L"500Hz", L"1KHz", L"2KHz", L"4KHz", L"8KHz", L"16KHz",
+};
+
 } // namespace
+
+void equalizer_panel::label_sliders() {
+    for (int band = 0; band < equalizer_value_count; ++band)
+        skin_.set_value_label(slider_of(band), [this, band](int value) {
+            return format_wide(L"%s %+d dB", band_names[band], value - neutral_value(skin_, band));
+        });
+}
 
 void equalizer_panel::connect() {
     if (auto effect = first_component<equalizer>())

@@ -9,6 +9,8 @@ public:
     explicit equalizer_panel(main_skin& skin) : skin_(skin) {}
 
     void connect();
+    // Once for each skin: the tips of the sliders name the band and its gain.
+    void label_sliders();
     void redraw();
     void apply_sliders();
 

@@ -1,6 +1,7 @@
 #include "ui/main_window/headphone_panel.h"
 
 #include "common/core/core.h"
+#include "common/core/text.h"
 #include "common/ui/window.h"
 #include "ui/main_window/main_commands.h"
 #include "ui/main_window/resource.h"
@@ -26,11 +27,17 @@ constexpr struct {
     int minimum;
     int maximum;
     int headphone_settings::*value;
+    std::wstring (*label)(int value);
 } sliders[] = {
-    {main_control::lowpass_frequency, 80, 200, &headphone_settings::lowpass_frequency},
-    {main_control::lowpass_gain, 10, 80, &headphone_settings::lowpass_amplify},
-    {main_control::room_size, 100, 6000, &headphone_settings::room_size},
+    {main_control::lowpass_frequency, 80, 200, &headphone_settings::lowpass_frequency,
+     [](int hertz) { return format_wide(L"저음 주파수 %d Hz", hertz); }},
+    {main_control::lowpass_gain, 10, 80, &headphone_settings::lowpass_amplify,
+     [](int tenths) { return format_wide(L"저음 증폭 %d.%d배", tenths / 10, tenths % 10); }},
+    {main_control::room_size, 100, 6000, &headphone_settings::room_size,
+     [](int size) { return format_wide(L"공간 크기 %d", size); }},
 };
+
+constexpr const wchar_t* effect_missing = L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다";
 
 } // namespace
 
@@ -43,15 +50,18 @@ void headphone_panel::connect() {
     }
 }
 
+void headphone_panel::label_sliders() {
+    for (const auto& slider : sliders)
+        skin_.set_value_label(slider.id, slider.label);
+}
+
 void headphone_panel::redraw() {
     if (!is_shown())
         return;
     const auto effect = first_component<headphone>();
-    // Without the effect the sliders would set nothing.
     for (const auto& slider : sliders) {
         skin_.set_range(slider.id, slider.minimum, slider.maximum);
         skin_.set_value(slider.id, main_state().headphone.*slider.value);
-        skin_.set_enable(slider.id, effect != nullptr);
     }
     for (int speaker = 0; speaker < headphone_settings::speaker_count; ++speaker) {
         const HWND window = icon_window(speaker);
@@ -61,7 +71,6 @@ void headphone_panel::redraw() {
             icons_[speaker].init(window);
         }
         place_window(window, place_of(speaker));
-        EnableWindow(window, effect != nullptr);
         ShowWindow(window, SW_SHOWNA);
     }
     skin_.show_one_of(main_control::headphone_off, main_control::headphone_on,
@@ -89,11 +98,31 @@ void headphone_panel::apply_params() {
                        position_of(at::surround_right, room), values.lowpass_frequency, values.lowpass_amplify * 0.1);
 }
 
+void headphone_panel::on_user_change() {
+    apply_params();
+    // The page keeps what the user set, for an effect installed later, but it must not seem to have done something.
+    if (!first_component<headphone>())
+        explain_missing(effect_missing);
+}
+
+bool headphone_panel::covers_pointer() const {
+    POINT pointer{};
+    if (!is_shown() || !GetCursorPos(&pointer) || !ScreenToClient(skin_.window(), &pointer))
+        return false;
+    const RECT area = skin_.rect(main_rect::speaker_area);
+    return PtInRect(&area, pointer) != FALSE;
+}
+
+void headphone_panel::on_listener_pressed() {
+    if (!first_component<headphone>())
+        explain_missing(effect_missing);
+}
+
 void headphone_panel::toggle() {
     if (auto effect = first_component<headphone>())
         effect->set_enabled(!effect->is_enabled());
     else
-        explain_missing(L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다");
+        explain_missing(effect_missing);
 }
 
 void headphone_panel::reset() {

@@ -12,10 +12,17 @@ public:
     explicit headphone_panel(main_skin& skin) : skin_(skin) {}
 
     void connect();
+    // Once for each skin: the tips of the sliders say what they hold.
+    void label_sliders();
     void redraw();
     void leave_skin();
     // Reads the page, if it is shown, into the settings, and hands those to the effect.
     void apply_params();
+    // After the user moved a slider or a speaker.
+    void on_user_change();
+    // Whether the pointer is over the ground on which the speakers move, while the page is shown.
+    bool covers_pointer() const;
+    void on_listener_pressed();
 
     void toggle();
     void reset();

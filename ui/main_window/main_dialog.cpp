@@ -1,6 +1,7 @@
 #include "ui/main_window/main_dialog.h"
 
 #include "common/core/core.h"
+#include "common/core/text.h"
 #include "common/services/key_routing.h"
 #include "common/ui/window.h"
 #include "contracts/action_manager.h"
@@ -12,6 +13,7 @@
 #include "ui/main_window/resource.h"
 #include "ui/main_window/snapper.h"
 #include "ui/main_window/system_tray.h"
+#include "ui/main_window/track_time.h"
 #include "ui/main_window/work_area.h"
 #include "ui/mini_player/mini_player_window.h"
 
@@ -99,12 +101,24 @@ void main_dialog::apply_skin() {
     look.build(state.small_mode, state.panel_shown, state.headphone_page);
     if (look.is_small())
         restore_small_width();
+    label_sliders();
     show_settings();
     equalizer_page.redraw();
     headphone_page.redraw();
     display.redraw();
     keep_on_work_area(hwnd);
     InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void main_dialog::label_sliders() {
+    look.set_value_label(main_control::volume, [](int volume) {
+        return format_wide(L"%d%%", (volume * 100 + full_volume / 2) / full_volume);
+    });
+    look.set_value_label(main_control::seek, [this](int position) {
+        return clock_text(position, 0, false) + L" / " + clock_text(look.range(main_control::seek).second, 0, false);
+    });
+    equalizer_page.label_sliders();
+    headphone_page.label_sliders();
 }
 
 void main_dialog::show_settings() {
@@ -156,8 +170,15 @@ LRESULT main_dialog::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEWHEEL:
         set_main_volume(main_state().volume + GET_WHEEL_DELTA_WPARAM(wparam) * volume_per_notch / WHEEL_DELTA);
         break;
+    case WM_SYSCOMMAND:
+        // The listener stands still, and the window with it: only the speakers move round it.
+        if ((wparam & 0xFFF0) == SC_MOVE && (wparam & 0x000F) != 0 && headphone_page.covers_pointer()) {
+            headphone_page.on_listener_pressed();
+            return TRUE;
+        }
+        break;
     case msg_panel_dropped:
-        headphone_page.apply_params();
+        headphone_page.on_user_change();
         break;
     case msg_skin_resized:
         on_resized();
@@ -258,7 +279,7 @@ void main_dialog::on_slider(unsigned id) {
     else if (id >= main_control::preamp && id <= main_control::last_band)
         equalizer_page.apply_sliders();
     else if (id >= main_control::lowpass_frequency && id <= main_control::room_size)
-        headphone_page.apply_params();
+        headphone_page.on_user_change();
 }
 
 void main_dialog::on_resized() {

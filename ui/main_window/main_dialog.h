@@ -33,6 +33,7 @@ public:
 
 private:
     void on_create();
+    void label_sliders();
     void open_playlist_window();
     void connect_services();
     void on_destroy();

@@ -102,6 +102,11 @@ void main_skin::set_value(unsigned id, int value) {
         skin_->set_position(id, oriented(*found, value));
 }
 
+void main_skin::set_value_label(unsigned id, std::function<std::wstring(int value)> label) {
+    if (skin_ && slider(id))
+        skin_->set_value_label(id, std::move(label));
+}
+
 int main_skin::value(unsigned id) const {
     const skin_scroll* found = slider(id);
     return found ? oriented(*found, found->position) : 0;

@@ -6,7 +6,9 @@
 #include "contracts/skin_ids.h"
 #include "contracts/skin_provider.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 class main_skin {
 public:
@@ -36,6 +38,8 @@ public:
     // Minimum and maximum; both 0 without the slider.
     std::pair<int, int> range(unsigned id) const;
     void set_value(unsigned id, int value);
+    // What the slider's value means, for its tooltip; the label takes the value as set_value does.
+    void set_value_label(unsigned id, std::function<std::wstring(int value)> label);
     int value(unsigned id) const;
     // The value that the latest scroll message stands for.
     int reported_value(unsigned id) const;

@@ -15,6 +15,9 @@ enum column : int { name_column, file_column, parent_column };
 
 constexpr int button_gap = 7;
 
+constexpr const wchar_t* nothing_listed = L"설치된 플러그인이 없습니다";
+constexpr const wchar_t* nothing_chosen = L"설정할 플러그인을 목록에서 먼저 선택하십시오";
+
 } // namespace
 
 plugin_list_page::plugin_list_page(const wchar_t* category) : options_page(IDD_PLUGIN_LIST_PAGE, category) {}
@@ -43,6 +46,12 @@ void plugin_list_page::on_create() {
         for (auto page : components<config_page>())
             if (equal_ignoring_case(or_empty(page->get_parent_name()), get_name()))
                 add_row(or_empty(page->get_name()), page->get_module_path(), page->get_parent_name());
+        // The note takes the place of the rows, and leaves nothing to be configured.
+        if (rows.get_item_count() == 0) {
+            rows.insert_item(0, nothing_listed);
+            listed_nothing_ = true;
+            enable(IDC_CONFIGURE, false);
+        }
     }
     fit_controls();
 }
@@ -74,10 +83,12 @@ void plugin_list_page::fit_controls() {
 }
 
 void plugin_list_page::on_command(int id, int) {
-    if (id != IDC_CONFIGURE || is_overview())
+    if (id != IDC_CONFIGURE || is_overview() || listed_nothing_)
         return;
     const list_ctrl& rows = list(IDC_PAGE_LIST);
     if (const int row = rows.get_next_item(-1, LVNI_SELECTED); row >= 0)
         config_container(rows.get_item_text(row, parent_column).c_str(), rows.get_item_text(row, name_column).c_str())
             .modal(owner_window());
+    else
+        MessageBoxW(owner_window(), nothing_chosen, L"VuMo Player", MB_OK | MB_ICONINFORMATION);
 }

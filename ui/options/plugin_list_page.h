@@ -20,4 +20,7 @@ private:
     bool is_overview();
     void add_row(const std::wstring& name, const wchar_t* library, const wchar_t* parent_name);
     void fit_controls();
+
+    // The list holds only a note that says so.
+    bool listed_nothing_ = false;
 };

@@ -78,6 +78,7 @@ public:
     int get_reported_position(unsigned id) const;
     void get_range(unsigned id, int& minimum, int& maximum) const;
     void set_range(unsigned id, int minimum, int maximum);
+    void set_value_label(unsigned id, std::function<std::wstring(int value)> label);
 
     void add_static(const _region* region, std::unique_ptr<skin_static> area);
     skin_static* get_static(unsigned id) const;
@@ -123,6 +124,8 @@ private:
     void invalidate(const RECT& rect);
     void set_tool(UINT_PTR tool_id, const RECT& rect, const wchar_t* text);
     void set_tool_text(UINT_PTR tool_id, const wchar_t* text);
+    // The tooltip of a control under the pointer; for a slider with a value label, with its value.
+    std::wstring hover_text(const skin_control& control) const;
 
     void start_canvas(int width, int height, COLORREF key);
     void shape_window(bool resize);

@@ -207,5 +207,5 @@ void skin::draw_caption_of(const skin_button& button, look wanted) {
 }
 
 void skin::update_tool(const skin_control& control) {
-    set_tool(control.id, control.hit, control.visible && control.enabled ? control.tooltip_text.c_str() : L"");
+    set_tool(control.id, control.hit, control.visible && control.enabled ? hover_text(control).c_str() : L"");
 }

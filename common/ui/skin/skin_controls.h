@@ -7,7 +7,9 @@
 #include "common/ui/dib.h"
 #include "common/ui/skin/skin_font.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 enum skin_control_type : int {
     control_button = 0,
@@ -76,6 +78,10 @@ struct skin_scroll : skin_control {
     RECT track_src{};
 
     int reported_position = 0;
+    // What the value means to the user ("70%", "1:23"), from the value as the user counts it: upright sliders count
+    // from the bottom. It follows the tooltip text, and stands alone in the tip while the thumb is dragged. Without
+    // it the dragged thumb shows the bare value.
+    std::function<std::wstring(int value)> value_label;
     // What lies under the thumb's way: the track, and across it as far as the thumb reaches. It stands at `hit`
     // moved by `track_image_offset`.
     dib track_image;

@@ -5,7 +5,6 @@
 #include "common/ui/window.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -13,9 +12,12 @@ namespace {
 constexpr int thumb_overhang = 3;
 
 // Upright sliders count from the bottom for the user.
+int shown_value(const skin_scroll& slider) {
+    return lies_flat(slider) ? slider.position : slider.minimum + slider.maximum - slider.position;
+}
+
 std::wstring value_text(const skin_scroll& slider) {
-    return std::to_wstring(lies_flat(slider) ? slider.position
-                                             : std::int64_t{slider.minimum} + slider.maximum - slider.position);
+    return slider.value_label ? slider.value_label(shown_value(slider)) : std::to_wstring(shown_value(slider));
 }
 
 // A thumb that stands out of its track across it must leave what it covered behind as it moves.
@@ -72,6 +74,8 @@ void skin::set_position(unsigned id, int position) {
         return;
     slider->position = std::clamp(position, slider->minimum, slider->maximum);
     move_thumb(*slider, thumb_offset_for_position(*slider));
+    if (slider->value_label && !slider->dragging && slider->visible && slider->enabled)
+        set_tool_text(slider->id, hover_text(*slider).c_str());
 }
 
 int skin::get_position(unsigned id) const {
@@ -101,6 +105,21 @@ void skin::set_range(unsigned id, int minimum, int maximum) {
         SetScrollRange(child, lies_flat(*slider) ? SB_HORZ : SB_VERT, minimum, maximum, FALSE);
 }
 
+void skin::set_value_label(unsigned id, std::function<std::wstring(int value)> label) {
+    if (skin_scroll* slider = get_slider(id)) {
+        slider->value_label = std::move(label);
+        update_tool(*slider);
+    }
+}
+
+std::wstring skin::hover_text(const skin_control& control) const {
+    const auto* slider = dynamic_cast<const skin_scroll*>(&control);
+    if (!slider || !slider->value_label)
+        return control.tooltip_text;
+    const std::wstring value = value_text(*slider);
+    return control.tooltip_text.empty() ? value : control.tooltip_text + L" " + value;
+}
+
 void skin::begin_drag(skin_scroll& slider, POINT point) {
     SetCapture(hwnd_);
     dragged_slider_ = &slider;
@@ -116,17 +135,18 @@ void skin::continue_drag(POINT point) {
     const int offset = thumb_offset_for_pointer(slider, point);
     slider.position = position_for_thumb_offset(slider, offset, true);
     move_thumb(slider, offset);
-    if (!slider.report_on_release) {
+    // A labelled value is worth following even where it is reported on release only.
+    if (!slider.report_on_release || slider.value_label)
         set_tool_text(slider.id, value_text(slider).c_str());
+    if (!slider.report_on_release)
         report(slider);
-    }
 }
 
 void skin::end_drag() {
     skin_scroll& slider = *std::exchange(dragged_slider_, nullptr);
     slider.dragging = false;
     release_capture_of(hwnd_);
-    set_tool_text(slider.id, slider.tooltip_text.c_str());
+    set_tool_text(slider.id, hover_text(slider).c_str());
     report(slider);
 }
 

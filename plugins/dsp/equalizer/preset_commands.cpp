@@ -18,6 +18,12 @@ HWND owner_window() {
 std::optional<band_values> run_dialog(preset_dialog::mode mode) {
     const equalizer_values& current = equalizer10::instance().values();
     const preset_file store(join_path(program_folder(), L"vumo_equalizer.xml"), equalizer_value_count);
+    // An empty list to choose from would leave the user asking where the presets are.
+    if (mode != preset_dialog::mode::save && store.names().empty()) {
+        MessageBoxW(owner_window(), L"저장된 프리셋이 없습니다\n사용자 정의 > 저장으로 지금의 이퀄라이저를 저장하세요",
+                    L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+        return std::nullopt;
+    }
     preset_dialog dialog(mode, store, {current.begin(), current.end()});
     return dialog.run(owner_window()) == IDOK ? std::optional(dialog.values()) : std::nullopt;
 }

@@ -186,7 +186,20 @@ void iconv_convert_command::execute(int index, const std::vector<list_info*>& se
     }
     if (index < 0 || index >= get_count() || !charsets[index].charset)
         return;
+    int converted = 0, rows = 0;
     for (list_info* row : selection)
-        if (row)
-            convert_row(*row, charsets[index].charset);
+        if (row) {
+            ++rows;
+            converted += convert_row(*row, charsets[index].charset);
+        }
+    // Rows whose tags are Unicode already, or that hold no tag of the two kinds, are left as they are.
+    if (rows > 0 && converted == 0) {
+        HWND owner = nullptr;
+        if (auto window = first_component<main_window>())
+            owner = window->get_playlist_hwnd();
+        MessageBoxW(owner,
+                    L"선택한 곡에 변환할 태그가 없습니다\n"
+                    L"ID3V2 태그와 큐시트만 변환하며, 그외 태그는 유니코드이므로 변환할 필요가 없습니다",
+                    L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+    }
 }

@@ -16,6 +16,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include <initializer_list>
 #include <thread>
 
@@ -41,16 +43,27 @@ constexpr box_setting boxes[] = {
     {IDC_RENAME_FORMAT, L"rename-format", &tag_texts::rename_format},
 };
 
-// What the pattern boxes offer until the user has texts of his own there. The file name is the usual source.
+// What the boxes offer until the user has texts of his own there: the special values of the help for the fields, and
+// for the patterns and names, the usual forms. The file name is the usual source.
 struct offered_texts {
     int id;
     std::initializer_list<const wchar_t*> entries;
 };
 
 const offered_texts offered[] = {
+    {IDC_ARTIST, {L"%remove%"}},
+    {IDC_ALBUM, {L"%remove%"}},
+    {IDC_YEAR, {L"%remove%"}},
+    {IDC_GENRE, {L"%remove%"}},
+    {IDC_TRACK, {L"%autotrack%", L"%remove%"}},
+    {IDC_TITLE, {L"$fname(%file%)", L"%remove%"}},
     {IDC_SOURCE_FORMAT, {L"$fname(%file%)"}},
     {IDC_PATTERN, {L"%artist% - %title%", L"%track%. %title%", L"[%album%] %title%"}},
+    {IDC_RENAME_FORMAT, {L"%artist% - %title%", L"$num(%track%,2). %title%", L"%artist% - %album% - %title%"}},
 };
+
+// Filled in only for the boxes whose text is the usual one; a field box left empty changes nothing.
+constexpr int prefilled_boxes[] = {IDC_SOURCE_FORMAT, IDC_PATTERN};
 
 constexpr int mode_buttons[] = {IDC_MODE_FIELDS, IDC_MODE_PATTERN, IDC_MODE_REMOVAL, IDC_MODE_RENAME};
 
@@ -251,7 +264,7 @@ void tag_manager::load_settings() {
             continue;
         for (const wchar_t* entry : entries)
             add_choice(id, entry);
-        if (text(id).empty())
+        if (text(id).empty() && std::ranges::find(prefilled_boxes, id) != std::end(prefilled_boxes))
             set_text(id, *entries.begin());
     }
     enable_boxes();
@@ -360,8 +373,11 @@ void tag_manager::report_failures(tag_mode mode, const std::vector<list_info>& e
     for (std::size_t index = 0; index < std::min(edited.size(), results.size()); ++index) {
         if (!edit_failed(mode, edited[index], results[index]))
             continue;
-        if (++failures <= listed_at_most)
-            names += L"\n" + results[index].path;
+        if (++failures > listed_at_most)
+            continue;
+        names += L"\n" + results[index].path;
+        if (mode != tag_mode::rename)
+            names += L" (" + tag_failure_reason(results[index]) + L")";
     }
     if (failures == 0)
         return;

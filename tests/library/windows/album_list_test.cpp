@@ -169,6 +169,16 @@ TEST_F(album_list, keeps_its_opening_size_at_least_and_the_edge_that_is_not_drag
     EXPECT_EQ(width_of(screen_rect_of(tree())), width_of(tree_before) + 100);
     EXPECT_EQ(height_of(screen_rect_of(tree())), height_of(tree_before) + 60);
     EXPECT_EQ(screen_rect_of(window).right - screen_rect_of(play).right, play_margin);
+
+    // The filter box's border lies outside what it paints itself: it must be drawn again where the box moved to.
+    kit::pump_for(300);
+    const kit::picture shown = kit::screenshot(L"album_list_resized", window);
+    const RECT frame = screen_rect_of(window), filter = screen_rect_of(GetDlgItem(window, IDC_ALBUM_FILTER));
+    const COLORREF ground = shown.at(filter.left - frame.left - 3, filter.bottom - frame.top - 1);
+    int border = 0;
+    for (int x = filter.left + 2; x < filter.right - 2; ++x)
+        border += shown.at(x - frame.left, filter.bottom - frame.top - 1) != ground;
+    EXPECT_GT(border, (width_of(filter) - 4) * 9 / 10);
 }
 
 TEST(album_list_of_a_busy_library, answers_while_the_library_is_held_and_fills_the_tree_afterwards) {

@@ -107,6 +107,8 @@ TEST_F(bind_folder_window, saves_a_bind_folder_that_plays_from_the_window_the_me
 }
 
 TEST_F(bind_folder_window, filters_previews_sorted_and_plays_nothing_when_nothing_is_kept) {
+    EXPECT_EQ(message_shown_by([&] { press(window, IDC_BIND_PREVIEW); }, IDOK, L""),
+              L"적어도 1개이상의 폴더 경로가 있어야 합니다.");
     add_folder();
     set_filter(L"$fname(%file%)", L"two|one", 0);
     const HWND keywords = GetDlgItem(window, IDC_BIND_KEYWORDS);
@@ -140,7 +142,9 @@ TEST_F(bind_folder_window, filters_previews_sorted_and_plays_nothing_when_nothin
     kit::meanwhile([&] { press(window, IDC_BIND_PREVIEW); },
                    [&] {
                        const HWND preview = kit::wait_for_window(L"미리보기");
-                       EXPECT_TRUE(lines_of(GetDlgItem(preview, IDC_PREVIEW_FILES)).empty());
+                       EXPECT_EQ(lines_of(GetDlgItem(preview, IDC_PREVIEW_FILES)),
+                                 texts{L"폴더에 조건에 맞는 파일이 없습니다"});
+                       kit::screenshot(L"bind_folder_preview_of_nothing", preview);
                        PostMessageW(preview, WM_CLOSE, 0, 0);
                    });
     auto actions = find_component<action_set>(

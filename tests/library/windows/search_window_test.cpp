@@ -63,6 +63,14 @@ TEST_F(search_window, offers_conditions_and_says_what_is_missing_or_that_nothing
     const texts offered = choices_of(GetDlgItem(window, IDC_SEARCH_CONDITION));
     ASSERT_FALSE(offered.empty());
     EXPECT_EQ(find(offered.front(), L"three"), texts{L"Three & more"});
+    // The help's example of an order leads the offered ones.
+    const texts orders = choices_of(GetDlgItem(window, IDC_SEARCH_SORT));
+    ASSERT_GE(orders.size(), 2u);
+    EXPECT_EQ(orders.front(), L"%artist%%album%$num(%track%,2)");
+    EXPECT_THAT(orders, testing::Contains(L"%title%"));
+    SendDlgItemMessageW(window, IDC_SEARCH_SORT, CB_SHOWDROPDOWN, TRUE, 0);
+    kit::screenshot(L"search_offered_orders");
+    SendDlgItemMessageW(window, IDC_SEARCH_SORT, CB_SHOWDROPDOWN, FALSE, 0);
 
     constexpr const wchar_t* choose_condition = L"검색 대상/조건을 입력하거나 목록에서 고르십시오";
     constexpr const wchar_t* nothing_found = L"찾은 곡이 없습니다";

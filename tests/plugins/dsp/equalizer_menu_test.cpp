@@ -99,6 +99,16 @@ TEST_F(equalizer_menu, presets_are_saved_loaded_and_deleted_by_name) {
     EXPECT_EQ(store.names(), std::vector<std::wstring>{L"rock"});
 }
 
+TEST_F(equalizer_menu, without_stored_presets_loading_and_deleting_say_how_to_store_one) {
+    heard.clear();
+    for (const wchar_t* command : {L"불러 오기", L"삭제"}) {
+        const std::wstring shown =
+            kit::message_shown_by([&] { menu_entry(std::wstring(L"Equalizer|Preset|사용자 정의|") + command).run(); });
+        EXPECT_EQ(shown, L"저장된 프리셋이 없습니다\n사용자 정의 > 저장으로 지금의 이퀄라이저를 저장하세요");
+    }
+    EXPECT_EQ(heard, "");
+}
+
 TEST_F(equalizer_menu, a_preset_that_cannot_be_written_is_reported) {
     ASSERT_TRUE(CreateDirectoryW(kit::program_path(L"vumo_equalizer.xml").c_str(), nullptr));
     in_dialog(L"저장", L"이퀄라이저 저장", [](HWND dialog) {

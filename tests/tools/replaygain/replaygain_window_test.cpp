@@ -339,3 +339,33 @@ TEST(replaygain_scanner, gives_a_new_file_its_choices_in_order_and_keeps_a_store
     open_and_close();
     EXPECT_EQ(kit::settings_file(), before);
 }
+
+// A file whose tag can only be read is left out before it is measured, and is named with the reason, also in its row.
+TEST(replaygain_scanner, names_each_file_that_it_leaves_alone_and_why) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    playlist* list = core::get_player(true)->add_playlist(L"검사 목록", true);
+    ASSERT_NE(list, nullptr);
+    const std::wstring files[] = {kit::fixtures::named(L"하나.tta", kit::fixtures::encoded(L"tta", kit::noise(20, 1))),
+                                  kit::fixtures::named(L"둘.flac", kit::fixtures::encoded(L"flac", kit::noise(20, 2)))};
+    for (const std::wstring& file : files)
+        ASSERT_TRUE(list->add(file.c_str()));
+    ASSERT_TRUE(kit::wait_until([&] { return list->count() == 2 && !list->is_busy(); }));
+    const std::string flac_before = kit::read_file(files[1]);
+    std::vector<list_info*> selection = {list->entry_at(0), list->entry_at(1)};
+
+    scanner_menu().execute(0, selection);
+    HWND window = kit::wait_for_window(L"Replaygain (확장)");
+    std::wstring report;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SCAN, 0); }, [&] { report = answer_report(); });
+    EXPECT_EQ(report, L"검사를 마쳤습니다\n\n파일 2개 가운데 1개에 Replaygain 태그를 썼습니다\n\n건너뛴 파일 1개:\n\n"
+                      L"둘.flac (읽기 전용 형식)");
+    kit::screenshot(L"replaygain_skipped", window);
+    for (const auto& [column, text] : {std::pair{5, L"건너뜀"}, {6, L"읽기 전용 형식"}}) {
+        wchar_t shown[64] = L"";
+        ListView_GetItemText(GetDlgItem(window, IDC_ENTRIES), 1, column, shown, 64);
+        EXPECT_STREQ(shown, text);
+    }
+    EXPECT_TRUE(kit::read_file(files[1]) == flac_before);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}

@@ -1,3 +1,4 @@
+#include "common/core/file_version_info.h"
 #include "contracts/skin_sheets.h"
 #include "tests/ui/dialogs/dialog_support.h"
 #include "ui/dialogs/resource.h"
@@ -39,6 +40,14 @@ TEST(about_box, each_tab_shows_its_page_and_leaves_nothing_behind) {
         EXPECT_TRUE(kit::wait_until(
             [&] { return page_after_click(box, about_sheet::version_tab, L"about_version_again") == version; }));
     });
+}
+
+// The version page names the maker, and says that no home page is set rather than leaving the lines blank.
+TEST(about_box, the_version_page_leaves_no_line_empty) {
+    file_version_info program;
+    ASSERT_TRUE(program.create(kit::program_path(L"vumo_player.exe").c_str()));
+    EXPECT_STRNE(program.get_company_name(), L"");
+    with_about_box([](HWND box) { page_after_click(box, about_sheet::version_tab, L"about_version_filled"); });
 }
 
 TEST(about_box, reads_a_history_in_the_system_code_page) {

@@ -93,8 +93,7 @@ TEST(file_info, an_unreadable_track_never_gets_the_previous_fields) {
 
     const HWND dialog = kit::wait_for_window(L"파일 정보");
     const std::string bytes = kit::read_file(tagged_mp3(L"late.mp3"));
-    press(dialog, IDOK);
-    kit::pump_messages();
+    EXPECT_EQ(message_shown_by([&] { press(dialog, IDOK); }), L"이 파일에는 저장할 수 있는 태그가 없습니다");
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_TRUE(kit::read_file(late) == bytes);
 }
@@ -138,7 +137,7 @@ TEST(file_info, a_korean_title_saved_into_id3v2_reads_back_elsewhere) {
     }
 }
 
-TEST(file_info, save_is_offered_only_where_the_tag_can_be_written) {
+TEST(file_info, saves_only_where_the_tag_can_be_written_and_says_why_elsewhere) {
     const running_window program;
     const std::pair<const char*, std::wstring> cases[] = {
         {"wav", kit::fixtures::wav()},
@@ -155,13 +154,13 @@ TEST(file_info, save_is_offered_only_where_the_tag_can_be_written) {
         ASSERT_EQ(program.list().count(), 1);
         const bool writable = what == std::string_view("mp3") || what == std::string_view("ogg");
         const HWND dialog = show_info_of(0);
-        EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, IDC_INFO_SAVE)) != FALSE, writable);
+        EXPECT_EQ((window_style(GetDlgItem(dialog, IDC_TITLE)) & ES_READONLY) != 0, !writable);
         if (!writable) {
             const std::string bytes = kit::read_file(file);
             set_text(dialog, IDC_TITLE, L"새 제목");
-            press(dialog, IDOK);
-            kit::pump_messages();
-            EXPECT_TRUE(IsWindow(dialog)) << "nothing to save, and nothing said";
+            EXPECT_EQ(message_shown_by([&] { press(dialog, IDOK); }),
+                      L"이 형식의 태그는 읽기만 할 수 있어 저장할 수 없습니다");
+            EXPECT_TRUE(IsWindow(dialog));
             EXPECT_TRUE(kit::read_file(file) == bytes);
         }
         kit::screenshot(L"file_info_" + from_utf8(what), dialog);

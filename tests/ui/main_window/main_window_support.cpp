@@ -1,6 +1,7 @@
 #include "tests/ui/main_window/main_window_support.h"
 
 #include "common/ui/dialog.h"
+#include "common/ui/skin/skin.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/main_window.h"
 
@@ -28,6 +29,15 @@ std::vector<COLORREF> pixels_in(HWND window, const RECT& area) {
         for (int x = area.left; x < area.right; ++x)
             pixels.push_back(whole.at(x, y));
     return pixels;
+}
+
+std::wstring tip_of(HWND window, unsigned control) {
+    const auto* look = static_cast<const skin*>(GetPropW(window, L"SKIN_OBJECT"));
+    wchar_t text[256] = L"";
+    TOOLINFOW tool{.cbSize = sizeof tool, .hwnd = window, .uId = control, .lpszText = text};
+    if (look)
+        SendMessageW(look->get_tooltip(), TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return text;
 }
 
 void click_on(HWND window, const skin_sprite& button, const RECT& origin) {

@@ -24,6 +24,8 @@ std::wstring tone_file(const std::wstring& name, double hertz, double seconds);
 // On the screen: the middle of a rectangle of the window's skin, which may lie in the panel.
 POINT middle_of(HWND window, const RECT& rect, const RECT& origin = {});
 void click_on(HWND window, const skin_sprite& button, const RECT& origin = {});
+// The text of a skin control's tooltip, as it would show now; empty without one.
+std::wstring tip_of(HWND window, unsigned control);
 [[nodiscard]] bool wait_for_title(HWND window, std::wstring_view part);
 // What the window shows in a rectangle of its own, row by row.
 std::vector<COLORREF> pixels_in(HWND window, const RECT& area);

@@ -14,7 +14,7 @@ constexpr RECT panel = equalizer_sheet::place;
 
 } // namespace
 
-TEST(missing_effects, a_control_with_nothing_behind_it_says_why_and_its_sliders_stay) {
+TEST(missing_effects, a_control_with_nothing_behind_it_says_why) {
     running_window window;
     click_on(window.main, equalizer_sheet::other_page, panel);
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(window.main, IDC_SPEAKER_CENTER)); }));
@@ -34,10 +34,30 @@ TEST(missing_effects, a_control_with_nothing_behind_it_says_why_and_its_sliders_
         EXPECT_EQ(message_shown_by([&] { click_on(window.main, control.button, control.origin); }), control.message);
     }
 
+    // The sliders and speakers keep what the user sets, but each move says that it is not heard.
     const RECT track = moved_by(headphone_sheet::tracks[0], {panel.left, panel.top});
-    const std::vector<COLORREF> before = pixels_in(window.main, track);
-    kit::drag(middle_of(window.main, headphone_sheet::thumbs[0].place, panel),
-              kit::point_in(window.main, track.right - 4, (track.top + track.bottom) / 2));
-    kit::pump_for(200);
-    EXPECT_EQ(pixels_in(window.main, track), before) << "the slider has nothing to set";
+    EXPECT_EQ(message_shown_by([&] {
+                  kit::drag(middle_of(window.main, headphone_sheet::thumbs[0].place, panel),
+                            kit::point_in(window.main, track.right - 4, (track.top + track.bottom) / 2));
+              }),
+              L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다");
+    const std::wstring tip = tip_of(window.main, main_control::lowpass_frequency);
+    EXPECT_TRUE(tip.starts_with(L"저음 주파수 ") && tip.ends_with(L" Hz") && tip != L"저음 주파수 120 Hz")
+        << to_utf8(tip);
+
+    const HWND speaker = GetDlgItem(window.main, IDC_SPEAKER_CENTER);
+    EXPECT_EQ(message_shown_by([&] {
+                  kit::drag(kit::centre_of(speaker),
+                            kit::point_in(window.main, headphone_sheet::listener.left - 30, 239));
+              }),
+              L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다");
+
+    const RECT before = screen_rect_of(window.main);
+    const POINT listener = kit::point_in(window.main, headphone_sheet::listener.left, headphone_sheet::listener.top);
+    EXPECT_EQ(message_shown_by([&] {
+                  kit::drag(listener, {listener.x + 40, listener.y + 30});
+              }),
+              L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다");
+    const RECT after = screen_rect_of(window.main);
+    EXPECT_TRUE(EqualRect(&before, &after)) << "the listener is no handle of the window";
 }

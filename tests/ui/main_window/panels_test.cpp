@@ -68,6 +68,9 @@ TEST(main_panels, the_equalizer_follows_its_sliders_and_they_follow_a_preset) {
     bands.listener->on_preset();
     kit::pump_for(200);
     kit::screenshot(L"main_window_equalizer", window.main);
+    EXPECT_EQ(tip_of(window.main, main_control::preamp), L"Preamp -3 dB");
+    EXPECT_EQ(tip_of(window.main, main_control::preamp + 2), L"62.5Hz +10 dB");
+    EXPECT_EQ(tip_of(window.main, main_control::last_band), L"16KHz -25 dB");
     kit::drag(middle_of(window.main, equalizer_sheet::tracks[0], panel), kit::point_in(window.main, 98, 160));
     ASSERT_TRUE(kit::wait_until([] { return bands.values[0] == 12; }));
     run_action(L"메인 EQ 31.2Hz 슬라이더 아래로가기");

@@ -1,6 +1,7 @@
 // How the main window answers what the player reports.
 #include "tests/ui/main_window/main_window_support.h"
 
+#include "common/core/text.h"
 #include "contracts/main_window.h"
 #include "contracts/playback_settings.h"
 #include "contracts/player_listener.h"
@@ -123,6 +124,17 @@ TEST(main_playback, seeks_in_a_track_longer_than_a_scroll_message_can_tell) {
     kit::click(kit::point_in(window.main, main_sheet::seek_track.right - 20, main_sheet::seek_track.top + 6));
 
     EXPECT_TRUE(kit::wait_until([&] { return window.player().get_position() > 70000; }));
+    // 80000 seconds are 22:13:20.
+    EXPECT_TRUE(kit::wait_until([&] {
+        const std::wstring tip = tip_of(window.main, main_control::seek);
+        return tip.starts_with(L"현재 진행 시간 ") && tip.ends_with(L" / 22:13:20") && tip > L"현재 진행 시간 19";
+    })) << to_utf8(tip_of(window.main, main_control::seek));
+    EXPECT_EQ(tip_of(window.main, main_control::volume), L"볼륨 100%");
+    kit::move_mouse(middle_of(window.main, main_sheet::volume_track));
+    if (kit::wait_until([] { return kit::shown_tip_text().has_value(); }))
+        kit::screenshot(L"main_window_volume_tip");
+    SendMessageW(window.main, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_NE(tip_of(window.main, main_control::volume), L"볼륨 100%");
 }
 
 TEST(main_playback, a_stream_title_appears_when_its_audio_is_heard) {

@@ -115,7 +115,8 @@ TEST(every_page, of_a_plug_in_opens_fits_resets_and_applies) {
         if (label.layout != page_layout::category)
             continue;
         const HWND page = options.show(label.text), list = GetDlgItem(page, IDC_PAGE_LIST);
-        press(page, IDC_CONFIGURE); // nothing is selected yet
+        if (!IsWindowEnabled(GetDlgItem(page, IDC_CONFIGURE)))
+            continue; // the list holds only a note
         for (int row = 0; const std::wstring& name : column_of(list, 0)) {
             select_row(list, row++);
             work_page_dialog(name, [&] { press(page, IDC_CONFIGURE); });

@@ -73,6 +73,20 @@ TEST(options_dialog, the_lists_name_plug_ins_and_their_files) {
     EXPECT_THAT(column_of(list, 1), testing::Not(Contains(L"vumo_stream_http.dll")));
 }
 
+// A category without plug-ins says so, and its button is off; one with plug-ins asks for a choice first.
+TEST(options_dialog, a_list_without_a_choice_says_what_is_missing) {
+    const open_options options;
+    const HWND effect = options.show(L"Effect");
+    kit::screenshot(L"options_empty_category", options.dialog);
+    EXPECT_THAT(column_of(GetDlgItem(effect, IDC_PAGE_LIST), 0), testing::ElementsAre(L"설치된 플러그인이 없습니다"));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(effect, IDC_CONFIGURE)));
+
+    const HWND output = options.show(L"출력");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(output, IDC_CONFIGURE)));
+    EXPECT_EQ(kit::message_shown_by([&] { press(output, IDC_CONFIGURE); }),
+              L"설정할 플러그인을 목록에서 먼저 선택하십시오");
+}
+
 TEST(options_dialog, saves_with_ctrl_s_while_a_box_of_the_page_is_being_typed_in) {
     const open_options options;
     const HWND page = options.show(L"방송");

@@ -35,6 +35,13 @@ protected:
     }
 
     int tool_count() const { return SendMessageW(look->get_tooltip(), TTM_GETTOOLCOUNT, 0, 0); }
+
+    std::wstring tool_text(unsigned id) const {
+        wchar_t text[256] = L"";
+        TOOLINFOW tool{.cbSize = sizeof tool, .hwnd = window.hwnd, .uId = id, .lpszText = text};
+        SendMessageW(look->get_tooltip(), TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+        return text;
+    }
 };
 
 TEST_F(skin_controls, a_button_follows_the_mouse_and_tells_the_window_and_its_owner) {
@@ -166,6 +173,39 @@ TEST_F(skin_controls, a_slider_reports_while_it_moves_and_stops_at_its_ends) {
     kit::pump_messages();
     EXPECT_EQ(window.messages.back(), scrolled(WM_HSCROLL, 3, 100));
     EXPECT_EQ(bounds_of_colour(look->get_canvas(), normal), (RECT{110, 60, 120, 70}));
+}
+
+// The bare number stays for a slider without a label; a labelled one says what its value means, also on hover.
+TEST_F(skin_controls, a_labelled_slider_tells_its_value_while_dragged_and_under_the_pointer) {
+    look->add_control(region, make_skin_slider(3, L"볼륨", {20, 80, 120, 90}, sprite_at({20, 80, 30, 90}), 100));
+    add_slider(4, 100, true);
+    auto unnamed = make_skin_slider(5, L"", {150, 10, 160, 70}, sprite_at({150, 10, 160, 20}), 60);
+    unnamed->report_on_release = true;
+    look->add_control(region, std::move(unnamed));
+    look->set_value_label(4, [](int value) { return std::to_wstring(value) + L"%"; });
+    look->set_value_label(5, [](int value) { return std::to_wstring(value - 30) + L" dB"; });
+    window.show();
+    EXPECT_EQ(tool_text(4), L"볼륨 0%");
+    EXPECT_EQ(tool_text(5), L"30 dB") << "a slider without a tooltip gets one from its label";
+
+    look->set_position(4, 20);
+    EXPECT_EQ(tool_text(4), L"볼륨 20%");
+    kit::mouse_down(window.at(70, 65));
+    ASSERT_TRUE(kit::wait_until([&] { return look->get_slider(4)->dragging; }));
+    kit::move_mouse(window.at(97, 65));
+    EXPECT_TRUE(kit::wait_until([&] { return tool_text(4) == L"80%"; })) << "reported on release, followed while moved";
+    kit::mouse_up();
+    EXPECT_TRUE(kit::wait_until([&] { return tool_text(4) == L"볼륨 80%"; }));
+
+    kit::mouse_down(window.at(70, 85));
+    ASSERT_TRUE(kit::wait_until([&] { return look->get_slider(3)->dragging; }));
+    kit::move_mouse(window.at(97, 85));
+    EXPECT_TRUE(kit::wait_until([&] { return tool_text(3) == L"80"; }));
+    kit::mouse_up();
+    EXPECT_TRUE(kit::wait_until([&] { return tool_text(3) == L"볼륨"; }));
+
+    kit::drag(window.at(155, 15), window.at(155, 100));
+    EXPECT_TRUE(kit::wait_until([&] { return tool_text(5) == L"-30 dB"; })) << "upright ones count from the bottom";
 }
 
 TEST_F(skin_controls, a_position_beyond_16_bits_reaches_the_receiver_once_on_release) {

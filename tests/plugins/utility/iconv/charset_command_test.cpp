@@ -4,6 +4,7 @@
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
@@ -82,6 +83,13 @@ TEST_F(charset_command, rows_with_a_legacy_id3v2_tag_show_its_texts_in_the_chose
     EXPECT_EQ(rows[0].genre, L"Pop");
     for (int unchanged : {1, 2, 3})
         EXPECT_EQ(rows[unchanged].title, L"???") << unchanged;
+}
+
+TEST_F(charset_command, says_so_when_no_row_holds_a_tag_that_it_converts) {
+    const std::wstring ogg = kit::fixtures::ogg({{"TITLE", "가을"}});
+    EXPECT_EQ(kit::message_shown_by([&] { convert(euc_kr_item, {{.path = ogg, .title = L"가을"}}); }),
+              L"선택한 곡에 변환할 태그가 없습니다\n"
+              L"ID3V2 태그와 큐시트만 변환하며, 그외 태그는 유니코드이므로 변환할 필요가 없습니다");
 }
 
 TEST_F(charset_command, a_cue_track_reads_its_sheet_in_the_chosen_charset_when_the_sheet_names_its_file) {

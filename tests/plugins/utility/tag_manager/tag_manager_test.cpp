@@ -175,7 +175,7 @@ TEST_F(tag_manager_window, edits_numbers_extracts_and_renames_with_the_playlist_
     EXPECT_EQ(runs_done, 3);
 }
 
-TEST_F(tag_manager_window, a_new_user_is_offered_a_source_and_patterns_that_work) {
+TEST_F(tag_manager_window, a_new_user_is_offered_a_source_patterns_fields_and_names_that_work) {
     HWND window = open();
     choose_mode(window, mode_pattern);
     const auto entries_of = [&](int box) {
@@ -192,6 +192,17 @@ TEST_F(tag_manager_window, a_new_user_is_offered_a_source_and_patterns_that_work
     wchar_t source[256] = {};
     GetDlgItemTextW(window, source_box, source, 256);
     EXPECT_STREQ(source, L"$fname(%file%)");
+    // The field boxes offer the help's special values, but stay empty, since an empty box changes nothing.
+    EXPECT_THAT(entries_of(artist_box), testing::ElementsAre(L"%remove%"));
+    EXPECT_THAT(entries_of(track_box), testing::ElementsAre(L"%autotrack%", L"%remove%"));
+    EXPECT_EQ(GetWindowTextLengthW(GetDlgItem(window, artist_box)), 0);
+    EXPECT_THAT(entries_of(rename_box), testing::Contains(L"%artist% - %title%"));
+    EXPECT_EQ(GetWindowTextLengthW(GetDlgItem(window, rename_box)), 0);
+    choose_mode(window, mode_fields);
+    SendDlgItemMessageW(window, track_box, CB_SHOWDROPDOWN, TRUE, 0);
+    kit::screenshot(L"tag_manager_offered_track");
+    SendDlgItemMessageW(window, track_box, CB_SHOWDROPDOWN, FALSE, 0);
+    choose_mode(window, mode_pattern);
 
     SendDlgItemMessageW(window, pattern_box, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(L"%artist% - %title%"));
     run(window);
@@ -277,7 +288,8 @@ TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
     HWND window = open();
     choose_mode(window, mode_fields);
     type(window, artist_box, L"종달새");
-    EXPECT_EQ(run_with_warning(window), L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + files[1]);
+    EXPECT_EQ(run_with_warning(window),
+              L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + files[1] + L" (읽기 전용 파일입니다)");
     EXPECT_EQ(tags_of(files[1]).at("TPE1"), "옛 가수");
     EXPECT_EQ(list().entry_at(1)->artist, L"옛 가수");
     EXPECT_EQ(tags_of(files[2]).at("TPE1"), "종달새");
@@ -303,6 +315,19 @@ TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
         }
     }
     EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\새 4 - 곡 4.mp3")));
+}
+
+TEST_F(tag_manager_window, says_which_files_hold_tags_that_are_only_read) {
+    const std::wstring flac = kit::fixtures::encoded(L"flac");
+    list().clear();
+    list().add(flac.c_str());
+    list().add(files[0].c_str());
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"종달새");
+    EXPECT_EQ(run_with_warning(window),
+              L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + flac + L" (태그를 읽기만 할 수 있는 형식입니다)");
+    EXPECT_EQ(tags_of(files[0]).at("TPE1"), "종달새");
 }
 
 TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
