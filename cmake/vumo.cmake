@@ -54,6 +54,12 @@ endfunction()
 # the loader lock) must stay bound, as must COM and what the first window draws with.
 function(vumo_delay_load target)
   set(dlls ${ARGN})
+  # Under the 32-bit Wine the first call through a delayed import of ws2_32 jumped into unmapped memory, so the 32-bit
+  # program binds them all as it loads.
+  if(VUMO_ARCH STREQUAL i686)
+    target_link_libraries(${target} PRIVATE ${dlls})
+    return()
+  endif()
   list(SORT dlls)
   list(JOIN dlls - set)
   set(folder ${PROJECT_BINARY_DIR}/delayed/${set})
