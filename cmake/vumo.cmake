@@ -46,6 +46,42 @@ function(vumo_add_plugin name)
   endif()
 endfunction()
 
+# vumo_delay_load(TARGET DLL...)
+#
+# TARGET binds these system DLLs at its first call into each, not as it loads: its -lDLL finds an import library made by
+# deps/lib/delayed_import.sh, whichever of TARGET's dependencies asks for it. Only functions are delayed, so a DLL whose
+# data TARGET imports does not link. A DLL that TARGET first calls while it loads (a static constructor, DllMain: under
+# the loader lock) must stay bound, as must COM and what the first window draws with.
+function(vumo_delay_load target)
+  set(dlls ${ARGN})
+  # Under the 32-bit Wine the first call through a delayed import of ws2_32 jumped into unmapped memory, so the 32-bit
+  # program binds them all as it loads.
+  if(VUMO_ARCH STREQUAL i686)
+    target_link_libraries(${target} PRIVATE ${dlls})
+    return()
+  endif()
+  list(SORT dlls)
+  list(JOIN dlls - set)
+  set(folder ${PROJECT_BINARY_DIR}/delayed/${set})
+  foreach(dll IN LISTS dlls)
+    set(library ${PROJECT_BINARY_DIR}/delayed/lib${dll}_delayed.a)
+    get_property(made GLOBAL PROPERTY vumo_delayed_${dll})
+    if(NOT made)
+      file(MAKE_DIRECTORY ${folder})
+      execute_process(COMMAND ${PROJECT_SOURCE_DIR}/deps/lib/delayed_import.sh ${VUMO_TRIPLET} ${dll} ${library}
+                      COMMAND_ERROR_IS_FATAL ANY)
+      set_property(GLOBAL PROPERTY vumo_delayed_${dll} TRUE)
+    endif()
+    file(MAKE_DIRECTORY ${folder})
+    file(COPY_FILE ${library} ${folder}/lib${dll}.a ONLY_IF_DIFFERENT)
+  endforeach()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/deps/lib/delayed_import.sh)
+  target_link_directories(${target} BEFORE PRIVATE ${folder})
+  # The linker's own list of system libraries comes last, so the import library is found for those too.
+  target_link_libraries(${target} PRIVATE ${dlls})
+endfunction()
+
 # Memory crosses libraries, so all of them share one C++ runtime.
 if(VUMO_ARCH STREQUAL i686)
   set(unwinder libgcc_s_dw2-1)

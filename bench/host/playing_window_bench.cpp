@@ -14,7 +14,7 @@
 namespace {
 
 constexpr DWORD playing_ms = 60'000;
-constexpr double limit = 1.5;
+constexpr double limit = 1.35;
 
 // Wine tells another process's time only in part, and the drawing is paid for by its server and the display too: the
 // seconds of the program of that file name on this desk, of its Wine server and of its display.

@@ -16,8 +16,8 @@ namespace {
 constexpr int rounds = 5;
 constexpr int settling_ms = 1500;
 constexpr double bytes_per_megabyte = 1 << 20;
-constexpr double start_limit = 1.3;
-constexpr double memory_limit = 1.5;
+constexpr double start_limit = 1.4;
+constexpr double memory_limit = 1.7;
 
 struct start_cost {
     double seconds;

@@ -3,11 +3,59 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace kit {
+
+namespace {
+
+void overwrite(BYTE* entry, void* replacement) {
+    DWORD protection;
+    VirtualProtect(entry, sizeof(void*), PAGE_READWRITE, &protection);
+    std::memcpy(entry, &replacement, sizeof replacement);
+    VirtualProtect(entry, sizeof(void*), protection, &protection);
+}
+
+// A function that the library binds at its first call, bound or not yet. MinGW's linker leaves the image's directory
+// entry of these imports empty, so their descriptors are found by the name of the library that they load.
+bool replace_delayed_import(BYTE* base, const IMAGE_NT_HEADERS& headers, const wchar_t* exporter, const char* name,
+                            void* replacement) {
+    std::string library;
+    for (const wchar_t* letter = exporter; *letter; ++letter)
+        library.push_back(char(*letter));
+    const DWORD image_size = headers.OptionalHeader.SizeOfImage;
+    const auto inside = [&](DWORD rva, DWORD size) { return rva && rva < image_size && size <= image_size - rva; };
+    const auto names = [&](DWORD rva, const std::string& wanted) {
+        return inside(rva, DWORD(wanted.size() + 1)) &&
+               lstrcmpiA(reinterpret_cast<const char*>(base + rva), wanted.c_str()) == 0;
+    };
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(&headers);
+    for (WORD index = 0; index < headers.FileHeader.NumberOfSections; ++index, ++section) {
+        const DWORD start = section->VirtualAddress, end = start + section->Misc.VirtualSize;
+        for (DWORD at = start; at + sizeof(IMAGE_DELAYLOAD_DESCRIPTOR) <= end; at += sizeof(DWORD)) {
+            IMAGE_DELAYLOAD_DESCRIPTOR descriptor;
+            std::memcpy(&descriptor, base + at, sizeof descriptor);
+            if (descriptor.Attributes.AllAttributes != 1 || !names(descriptor.DllNameRVA, library) ||
+                !inside(descriptor.ImportAddressTableRVA, sizeof(void*)) ||
+                !inside(descriptor.ImportNameTableRVA, sizeof(IMAGE_THUNK_DATA)))
+                continue;
+            const auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + descriptor.ImportNameTableRVA);
+            BYTE* entry = base + descriptor.ImportAddressTableRVA;
+            for (; thunk->u1.AddressOfData; ++thunk, entry += sizeof(void*))
+                if (!IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal) &&
+                    names(DWORD(thunk->u1.AddressOfData) + offsetof(IMAGE_IMPORT_BY_NAME, Name), name)) {
+                    overwrite(entry, replacement);
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 void replace_import(const wchar_t* importer, const wchar_t* exporter, const char* name, void* replacement) {
     auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(importer));
@@ -22,12 +70,11 @@ void replace_import(const wchar_t* importer, const wchar_t* exporter, const char
     for (BYTE* entry = table; original && entry < table + imports.Size; entry += sizeof(void*)) {
         if (std::memcmp(entry, &original, sizeof original) != 0)
             continue;
-        DWORD protection;
-        VirtualProtect(entry, sizeof(void*), PAGE_READWRITE, &protection);
-        std::memcpy(entry, &replacement, sizeof replacement);
-        VirtualProtect(entry, sizeof(void*), protection, &protection);
+        overwrite(entry, replacement);
         return;
     }
+    if (replace_delayed_import(base, *headers, exporter, name, replacement))
+        return;
     throw std::runtime_error(std::string("the library does not import ") + name);
 }
 

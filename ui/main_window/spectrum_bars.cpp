@@ -71,7 +71,7 @@ void spectrum_bars::draw() {
     const int width = frame_.get_width() / bar_count();
     const int gap = bar_count() > 1 ? 1 : 0;
     for (int left = 0; bar_shape shape : shapes) {
-        draw_bar(frame_.get_memdc(), shape, {left + gap, 0, left + width - gap, frame_.get_height()});
+        draw_bar(shape, {left + gap, 0, left + width - gap, frame_.get_height()});
         left += width;
     }
     present_(frame_);
@@ -83,12 +83,23 @@ spectrum_bars::bar_shape spectrum_bars::shape_of(const bar& shown, int height) c
     return {shown.level * look_.rows / full_level, height - shown.peak * cell_height * look_.rows / full_level};
 }
 
-void spectrum_bars::draw_bar(HDC target, bar_shape shape, const RECT& column) const {
+void spectrum_bars::draw_bar(bar_shape shape, const RECT& column) {
     const int cell_height = height_of(column) / look_.rows;
     const auto [lit_cells, peak_top] = shape;
     for (int row = 0; row < lit_cells; ++row) {
         const int bottom = column.bottom - row * cell_height;
-        dib::fill_solid_rect(target, {column.left, bottom - cell_height + 1, column.right, bottom}, look_.bar_colour);
+        fill({column.left, bottom - cell_height + 1, column.right, bottom}, look_.bar_colour);
     }
-    dib::fill_solid_rect(target, {column.left, peak_top, column.right, peak_top + 1}, look_.peak_colour);
+    fill({column.left, peak_top, column.right, peak_top + 1}, look_.peak_colour);
+}
+
+// Into the frame's own pixels: a frame has dozens of cells, and a call to draw each costs more than the cell.
+void spectrum_bars::fill(const RECT& part, COLORREF colour) {
+    const RECT whole = frame_.get_rect();
+    RECT inside;
+    if (!IntersectRect(&inside, &part, &whole))
+        return;
+    const RGBTRIPLE pixel{GetBValue(colour), GetGValue(colour), GetRValue(colour)};
+    for (int y = inside.top; y < inside.bottom; ++y)
+        std::fill_n(reinterpret_cast<RGBTRIPLE*>(frame_.get_row(y)) + inside.left, inside.right - inside.left, pixel);
 }

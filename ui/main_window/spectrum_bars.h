@@ -43,11 +43,12 @@ private:
 
     void draw();
     bar_shape shape_of(const bar& shown, int height) const;
-    void draw_bar(HDC target, bar_shape shape, const RECT& column) const;
+    void draw_bar(bar_shape shape, const RECT& column);
+    void fill(const RECT& part, COLORREF colour);
 
     look look_;
     dib background_;
-    dib frame_;
+    dib frame_; // 24 bits per pixel
     presenter present_;
     std::vector<bar> bars_;
     // As last presented; a frame that would show the same is neither drawn nor presented.
