@@ -90,7 +90,7 @@ private:
 
 class bind_folder_window : public library_window, public only_window<bind_folder_window> {
 public:
-    bind_folder_window() : library_window(IDD_BIND_FOLDER, bind_folder_scope) {}
+    bind_folder_window() : library_window(IDD_BIND_FOLDER, bind_folder_scope) { opens_beside_player = true; }
 
     void add_folder() {
         folder_dialog chooser(true);
