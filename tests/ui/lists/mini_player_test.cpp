@@ -78,6 +78,23 @@ TEST(mini_player, first_opens_beside_the_main_window) {
     EXPECT_EQ(mini.left, screen_rect_of(main).right);
 }
 
+TEST(mini_player, escape_folds_its_broadcast_drawer_away_and_leaves_the_window_open) {
+    running_program program;
+    open_mini_player();
+    const HWND window = mini_list.window();
+    const int folded = height_of(screen_rect_of(window));
+    press(options_button);
+    EXPECT_SOON(height_of(screen_rect_of(window)) > folded, true);
+    kit::screenshot(L"mini_player_drawer_open", window);
+    kit::press_key("Escape");
+    EXPECT_SOON(height_of(screen_rect_of(window)), folded);
+    kit::screenshot(L"mini_player_drawer_folded", window);
+    kit::press_key("Escape");
+    kit::pump_for(300);
+    EXPECT_EQ(mini_list.window(), window) << "still open";
+    EXPECT_EQ(height_of(screen_rect_of(window)), folded);
+}
+
 TEST(mini_player, its_controls_steer_the_sound) {
     running_program program;
     open_mini_player_with_two_tones();
