@@ -140,7 +140,7 @@ public:
         }
         const bool is_new = current_key_.empty();
         if (!save_bind_folder(definition)) {
-            survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 저장하지 못했습니다.", L"", MB_OK); });
+            survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 저장하지 못했습니다.", L"VuMo Player", MB_OK); });
             return;
         }
         if (is_new)
@@ -157,7 +157,7 @@ public:
 
     void delete_definition() {
         if (!current_key_.empty() && !delete_bind_folder(current_key_))
-            if (!survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 지우지 못했습니다.", L"", MB_OK); }))
+            if (!survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 지우지 못했습니다.", L"VuMo Player", MB_OK); }))
                 return;
         mark_menus_stale();
         if (current_index_ > 0)
