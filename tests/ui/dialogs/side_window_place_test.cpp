@@ -93,6 +93,7 @@ void open_every_side_window(const std::wstring& dpi) {
         EXPECT_FALSE(overlaps(place, list)) << to_utf8(name) << " covers the playlist";
         EXPECT_TRUE(lies_within(place, area)) << to_utf8(name);
         EXPECT_TRUE(corners.insert({place.left, place.top}).second) << to_utf8(name) << " opens over another window";
+        kit::screenshot(L"side_" + name + L"_" + dpi, opened);
     };
     for (const side_window& side : side_windows)
         judge(open_new_window([&] { run_item(side.item, {&track}); }), side.name);
