@@ -102,6 +102,25 @@ CHILD_SCRIPT(session_meters_at_144_dpi) {
     player.play(tracks.at(0));
     ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
     const auto manager = first_component<session_manager>();
+    settings.record.folder = kit::temp_path(L"녹음");
+    {
+        const HWND window = manager->open_record_window();
+        ASSERT_TRUE(window);
+        kit::activate(window);
+        kit::click(kit::point_in(window, 95, 22));
+        ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record.folder).empty(); }));
+        kit::pump_for(1000);
+        kit::meanwhile([&] { kit::click(kit::point_in(window, 121, 22)); },
+                       [&] {
+                           const HWND box = kit::wait_for_window([](HWND each) {
+                               return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                           });
+                           kit::screenshot(L"record_window_ended_144dpi", box);
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       });
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
     for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
         const HWND window = ((*manager).*open)();
         ASSERT_TRUE(window);

@@ -2,6 +2,8 @@
 // gives no track says so.
 #include "common/core/text.h"
 #include "contracts/menu_group.h"
+#include "tests/kit/process.h"
+#include "tests/kit/screen_text.h"
 #include "tests/ui/main_window/main_window_support.h"
 
 #include <commctrl.h>
@@ -70,7 +72,7 @@ folder_choice open_offered_folder(bool tick, const std::wstring& picture) {
 
 } // namespace
 
-TEST(open_folder, of_subfolders_only_says_nothing_was_found_and_the_choices_come_back) {
+void open_folder_of_subfolders_only(const std::wstring& dpi) {
     // On drive C, where the browser's tree reaches every folder. The desk may keep it from an earlier test.
     const std::wstring folder = L"C:\\앨범들";
     CreateDirectoryW(folder.c_str(), nullptr);
@@ -80,7 +82,7 @@ TEST(open_folder, of_subfolders_only_says_nothing_was_found_and_the_choices_come
     config_section(L"app").write(L"open_folder", folder);
     window.add_record(tone_file(L"먼저", 330, 1));
 
-    const folder_choice first = open_offered_folder(false, L"open_folder_unticked");
+    const folder_choice first = open_offered_folder(false, L"open_folder_unticked_" + dpi);
     EXPECT_EQ(first.shown_path, folder);
     EXPECT_FALSE(first.box_ticked_at_start);
     EXPECT_NE(first.message.find(L"찾지 못했습니다"), std::wstring::npos) << to_utf8(first.message);
@@ -88,12 +90,25 @@ TEST(open_folder, of_subfolders_only_says_nothing_was_found_and_the_choices_come
     EXPECT_NE(first.message.find(L"하위 폴더 포함"), std::wstring::npos) << to_utf8(first.message);
     EXPECT_EQ(window.list().count(), 0);
 
-    const folder_choice second = open_offered_folder(true, L"open_folder_ticked");
+    const folder_choice second = open_offered_folder(true, L"open_folder_ticked_" + dpi);
     EXPECT_EQ(second.message, L"");
     ASSERT_TRUE(kit::wait_until([&] { return window.list().count() == 1; }));
     window.player().stop(stop_reason::command);
 
-    const folder_choice third = open_offered_folder(true, L"open_folder_again");
+    const folder_choice third = open_offered_folder(true, L"open_folder_again_" + dpi);
     EXPECT_EQ(third.shown_path, folder) << "the last folder comes back";
     EXPECT_TRUE(third.box_ticked_at_start) << "and so does the tick";
+}
+
+TEST(open_folder, of_subfolders_only_says_nothing_was_found_and_the_choices_come_back) {
+    open_folder_of_subfolders_only(L"96dpi");
+}
+
+CHILD_SCRIPT(open_folder_at_144_dpi) {
+    open_folder_of_subfolders_only(L"144dpi");
+}
+
+TEST(open_folder, says_nothing_was_found_at_a_larger_text_size) {
+    const kit::screen_setting screen(144);
+    EXPECT_EQ(kit::start_child(L"open_folder_at_144_dpi").wait(), 0u);
 }

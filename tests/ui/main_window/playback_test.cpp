@@ -7,7 +7,9 @@
 #include "contracts/skin_ids.h"
 #include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
+#include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/screen_text.h"
 #include "tests/kit/server.h"
 
 #include <atomic>
@@ -151,7 +153,7 @@ TEST(main_playback, a_stream_title_appears_when_its_audio_is_heard) {
 }
 
 // The bar over the title while a station fills its buffer is drawn in the skin's own green.
-TEST(main_playback, the_buffering_bar_wears_the_skin) {
+void buffering_bar_wears_the_skin(const std::wstring& picture) {
     const std::string audio = kit::read_file(kit::fixtures::mp3(kit::tone(440, 30)));
     std::atomic<bool> done = false;
     kit::server station([&](kit::connection& client) {
@@ -178,11 +180,24 @@ TEST(main_playback, the_buffering_bar_wears_the_skin) {
         return (b > r + 100 && b > g + 100) || (r > g + 100 && r > b + 100);
     };
     const bool shown = kit::wait_until([&] { return count(skin_green) + count(red_or_blue) > 20; });
-    kit::screenshot(L"main_window_buffering", window.main);
+    kit::screenshot(picture, window.main);
     ASSERT_TRUE(shown) << "no buffering bar";
     EXPECT_EQ(count(red_or_blue), 0);
     done = true;
     window.player().stop(stop_reason::command);
+}
+
+TEST(main_playback, the_buffering_bar_wears_the_skin) {
+    buffering_bar_wears_the_skin(L"main_window_buffering");
+}
+
+CHILD_SCRIPT(buffering_bar_at_144_dpi) {
+    buffering_bar_wears_the_skin(L"main_window_buffering_144dpi");
+}
+
+TEST(main_playback, the_buffering_bar_wears_the_skin_at_a_larger_text_size) {
+    const kit::screen_setting screen(144);
+    EXPECT_EQ(kit::start_child(L"buffering_bar_at_144_dpi").wait(), 0u);
 }
 
 TEST(mini_playback, a_title_for_now_drops_those_that_still_wait) {
