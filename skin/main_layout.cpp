@@ -84,6 +84,8 @@ void add_display(skinned_window& window, const _region* region) {
     auto buffering = make_surface(main_static::buffering, main_sheet::title, false);
     buffering->text_colour = white;
     buffering->show_text = true;
+    // Filled with the dark green of the seek bar's thumb, rather than with the engine's red-to-blue gradient.
+    buffering->bar_src = main_sheet::buffering_fill;
     window.add_static(region, std::move(buffering));
 
     auto spectrum = make_surface(main_static::spectrum, main_sheet::spectrum, false);

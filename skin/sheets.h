@@ -74,6 +74,7 @@ struct main_sheet {
     static constexpr RECT seek_track{16, 103, 249, 116};
     static constexpr skin_sprite seek{{16, 106, 39, 115}, {327, 292, 350, 301}};
     static constexpr RECT seek_tile{381, 71, 384, 78};
+    static constexpr RECT buffering_fill{327, 294, 328, 295};
     static constexpr skin_sprite time_display{{16, 51, 20, 52}, {16, 51, 20, 52}, {0, 0, 0, 0}, {381, 78, 385, 79}};
     static constexpr RECT time_display_hit{21, 50, 100, 72};
 };

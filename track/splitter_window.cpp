@@ -105,7 +105,7 @@ private:
 
 splitter_window::splitter_window(std::wstring initial_path, bool locked)
     : framed_dialog(IDD_SPLITTER), initial_path_(std::move(initial_path)), locked_(locked) {
-    snaps_to_windows = true;
+    snaps_to_windows = opens_beside_player = true;
     key_scope = &splitter_scope;
 }
 

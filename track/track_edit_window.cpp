@@ -45,7 +45,7 @@ std::wstring last_part(const std::wstring& path) {
 
 track_edit_window::track_edit_window(std::wstring initial_path)
     : framed_dialog(IDD_TRACK_EDIT), initial_path_(std::move(initial_path)) {
-    has_minimize_button = snaps_to_windows = true;
+    has_minimize_button = snaps_to_windows = opens_beside_player = true;
     frame_caption = L"트랙 편집";
     key_scope = &edit_scope;
 }

@@ -121,6 +121,7 @@ private:
             if (child != tree)
                 ShowWindow(child, SW_HIDE);
         remove_border(tree);
+        give_tree_buttons_room(tree);
         path_edit_ = add_child(window_, WC_EDITW, L"", ES_AUTOHSCROLL);
         if (offers_subfolders_)
             check_box_.init(add_child(window_, WC_BUTTONW, L"", BS_AUTOCHECKBOX | BS_FLAT | WS_TABSTOP));

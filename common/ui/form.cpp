@@ -125,6 +125,7 @@ void form::skin_child(HWND child) {
         add_control<bitmap_button>().init_standard(child);
         break;
     case role::other:
+        give_tree_buttons_room(child);
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include "common/core/core.h"
 #include "common/services/key_routing.h"
 #include "common/ui/messages.h"
+#include "common/ui/side_window_place.h"
 #include "common/ui/window.h"
 #include "contracts/skin_provider.h"
 #include "contracts/window_snapper.h"
@@ -38,7 +39,12 @@ bool framed_dialog::open(HWND owner) {
 
 bool framed_dialog::open_hidden(HWND owner) {
     modal_ = false;
-    return hwnd || create_window(library_, template_id_, owner);
+    if (hwnd)
+        return true;
+    const bool made = create_window(library_, template_id_, owner);
+    if (made && hwnd && opens_beside_player)
+        place_beside_player(hwnd);
+    return made;
 }
 
 void framed_dialog::close(int result) {

@@ -50,6 +50,8 @@ protected:
     // These are read when the window is made.
     bool has_minimize_button = false;
     bool snaps_to_windows = false;
+    // A modeless window that keeps no place of its own opens beside the player; `on_create` may still clear this.
+    bool opens_beside_player = false;
     // A window with a sizing border keeps the system's frame.
     bool has_skin_frame = true;
     // The caption on the skin's frame, when it is not the window's title.

@@ -12,7 +12,8 @@ namespace {
 constexpr int header_height = 16;
 constexpr COLORREF selection_color = RGB(132, 255, 0);
 constexpr int text_inset = 5;
-constexpr int check_box_room = 18;
+// Between a row's check box and its text.
+constexpr int check_box_gap = 5;
 constexpr DWORD own_scroll_bars = WS_HSCROLL | WS_VSCROLL;
 
 void mirror(bitmap_scroll* bar, int last, int pos) {
@@ -30,7 +31,8 @@ RECT draw_check_box(HDC dc, const RECT& cell, UINT state) {
     InflateRect(&box, -2, -2);
     const bool checked = (state & LVIS_STATEIMAGEMASK) != INDEXTOSTATEIMAGEMASK(1);
     DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0));
-    return {left + check_box_room, cell.top, cell.right - text_inset, cell.bottom};
+    // The box grows with the row's height, at larger text sizes too, and the text keeps clear of it.
+    return {box.right + check_box_gap, cell.top, cell.right - text_inset, cell.bottom};
 }
 
 UINT text_alignment(int column_format) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <commctrl.h>
+
 namespace {
 
 void change_bits(HWND window, int index, DWORD remove, DWORD add) {
@@ -84,6 +86,18 @@ void remove_border(HWND window) {
 void release_capture_of(HWND window) {
     if (window && GetCapture() == window)
         ReleaseCapture();
+}
+
+void give_tree_buttons_room(HWND tree) {
+    constexpr int usual_pixels_per_inch = 96;
+    if (!has_window_class(tree, WC_TREEVIEWW) || !(window_style(tree) & TVS_HASBUTTONS))
+        return;
+    const HDC screen = GetDC(nullptr);
+    const int pixels_per_inch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const auto indent = static_cast<int>(SendMessageW(tree, TVM_GETINDENT, 0, 0));
+    if (const int wider = MulDiv(indent, pixels_per_inch, usual_pixels_per_inch); wider > indent)
+        SendMessageW(tree, TVM_SETINDENT, wider, 0);
 }
 
 void keep_on_screen(HWND window) {

@@ -37,6 +37,10 @@ VUMO_API void resize_window(HWND window, int width, int height);
 // Moves a window wholly onto its monitor: for a dialog that grows after the system has placed it.
 VUMO_API void keep_on_screen(HWND window);
 
+// A tree view's +/- buttons grow with the screen's text while its indent does not; this widens the indent with them,
+// so that they keep clear of the labels. Other windows are left alone.
+VUMO_API void give_tree_buttons_room(HWND tree);
+
 VUMO_API std::wstring window_text(HWND window);
 VUMO_API bool has_window_class(HWND window, const wchar_t* class_name);
 

@@ -92,7 +92,7 @@ private:
 
 class bind_folder_window : public library_window, public only_window<bind_folder_window> {
 public:
-    bind_folder_window() : library_window(IDD_BIND_FOLDER, bind_folder_scope) {}
+    bind_folder_window() : library_window(IDD_BIND_FOLDER, bind_folder_scope) { opens_beside_player = true; }
 
     void add_folder() {
         folder_dialog chooser(true);
@@ -146,7 +146,7 @@ public:
         }
         const bool is_new = current_key_.empty();
         if (!save_bind_folder(definition)) {
-            survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 저장하지 못했습니다.", L"", MB_OK); });
+            survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 저장하지 못했습니다.", L"VuMo Player", MB_OK); });
             return;
         }
         if (is_new)
@@ -163,7 +163,7 @@ public:
 
     void delete_definition() {
         if (!current_key_.empty() && !delete_bind_folder(current_key_))
-            if (!survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 지우지 못했습니다.", L"", MB_OK); }))
+            if (!survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 지우지 못했습니다.", L"VuMo Player", MB_OK); }))
                 return;
         mark_menus_stale();
         if (current_index_ > 0)

@@ -43,6 +43,7 @@ radio_directory_window::radio_directory_window(const GUID& scope, const wchar_t*
                                                std::span<const station_column> columns)
     : library_window(IDD_RADIO_DIRECTORY, scope), caption_(caption), columns_(columns) {
     has_minimize_button = false;
+    opens_beside_player = true;
 }
 
 radio_directory_window::~radio_directory_window() = default;

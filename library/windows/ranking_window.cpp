@@ -69,7 +69,7 @@ void ranking_window::show_result() {
     }
     show_outcome(reached_);
     if (!reached_ && ranking_site_address().empty())
-        set_text(IDC_RADIO_STATUS, L"목록 주소가 없습니다: 옵션 > Library에서 입력하십시오");
+        set_text(IDC_RADIO_STATUS, L"목록 주소가 없습니다: 옵션 > 라이브러리에서 입력하십시오");
 }
 
 void ranking_window::after_first_fetch() {

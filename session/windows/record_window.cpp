@@ -152,6 +152,24 @@ void record_window::start() {
     show_buttons(sessions().is_started());
 }
 
+// A stop by the schedule or by an action stays silent: nobody may be there to answer.
+void record_window::stop_and_tell() {
+    const bool was_recording = sessions().is_started();
+    const std::wstring path = current_file();
+    stop();
+    if (was_recording && !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        tell_where_it_went(path);
+}
+
+// The name in the window is cut to its first letters, so the end of a recording names its file and folder in full.
+void record_window::tell_where_it_went(const std::wstring& path) const {
+    const size_t slash = path.find_last_of(L'\\');
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    const std::wstring text = L"녹음을 마쳤습니다.\n\n파일: " + name + L"\n폴더: " + folder;
+    MessageBoxW(hwnd, text.c_str(), L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+}
+
 void record_window::stop() {
     sessions().stop();
     start_tick_ = 0;
@@ -182,6 +200,9 @@ void record_window::on_command(unsigned id) {
         break;
     case minimise_button:
         ShowWindow(hwnd, SW_MINIMIZE);
+        break;
+    case stop_button:
+        stop_and_tell();
         break;
     default:
         session_window::on_command(id);

@@ -4,6 +4,7 @@
 
 #include "contracts/guid.h"
 #include "session/windows/session_window.h"
+#include <string>
 
 inline constexpr GUID record_window_scope = make_guid("{1174FDB0-0447-400B-B81F-4052C3144EC5}");
 
@@ -27,6 +28,9 @@ private:
     void on_timer() override;
     void build_skin();
     void show_buttons(bool running);
+    // Stops, then names the file and folder of what was recorded.
+    void stop_and_tell();
+    void tell_where_it_went(const std::wstring& path) const;
 
     bool paused_ = false;
 };

@@ -153,11 +153,12 @@ void session_window::add_volume_sliders(const skin_builder& add, std::optional<u
 
 template <class sheet>
 void session_window::add_levels(const skin_builder& add) const {
+    // A little taller than the meter's column, so that the whole height of the text shows.
     if (mixing_) {
-        add.text(music_level_text, {117, 105, 146, 115}, align_centre);
+        add.text(music_level_text, {117, 105, 146, 119}, align_centre);
         add.meter(music_meter, {127, 68, 136, 100}, sheet::lit_level);
     }
-    add.text(voice_level_text, mixing_ ? RECT{150, 105, 177, 115} : RECT{128, 105, 166, 116}, align_centre);
+    add.text(voice_level_text, mixing_ ? RECT{150, 105, 177, 119} : RECT{128, 105, 166, 119}, align_centre);
     add.meter(voice_meter, mixing_ ? RECT{159, 68, 168, 100} : RECT{144, 58, 153, 100}, sheet::lit_level);
     add.text(duck_text, {254, 71, 288, 83}, align_left, 8);
     add.text(fade_text, {254, 102, 288, 114}, align_left, 8);

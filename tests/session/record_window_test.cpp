@@ -1,6 +1,7 @@
 // The record window, worked with the mouse as a user works it.
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "common/ui/window.h"
 #include "contracts/action_set.h"
 #include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
@@ -12,12 +13,31 @@
 #include "tests/kit/fixtures.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/process.h"
+#include "tests/kit/screen_text.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+// The lowest row that the music level's text inks, in window coordinates, or -1.
+int lowest_row_of_music_level(const kit::picture& window) {
+    const COLORREF blank = window.at(118, 124);
+    for (int y = 124; y >= 100; --y)
+        for (int x = 117; x < 146; ++x)
+            if (window.at(x, y) != blank)
+                return y;
+    return -1;
+}
+
+// The level's digits reach lower than its first rectangle did, which cut them off.
+void expect_whole_music_level(const kit::picture& window) {
+    const int lowest = lowest_row_of_music_level(window);
+    EXPECT_GE(lowest, 115) << "the bottom of the level's text is cut";
+    EXPECT_LT(lowest, 119);
+}
 
 TEST(record_window, records_the_music_from_its_buttons) {
     kit::loaded_libraries libraries(kit::stage::initialised);
@@ -39,9 +59,22 @@ TEST(record_window, records_the_music_from_its_buttons) {
     ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
     ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record.folder).empty(); }));
     kit::pump_for(2500);
-    kit::screenshot(L"record_window_recording", window);
-    kit::click(kit::point_in(window, 121, 22));
-    ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
+    expect_whole_music_level(kit::screenshot(L"record_window_recording", window));
+    // The name in the window is cut short, so the end names the file and its folder in full.
+    std::wstring said;
+    kit::meanwhile([&] { kit::click(kit::point_in(window, 121, 22)); },
+                   [&] {
+                       const HWND box = kit::wait_for_window(
+                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
+                       said = window_text(GetDlgItem(box, 0xFFFF));
+                       kit::screenshot(L"record_window_ended", box);
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_FALSE(sessions().is_started());
+    ASSERT_EQ(kit::names_in(settings.record.folder).size(), 1u);
+    EXPECT_THAT(said, testing::HasSubstr(L"녹음을 마쳤습니다"));
+    EXPECT_THAT(said, testing::HasSubstr(kit::names_in(settings.record.folder)[0]));
+    EXPECT_THAT(said, testing::HasSubstr(settings.record.folder + L"\\"));
 
     kit::click(kit::point_in(window, 25, 161));
     ASSERT_TRUE(kit::wait_until([] { return settings.record.mixing == 1; }));
@@ -58,6 +91,50 @@ TEST(record_window, records_the_music_from_its_buttons) {
     const auto decoded = kit::ffmpeg::decode(settings.record.folder + L"\\" + names[0]);
     EXPECT_GT(decoded.seconds(), 2);
     EXPECT_NEAR(kit::dominant_frequency(decoded.between(0.5, 2)), 441, 3);
+}
+
+// Both meters at a larger text size, while the music plays.
+CHILD_SCRIPT(session_meters_at_144_dpi) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> tracks;
+    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30, 0.5)).c_str(), tracks));
+    auto& player = *core::get_player(true);
+    player.play(tracks.at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    const auto manager = first_component<session_manager>();
+    settings.record.folder = kit::temp_path(L"녹음");
+    {
+        const HWND window = manager->open_record_window();
+        ASSERT_TRUE(window);
+        kit::activate(window);
+        kit::click(kit::point_in(window, 95, 22));
+        ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record.folder).empty(); }));
+        kit::pump_for(1000);
+        kit::meanwhile([&] { kit::click(kit::point_in(window, 121, 22)); },
+                       [&] {
+                           const HWND box = kit::wait_for_window([](HWND each) {
+                               return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                           });
+                           kit::screenshot(L"record_window_ended_144dpi", box);
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       });
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+    for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
+        const HWND window = ((*manager).*open)();
+        ASSERT_TRUE(window);
+        kit::pump_for(1500);
+        expect_whole_music_level(kit::screenshot(
+            open == &session_manager::open_record_window ? L"record_window_144dpi" : L"cast_window_144dpi", window));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+}
+
+TEST(session_meters, show_their_levels_at_a_larger_text_size) {
+    const kit::screen_setting screen(144);
+    EXPECT_EQ(kit::start_child(L"session_meters_at_144_dpi").wait(), 0u);
 }
 
 TEST(record_actions, step_the_sliders_within_their_ranges_and_skip_the_sound_card_ones_when_mixing) {

@@ -362,7 +362,7 @@ TEST_F(effect_window, the_recorded_voice_carries_the_record_effects) {
     kit::click(kit::point_in(window, 95, 22));
     ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
     const auto heard = speakers.next(3);
-    kit::click(kit::point_in(window, 121, 22));
+    kit::message_shown_by([&] { kit::click(kit::point_in(window, 121, 22)); }); // where the recording went
     ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
 
     const auto names = kit::names_in(settings.record.folder);

@@ -3,6 +3,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/folder_dialog.h"
 #include "contracts/session_manager.h"
+#include "ui/app_settings.h"
 #include "ui/main_window/main_commands.h"
 #include "ui/main_window/main_dialog.h"
 #include "ui/playlist/list_edits.h"
@@ -68,6 +69,16 @@ void open_chosen_files(bool playlists) {
                         core::build_openfile_mask(playlists).c_str(), main_hwnd());
     if (chooser.modal() == IDOK)
         open_paths(chooser.get_paths());
+}
+
+// Whether the last folder opened took in its subfolders; the next one starts so.
+constexpr const wchar_t* subfolders_key = L"open_folder_subfolders";
+
+void tell_of_empty_folder(const std::wstring& folder, bool with_subfolders) {
+    std::wstring text = L"이 폴더에서 재생할 수 있는 파일을 찾지 못했습니다.\n" + folder;
+    if (!with_subfolders)
+        text += L"\n\n하위 폴더의 파일도 열려면 \"하위 폴더 포함\"을 선택하십시오.";
+    MessageBoxW(main_hwnd(), text.c_str(), L"VuMo Player", MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -160,14 +171,21 @@ void open_list_command() {
 }
 
 void open_folder_command() {
-    folder_dialog chooser;
+    folder_dialog chooser(app_section().read_bool(subfolders_key));
     chooser.show_subfolder_check = true;
     if (!main_hwnd() || chooser.modal(main_hwnd()) != IDOK)
         return;
-    if (playlist* list = emptied_playlist()) {
-        list->add_folder(chooser.get_path(), core::build_openfolder_mask(false).c_str(), chooser.get_subfolder());
-        play_first_row();
-    }
+    app_section().write_bool(subfolders_key, chooser.get_subfolder());
+    playlist* list = emptied_playlist();
+    if (!list)
+        return;
+    // The messages in between may remove the playlist, or close the window.
+    const std::wstring id = list->get_id();
+    list->add_folder(chooser.get_path(), core::build_openfolder_mask(false).c_str(), chooser.get_subfolder());
+    list = player() ? player()->find_playlist(id.c_str()) : nullptr;
+    if (list && list->count() == 0)
+        return tell_of_empty_folder(chooser.get_path(), chooser.get_subfolder());
+    play_first_row();
 }
 
 void open_url_command() {

@@ -141,6 +141,16 @@ void mini_player_window::on_destroy() {
     unload_skin();
 }
 
+// Escape folds the broadcast drawer away; the window itself closes only by its button.
+bool mini_player_window::pretranslate_message(MSG* message) {
+    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE && options_shown_ &&
+        (message->hwnd == hwnd || IsChild(hwnd, message->hwnd))) {
+        toggle_options_pane();
+        return true;
+    }
+    return list_window::pretranslate_message(message);
+}
+
 void mini_player_window::on_command(unsigned id) {
     if (id == mini_control::minimize)
         ShowWindow(hwnd, SW_MINIMIZE);

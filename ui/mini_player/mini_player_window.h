@@ -38,6 +38,7 @@ public:
 
 private:
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
+    bool pretranslate_message(MSG* message) override;
     void on_create();
     void on_destroy();
     void on_command(unsigned id);

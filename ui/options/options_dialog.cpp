@@ -7,6 +7,7 @@
 #include "common/services/key_routing.h"
 #include "common/ui/control_art.h"
 #include "common/ui/form.h"
+#include "common/ui/side_window_place.h"
 #include "common/ui/skin/skin.h"
 #include "common/ui/splitter.h"
 #include "common/ui/tree_ctrl.h"
@@ -15,6 +16,7 @@
 #include "contracts/skin_ids.h"
 #include "contracts/skin_sheets.h"
 #include "contracts/window_snapper.h"
+#include "ui/app_settings.h"
 #include "ui/main_window/work_area.h"
 #include "ui/options/options_tree.h"
 #include "ui/options/resource.h"
@@ -92,7 +94,10 @@ private:
         move_window_to(item(IDC_OPTIONS_SAVE),
                        {child_rect_of(item(IDC_OPTIONS_RESET)).right + button_gap, button_row.y});
         fill_tree();
-        restore_place(hwnd, place_key);
+        if (app_section().has(place_key))
+            restore_place(hwnd, place_key);
+        else
+            place_beside_player(hwnd);
     }
 
     void on_destroy() override {

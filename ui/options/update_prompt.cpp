@@ -29,6 +29,10 @@ constexpr UINT poll_ms = 200;
 std::future<version_report> background_check;
 UINT_PTR poll_timer = 0;
 
+// No page sets the site: only the settings file does.
+constexpr const wchar_t* no_site_text = L"업데이트 사이트 주소가 설정되어 있지 않습니다\n"
+                                        L"주소는 vumo_player.ini의 [app] 부분에 update_site=주소로 적어 넣습니다";
+
 std::wstring update_site() {
     return read_app_setting(L"update_site");
 }
@@ -76,7 +80,7 @@ void set_checks_version_at_start(bool checks) {
 
 void check_version_now(HWND owner) {
     if (update_site().empty())
-        return tell(owner, L"업데이트 사이트 주소가 설정되어 있지 않습니다");
+        return tell(owner, no_site_text);
     if (DWORD connection = 0; !InternetGetConnectedState(&connection, 0))
         return tell(owner, L"인터넷이 연결되었는지 확인하십시오");
     const version_report report = check_this_program(update_site());

@@ -3,6 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/settings_table.h"
+#include "common/ui/side_window_place.h"
 #include "common/ui/window.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
@@ -110,8 +111,9 @@ lyrics_content lyrics_for(const list_info* track) {
         if (std::wstring text = tag_lyrics(*track); !text.empty())
             return {lyrics_mode::text, std::move(text)};
     if (settings.site.empty())
-        return {lyrics_mode::text, L"가사 사이트 주소가 설정되어 있지 않습니다\r\n"
-                                   L"옵션(Ctrl+P)의 Others > Lyrics 페이지에서 주소를 입력하십시오"};
+        return {lyrics_mode::text,
+                L"가사 사이트 주소가 설정되어 있지 않습니다\r\n"
+                L"옵션(Ctrl+P)의 플러그인 > 기타에서 Lyrics를 고르고 환경 설정을 눌러 주소를 입력하십시오"};
     const std::wstring query = track ? format_address(settings.query, *track) : L"";
     return {lyrics_mode::page, settings.site + L"?" + query};
 }
@@ -182,6 +184,8 @@ void lyrics_window::on_create() {
     load_settings(own_config_section(), place_rows, place);
     build_skin();
     MoveWindow(hwnd, place.x, place.y, place.width, place.height, FALSE);
+    if (!own_config_section().has(place_rows[0].key))
+        place_beside_player(hwnd);
     // Hidden still, so the size change left the skin as it was.
     if (skin_)
         skin_->refresh_resize_skin(screen_rect_of(hwnd), false);

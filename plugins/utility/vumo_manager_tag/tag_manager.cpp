@@ -226,6 +226,7 @@ tag_manager::tag_manager(std::vector<list_info> records)
     : framed_dialog(IDD_TAG_MANAGER), records_(std::move(records)) {
     snaps_to_windows = true;
     frame_caption = L"태그 관리";
+    opens_beside_player = true;
     key_scope = &tag_manager_scope;
 }
 

@@ -57,12 +57,15 @@ constexpr action_item power_actions[] = {
      }},
 };
 
+// The item is ticked while a quit or power-off is armed, the one sign of it in the player.
 constexpr menu_item power_items[] = {
-    {L"전원 관리",
-     [] {
-         if (auto manager = first_component<power_manager>())
-             manager->open_dialog();
-     }},
+    {.caption = L"전원 관리",
+     .run =
+         [] {
+             if (auto manager = first_component<power_manager>())
+                 manager->open_dialog();
+         },
+     .checked = [] { return power_service::instance().is_armed(); }},
 };
 
 constexpr GUID power_set_id = make_guid("{2EABDD32-65DB-4766-B15A-30C66C4A4689}");

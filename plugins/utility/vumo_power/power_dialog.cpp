@@ -56,7 +56,7 @@ bool is_player_event(event_def* event) {
 } // namespace
 
 power_dialog::power_dialog() : framed_dialog(IDD_POWER) {
-    snaps_to_windows = true;
+    snaps_to_windows = opens_beside_player = true;
     key_scope = &power_scope;
 }
 

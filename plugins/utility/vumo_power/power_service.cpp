@@ -124,6 +124,12 @@ void power_service::wait_until(power_action action, wait_mode mode, std::time_t 
     due_timer_.set(tick_milliseconds);
 }
 
+bool power_service::is_armed() const {
+    if (action_ == power_action::none)
+        return false;
+    return due_timer_.is_running() || (mode_ == wait_mode::events && !chosen_.empty());
+}
+
 void power_service::due_timer::on_timer() {
     if (std::time(nullptr) <= due)
         return;

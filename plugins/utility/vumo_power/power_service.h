@@ -42,6 +42,8 @@ public:
     wait_mode mode() const { return mode_; }
     const std::vector<event_def*>& chosen() const { return chosen_; }
     std::time_t load_time() const { return load_time_; }
+    // Whether the program will quit or power off once the time is due or the chosen events have happened.
+    bool is_armed() const;
 
     // The fields of the dialog, kept to show them again.
     int delay_hours = 0, delay_minutes = 0, clock_hour = 0, clock_minute = 0;

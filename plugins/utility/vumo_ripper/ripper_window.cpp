@@ -62,7 +62,7 @@ std::wstring duration_since(std::time_t start) {
 ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
     : framed_dialog(IDD_RIPPER), initial_url_(std::move(initial_url)), schedule_id_(std::move(schedule_id)) {
     snaps_to_windows = true;
-    has_minimize_button = true;
+    has_minimize_button = opens_beside_player = true;
     key_scope = &ripper_scope;
     frame_caption = L"음악 방송 저장";
 }

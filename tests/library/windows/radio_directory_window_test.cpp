@@ -11,7 +11,9 @@
 #include "tests/library/library_support.h"
 #include "tests/library/windows/folder_browser.h"
 #include "tests/library/windows/window_support.h"
+#include "ui/options/options_tree.h"
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -277,9 +279,14 @@ TEST_F(radio_directories, enter_outside_the_search_box_finds_once) {
 
 TEST_F(radio_directories, the_ranking_site_is_set_on_the_library_page_which_its_window_names) {
     HWND window = open_library_window(L"국내 방송", L"국내 방송 목록");
-    EXPECT_TRUE(kit::wait_until(
-        [&] { return text_of(window, IDC_RADIO_STATUS) == L"목록 주소가 없습니다: 옵션 > Library에서 입력하십시오"; }));
+    EXPECT_TRUE(kit::wait_until([&] {
+        return text_of(window, IDC_RADIO_STATUS) == L"목록 주소가 없습니다: 옵션 > 라이브러리에서 입력하십시오";
+    }));
     kit::screenshot(L"ranking_window_without_site", window);
+    EXPECT_TRUE(shows_its_whole_text(GetDlgItem(window, IDC_RADIO_STATUS)));
+    EXPECT_TRUE(std::ranges::any_of(options_tree, [](const options_label& label) {
+        return std::wstring_view(label.text) == L"라이브러리";
+    })) << "the page that it names is in the options";
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(wait_until_closed(window));
 

@@ -7,6 +7,7 @@
 #include "tests/kit/judges.h"
 #include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/screen_text.h"
 #include "tests/kit/screenshot.h"
 #include "tests/ui/lists/support.h"
 #include "ui/mini_player/resource.h"
@@ -76,6 +77,36 @@ TEST(mini_player, first_opens_beside_the_main_window) {
         EXPECT_FALSE(IntersectRect(&overlap, &mini, &place)) << kit::title_of(other);
     }
     EXPECT_EQ(mini.left, screen_rect_of(main).right);
+}
+
+void escape_folds_the_broadcast_drawer(const std::wstring& dpi) {
+    running_program program;
+    open_mini_player();
+    const HWND window = mini_list.window();
+    const int folded = height_of(screen_rect_of(window));
+    press(options_button);
+    EXPECT_SOON(height_of(screen_rect_of(window)) > folded, true);
+    kit::screenshot(L"mini_player_drawer_open_" + dpi, window);
+    kit::press_key("Escape");
+    EXPECT_SOON(height_of(screen_rect_of(window)), folded);
+    kit::screenshot(L"mini_player_drawer_folded_" + dpi, window);
+    kit::press_key("Escape");
+    kit::pump_for(300);
+    EXPECT_EQ(mini_list.window(), window) << "still open";
+    EXPECT_EQ(height_of(screen_rect_of(window)), folded);
+}
+
+TEST(mini_player, escape_folds_its_broadcast_drawer_away_and_leaves_the_window_open) {
+    escape_folds_the_broadcast_drawer(L"96dpi");
+}
+
+CHILD_SCRIPT(mini_player_drawer_at_144_dpi) {
+    escape_folds_the_broadcast_drawer(L"144dpi");
+}
+
+TEST(mini_player, escape_folds_its_broadcast_drawer_at_a_larger_text_size) {
+    const kit::screen_setting screen(144);
+    EXPECT_EQ(kit::start_child(L"mini_player_drawer_at_144_dpi").wait(), 0u);
 }
 
 TEST(mini_player, its_controls_steer_the_sound) {

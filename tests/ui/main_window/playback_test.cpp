@@ -8,11 +8,16 @@
 #include "contracts/skin_ids.h"
 #include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
+#include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/screen_text.h"
 #include "tests/kit/server.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -157,6 +162,54 @@ TEST(main_playback, a_stream_title_appears_when_its_audio_is_heard) {
     ASSERT_TRUE(wait_for_title(window.main, L"Song ( Radio )"));
     EXPECT_NEAR(window.player().get_position(), 8.5, 1);
     EXPECT_EQ(window.row_text(0), L"Song ( Radio )");
+}
+
+// The bar over the title while a station fills its buffer is drawn in the skin's own green.
+void buffering_bar_wears_the_skin(const std::wstring& picture) {
+    const std::string audio = kit::read_file(kit::fixtures::mp3(kit::tone(440, 30)));
+    std::atomic<bool> done = false;
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n");
+        // Enough to start, then a trickle that never fills the buffer.
+        constexpr size_t start = 12000, trickle = 400;
+        client.send(audio.substr(0, start));
+        for (size_t sent = start; !done && sent < audio.size() && client.send(audio.substr(sent, trickle));
+             sent += trickle)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    running_window window;
+    window.add_record(station.url());
+    window.press(main_control::play);
+
+    const auto count = [&](auto&& is_kind) {
+        const std::vector<COLORREF> shown = pixels_in(window.main, main_sheet::title);
+        return std::ranges::count_if(shown,
+                                     [&](COLORREF c) { return is_kind(GetRValue(c), GetGValue(c), GetBValue(c)); });
+    };
+    const auto skin_green = [](int r, int g, int b) { return g > r + 20 && g > b + 40; };
+    const auto red_or_blue = [](int r, int g, int b) {
+        return (b > r + 100 && b > g + 100) || (r > g + 100 && r > b + 100);
+    };
+    const bool shown = kit::wait_until([&] { return count(skin_green) + count(red_or_blue) > 20; });
+    kit::screenshot(picture, window.main);
+    ASSERT_TRUE(shown) << "no buffering bar";
+    EXPECT_EQ(count(red_or_blue), 0);
+    done = true;
+    window.player().stop(stop_reason::command);
+}
+
+TEST(main_playback, the_buffering_bar_wears_the_skin) {
+    buffering_bar_wears_the_skin(L"main_window_buffering");
+}
+
+CHILD_SCRIPT(buffering_bar_at_144_dpi) {
+    buffering_bar_wears_the_skin(L"main_window_buffering_144dpi");
+}
+
+TEST(main_playback, the_buffering_bar_wears_the_skin_at_a_larger_text_size) {
+    const kit::screen_setting screen(144);
+    EXPECT_EQ(kit::start_child(L"buffering_bar_at_144_dpi").wait(), 0u);
 }
 
 TEST(mini_playback, a_title_for_now_drops_those_that_still_wait) {

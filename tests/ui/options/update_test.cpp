@@ -80,7 +80,9 @@ TEST(update_page, reports_each_outcome_and_opens_the_download) {
     const HWND page = options.show(L"자동 업데이트");
     const auto check = [&](int answer = IDOK) { return message_shown_by([&] { press(page, IDC_CHECK_NOW); }, answer); };
 
-    EXPECT_EQ(check(), L"업데이트 사이트 주소가 설정되어 있지 않습니다");
+    EXPECT_EQ(check(), L"업데이트 사이트 주소가 설정되어 있지 않습니다\n"
+                       L"주소는 vumo_player.ini의 [app] 부분에 update_site=주소로 적어 넣습니다")
+        << "names where the site is set";
     {
         const update_site site(kit::http_response("[download]\npath=http://a/\nversion1=1"));
         EXPECT_EQ(check(), L"현재 버전이 최신 버전입니다");

@@ -15,9 +15,11 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
+#include "ui/options/options_tree.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <thread>
 #include <tuple>
@@ -101,10 +103,14 @@ TEST(lyrics_without_a_site, says_so_and_opens_no_page) {
     menu_named(L"Lyrics Menu2").execute(0, {&track});
     HWND window = lyrics_window();
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(window, lyrics_edit)); }));
-    EXPECT_EQ(
-        window_text(GetDlgItem(window, lyrics_edit)),
-        L"가사 사이트 주소가 설정되어 있지 않습니다\r\n옵션(Ctrl+P)의 Others > Lyrics 페이지에서 주소를 입력하십시오");
+    EXPECT_EQ(window_text(GetDlgItem(window, lyrics_edit)),
+              L"가사 사이트 주소가 설정되어 있지 않습니다\r\n"
+              L"옵션(Ctrl+P)의 플러그인 > 기타에서 Lyrics를 고르고 환경 설정을 눌러 주소를 입력하십시오");
     kit::screenshot(L"lyrics_without_site", window);
+    for (const wchar_t* label : {L"플러그인", L"기타"})
+        EXPECT_TRUE(std::ranges::any_of(
+            options_tree, [&](const options_label& each) { return std::wstring_view(each.text) == label; }))
+            << "the options name " << to_utf8(label);
     EXPECT_THAT(navigations(), testing::IsEmpty());
 }
 

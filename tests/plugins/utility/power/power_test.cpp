@@ -3,6 +3,7 @@
 #include "common/ui/window.h"
 #include "contracts/event_def.h"
 #include "contracts/event_manager.h"
+#include "contracts/menu_group.h"
 #include "contracts/module.h"
 #include "contracts/power_manager.h"
 #include "tests/kit/desktop.h"
@@ -300,6 +301,24 @@ TEST_F(power_manager_test, switching_to_events_or_off_disarms_the_time) {
     arm_delay(0, 1); // off
     kit::pump_for(62'000);
     EXPECT_EQ(exits, 0);
+}
+
+TEST_F(power_manager_test, its_menu_item_is_ticked_while_a_quit_is_armed) {
+    menu_group* menu = nullptr;
+    for (auto group : components<menu_group>())
+        if (std::wstring_view(group->get_name()) == L"Power Manager")
+            menu = group.get();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->is_checked(0));
+    arm_delay(1, 30);
+    EXPECT_TRUE(menu->is_checked(0)) << "a delay";
+    arm_delay(0, 30);
+    EXPECT_FALSE(menu->is_checked(0)) << "no action";
+    wait_for_both(1);
+    EXPECT_TRUE(menu->is_checked(0)) << "events";
+    fire(event_type::event, event_a());
+    fire(event_type::event, event_b());
+    ASSERT_TRUE(kit::wait_until([] { return exits > 0; }));
 }
 
 } // namespace
