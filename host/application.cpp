@@ -4,6 +4,7 @@
 #include "common/core/config_var.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/ui/dialog.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/main_window.h"
@@ -79,7 +80,7 @@ void bring_to_front(HWND window) {
 } // namespace
 
 void show_start_error(const std::wstring& text) {
-    MessageBoxW(nullptr, text.c_str(), L"VuMo Player", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, text.c_str(), product_name, MB_OK | MB_ICONERROR);
 }
 
 application::application() {

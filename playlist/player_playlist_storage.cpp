@@ -1,6 +1,7 @@
 // A playlist's stored file: "playlist\<id>.vpl" beside this library.
 #include "common/core/files.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "contracts/module.h"
 #include "playlist/formats/vpl.h"
 #include "playlist/new_entry.h"
@@ -40,7 +41,7 @@ void player_playlist::load() {
     }
     if (broken) {
         std::shared_ptr alive = shared_from_this();
-        MessageBoxW(nullptr, L"재생목록이 손상되었거나 올바른 형식이 아닙니다", L"VuMo Player", MB_OK);
+        MessageBoxW(nullptr, L"재생목록이 손상되었거나 올바른 형식이 아닙니다", product_name, MB_OK);
     }
 }
 

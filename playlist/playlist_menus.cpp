@@ -1,5 +1,6 @@
 #include "playlist/playlist_menus.h"
 
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "playlist/player.h"
 #include "playlist/player_playlist.h"
@@ -19,7 +20,7 @@ bool refuse_while_busy(player& owner) {
     playlist* active = owner.get_active_playlist();
     if (!active || !active->is_busy())
         return false;
-    MessageBoxW(nullptr, L"현재 목록창에 리스트업 중입니다\n완료후 작업이 가능합니다", L"VuMo Player", MB_OK);
+    MessageBoxW(nullptr, L"현재 목록창에 리스트업 중입니다\n완료후 작업이 가능합니다", product_name, MB_OK);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "contracts/default_title_format.h"
 #include "playlist/player.h"
@@ -89,7 +90,7 @@ void playlist_service::on_quit() {
     main_.stop(stop_reason::command);
     mini_.stop(stop_reason::command);
     if (!failed.empty())
-        MessageBoxW(nullptr, (L"재생 목록을 저장하지 못했습니다\n" + failed).c_str(), L"VuMo Player", MB_OK);
+        MessageBoxW(nullptr, (L"재생 목록을 저장하지 못했습니다\n" + failed).c_str(), product_name, MB_OK);
 }
 
 void playlist_service::store_position() {

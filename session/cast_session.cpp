@@ -10,6 +10,8 @@
 #include "session/session_names.h"
 #include "session/session_settings.h"
 
+#include <winsock2.h>
+
 #include <windows.h>
 #include <shlobj.h>
 

@@ -20,7 +20,7 @@ inline constexpr UINT msg_capture_quit = WM_USER + 4;
 // To the open record or cast window, from the meters: a block of music, the music's end, a peak of the captured sound,
 // the capture's end.
 enum level_message : UINT {
-    music_data_message = 2024,
+    music_data_message = WM_USER + 1000,
     music_stopped_message,
     voice_peak_message,
     capture_stopped_message
@@ -30,4 +30,4 @@ enum level_message : UINT {
 inline constexpr UINT msg_cast_started = WM_USER + 60;
 
 // To the effect window, posted so that the list view has changed the tick before the ticks are read.
-inline constexpr UINT msg_apply_checks = 1124;
+inline constexpr UINT msg_apply_checks = WM_USER + 100;

@@ -18,10 +18,12 @@ inline constexpr UINT msg_tag_changed = WM_USER + 914;
 // To the main window when the tray icons may be out of date.
 inline constexpr UINT msg_tray_outdated = WM_USER + 915;
 
+// The tray's messages are numbered from here up.
+inline constexpr UINT tray_messages = 0x2920;
 // To the tray's hidden window, from the notification area.
-inline constexpr UINT msg_tray_notify = 0x2920;
+inline constexpr UINT msg_tray_notify = tray_messages;
 // To the main window by the tray: WPARAM is 1 when the window went into the tray, and 0 when it came back.
-inline constexpr UINT msg_tray_visibility = 0x2921;
+inline constexpr UINT msg_tray_visibility = tray_messages + 1;
 
 // To a playlist view's owner when its rows have changed.
 inline constexpr UINT msg_rows_changed = WM_APP + 1;

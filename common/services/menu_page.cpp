@@ -1,5 +1,6 @@
 #include "common/services/menu_page.h"
 
+#include "common/core/product.h"
 #include "common/services/key_bindings.h"
 #include "common/services/menu_arrangement.h"
 #include "common/services/resource.h"
@@ -68,7 +69,7 @@ void menu_page::rename_selected() {
     if (!selected)
         return;
     if (name == separator_name && tree_.get_child_item(selected))
-        MessageBoxW(hwnd, L"부모 메뉴에서는 메뉴 구분선 표시(-)를 넣을 수 없습니다", L"VuMo Player", MB_OK);
+        MessageBoxW(hwnd, L"부모 메뉴에서는 메뉴 구분선 표시(-)를 넣을 수 없습니다", product_name, MB_OK);
     else
         tree_.set_item_text(selected, name.c_str());
 }

@@ -8,6 +8,7 @@
 
 #include "common/core/handles.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/shell_dialog_frame.h"
@@ -230,7 +231,7 @@ bool file_dialog::ask_user(OPENFILENAMEW& request) const {
     while (!show(&request)) {
         const DWORD error = last_error();
         if (error == FNERR_BUFFERTOOSMALL)
-            MessageBoxW(parent_, L"선택한 파일이 너무 많습니다\n나누어서 선택하십시오", L"VuMo Player", MB_ICONWARNING);
+            MessageBoxW(parent_, L"선택한 파일이 너무 많습니다\n나누어서 선택하십시오", product_name, MB_ICONWARNING);
         else if (error != FNERR_INVALIDFILENAME || !*request.lpstrFile)
             return false;
         std::fill_n(request.lpstrFile, request.nMaxFile, L'\0');

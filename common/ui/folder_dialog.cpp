@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/shell_dialog_frame.h"
@@ -157,7 +158,7 @@ private:
             return true;
         }
         const std::wstring message = L"폴더를 찾을 수 없습니다\n" + typed;
-        MessageBoxW(window_, message.c_str(), L"VuMo Player", MB_ICONWARNING);
+        MessageBoxW(window_, message.c_str(), product_name, MB_ICONWARNING);
         SetFocus(path_edit_);
         return false;
     }

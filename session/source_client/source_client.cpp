@@ -2,6 +2,7 @@
 
 #include "common/core/text.h"
 #include "session/source_client/format_sender.h"
+#include "shared/network/tcp_connection.h"
 
 #include <ws2tcpip.h>
 
@@ -23,8 +24,8 @@ constexpr std::size_t longest_reply = 4095;
 bool network_started = false;
 std::mutex lookup_lock;
 
-const char* const http_types[] = {"application/ogg", "audio/mpeg",     "audio/aac",  "audio/ac3",
-                                  "audio/mp4",       "audio/musepack", "audio/flac", "audio/aacp"};
+const char* const http_types[format_aac_plus + 1] = {"application/ogg", "audio/mpeg",     "audio/aac",  "audio/ac3",
+                                                     "audio/mp4",       "audio/musepack", "audio/flac", "audio/aacp"};
 
 // A header value never carries a line break, which would end the header and begin another.
 std::string one_line(const char* text) {
@@ -49,89 +50,55 @@ int set_text(source_client& client, std::string& field, const char* value) {
     return settle(client, source_ok);
 }
 
-// Waits in short steps until the socket can be read (or written), the time is up or `stop` is set.
-bool wait_for(SOCKET socket, bool for_writing, int milliseconds, const std::atomic<bool>* stop) {
-    constexpr int step_ms = 10;
-    for (int waited = 0; waited < milliseconds; waited += step_ms) {
-        if (stop && *stop)
-            return false;
-        fd_set ready, failed;
-        FD_ZERO(&ready);
-        FD_ZERO(&failed);
-        FD_SET(socket, &ready);
-        FD_SET(socket, &failed);
-        timeval pause{0, step_ms * 1000};
-        const int result = select(0, for_writing ? nullptr : &ready, for_writing ? &ready : nullptr, &failed, &pause);
-        if (result < 0 || FD_ISSET(socket, &failed))
-            return false;
-        if (result > 0)
-            return true;
-    }
+constexpr tcp_connection::milliseconds connect_timeout{source_connect_timeout_ms};
+constexpr tcp_connection::milliseconds io_timeout{source_io_timeout_ms};
+
+// The address to connect to: a dotted IPv4 address as it is, a name as one look-up at a time finds it.
+std::optional<std::string> numeric_address(const std::string& host) {
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
+        return host;
+    std::lock_guard hold(lookup_lock);
+    addrinfo hints{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+        return std::nullopt;
+    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    freeaddrinfo(found);
+    char text[INET_ADDRSTRLEN];
+    if (!inet_ntop(AF_INET, &address, text, sizeof text))
+        return std::nullopt;
+    return text;
+}
+
+// The connection itself waits at most source_connect_timeout_ms, and gives up as soon as `stop` is set; a failed one
+// is closed at once.
+bool connect_to(tcp_connection& connection, const std::string& host, int port,
+                const std::atomic<bool>* stop = nullptr) {
+    const auto address = numeric_address(host);
+    // Winsock takes the port in 16 bits.
+    if (address && connection.connect(*address, static_cast<std::uint16_t>(port), connect_timeout, stop))
+        return true;
+    connection.close();
     return false;
 }
 
-// A connected non-blocking socket, or INVALID_SOCKET. The connection itself waits at most source_connect_timeout_ms,
-// and gives up as soon as `stop` is set.
-SOCKET connect_to(const std::string& host, int port, const std::atomic<bool>* stop = nullptr) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<u_short>(port));
-    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
-        std::lock_guard hold(lookup_lock);
-        addrinfo hints{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
-        addrinfo* found = nullptr;
-        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-            return INVALID_SOCKET;
-        address.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-        freeaddrinfo(found);
-    }
-    SOCKET connection = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (connection == INVALID_SOCKET)
-        return INVALID_SOCKET;
-    u_long non_blocking = 1;
-    ioctlsocket(connection, FIONBIO, &non_blocking);
-    bool ok = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (!ok && WSAGetLastError() == WSAEWOULDBLOCK)
-        ok = wait_for(connection, true, source_connect_timeout_ms, stop);
-    if (!ok) {
-        closesocket(connection);
-        return INVALID_SOCKET;
-    }
-    return connection;
-}
-
-// Writes all the bytes to a non-blocking socket, taking what the socket has room for and waiting in short steps for
-// more. False when the connection fails, when the server makes no room for the time-out, or when `stop` is set while
-// the socket is full.
-bool send_all(SOCKET socket, const char* bytes, std::size_t length, const std::atomic<bool>* stop) {
-    while (length > 0) {
-        const int sent = ::send(socket, bytes, static_cast<int>(std::min<std::size_t>(length, 1 << 20)), 0);
-        if (sent > 0) {
-            bytes += sent;
-            length -= static_cast<std::size_t>(sent);
-        } else if (sent == 0 || WSAGetLastError() != WSAEWOULDBLOCK ||
-                   !wait_for(socket, true, source_io_timeout_ms, stop)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool write_line(SOCKET socket, const std::string& line, const std::atomic<bool>* stop = nullptr) {
-    return send_all(socket, line.data(), line.size(), stop);
+bool write_line(tcp_connection& connection, const std::string& line, const std::atomic<bool>* stop = nullptr) {
+    return connection.send(line, io_timeout, stop);
 }
 
 // Bytes up to the end that `done` sees, carriage returns dropped; nothing when the connection ends first, the reply
 // grows beyond its bound, a letter is slow to come or `stop` is set.
-std::optional<std::string> read_reply(SOCKET socket, bool (*done)(const std::string&), const std::atomic<bool>* stop) {
+std::optional<std::string> read_reply(tcp_connection& connection, bool (*done)(const std::string&),
+                                      const std::atomic<bool>* stop) {
     std::string reply;
     while (reply.size() < longest_reply) {
-        char letter;
-        if (!wait_for(socket, false, source_io_timeout_ms, stop) || recv(socket, &letter, 1, 0) != 1)
+        const auto letter = connection.receive(1, io_timeout, stop);
+        if (!letter || letter->empty())
             return std::nullopt;
-        if (letter == '\r')
+        if (letter->front() == '\r')
             continue;
-        reply += letter;
+        reply += letter->front();
         if (done(reply))
             return reply;
     }
@@ -144,7 +111,7 @@ std::string authorization(const source_client& client) {
 }
 
 int http_login(source_client& client, const std::atomic<bool>* stop) {
-    const SOCKET socket = client.socket;
+    tcp_connection& connection = client.connection;
     std::vector<std::string> lines = {"SOURCE " + client.mount + " HTTP/1.0\r\n"};
     if (client.has_password)
         lines.push_back(authorization(client));
@@ -160,14 +127,14 @@ int http_login(source_client& client, const std::atomic<bool>* stop) {
         lines.push_back("ice-description: " + client.description + "\r\n");
     if (!client.agent.empty())
         lines.push_back("User-Agent: " + client.agent + "\r\n");
-    if (client.format >= 0 && client.format <= 7)
+    if (client.format >= format_ogg && client.format <= format_aac_plus)
         lines.push_back(std::string("Content-Type: ") + http_types[client.format] + "\r\n");
     lines.push_back("\r\n");
     for (const auto& line : lines)
-        if (!write_line(socket, line, stop))
+        if (!write_line(connection, line, stop))
             return source_socket_error;
     const auto reply = read_reply(
-        socket, [](const std::string& text) { return text.size() >= 2 && text.ends_with("\n\n"); }, stop);
+        connection, [](const std::string& text) { return text.size() >= 2 && text.ends_with("\n\n"); }, stop);
     if (!reply)
         return source_socket_error;
     const std::string status = reply->substr(0, reply->find('\n'));
@@ -179,9 +146,9 @@ int http_login(source_client& client, const std::atomic<bool>* stop) {
 }
 
 int icy_login(source_client& client, const std::atomic<bool>* stop) {
-    const SOCKET socket = client.socket;
+    tcp_connection& connection = client.connection;
     std::vector<std::string> lines = {client.password + "\n"};
-    if (client.format <= 3 || client.format == format_aac_plus)
+    if (client.format <= format_ac3 || client.format == format_aac_plus)
         lines.push_back(std::string("content-type:") + http_types[client.format] + "\r\n");
     lines.push_back("icy-name:" + (client.name.empty() ? std::string("unnamed") : client.name) + "\n");
     // A station list shows this homepage: without one from the user, none is announced.
@@ -193,10 +160,10 @@ int icy_login(source_client& client, const std::atomic<bool>* stop) {
     lines.push_back("icy-br:" + (bitrate ? *bitrate : std::string("0")) + "\n");
     lines.push_back("\n");
     for (const auto& line : lines)
-        if (!write_line(socket, line, stop))
+        if (!write_line(connection, line, stop))
             return source_socket_error;
     const auto reply = read_reply(
-        socket, [](const std::string& text) { return text.ends_with("\n"); }, stop);
+        connection, [](const std::string& text) { return text.ends_with("\n"); }, stop);
     if (!reply)
         return source_socket_error;
     return reply->find("OK") != std::string::npos ? source_ok : source_login_failed;
@@ -251,10 +218,7 @@ std::string url_encoded(const std::string& text) {
 
 source_client::source_client() = default;
 
-source_client::~source_client() {
-    if (socket != INVALID_SOCKET)
-        closesocket(socket);
-}
+source_client::~source_client() = default;
 
 void network_start() {
     if (network_started)
@@ -337,7 +301,7 @@ int set_public(source_client& client, int is_public) {
 int set_format(source_client& client, int format) {
     if (client.connected)
         return settle(client, source_connected_already);
-    if (format < 0 || format > 7)
+    if (format < format_ogg || format > format_aac_plus)
         return settle(client, source_unsupported);
     client.format = format;
     return settle(client, source_ok);
@@ -367,20 +331,17 @@ int source_open(source_client& client, const std::atomic<bool>* stop) {
     if (client.host.empty() || !client.has_password || client.port == 0)
         return settle(client, source_bad_arguments);
     const bool icy = client.protocol == protocol_icy;
-    client.socket = connect_to(client.host, icy ? client.port + 1 : client.port, stop);
-    if (client.socket == INVALID_SOCKET)
+    if (!connect_to(client.connection, client.host, icy ? client.port + 1 : client.port, stop))
         return settle(client, source_cannot_connect);
     const int code = icy ? icy_login(client, stop) : http_login(client, stop);
     if (code != source_ok) {
-        closesocket(client.socket);
-        client.socket = INVALID_SOCKET;
+        client.connection.close();
         return settle(client, code);
     }
     try {
         client.sender = create_sender(client.format);
     } catch (const std::bad_alloc&) {
-        closesocket(client.socket);
-        client.socket = INVALID_SOCKET;
+        client.connection.close();
         return settle(client, source_no_memory);
     }
     client.connected = true;
@@ -391,8 +352,7 @@ int source_close(source_client& client) {
     if (!client.connected)
         return settle(client, source_not_connected);
     client.sender.reset();
-    closesocket(client.socket);
-    client.socket = INVALID_SOCKET;
+    client.connection.close();
     client.connected = false;
     return settle(client, source_ok);
 }
@@ -412,7 +372,8 @@ int source_send(source_client& client, const void* bytes, int length) {
 }
 
 bool send_bytes(source_client& client, const std::uint8_t* bytes, std::size_t length) {
-    return send_all(client.socket, reinterpret_cast<const char*>(bytes), length, &client.closing);
+    return client.connection.send(std::string_view(reinterpret_cast<const char*>(bytes), length), io_timeout,
+                                  &client.closing);
 }
 
 void source_sync(source_client& client) {
@@ -432,8 +393,8 @@ void source_sync(source_client& client) {
 int update_metadata(source_client& client, const key_value_list& fields) {
     if (fields.empty())
         return source_no_memory;
-    const SOCKET socket = connect_to(client.host, client.port);
-    if (socket == INVALID_SOCKET)
+    tcp_connection connection;
+    if (!connect_to(connection, client.host, client.port))
         return source_cannot_connect;
     std::string request;
     if (client.protocol == protocol_icy)
@@ -442,9 +403,7 @@ int update_metadata(source_client& client, const key_value_list& fields) {
     else
         request = "GET /admin/metadata?mode=updinfo&mount=" + url_encoded(client.mount) + "&" + fields.joined('&') +
                   " HTTP/1.0\r\nUser-Agent: " + client.agent + "\r\n" + authorization(client) + "\r\n";
-    const bool written = write_line(socket, request);
-    closesocket(socket);
-    return written ? source_ok : source_socket_error;
+    return write_line(connection, request) ? source_ok : source_socket_error;
 }
 
 const char* error_text(const source_client* client) {
@@ -477,22 +436,19 @@ const char* error_text(const source_client* client) {
 std::optional<std::string> fetch_reply(const std::string& host, int port, const std::string& request,
                                        const std::atomic<bool>* stop) {
     constexpr std::size_t longest = 65536;
-    const SOCKET socket = connect_to(host, port, stop);
-    if (socket == INVALID_SOCKET)
+    tcp_connection connection;
+    if (!connect_to(connection, host, port, stop))
         return std::nullopt;
     std::optional<std::string> reply;
-    if (write_line(socket, request, stop) && shutdown(socket, SD_SEND) == 0) {
+    if (write_line(connection, request, stop) && connection.finish_sending()) {
         std::string text;
-        char piece[1024];
-        int received = -1;
-        while (text.size() < longest && wait_for(socket, false, source_io_timeout_ms, stop) &&
-               (received = recv(socket, piece, sizeof piece, 0)) > 0)
-            text.append(piece, received);
-        if (received == 0 || text.size() >= longest)
+        std::optional<std::string> piece;
+        while (text.size() < longest && (piece = connection.receive(1024, io_timeout, stop)) && !piece->empty())
+            text += *piece;
+        if (connection.ended_by_peer() || text.size() >= longest)
             reply = std::move(text);
     }
-    shutdown(socket, SD_BOTH);
-    closesocket(socket);
+    connection.shut_down();
     return reply;
 }
 

@@ -1,9 +1,12 @@
 // The broadcast source client: logs in to an Icecast server (HTTP source login) or a SHOUTcast server (ICY login on
 // port + 1), sends the encoded stream at the pace of real time and sends title updates. Plain functions on one record,
-// on Winsock alone. A record sends from one thread; title updates and the listener monitor only read fields that no
-// longer change once it is open. No socket call blocks: each waits in short steps with a time-out, so that a silent
-// server cannot hold a thread for good, and a send gives up at once when the connection is closing.
+// over a tcp_connection. A record sends from one thread; title updates and the listener monitor only read fields that
+// no longer change once it is open. No socket call waits without a time-out, so that a silent server cannot hold a
+// thread for good; a wait that is given a stop flag looks at it in short steps, and a send gives up at once when the
+// connection is closing.
 #pragma once
+
+#include "shared/network/tcp_connection.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,8 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <winsock2.h>
 
 enum source_error : int {
     source_ok = 0,
@@ -71,7 +72,7 @@ struct source_client {
     std::string user = "source";
     int is_public = 0;
     bool connected = false;
-    SOCKET socket = INVALID_SOCKET;
+    tcp_connection connection;
     std::unique_ptr<format_sender> sender;
     std::uint64_t start_time = 0; // milliseconds
     std::uint64_t sent_time = 0;  // microseconds of media

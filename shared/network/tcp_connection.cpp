@@ -24,7 +24,7 @@ tcp_connection::~tcp_connection() {
     WSACleanup();
 }
 
-bool tcp_connection::connect(const std::string& host, int port, milliseconds patience) {
+bool tcp_connection::connect(const std::string& host, int port, milliseconds patience, stop_flag stop) {
     close();
     addrinfo wanted{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
     addrinfo* found = nullptr;
@@ -38,28 +38,39 @@ bool tcp_connection::connect(const std::string& host, int port, milliseconds pat
         return false;
     if (::connect(socket_, address->ai_addr, int(address->ai_addrlen)) == 0)
         return true;
-    return would_block() && wait_for(readiness::writable, patience);
+    return would_block() && wait_for(readiness::writable, patience, stop);
 }
 
-bool tcp_connection::send(std::string_view bytes, milliseconds patience) {
+bool tcp_connection::send(std::string_view bytes, milliseconds patience, stop_flag stop) {
     while (!bytes.empty()) {
         int sent = ::send(socket_, bytes.data(), int(bytes.size()), 0);
         if (sent > 0)
             bytes.remove_prefix(sent);
-        else if (!would_block() || !wait_for(readiness::writable, patience))
+        else if (!would_block() || !wait_for(readiness::writable, patience, stop))
             return false;
     }
     return true;
 }
 
-std::optional<std::string> tcp_connection::receive(int max_bytes, milliseconds patience) {
-    wait_for(readiness::readable, patience);
+std::optional<std::string> tcp_connection::receive(int max_bytes, milliseconds patience, stop_flag stop) {
+    ended_by_peer_ = false;
+    if (!wait_for(readiness::readable, patience, stop) && stop)
+        return std::string();
     std::string bytes(max_bytes, '\0');
     int count = recv(socket_, bytes.data(), max_bytes, 0);
+    ended_by_peer_ = count == 0;
     if (count == 0 || (count < 0 && !would_block()))
         return std::nullopt;
     bytes.resize(std::max(count, 0));
     return bytes;
+}
+
+bool tcp_connection::finish_sending() {
+    return shutdown(socket_, SD_SEND) == 0;
+}
+
+void tcp_connection::shut_down() {
+    shutdown(socket_, SD_BOTH);
 }
 
 void tcp_connection::close() {
@@ -67,11 +78,26 @@ void tcp_connection::close() {
         closesocket(std::exchange(socket_, INVALID_SOCKET));
 }
 
-bool tcp_connection::wait_for(readiness wanted, milliseconds patience) const {
+bool tcp_connection::wait_for(readiness wanted, milliseconds patience, stop_flag stop) const {
+    if (!stop)
+        return select_once(wanted, patience) == outcome::ready;
+    constexpr milliseconds step{10};
+    for (milliseconds waited{0}; waited < patience; waited += step) {
+        if (*stop)
+            return false;
+        if (const outcome seen = select_once(wanted, step); seen != outcome::quiet)
+            return seen == outcome::ready;
+    }
+    return false;
+}
+
+tcp_connection::outcome tcp_connection::select_once(readiness wanted, milliseconds patience) const {
     fd_set ready{1, {socket_}};
     fd_set failed{1, {socket_}}; // where Winsock reports a refused connection
     timeval limit{long(patience.count() / 1000), long(patience.count() % 1000 * 1000)};
     bool reading = wanted == readiness::readable;
-    return select(0, reading ? &ready : nullptr, reading ? nullptr : &ready, &failed, &limit) > 0 &&
-           failed.fd_count == 0;
+    const int result = select(0, reading ? &ready : nullptr, reading ? nullptr : &ready, &failed, &limit);
+    if (result < 0 || failed.fd_count != 0)
+        return outcome::failed;
+    return result > 0 ? outcome::ready : outcome::quiet;
 }

@@ -1,6 +1,8 @@
-// A client's TCP connection on which no call waits without a limit. One thread uses it at a time.
+// A client's TCP connection on which no call waits without a limit. One thread uses it at a time; only a stop flag that
+// a call is given may be set from another thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -10,23 +12,37 @@
 class tcp_connection {
 public:
     using milliseconds = std::chrono::milliseconds;
+    using stop_flag = const std::atomic<bool>*;
 
     tcp_connection();
     ~tcp_connection();
     tcp_connection(const tcp_connection&) = delete;
     tcp_connection& operator=(const tcp_connection&) = delete;
 
+    // A call given a stop flag waits in short steps and gives up, as it would when its time is up, once the flag is
+    // set.
+
     // Closes an earlier connection first. The name look-up has only the system's own time limit.
-    bool connect(const std::string& host, int port, milliseconds patience);
+    bool connect(const std::string& host, int port, milliseconds patience, stop_flag stop = nullptr);
     // False unless all was sent.
-    bool send(std::string_view bytes, milliseconds patience);
-    // Empty when nothing came in time; nothing at all once the connection has ended.
-    std::optional<std::string> receive(int max_bytes, milliseconds patience);
+    bool send(std::string_view bytes, milliseconds patience, stop_flag stop = nullptr);
+    // Empty when nothing came in time (given a stop flag, also when the wait failed or the flag was set); nothing at
+    // all once the connection has ended.
+    std::optional<std::string> receive(int max_bytes, milliseconds patience, stop_flag stop = nullptr);
+    // Whether the last receive found the connection ended by the peer, rather than failed.
+    bool ended_by_peer() const { return ended_by_peer_; }
+    // Sends the end of the stream; the connection can still receive.
+    bool finish_sending();
+    // Neither sends nor receives any more, before the socket is closed.
+    void shut_down();
     void close();
 
 private:
     enum class readiness { readable, writable };
-    bool wait_for(readiness wanted, milliseconds patience) const;
+    enum class outcome { ready, quiet, failed };
+    bool wait_for(readiness wanted, milliseconds patience, stop_flag stop) const;
+    outcome select_once(readiness wanted, milliseconds patience) const;
 
     std::uintptr_t socket_;
+    bool ended_by_peer_ = false;
 };

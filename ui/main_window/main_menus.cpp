@@ -1,3 +1,4 @@
+#include "common/services/menu_commands.h"
 #include "ui/main_window/main_commands.h"
 #include "ui/main_window/main_settings.h"
 #include "ui/main_window/standard_menus.h"
@@ -19,10 +20,10 @@ bool is_playlist_shown() {
 }
 
 constexpr menu_item file_open_items[] = {
-    {L"파일 열기\tL", open_file_command, 1},
-    {L"폴더 열기\tShift+L", open_folder_command, 2},
-    {L"URL 열기\tCtrl+L", open_url_command, 3},
-    {L"목록 열기\tCtrl+O", open_list_command, 4},
+    {L"파일 열기\tL", open_file_command, menu_commands::open_file},
+    {L"폴더 열기\tShift+L", open_folder_command, menu_commands::open_folder},
+    {L"URL 열기\tCtrl+L", open_url_command, menu_commands::open_url},
+    {L"목록 열기\tCtrl+O", open_list_command, menu_commands::open_list},
     menu_separator,
 };
 
@@ -30,46 +31,49 @@ constexpr menu_item file_tool_items[] = {menu_separator};
 
 constexpr menu_item file_exit_items[] = {
     menu_separator,
-    {L"종료\tAlt+F4", request_close, 5},
+    {L"종료\tAlt+F4", request_close, menu_commands::exit},
 };
 
 constexpr menu_item playback_items[] = {
-    order_item<play_order::sequential>(L"전체", 16),
-    order_item<play_order::repeat_all>(L"전체 반복", 17),
-    order_item<play_order::repeat_one>(L"선택곡 반복", 18),
-    order_item<play_order::stop_after_current>(L"재생후 정지", 19),
-    order_item<play_order::random>(L"무작위 재생", 20),
+    order_item<play_order::sequential>(L"전체", menu_commands::order_sequential),
+    order_item<play_order::repeat_all>(L"전체 반복", menu_commands::order_repeat_all),
+    order_item<play_order::repeat_one>(L"선택곡 반복", menu_commands::order_repeat_one),
+    order_item<play_order::stop_after_current>(L"재생후 정지", menu_commands::order_stop_after_current),
+    order_item<play_order::random>(L"무작위 재생", menu_commands::order_random),
     menu_separator,
-    {L"이전\tZ", previous_command, 6},
-    {L"재생\tX", play_command, 7},
-    {L"일시 정지\tC", pause_command, 8},
-    {L"정지\tV", stop_command, 9},
-    {L"다음\tB", next_command, 10},
+    {L"이전\tZ", previous_command, menu_commands::previous},
+    {L"재생\tX", play_command, menu_commands::play},
+    {L"일시 정지\tC", pause_command, menu_commands::pause},
+    {L"정지\tV", stop_command, menu_commands::stop},
+    {L"다음\tB", next_command, menu_commands::next},
     menu_separator,
-    {L"5초 앞으로\tRight", seek_forward_command, 11},
-    {L"5초 뒤로\tLeft", seek_back_command, 12},
+    {L"5초 앞으로\tRight", seek_forward_command, menu_commands::seek_forward},
+    {L"5초 뒤로\tLeft", seek_back_command, menu_commands::seek_back},
     menu_separator,
-    {L"소리 크게\tUp", volume_up_command, 13},
-    {L"소리 작게\tDown", volume_down_command, 14},
-    {L"음소거\tM", mute_command, 15, [] { return main_state().muted; }},
+    {L"소리 크게\tUp", volume_up_command, menu_commands::volume_up},
+    {L"소리 작게\tDown", volume_down_command, menu_commands::volume_down},
+    {L"음소거\tM", mute_command, menu_commands::mute, [] { return main_state().muted; }},
     menu_separator,
 };
 
 constexpr menu_item view_items[] = {
-    {L"재생 목록\tAlt+E", toggle_playlist_window, 21, is_playlist_shown},
-    {L"이퀄라이저\tAlt+G", show_eq_page, 22, [] { return main_state().panel_shown && !main_state().headphone_page; }},
-    {L"헤드폰\tAlt+H", show_headphone_page, 23, [] { return main_state().panel_shown && main_state().headphone_page; }},
-    {L"미니 플레이어\tAlt+M", toggle_mini_player_window, 24, [] { return mini_player_window::instance() != nullptr; }},
+    {L"재생 목록\tAlt+E", toggle_playlist_window, menu_commands::playlist_window, is_playlist_shown},
+    {L"이퀄라이저\tAlt+G", show_eq_page, menu_commands::equalizer_page,
+     [] { return main_state().panel_shown && !main_state().headphone_page; }},
+    {L"헤드폰\tAlt+H", show_headphone_page, menu_commands::headphone_page,
+     [] { return main_state().panel_shown && main_state().headphone_page; }},
+    {L"미니 플레이어\tAlt+M", toggle_mini_player_window, menu_commands::mini_player_window,
+     [] { return mini_player_window::instance() != nullptr; }},
 };
 
 constexpr menu_item option_items[] = {
-    {L"항상 위\tCtrl+A", toggle_always_on_top, 25, [] { return main_state().always_on_top; }},
-    {L"환경 설정\tCtrl+P", show_options_command, 26},
+    {L"항상 위\tCtrl+A", toggle_always_on_top, menu_commands::always_on_top, [] { return main_state().always_on_top; }},
+    {L"환경 설정\tCtrl+P", show_options_command, menu_commands::options},
 };
 
 constexpr menu_item help_items[] = {
-    {L"프로그램 정보", show_about_command, 27},
-    {L"홈페이지", open_home_page, 28},
+    {L"프로그램 정보", show_about_command, menu_commands::about},
+    {L"홈페이지", open_home_page, menu_commands::home_page},
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 // The basic items of the main window's and the playlist window's menus.
 #pragma once
 
+#include "common/services/menu_commands.h"
 #include "common/services/table_menu_group.h"
 
-inline constexpr menu_item menu_separator{L"-", {}, 0};
+inline constexpr menu_item menu_separator{L"-", {}, menu_commands::separator};
 
 // main_menus.cpp
 table_menu_group standard_file_open_menu();

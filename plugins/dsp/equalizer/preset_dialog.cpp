@@ -1,11 +1,12 @@
 #include "plugins/dsp/equalizer/preset_dialog.h"
 
+#include "common/core/product.h"
 #include "common/ui/window.h"
 #include "plugins/dsp/equalizer/resource.h"
 
 namespace {
 
-constexpr const wchar_t* message_caption = L"VuMo Player";
+constexpr const wchar_t* message_caption = product_name;
 constexpr const wchar_t* titles[] = {L"이퀄라이저 불러오기", L"이퀄라이저 저장", L"이퀄라이저 삭제"};
 constexpr int longest_name = 1023;
 

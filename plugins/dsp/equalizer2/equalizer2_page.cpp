@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
 #include "plugins/dsp/equalizer2/band_state.h"
@@ -182,5 +183,5 @@ void equalizer2_page::delete_preset() {
 }
 
 void equalizer2_page::complain(const wchar_t* text) const {
-    MessageBoxW(owner_window(), text, L"VuMo Player", MB_OK);
+    MessageBoxW(owner_window(), text, product_name, MB_OK);
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
 #include "contracts/main_window.h"
@@ -265,7 +266,7 @@ void multichannel_window::toggle_drc() {
         MessageBoxW(
             hwnd,
             L"동적 영역 압축은 재생중에만 적용할 수 있습니다\n재생이 끝나거나 강제 재생 정지하면 자동으로 해제됩니다.",
-            L"VuMo Player", MB_OK);
+            product_name, MB_OK);
         return;
     }
     engine().set_drc(!engine().get_drc());

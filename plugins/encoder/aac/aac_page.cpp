@@ -1,5 +1,6 @@
 #include "plugins/encoder/aac/aac_page.h"
 
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "plugins/encoder/aac/aac_settings.h"
 #include "plugins/encoder/aac/resource.h"
@@ -65,7 +66,7 @@ void aac_page::on_command(int id, int code) {
 
 void aac_page::on_apply() {
     if (selection(IDC_MPEG) == mpeg2_choice && selection(IDC_OBJECT) == aac_ltp) {
-        MessageBoxW(owner_window(), L"Mpeg2에는 LTP Type이 존재하지 않습니다", L"VuMo Player", MB_ICONWARNING);
+        MessageBoxW(owner_window(), L"Mpeg2에는 LTP Type이 존재하지 않습니다", product_name, MB_ICONWARNING);
         return;
     }
     std::vector<int> values = aac_settings.read(use_);

@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/ui/progress_ctrl.h"
 #include "contracts/main_window.h"
 #include "plugins/input/archive/resource.h"
@@ -30,7 +31,7 @@ void password_dialog::on_command(int id, int) {
         return;
     password_ = text(IDC_PASSWORD);
     if (password_.empty())
-        MessageBoxW(hwnd, L"비밀번호를 입력하세요", L"VuMo Player", MB_OK);
+        MessageBoxW(hwnd, L"비밀번호를 입력하세요", product_name, MB_OK);
     else
         close(IDOK);
 }

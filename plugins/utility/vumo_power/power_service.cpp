@@ -1,6 +1,7 @@
 #include "plugins/utility/vumo_power/power_service.h"
 
 #include "common/core/core.h"
+#include "common/services/menu_commands.h"
 #include "contracts/main_window.h"
 #include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
@@ -21,7 +22,6 @@ HINSTANCE this_library() {
 constexpr const wchar_t* window_class = L"VuMo Power Manager";
 constexpr UINT_PTR exit_timer = 0;
 constexpr unsigned tick_milliseconds = 100;
-constexpr int exit_command = 5;
 
 bool same_id(event_def* a, event_def* b) {
     return std::memcmp(a->get_id(), b->get_id(), sizeof(GUID)) == 0;
@@ -147,7 +147,7 @@ void power_service::try_exit() {
         if (playlist* list = player->get_active_playlist(); list && list->is_busy())
             return;
     if (auto menus = first_component<menu_manager>())
-        menus->run_command(exit_command, {});
+        menus->run_command(menu_commands::exit, {});
 }
 
 LRESULT CALLBACK power_service::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
