@@ -68,7 +68,7 @@ void name_unsaved_settings() {
     for (const std::wstring& file : unsaved_settings_files())
         files.append(L"\n").append(file);
     if (!files.empty())
-        MessageBoxW(nullptr, (L"설정을 저장하지 못했습니다\n" + files).c_str(), L"VuMo Player", MB_OK);
+        MessageBoxW(nullptr, (L"설정을 저장하지 못했습니다\n" + files).c_str(), product_name, MB_OK);
 }
 
 void bring_to_front(HWND window) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/core/handles.h"
+#include "common/core/product.h"
 #include "common/ui/dialog.h"
 #include "common/ui/messages.h"
 
@@ -66,7 +67,7 @@ public:
     std::optional<int> number_in(const number_field& field) const;
     // The same, but a field that holds anything else is refused: the form says so in a message box, puts the
     // keyboard in the field and returns empty, so that what is kept is always what the field shows.
-    std::optional<int> checked_number(const number_field& field, const wchar_t* caption = L"VuMo Player") const;
+    std::optional<int> checked_number(const number_field& field, const wchar_t* caption = product_name) const;
 
     // For radio buttons too, each of which is set by itself.
     bool checked(int id) const;
