@@ -31,6 +31,14 @@ int read_some(stream& source, void* buffer, int bytes) {
     return std::max(source.read(buffer, bytes), 0);
 }
 
+int read_some(bounded_source& source, void* buffer, int bytes) {
+    if (source.allowance <= 0)
+        return 0;
+    const int count = read_some(*source.source, buffer, int(std::min<std::int64_t>(bytes, source.allowance)));
+    source.allowance -= count;
+    return count;
+}
+
 std::string read_bytes(stream& source, std::size_t count) {
     // Grown as the bytes come, since the count may be a damaged file's claim.
     std::string bytes;

@@ -3,10 +3,24 @@
 
 #include "contracts/stream.h"
 
+#include <limits>
+
 class file_replacement;
+
+// A stream that a parser searches. Once it has read `allowance` bytes without finding what it looks for, the stream
+// reads as ended: a hole or damage then costs no more than that, where searching all of it would keep the reader from
+// answering.
+struct bounded_source {
+    static constexpr std::int64_t unbounded = std::numeric_limits<std::int64_t>::max();
+
+    stream* source;
+    std::int64_t allowance = unbounded;
+};
 
 // At least one byte, or 0 at the end. On a network stream it waits for that, which the stream's own patience bounds.
 int read_some(stream& source, void* buffer, int bytes);
+// The same, within the allowance, which it uses up: 0 once it is spent.
+int read_some(bounded_source& source, void* buffer, int bytes);
 // Shorter only at the end.
 std::string read_bytes(stream& source, std::size_t count);
 std::string peek_bytes(stream& source, int count);

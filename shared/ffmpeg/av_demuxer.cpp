@@ -20,18 +20,12 @@ constexpr std::pair<const char*, const wchar_t*> other_names[] = {
     {"date", L"YEAR"}, {"description", L"COMMENT"}, {"unsyncedlyrics", L"LYRICS"}};
 
 int read_source(void* opaque, std::uint8_t* buffer, int bytes) {
-    auto& bounded = *static_cast<av_demuxer::bounded_source*>(opaque);
-    if (bounded.allowance <= 0)
-        return AVERROR_EOF;
-    int count = read_some(*bounded.source, buffer, static_cast<int>(std::min<std::int64_t>(bytes, bounded.allowance)));
-    if (count <= 0)
-        return AVERROR_EOF;
-    bounded.allowance -= count;
-    return count;
+    const int count = read_some(*static_cast<bounded_source*>(opaque), buffer, bytes);
+    return count > 0 ? count : AVERROR_EOF;
 }
 
 std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
-    stream& source = *static_cast<av_demuxer::bounded_source*>(opaque)->source;
+    stream& source = *static_cast<bounded_source*>(opaque)->source;
     if (origin & AVSEEK_SIZE)
         return source.get_size();
     return source.seek(offset, origin & ~AVSEEK_FORCE) == 0 ? source.tell() : -1;

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "contracts/stream.h"
+#include "shared/decoding/stream_io.h"
 #include "shared/ffmpeg/av_handles.h"
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 class basic_tag;
@@ -32,14 +32,8 @@ public:
     // Goes to the last packet that starts at or before that time, in the track's time base.
     bool seek(std::int64_t timestamp);
 
-    // Where libavformat reads, and how many bytes more it may read before it finds the end.
-    struct bounded_source {
-        stream* source;
-        std::int64_t allowance = unbounded;
-    };
-
 private:
-    static constexpr std::int64_t unbounded = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t unbounded = bounded_source::unbounded;
     // As far as libavformat itself probes by default. Parsing zeros for an AC-3 frame goes at some 30 MB/s.
     static constexpr std::int64_t farthest_search = 5'000'000;
 

@@ -3,6 +3,7 @@
 
 #include "contracts/audio_format.h"
 #include "plugins/input/vorbis/window_stream.h"
+#include "shared/decoding/stream_io.h"
 
 #include <optional>
 #include <vector>
@@ -27,9 +28,23 @@ public:
     format_info format();
     // "NAME=value" texts in UTF-8, valid until the next link is decoded.
     std::vector<std::string_view> comments();
+    // Where the end of a file's pages was not found, the next block comes from no more than a few megabytes of
+    // reading, and what goes on longer without one ends the data.
+    void search_from_here();
+
+    // What libvorbisfile reads: the stream up to the end of the last page near its end.
+    struct pages {
+        bounded_source bytes{nullptr};
+        std::int64_t end = bounded_source::unbounded;
+        bool end_found = true;
+        bool seekable = true;
+    };
 
 private:
+    bool open_pages(stream& source);
+
     window_stream window_;
+    pages pages_;
     OggVorbis_File file_{};
 };
 

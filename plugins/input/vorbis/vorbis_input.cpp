@@ -37,6 +37,7 @@ public:
 
     bool decode(pcm_queue& out) override {
         float** planes = nullptr;
+        file_.search_from_here();
         long frames = ov_read_float(file_.get(), &planes, max_block_frames, nullptr);
         if (frames <= 0)
             return frames == OV_HOLE;

@@ -11,14 +11,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
+#include <optional>
 
 using namespace std::string_literals;
 
 namespace {
 
 std::atomic<std::int64_t> bytes_read;
+// Beyond it reads fail, so that a reader that would go on for hours gives up at once.
+std::atomic<std::int64_t> read_limit = std::numeric_limits<std::int64_t>::max();
 
 BOOL WINAPI counting_read(HANDLE file, void* buffer, DWORD size, DWORD* read, OVERLAPPED* position) {
+    if (bytes_read >= read_limit) {
+        SetLastError(ERROR_READ_FAULT);
+        return FALSE;
+    }
     const BOOL done = ReadFile(file, buffer, size, read, position);
     if (done && read)
         bytes_read += *read;
@@ -91,4 +99,47 @@ TEST(large_file, behind_a_tag_that_claims_a_quarter_gigabyte_plays_with_the_tag_
     EXPECT_EQ(tracks[0].title, L"큰 태그");
     const kit::sound heard = track_reader(file).read();
     EXPECT_GT(kit::aligned_snr(kit::ffmpeg::decode(mp3).between(0.2, 1.8), heard.between(0.2, 1.8)), 60);
+}
+
+// A file extended past its end goes on with a hole after its audio. Searching back from the end for the last Ogg page,
+// or walking the zeros for a WAV file's next chunk, through all of it would keep the window from answering when the
+// file is added: for hours, in the first case.
+TEST(large_file, with_a_hole_after_its_audio_opens_reading_a_few_megabytes_and_plays_the_audio_whole) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    kit::replace_import(L"vumo_stream_file.dll", L"kernel32.dll", "ReadFile", reinterpret_cast<void*>(&counting_read));
+    constexpr std::int64_t megabyte = 1 << 20;
+    const kit::sound second = kit::tones({440, 660}, 1, 0.3);
+    const std::wstring ogg = kit::fixtures::ogg({}, second), wav = kit::fixtures::wav(second);
+    const auto holed = [](const wchar_t* name, const std::wstring& audio, std::int64_t hole) {
+        const std::string bytes = kit::read_file(audio);
+        return hole_after(name, std::ssize(bytes) + hole, bytes);
+    };
+    holed(L"in a sheet.ogg", ogg, 2 * megabyte);
+    const std::wstring sheet =
+        kit::temp_file(L"sheet.cue", "FILE \"in a sheet.ogg\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+    const struct {
+        std::wstring file, intact;
+        std::optional<double> length; // none where the end is too far to find
+    } cases[] = {
+        {holed(L"near.ogg", ogg, 2 * megabyte), ogg, 1.0},
+        {holed(L"far.ogg", ogg, 256 * megabyte), ogg, std::nullopt},
+        {sheet, ogg, 1.0},
+        {holed(L"far.wav", wav, 256 * megabyte), wav, 1.0},
+    };
+    read_limit = 64 * megabyte;
+    for (const auto& [file, intact_file, length] : cases) {
+        SCOPED_TRACE(testing::Message() << kit::linux_path(file));
+        bytes_read = 0;
+        const std::vector<list_info> tracks = tracks_of(file);
+        ASSERT_EQ(tracks.size(), 1u);
+        if (length) {
+            EXPECT_NEAR(tracks[0].length, *length, 0.01);
+        }
+        const track_reader track(tracks[0]);
+        ASSERT_TRUE(track.decoder);
+        const kit::sound heard = track.read(), intact = kit::ffmpeg::decode(intact_file);
+        EXPECT_NEAR(heard.seconds(), intact.seconds(), 0.01);
+        EXPECT_GT(kit::aligned_snr(intact, heard), 60);
+        EXPECT_LT(bytes_read, 32 * megabyte);
+    }
 }
