@@ -145,6 +145,9 @@ def main_sheet():
     sheet["seek_track"] = SEEK_TRACK
     sheet["seek"] = sheet.sprite(Rect(16, 106, 39, 115), thumb(Rect(16, 107, 39, 114), ACCENT), PLAIN)
     sheet["seek_tile"] = sheet.picture(sheet.backdrop.part(Rect(100, 107, 103, 114)))
+    # The buffering bar is filled with one pixel of the seek thumb's accent, so that it wears the skin's colour.
+    thumb_look = next(iter(sheet.names["seek"].looks.values()))
+    sheet["buffering_fill"] = Rect.at(thumb_look.left, thumb_look.top + 2, 1, 1)
     add_time_switch(sheet)
     return sheet
 
