@@ -19,10 +19,11 @@ TEST(convert_quit, the_player_ends_at_once_during_a_conversion_and_lets_go_of_ev
     const std::string audio = kit::ffmpeg::audio_checksum(source);
 
     kit::process program = kit::start_player({source});
-    // The progress window, once it names the file being converted.
+    // The progress window, once it names the file being converted and the converter has begun to write it.
     kit::wait_for_window([](HWND candidate) {
         return GetDlgItem(candidate, IDC_TRACK_PROGRESS) && kit::title_of(candidate) == L"긴 곡.wav";
     });
+    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(folder + L"\\긴 곡.tta"); }));
     PostMessageW(kit::wait_for_window(L"VuMoMainWindow"), WM_CLOSE, 0, 0);
     EXPECT_EQ(program.wait(), 0u);
 
