@@ -528,8 +528,8 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     click_on(main_, main_sheet::broadcast);
     const HWND cast = kit::wait_for_window(L"방송하기");
     kit::activate(cast);
-    // Out of the way of the main window's menus and of the windows still to come, wherever it opened.
-    constexpr int clear_left = 600;
+    // Out of the way of the main window's menus and of the windows still to come, which open beside the player.
+    constexpr int clear_left = 960;
     const RECT opened = screen_rect_of(cast);
     const POINT caption = kit::point_in(cast, 240, 12);
     kit::drag(caption, {caption.x + clear_left - opened.left, caption.y});
