@@ -1,14 +1,10 @@
 // The section "app" of the settings file, which all windows of this library share.
 #pragma once
 
-#include "common/core/config_section.h"
+#include "common/core/app_keys.h"
 
 #include <string>
 #include <vector>
-
-inline config_section app_section() {
-    return config_section(L"app");
-}
 
 // A missing or empty value reads as the key's built-in default, and as the empty text when the key has none.
 std::wstring read_app_setting(const wchar_t* key);

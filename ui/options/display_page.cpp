@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const wchar_t* numbers_key = L"playlist_display";
-constexpr const wchar_t* face_key = L"playlist_font";
-constexpr const wchar_t* points_key = L"playlist_fontsize";
+constexpr const wchar_t* numbers_key = app_keys::playlist_display;
+constexpr const wchar_t* face_key = app_keys::playlist_font;
+constexpr const wchar_t* points_key = app_keys::playlist_fontsize;
 
 constexpr int smallest_points = 8;
 constexpr int largest_points = 18;
