@@ -36,6 +36,10 @@ std::wstring read_app_setting(const wchar_t* key) {
     return app_section().read(key, default_of(key));
 }
 
+bool rows_show_icons() {
+    return read_app_setting(app_keys::playlist_display) == L"0";
+}
+
 setting_fields::setting_fields(std::wstring_view value) {
     for (std::wstring_view field : split(value, L','))
         fields_.emplace_back(field);

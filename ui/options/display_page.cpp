@@ -68,7 +68,7 @@ void display_page::on_create() {
     set_choices(IDC_FONT_FACE, truetype_faces());
     for (int points = smallest_points; points <= largest_points; ++points)
         add_choice(IDC_FONT_SIZE, std::to_wstring(points));
-    show_look(!app_section().read_bool(numbers_key), read_app_setting(face_key), read_app_setting(points_key));
+    show_look(rows_show_icons(), read_app_setting(face_key), read_app_setting(points_key));
     load_history();
 }
 
