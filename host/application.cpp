@@ -1,6 +1,6 @@
 #include "host/application.h"
 
-#include "common/core/config_section.h"
+#include "common/core/app_keys.h"
 #include "common/core/config_var.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
@@ -99,7 +99,7 @@ int application::run(const open_request& first_request) {
     if (!start())
         return EXIT_FAILURE;
     carry_out(first_request);
-    if (config_section(L"app").read_bool(L"auto_start") && !core::get_player(true)->is_playing())
+    if (app_section().read_bool(app_keys::auto_start) && !core::get_player(true)->is_playing())
         play_active_playlist();
     run_message_loop();
     return EXIT_SUCCESS;

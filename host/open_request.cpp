@@ -1,6 +1,6 @@
 #include "host/open_request.h"
 
-#include "common/core/config_section.h"
+#include "common/core/app_keys.h"
 #include "common/core/core.h"
 #include "common/core/files.h"
 #include "common/core/paths.h"
@@ -70,7 +70,7 @@ void carry_out(const open_request& request) {
     // A mistyped name or an unknown switch must not cost the user the playlist.
     if (!list || std::ranges::none_of(request.paths, names_something))
         return;
-    bool append = request.append || config_section(L"app").read_bool(L"shell");
+    bool append = request.append || app_section().read_bool(app_keys::shell);
     if (!append)
         list->clear();
     add_paths(*list, request.paths);

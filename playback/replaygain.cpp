@@ -1,14 +1,25 @@
 #include "playback/replaygain.h"
 
 #include "common/core/config_section.h"
+#include "common/core/settings_table.h"
 #include "playback/gain.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr const wchar_t* mode_key = L"replaygain_mode";
-constexpr const wchar_t* preamp_key = L"replaygain_preamp";
+// The applier's values as the settings file keeps them.
+struct stored_replaygain {
+    replaygain_mode mode = replaygain_mode::off;
+    int preamp_hundredths = replaygain::default_preamp_hundredths;
+};
+
+using stored_row = setting_row<stored_replaygain>;
+
+constexpr stored_row stored_rows[] = {
+    stored_row::at<&stored_replaygain::mode>(L"replaygain_mode", settings_rows::as_before),
+    stored_row::at<&stored_replaygain::preamp_hundredths>(L"replaygain_preamp", settings_rows::as_before),
+};
 
 } // namespace
 
@@ -18,15 +29,14 @@ replaygain& replaygain::instance() {
 }
 
 void replaygain::load() {
-    const config_section section = own_config_section();
-    set_mode(replaygain_mode{section.read_int(mode_key)});
-    set_preamp(section.read_int(preamp_key, default_preamp_hundredths) / 100.0);
+    stored_replaygain stored;
+    load_settings(own_config_section(), stored_rows, stored);
+    set_mode(stored.mode);
+    set_preamp(stored.preamp_hundredths / 100.0);
 }
 
 void replaygain::save() const {
-    const config_section section = own_config_section();
-    section.write_int(mode_key, static_cast<int>(mode_.load()));
-    section.write_int(preamp_key, preamp_hundredths());
+    save_settings(own_config_section(), stored_rows, stored_replaygain{mode_.load(), preamp_hundredths()});
 }
 
 int replaygain::preamp_hundredths() const {

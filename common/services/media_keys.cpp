@@ -1,6 +1,6 @@
 #include "common/services/media_keys.h"
 
-#include "common/core/config_section.h"
+#include "common/core/app_keys.h"
 #include "common/core/core.h"
 #include "contracts/main_window.h"
 
@@ -79,12 +79,12 @@ void media_keys::on_timer() {
 
 void media_keys_lifecycle::on_start() {
     started_ = true;
-    media_keys::instance().enable(config_section(L"app").read_bool(setting_key, true));
+    media_keys::instance().enable(app_section().read_bool(setting_key, true));
 }
 
 void media_keys_lifecycle::on_quit() {
     if (std::exchange(started_, false))
-        config_section(L"app").write_bool(setting_key, media_keys::instance().is_wanted());
+        app_section().write_bool(setting_key, media_keys::instance().is_wanted());
     // The handler's library is about to go.
     media_keys::instance().enable(false);
     media_keys::instance().set_handler(nullptr);

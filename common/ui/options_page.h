@@ -6,6 +6,15 @@
 #include "contracts/config_page.h"
 
 // The base of every options page. A page is its template and a few handlers; see form.h for the helpers they use.
+// What a page shows are values with their defaults, each kept by one row of a settings table (settings_table.h):
+//
+//     struct buffer_settings {
+//         int ms = 500;
+//     };
+//
+//     constexpr setting_row<buffer_settings> buffer_rows[] = {
+//         setting_row<buffer_settings>::at<&buffer_settings::ms>(L"buffer", settings_rows::as_before),
+//     };
 //
 //     class buffer_page : public options_page {
 //     public:
@@ -14,10 +23,18 @@
 //     private:
 //         void on_create() override {
 //             attach_slider(IDC_BUFFER, 100, 5000, L"%d 밀리초");
-//             set_slider_pos(IDC_BUFFER, settings.read_int(L"buffer", 500));
+//             buffer_settings stored;
+//             load_settings(own_config_section(), buffer_rows, stored);
+//             show(stored);
 //         }
-//         void on_apply() override { settings.write_int(L"buffer", slider_pos(IDC_BUFFER)); }
-//         void on_reset() override { set_slider_pos(IDC_BUFFER, 500); on_apply(); }
+//         void on_apply() override {
+//             save_settings(own_config_section(), buffer_rows, buffer_settings{.ms = slider_pos(IDC_BUFFER)});
+//         }
+//         void on_reset() override {
+//             show(buffer_settings{});
+//             on_apply();
+//         }
+//         void show(const buffer_settings& values) { set_slider_pos(IDC_BUFFER, values.ms); }
 //     };
 //
 // The template has `STYLE DS_SETFONT | DS_CONTROL | WS_CHILD` and `FONT 9, "굴림"`. The options dialog has room for

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "common/core/config_section.h"
+#include "common/core/app_keys.h"
 #include "common/core/utility.h"
 
 namespace {
 
 config_section settings() {
-    return config_section(L"app");
+    return app_section();
 }
 
 int load_length(const wchar_t* key, int fallback, int screen_metric) {

@@ -40,7 +40,7 @@ std::wstring version_text() {
     file_version_info resource;
     if (!resource.create(program_file().c_str()))
         return {};
-    std::wstring home_page = read_app_setting(L"home_page");
+    std::wstring home_page = read_app_setting(app_keys::home_page);
     if (home_page.empty())
         home_page = L"(설정되어 있지 않습니다)";
     return format_wide(L"\n     Product : %s\n\n     Company : %s\n\n     Version : %s %s\n\n"

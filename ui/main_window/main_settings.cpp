@@ -63,7 +63,7 @@ constexpr headphone_row speaker_row(const wchar_t* key) {
     return headphone_row::composed(key, L"", read_speaker<speaker>, speaker_text<speaker>);
 }
 
-// "playlist" belongs to the playlist window.
+// The playlist window keeps its own place, under `app_keys::playlist`.
 constexpr app_row app_rows[] = {
     app_row::composed(L"main_window", L"main,0,0,0,0", read_window_place, window_place_text),
     app_row::at<&M::always_on_top>(L"always_on_top", false).in_words(on_off),
@@ -96,7 +96,7 @@ config_section headphone_section() {
 }
 
 void load_playlist_place(main_settings& loaded) {
-    const setting_fields list(read_app_setting(L"playlist"));
+    const setting_fields list(read_app_setting(app_keys::playlist));
     loaded.playlist_shown = list.is(0, L"on");
     loaded.playlist_rect = rect_at(list.coordinate(1), list.coordinate(2), list.coordinate(3), list.coordinate(4));
 }

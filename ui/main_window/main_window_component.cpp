@@ -29,7 +29,7 @@ HWND main_window_component::create(HWND) {
     if (!dialog_.create(IDD_MAIN, nullptr) || !dialog_.hwnd)
         return nullptr;
     // The tray starts later; the taskbar button must not appear in between.
-    if (app_section().read_bool(L"tray"))
+    if (app_section().read_bool(app_keys::tray))
         change_extended_style(dialog_.hwnd, 0, WS_EX_TOOLWINDOW);
     ShowWindow(dialog_.hwnd, SW_SHOW);
     dialog_.list.set_shown(main_state().playlist_shown);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr DWORD taskbar_styles = WS_MINIMIZEBOX | WS_SYSMENU;
-constexpr wchar_t shown_key[] = L"tray";
+constexpr const wchar_t* shown_key = app_keys::tray;
 
 // The host has initialised COM.
 void show_taskbar_button(HWND window, bool shown) {

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr const wchar_t* state_key = L"mini_player";
-constexpr const wchar_t* volume_key = L"mini_volume";
+constexpr const wchar_t* state_key = app_keys::mini_player;
+constexpr const wchar_t* volume_key = app_keys::mini_volume;
 enum state_field { link_field = 2, left_field, top_field, width_field, height_field };
 
 // The object outlasts its windows, since one may close while a command on it dispatches messages.

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const wchar_t* numbers_key = L"playlist_display";
-constexpr const wchar_t* face_key = L"playlist_font";
-constexpr const wchar_t* points_key = L"playlist_fontsize";
+constexpr const wchar_t* numbers_key = app_keys::playlist_display;
+constexpr const wchar_t* face_key = app_keys::playlist_font;
+constexpr const wchar_t* points_key = app_keys::playlist_fontsize;
 
 constexpr int smallest_points = 8;
 constexpr int largest_points = 18;
@@ -68,7 +68,7 @@ void display_page::on_create() {
     set_choices(IDC_FONT_FACE, truetype_faces());
     for (int points = smallest_points; points <= largest_points; ++points)
         add_choice(IDC_FONT_SIZE, std::to_wstring(points));
-    show_look(!app_section().read_bool(numbers_key), read_app_setting(face_key), read_app_setting(points_key));
+    show_look(rows_show_icons(), read_app_setting(face_key), read_app_setting(points_key));
     load_history();
 }
 

@@ -9,8 +9,8 @@
 namespace {
 
 // The host program acts on these two.
-constexpr const wchar_t* shell_key = L"shell";
-constexpr const wchar_t* auto_start_key = L"auto_start";
+constexpr const wchar_t* shell_key = app_keys::shell;
+constexpr const wchar_t* auto_start_key = app_keys::auto_start;
 
 } // namespace
 

@@ -27,7 +27,7 @@ namespace {
 
 constexpr GUID options_set_id = make_guid("{E36F8BC5-5E11-4C84-99F6-8AB0FC140BD3}");
 constexpr GUID options_scope = make_guid("{AF7F5AC0-036C-4AD9-859C-AD64DC5D76BD}");
-constexpr const wchar_t* place_key = L"config";
+constexpr const wchar_t* place_key = app_keys::options_place;
 
 constexpr RECT window_rect{0, 0, 645, 449};
 constexpr RECT title_rect{200, 30, 610, 50};

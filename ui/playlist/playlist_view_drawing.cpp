@@ -40,9 +40,9 @@ void playlist_view::load_icons() {
 
 void playlist_view::apply_settings() {
     constexpr int largest_points = 200;
-    const int points = parse_int(read_app_setting(L"playlist_fontsize")).value_or(0);
-    icon_mode = read_app_setting(L"playlist_display") == L"0";
-    set_font(read_app_setting(L"playlist_font").c_str(),
+    const int points = parse_int(read_app_setting(app_keys::playlist_fontsize)).value_or(0);
+    icon_mode = rows_show_icons();
+    set_font(read_app_setting(app_keys::playlist_font).c_str(),
              points > 0 && points <= largest_points ? points : default_font_points());
 }
 

@@ -113,8 +113,8 @@ void playlist_window::on_create() {
 void playlist_window::on_destroy() {
     open_window = nullptr;
     const RECT place = restored_rect();
-    app_section().write(L"playlist", format_wide(L"%s,%d,%d,%d,%d", shown_ ? L"on" : L"off", place.left, place.top,
-                                                 width_of(place), height_of(place)));
+    app_section().write(app_keys::playlist, format_wide(L"%s,%d,%d,%d,%d", shown_ ? L"on" : L"off", place.left,
+                                                        place.top, width_of(place), height_of(place)));
     caption_background_.clear();
     unload_skin();
 }

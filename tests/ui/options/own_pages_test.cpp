@@ -109,6 +109,19 @@ TEST(display_page, a_new_format_renames_the_entries_of_every_playlist) {
                 HasSubstr(L"fname(x)"));
 }
 
+// The lists show icons for the text "0" alone, and a page saved unchanged keeps what they show.
+TEST(display_page, ticks_and_keeps_the_row_mode_that_the_lists_show) {
+    for (const auto& [stored, icons] : {std::pair(L"0", true), std::pair(L"00", false), std::pair(L"숫자", false)}) {
+        app_section().write(L"playlist_display", stored);
+        const open_options options;
+        const HWND page = options.show(L"재생 목록창");
+        EXPECT_EQ(IsDlgButtonChecked(page, IDC_ROW_ICONS) == BST_CHECKED, icons) << stored;
+        EXPECT_EQ(IsDlgButtonChecked(page, IDC_ROW_NUMBERS) == BST_CHECKED, !icons) << stored;
+        options.save();
+        EXPECT_EQ(app_section().read(L"playlist_display"), icons ? L"0" : L"1") << stored;
+    }
+}
+
 TEST(display_page, the_history_keeps_twenty_formats_each_once) {
     const open_options options;
     const HWND page = options.show(L"재생 목록창");
