@@ -104,7 +104,7 @@ private:
 } // namespace
 
 splitter_window::splitter_window(std::wstring initial_path, bool locked)
-    : framed_dialog(IDD_SPLITTER), initial_path_(std::move(initial_path)), locked_(locked) {
+    : only_window(IDD_SPLITTER), initial_path_(std::move(initial_path)), locked_(locked) {
     snaps_to_windows = opens_beside_player = true;
     key_scope = &splitter_scope;
 }
@@ -280,8 +280,4 @@ void splitter_window::on_cancel() {
 
 void splitter_window::on_destroy() {
     write_settings();
-}
-
-void splitter_window::on_closed() {
-    forget_window();
 }

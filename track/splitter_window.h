@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class splitter_window final : public framed_dialog, public only_window<splitter_window> {
+class splitter_window final : public only_window<splitter_window, framed_dialog> {
 public:
     // Does nothing while the window is open. `locked` keeps the sheet that it is given.
     static void open_window(const std::wstring& initial_path, bool locked);
@@ -27,7 +27,6 @@ private:
 
     void on_create() override;
     void on_destroy() override;
-    void on_closed() override;
     void on_cancel() override;
     void on_command(int id, int code) override;
 

@@ -44,7 +44,7 @@ std::wstring last_part(const std::wstring& path) {
 } // namespace
 
 track_edit_window::track_edit_window(std::wstring initial_path)
-    : framed_dialog(IDD_TRACK_EDIT), initial_path_(std::move(initial_path)) {
+    : only_window(IDD_TRACK_EDIT), initial_path_(std::move(initial_path)) {
     has_minimize_button = snaps_to_windows = opens_beside_player = true;
     frame_caption = L"트랙 편집";
     key_scope = &edit_scope;
@@ -595,8 +595,4 @@ void track_edit_window::on_destroy() {
     preview_sink_.reset();
     if (!working_folder_.empty())
         DeleteFileW(working_sheet().c_str());
-}
-
-void track_edit_window::on_closed() {
-    forget_window();
 }

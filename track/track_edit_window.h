@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-class track_edit_window final : public framed_dialog, public only_window<track_edit_window>, private preview_listener {
+class track_edit_window final : public only_window<track_edit_window, framed_dialog>, private preview_listener {
 public:
     // Does nothing while the window is open.
     static void open_window(const std::wstring& initial_path);
@@ -49,7 +49,6 @@ private:
 
     void on_create() override;
     void on_destroy() override;
-    void on_closed() override;
     void on_command(int id, int code) override;
     LRESULT on_notify(const NMHDR& notification) override;
     void on_timer(UINT_PTR id) override;

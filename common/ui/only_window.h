@@ -1,5 +1,6 @@
 // The one open window of its kind: opened by the first request, owned by a window of the player's, deleted when its
-// window has gone.
+// window has gone. `Base` is the window's dialog class; its `on_closed` is heard when the window has gone, and a window
+// that overrides it calls this one last.
 // Its commands may let messages through (a file dialog, a modal progress window), and those may close it; the object
 // then stays until the command has returned. UI thread only.
 #pragma once
@@ -45,9 +46,11 @@ private:
     bool closed_ = false;
 };
 
-template <class Window>
-class only_window : public virtual window_in_use {
+template <class Window, class Base>
+class only_window : public Base, public virtual window_in_use {
 public:
+    using Base::Base;
+
     // Null while it is closed. One that closed while its work was still running is no longer open.
     static Window* open_one() { return current_ && current_->window()->hwnd ? current_->window() : nullptr; }
 
@@ -99,6 +102,11 @@ protected:
     ~only_window() override {
         if (current_ == this)
             current_ = nullptr;
+    }
+
+    void on_closed() override {
+        Base::on_closed();
+        forget_window();
     }
 
 private:

@@ -29,9 +29,9 @@ constexpr int growing_controls[] = {IDC_ALBUM_TREE};
 constexpr int lower_controls[] = {IDC_ALBUM_VIEW_LABEL, IDC_ALBUM_VIEW, IDC_ALBUM_FILTER_LABEL, IDC_ALBUM_FILTER};
 constexpr int corner_controls[] = {IDC_ALBUM_PLAY, IDC_ALBUM_ADD, IDC_ALBUM_SETTINGS};
 
-class album_list_window : public library_window, public only_window<album_list_window> {
+class album_list_window : public only_window<album_list_window, library_window> {
 public:
-    album_list_window() : library_window(IDD_ALBUM_LIST, album_list_scope) { has_skin_frame = false; }
+    album_list_window() : only_window(IDD_ALBUM_LIST, album_list_scope) { has_skin_frame = false; }
 
     void play() {
         if (selected_)

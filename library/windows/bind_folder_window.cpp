@@ -90,9 +90,9 @@ private:
     std::vector<std::wstring> files_;
 };
 
-class bind_folder_window : public library_window, public only_window<bind_folder_window> {
+class bind_folder_window : public only_window<bind_folder_window, library_window> {
 public:
-    bind_folder_window() : library_window(IDD_BIND_FOLDER, bind_folder_scope) { opens_beside_player = true; }
+    bind_folder_window() : only_window(IDD_BIND_FOLDER, bind_folder_scope) { opens_beside_player = true; }
 
     void add_folder() {
         folder_dialog chooser(true);

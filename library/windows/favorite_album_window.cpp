@@ -54,10 +54,10 @@ const track_column track_columns[] = {
     {L"Channel", 0, LVCFMT_CENTER, [](const list_info& t) { return std::to_wstring(t.channels); }},
 };
 
-class favorite_album_window : public library_window, public only_window<favorite_album_window> {
+class favorite_album_window : public only_window<favorite_album_window, library_window> {
 public:
     explicit favorite_album_window(std::vector<list_info> tracks)
-        : library_window(IDD_FAVORITE_ALBUMS, favorite_album_scope), tracks_(std::move(tracks)) {
+        : only_window(IDD_FAVORITE_ALBUMS, favorite_album_scope), tracks_(std::move(tracks)) {
         frame_caption = L"즐겨찾기 앨범 관리";
     }
 

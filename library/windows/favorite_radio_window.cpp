@@ -21,9 +21,9 @@ constexpr int longest_field = 1024;
 
 enum station_command : int { play_station_command = 5000, add_station_command = 5001, copy_address_command = 5002 };
 
-class favorite_radio_window : public library_window, public only_window<favorite_radio_window> {
+class favorite_radio_window : public only_window<favorite_radio_window, library_window> {
 public:
-    favorite_radio_window() : library_window(IDD_FAVORITE_RADIO, favorite_radio_scope) { has_minimize_button = false; }
+    favorite_radio_window() : only_window(IDD_FAVORITE_RADIO, favorite_radio_scope) { has_minimize_button = false; }
 
     bool take(const favorite_station& station) {
         if (find(station.name))

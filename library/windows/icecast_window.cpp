@@ -19,7 +19,7 @@ constexpr station_column icecast_columns[] = {
 
 } // namespace
 
-icecast_window::icecast_window() : radio_directory_window(icecast_scope, L"Icecast", icecast_columns) {}
+icecast_window::icecast_window() : only_window(icecast_scope, L"Icecast", icecast_columns) {}
 
 void icecast_window::find() {
     start_fetch();

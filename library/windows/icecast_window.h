@@ -9,7 +9,7 @@
 #include "library/radio/icecast_directory.h"
 #include "library/windows/radio_directory_window.h"
 
-class icecast_window : public radio_directory_window, public only_window<icecast_window> {
+class icecast_window : public only_window<icecast_window, radio_directory_window> {
 public:
     icecast_window();
     void find() override;

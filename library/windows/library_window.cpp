@@ -127,10 +127,6 @@ library_window::library_window(unsigned template_id, const GUID& key_scope)
     this->key_scope = &scope_;
 }
 
-void library_window::on_closed() {
-    forget_window();
-}
-
 int library_window::run_track_menu(POINT at, const track_pointers& tracks, const wchar_t* copy_caption) {
     const unique_menu popup(CreatePopupMenu());
     AppendMenuW(popup.get(), MF_STRING, play_command, L"재생");

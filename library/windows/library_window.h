@@ -42,14 +42,13 @@ HWND main_window_handle();
 enum track_command : int { play_command = 5000, add_command = 5001, copy_command = 5002 };
 
 // A modeless window of the library, owned by the main window, docking to it, its keys running the actions of its scope.
-// Each is one of a kind: a derived class is also an only_window, which opens it and deletes it when its window is gone.
+// Each is one of a kind: a derived class is an only_window over it, which opens it and deletes it when its window is
+// gone.
 class library_window : public framed_dialog, public virtual window_in_use {
 public:
     library_window(unsigned template_id, const GUID& key_scope);
 
 protected:
-    void on_closed() override;
-
     // Shows the menu of tracks at a point of the screen and runs the chosen item on `tracks`: play, add and copy here,
     // everything else through the playlist menu, which may change the records. Returns the command, or 0.
     int run_track_menu(POINT at, const track_pointers& tracks, const wchar_t* copy_caption = L"복사");

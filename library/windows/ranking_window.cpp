@@ -19,7 +19,7 @@ constexpr station_column ranking_columns[] = {
 
 } // namespace
 
-ranking_window::ranking_window() : radio_directory_window(ranking_scope, L"국내 방송 목록", ranking_columns) {}
+ranking_window::ranking_window() : only_window(ranking_scope, L"국내 방송 목록", ranking_columns) {}
 
 void ranking_window::find() {
     search_mode_ = true;

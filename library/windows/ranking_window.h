@@ -10,7 +10,7 @@
 #include "library/radio/ranking_directory.h"
 #include "library/windows/radio_directory_window.h"
 
-class ranking_window : public radio_directory_window, public only_window<ranking_window> {
+class ranking_window : public only_window<ranking_window, radio_directory_window> {
 public:
     ranking_window();
     void find() override;

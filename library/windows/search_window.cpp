@@ -134,9 +134,9 @@ private:
     std::unique_ptr<search_thread> worker_;
 };
 
-class search_window : public library_window, public only_window<search_window> {
+class search_window : public only_window<search_window, library_window> {
 public:
-    search_window() : library_window(IDD_LIBRARY_SEARCH, search_scope) { frame_caption = L"라이브러리 검색"; }
+    search_window() : only_window(IDD_LIBRARY_SEARCH, search_scope) { frame_caption = L"라이브러리 검색"; }
 
     void browse_folder() {
         if (!checked(IDC_SEARCH_IN_FOLDER))

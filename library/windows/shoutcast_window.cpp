@@ -24,7 +24,7 @@ constexpr station_column shoutcast_columns[] = {
 
 } // namespace
 
-shoutcast_window::shoutcast_window() : radio_directory_window(shoutcast_scope, L"Shoutcast", shoutcast_columns) {}
+shoutcast_window::shoutcast_window() : only_window(shoutcast_scope, L"Shoutcast", shoutcast_columns) {}
 
 void shoutcast_window::find() {
     search_mode_ = true;

@@ -10,7 +10,7 @@
 #include "library/radio/shoutcast_directory.h"
 #include "library/windows/radio_directory_window.h"
 
-class shoutcast_window : public radio_directory_window, public only_window<shoutcast_window> {
+class shoutcast_window : public only_window<shoutcast_window, radio_directory_window> {
 public:
     shoutcast_window();
     void find() override;

@@ -76,7 +76,7 @@ constexpr int until_track_changes = 6;
 
 } // namespace
 
-cast_window::cast_window() : session_window(cast_kind) {}
+cast_window::cast_window() : only_window(cast_kind) {}
 
 HWND cast_window::open() {
     const cast_window* window = open_only([] { return new cast_window; });

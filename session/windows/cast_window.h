@@ -11,7 +11,7 @@
 
 inline constexpr GUID cast_window_scope = make_guid("{CDA55D6D-A3AC-485E-94F0-EB37C3CBA91F}");
 
-class cast_window final : public session_window, public only_window<cast_window> {
+class cast_window final : public only_window<cast_window, session_window> {
 public:
     // Null while one is open.
     static HWND open();

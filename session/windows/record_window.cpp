@@ -66,7 +66,7 @@ constexpr session_window_kind record_kind{
 
 } // namespace
 
-record_window::record_window() : session_window(record_kind) {}
+record_window::record_window() : only_window(record_kind) {}
 
 HWND record_window::open() {
     const record_window* window = open_only([] { return new record_window; }, HWND(nullptr));

@@ -8,7 +8,7 @@
 
 inline constexpr GUID record_window_scope = make_guid("{1174FDB0-0447-400B-B81F-4052C3144EC5}");
 
-class record_window final : public session_window, public only_window<record_window> {
+class record_window final : public only_window<record_window, session_window> {
 public:
     // Null while one is open.
     static HWND open();

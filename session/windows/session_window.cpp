@@ -43,7 +43,7 @@ LRESULT session_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) 
         skin_.reset();
         fading_ = false;
         fader_.wait();
-        forget_window();
+        on_closed();
         // The dialog manager frees the template's font only when the message is left to it.
         return FALSE;
     default:

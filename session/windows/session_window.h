@@ -72,6 +72,8 @@ protected:
     explicit session_window(const session_window_kind& kind) : kind_(kind) {}
 
     virtual void on_init() = 0;
+    // The window is gone. The object may delete itself here.
+    virtual void on_closed() {}
     // The buttons that the kind names; the window handles its own first.
     virtual void on_command(unsigned id);
     virtual void on_slider(unsigned id);

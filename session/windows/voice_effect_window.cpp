@@ -48,9 +48,9 @@ component_ptr<sound_effect> find_effect(const std::wstring& name) {
 // The settings of one effect at a time; cleared by the container when it closes.
 dialog* settings_window = nullptr;
 
-class effect_window final : public framed_dialog, public only_window<effect_window> {
+class effect_window final : public only_window<effect_window, framed_dialog> {
 public:
-    effect_window() : framed_dialog(IDD_EFFECT), kind_(voice_effects().kind()) {}
+    effect_window() : only_window(IDD_EFFECT), kind_(voice_effects().kind()) {}
 
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override {
         if (message == msg_apply_checks) {
@@ -152,8 +152,6 @@ private:
             listed.push_back(rows().get_item_text(row, 0));
         section.write(listed_effects_key(kind_), join(listed, L"|"));
     }
-
-    void on_closed() override { forget_window(); }
 
     int selected_row() const { return rows().get_next_item(-1, LVNI_SELECTED); }
     bool is_checked(int row) const { return ListView_GetCheckState(rows().hwnd, row) != FALSE; }

@@ -119,7 +119,7 @@ std::wstring preamp_label(int position) {
 
 } // namespace
 
-convert_window::convert_window(const std::vector<list_info*>& selection) : framed_dialog(IDD_CONVERT) {
+convert_window::convert_window(const std::vector<list_info*>& selection) : only_window(IDD_CONVERT) {
     snaps_to_windows = true;
     key_scope = &convert_scope;
     for (const list_info* entry : selection)
@@ -485,8 +485,4 @@ void convert_window::request_close() {
 
 void convert_window::on_destroy() {
     write_settings();
-}
-
-void convert_window::on_closed() {
-    forget_window();
 }

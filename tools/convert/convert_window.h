@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class convert_window final : public framed_dialog, public only_window<convert_window> {
+class convert_window final : public only_window<convert_window, framed_dialog> {
 public:
     // Does nothing while the window is open.
     static void open_window(const std::vector<list_info*>& selection);
@@ -39,7 +39,6 @@ private:
 
     void on_create() override;
     void on_destroy() override;
-    void on_closed() override;
     void on_command(int id, int code) override;
     LRESULT on_notify(const NMHDR& notification) override;
     void playlist_menu();

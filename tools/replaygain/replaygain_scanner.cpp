@@ -71,7 +71,7 @@ public:
 
 } // namespace
 
-replaygain_scanner::replaygain_scanner(const std::vector<list_info*>& selection) : framed_dialog(IDD_SCANNER) {
+replaygain_scanner::replaygain_scanner(const std::vector<list_info*>& selection) : only_window(IDD_SCANNER) {
     snaps_to_windows = true;
     frame_caption = L"Replaygain 검사";
     key_scope = &scanner_scope;
@@ -315,8 +315,4 @@ void replaygain_scanner::on_destroy() {
                                                                  : 2,
                                .skip = checked(IDC_SCAN_SKIP),
                                .album_pattern = text(IDC_ALBUM_PATTERN).substr(0, 511)});
-}
-
-void replaygain_scanner::on_closed() {
-    forget_window();
 }

@@ -14,7 +14,7 @@
 
 class replaygain_scan;
 
-class replaygain_scanner final : public framed_dialog, public only_window<replaygain_scanner> {
+class replaygain_scanner final : public only_window<replaygain_scanner, framed_dialog> {
 public:
     // Does nothing while the window is open.
     static void open_window(const std::vector<list_info*>& selection);
@@ -36,7 +36,6 @@ private:
 
     void on_create() override;
     void on_destroy() override;
-    void on_closed() override;
     void on_command(int id, int code) override;
 
     void add_row(const list_info& entry);

@@ -5,6 +5,7 @@
 #include "common/core/core.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
+#include "common/ui/only_window.h"
 #include "common/ui/window.h"
 #include "contracts/play_manager.h"
 #include "ui/playlist/list_texts.h"
@@ -30,9 +31,9 @@ struct queue_contents {
     std::vector<playlist*> owners;
 };
 
-class queue_dialog : public framed_dialog {
+class queue_dialog : public only_window<queue_dialog, framed_dialog> {
 public:
-    queue_dialog() : framed_dialog(IDD_QUEUE) {
+    queue_dialog() : only_window(IDD_QUEUE) {
         has_minimize_button = snaps_to_windows = true;
         key_scope = &queue_scope;
     }
@@ -108,30 +109,23 @@ private:
     std::vector<std::wstring> ids_;
 };
 
-queue_dialog the_dialog;
-
 template <int Step>
 void move_entry() {
-    if (the_dialog.hwnd)
-        the_dialog.move_entry(Step);
-}
-
-void delete_entry() {
-    if (the_dialog.hwnd)
-        the_dialog.delete_entry();
+    if (queue_dialog* dialog = queue_dialog::open_one())
+        dialog->move_entry(Step);
 }
 
 constexpr action_item actions[] = {
     {L"재생큐 편집 위로\tCtrl+Up", move_entry<-1>},
     {L"재생큐 편집 아래로\tCtrl+Down", move_entry<1>},
-    {L"재생큐 편집 지우기\tDelete", delete_entry},
-    {L"재생큐 닫기", [] { the_dialog.close(); }},
+    {L"재생큐 편집 지우기\tDelete", queue_dialog::run_if_open<&queue_dialog::delete_entry>},
+    {L"재생큐 닫기", queue_dialog::close_if_open},
 };
 
 } // namespace
 
 void show_queue_dialog(HWND owner) {
-    the_dialog.open(owner);
+    queue_dialog::open_only([] { return new queue_dialog; }, owner);
 }
 
 queue_dialog_actions::queue_dialog_actions() : table_action_set(queue_set_id, queue_scope, actions) {}

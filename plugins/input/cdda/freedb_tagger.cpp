@@ -48,7 +48,7 @@ bool write_tag(const list_info& entry) {
 
 } // namespace
 
-freedb_tagger::freedb_tagger(const std::vector<list_info*>& selection) : framed_dialog(IDD_FREEDB) {
+freedb_tagger::freedb_tagger(const std::vector<list_info*>& selection) : only_window(IDD_FREEDB) {
     for (const list_info* entry : selection)
         if (entry)
             entries_.push_back(*entry);
@@ -91,10 +91,6 @@ void freedb_tagger::on_create() {
     play_manager* player = core::get_player(true);
     if (playlist* active = player ? player->get_active_playlist() : nullptr)
         playlist_id_ = active->get_id();
-}
-
-void freedb_tagger::on_closed() {
-    forget_window();
 }
 
 void freedb_tagger::on_command(int id, int code) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class freedb_tagger : public framed_dialog, public only_window<freedb_tagger> {
+class freedb_tagger : public only_window<freedb_tagger, framed_dialog> {
 public:
     explicit freedb_tagger(const std::vector<list_info*>& selection);
 
@@ -27,7 +27,6 @@ public:
 private:
     void on_create() override;
     void on_command(int id, int code) override;
-    void on_closed() override;
 
     void run_command(int id, int code);
     // Lets waiting messages through. False when the window closed meanwhile.

@@ -118,7 +118,7 @@ lyrics_content lyrics_for(const list_info* track) {
     return {lyrics_mode::page, settings.site + L"?" + query};
 }
 
-lyrics_window::lyrics_window() : framed_dialog(IDD_LYRICS) {
+lyrics_window::lyrics_window() : only_window(IDD_LYRICS) {
     snaps_to_windows = true;
     has_skin_frame = false;
 }
@@ -316,5 +316,5 @@ void lyrics_window::on_closed() {
         queue_open = false;
         queued.clear();
     }
-    forget_window();
+    only_window::on_closed();
 }

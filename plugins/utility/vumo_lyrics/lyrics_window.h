@@ -28,7 +28,7 @@ struct lyrics_content {
 // What the window shows for a track, or for none.
 lyrics_content lyrics_for(const list_info* track);
 
-class lyrics_window final : public framed_dialog, public only_window<lyrics_window> {
+class lyrics_window final : public only_window<lyrics_window, framed_dialog> {
 public:
     // Fills the open window, or opens one.
     static void show_lyrics(const list_info* track);

@@ -222,8 +222,7 @@ private:
 
 } // namespace
 
-tag_manager::tag_manager(std::vector<list_info> records)
-    : framed_dialog(IDD_TAG_MANAGER), records_(std::move(records)) {
+tag_manager::tag_manager(std::vector<list_info> records) : only_window(IDD_TAG_MANAGER), records_(std::move(records)) {
     snaps_to_windows = true;
     frame_caption = L"태그 관리";
     opens_beside_player = true;
@@ -426,8 +425,4 @@ LRESULT tag_manager::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_DESTROY)
         store_settings();
     return framed_dialog::dialog_proc(message, wparam, lparam);
-}
-
-void tag_manager::on_closed() {
-    forget_window();
 }

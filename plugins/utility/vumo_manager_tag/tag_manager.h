@@ -16,7 +16,7 @@
 inline constexpr GUID tag_edit_done_event_id = make_guid("{632916E8-8AD7-48AA-9889-E8B71136DA5D}");
 inline constexpr GUID tag_manager_scope = make_guid("{40A75AF9-2FE7-4927-BE6B-46C92C2988D4}");
 
-class tag_manager final : public framed_dialog, public only_window<tag_manager> {
+class tag_manager final : public only_window<tag_manager, framed_dialog> {
 public:
     // Does nothing while the window is open.
     static void open_window(const std::vector<list_info*>& selection);
@@ -31,7 +31,6 @@ private:
 
     void on_create() override;
     void on_command(int id, int code) override;
-    void on_closed() override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     tag_mode mode() const;

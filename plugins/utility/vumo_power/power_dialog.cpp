@@ -55,7 +55,7 @@ bool is_player_event(event_def* event) {
 
 } // namespace
 
-power_dialog::power_dialog() : framed_dialog(IDD_POWER) {
+power_dialog::power_dialog() : only_window(IDD_POWER) {
     snaps_to_windows = opens_beside_player = true;
     key_scope = &power_scope;
 }
@@ -228,8 +228,4 @@ void power_dialog::on_command(int id, int) {
     case IDC_CANCEL:
         return on_cancel();
     }
-}
-
-void power_dialog::on_closed() {
-    forget_window();
 }

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class power_dialog final : public framed_dialog, public only_window<power_dialog> {
+class power_dialog final : public only_window<power_dialog, framed_dialog> {
 public:
     // Activates the open dialog, or opens one.
     static power_dialog* open_dialog();
@@ -23,7 +23,6 @@ private:
 
     void on_create() override;
     void on_command(int id, int code) override;
-    void on_closed() override;
 
     void fill_events();
     void fill_times();

@@ -44,8 +44,6 @@ constexpr choice_row choice_rows[] = {
     choice_row::at<&box_choices::folder>(L"folder"),
 };
 
-std::vector<ripper_window*> open_windows;
-
 std::wstring clock_of(std::time_t moment) {
     std::tm local{};
     localtime_s(&local, &moment);
@@ -60,7 +58,7 @@ std::wstring duration_since(std::time_t start) {
 } // namespace
 
 ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
-    : framed_dialog(IDD_RIPPER), initial_url_(std::move(initial_url)), schedule_id_(std::move(schedule_id)) {
+    : listed_window(IDD_RIPPER), initial_url_(std::move(initial_url)), schedule_id_(std::move(schedule_id)) {
     snaps_to_windows = true;
     has_minimize_button = opens_beside_player = true;
     key_scope = &ripper_scope;
@@ -68,16 +66,10 @@ ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
 }
 
 ripper_window* ripper_window::create_window(const std::wstring& initial_url, const std::wstring& schedule_id) {
-    auto* window = new ripper_window(initial_url, schedule_id);
     HWND owner = nullptr;
     if (auto main = first_component<main_window>())
         owner = main->get_hwnd();
-    if (!window->open(owner)) {
-        delete window;
-        return nullptr;
-    }
-    open_windows.push_back(window);
-    return window;
+    return open_new([&] { return new ripper_window(initial_url, schedule_id); }, owner);
 }
 
 void ripper_window::open_window(const std::wstring& initial_url) {
@@ -85,7 +77,7 @@ void ripper_window::open_window(const std::wstring& initial_url) {
 }
 
 ripper_window* ripper_window::find(const std::wstring& schedule_id) {
-    for (ripper_window* window : open_windows)
+    for (ripper_window* window : open_ones())
         if (window->hwnd && !schedule_id.empty() && window->schedule_id_ == schedule_id)
             return window;
     return nullptr;
@@ -126,7 +118,7 @@ bool ripper_window::stop_scheduled(const std::wstring& schedule_id, bool close_w
 
 ripper_window* ripper_window::active_one() {
     const HWND active = GetActiveWindow();
-    for (ripper_window* window : open_windows)
+    for (ripper_window* window : open_ones())
         if (window->hwnd && window->hwnd == active)
             return window;
     return nullptr;
@@ -392,9 +384,4 @@ LRESULT ripper_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         store_settings();
     }
     return framed_dialog::dialog_proc(message, wparam, lparam);
-}
-
-void ripper_window::on_closed() {
-    std::erase(open_windows, this);
-    delete this;
 }

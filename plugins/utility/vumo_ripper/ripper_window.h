@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/ui/framed_dialog.h"
+#include "common/ui/listed_window.h"
 #include "plugins/utility/vumo_ripper/stream_ripper.h"
 
 #include <ctime>
@@ -13,7 +14,7 @@
 
 inline constexpr GUID ripper_scope = make_guid("{ED57F676-FE2B-4CC3-BCF9-487FCEF71FC5}");
 
-class ripper_window final : public framed_dialog {
+class ripper_window final : public listed_window<ripper_window, framed_dialog> {
 public:
     // Opens a new window, not started.
     static void open_window(const std::wstring& initial_url);
@@ -42,7 +43,6 @@ private:
     void on_command(int id, int code) override;
     void on_timer(UINT_PTR id) override;
     void on_cancel() override;
-    void on_closed() override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     bool start();
