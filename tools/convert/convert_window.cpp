@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #include <utility>
 
 namespace {
@@ -281,11 +282,7 @@ void convert_window::playlist_menu() {
     auto menus = first_component<menu_manager>();
     if (!menus)
         return;
-    list_ctrl& rows = list(IDC_JOBS);
-    std::vector<int> selected;
-    for (int row = 0; row < rows.get_item_count(); ++row)
-        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED))
-            selected.push_back(row);
+    const std::vector<int> selected = list(IDC_JOBS).get_selected_items();
     std::vector<list_info> copies;
     for (int row : selected) {
         copies.push_back(jobs_[std::size_t(row)]);
@@ -336,21 +333,22 @@ void convert_window::add_paths(const std::vector<std::wstring>& paths) {
 
 void convert_window::delete_rows() {
     list_ctrl& rows = list(IDC_JOBS);
-    for (int row = rows.get_item_count() - 1; row >= 0; --row)
-        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED)) {
-            rows.delete_item(row);
-            jobs_.erase(jobs_.begin() + row);
-        }
+    const std::vector<int> selected = rows.get_selected_items();
+    for (int row : std::views::reverse(selected)) {
+        rows.delete_item(row);
+        jobs_.erase(jobs_.begin() + row);
+    }
 }
 
 namespace {
 
 // A selected row trades places with its unselected neighbour; a block at the edge stays.
-std::vector<int> move_rows(HWND list, std::vector<list_info>& jobs, int step) {
+std::vector<int> move_rows(const list_ctrl& list, std::vector<list_info>& jobs, int step) {
     const int count = int(jobs.size());
     std::vector<bool> selected(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row)
-        selected[std::size_t(row)] = ListView_GetItemState(list, row, LVIS_SELECTED) != 0;
+    for (int row : list.get_selected_items())
+        if (row < count)
+            selected[std::size_t(row)] = true;
     std::vector<int> moved;
     for (int index = 0; index < count; ++index) {
         const int row = step < 0 ? index : count - 1 - index;
@@ -373,7 +371,7 @@ std::vector<int> move_rows(HWND list, std::vector<list_info>& jobs, int step) {
 
 void convert_window::move_up() {
     list_ctrl& rows = list(IDC_JOBS);
-    const std::vector<int> moved = move_rows(rows.hwnd, jobs_, -1);
+    const std::vector<int> moved = move_rows(rows, jobs_, -1);
     for (int row = 0; row < rows.get_item_count(); ++row) {
         write_row(row);
         const bool chosen = std::ranges::find(moved, row) != moved.end();
@@ -383,7 +381,7 @@ void convert_window::move_up() {
 
 void convert_window::move_down() {
     list_ctrl& rows = list(IDC_JOBS);
-    const std::vector<int> moved = move_rows(rows.hwnd, jobs_, 1);
+    const std::vector<int> moved = move_rows(rows, jobs_, 1);
     for (int row = 0; row < rows.get_item_count(); ++row) {
         write_row(row);
         const bool chosen = std::ranges::find(moved, row) != moved.end();

@@ -21,6 +21,7 @@
 #include "tools/replaygain/resource.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace {
 
@@ -160,11 +161,11 @@ void replaygain_scanner::add_menu() {
 
 void replaygain_scanner::delete_rows() {
     list_ctrl& rows = list(IDC_ENTRIES);
-    for (int row = rows.get_item_count() - 1; row >= 0; --row)
-        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED)) {
-            rows.delete_item(row);
-            entries_.erase(entries_.begin() + row);
-        }
+    const std::vector<int> selected = rows.get_selected_items();
+    for (int row : std::views::reverse(selected)) {
+        rows.delete_item(row);
+        entries_.erase(entries_.begin() + row);
+    }
 }
 
 void replaygain_scanner::scan() {
