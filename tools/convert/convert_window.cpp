@@ -370,18 +370,16 @@ std::vector<int> move_rows(const list_ctrl& list, std::vector<list_info>& jobs, 
 } // namespace
 
 void convert_window::move_up() {
-    list_ctrl& rows = list(IDC_JOBS);
-    const std::vector<int> moved = move_rows(rows, jobs_, -1);
-    for (int row = 0; row < rows.get_item_count(); ++row) {
-        write_row(row);
-        const bool chosen = std::ranges::find(moved, row) != moved.end();
-        ListView_SetItemState(rows.hwnd, row, chosen ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
-    }
+    move_selection(-1);
 }
 
 void convert_window::move_down() {
+    move_selection(1);
+}
+
+void convert_window::move_selection(int step) {
     list_ctrl& rows = list(IDC_JOBS);
-    const std::vector<int> moved = move_rows(rows, jobs_, 1);
+    const std::vector<int> moved = move_rows(rows, jobs_, step);
     for (int row = 0; row < rows.get_item_count(); ++row) {
         write_row(row);
         const bool chosen = std::ranges::find(moved, row) != moved.end();

@@ -43,6 +43,8 @@ private:
     void on_command(int id, int code) override;
     LRESULT on_notify(const NMHDR& notification) override;
     void playlist_menu();
+    // Up for a negative step, down for a positive one; the moved rows stay selected.
+    void move_selection(int step);
     void show_silence_settings();
 
     void add_row(const list_info& job);

@@ -240,6 +240,36 @@ TEST_F(convert_window, moves_selected_rows_past_unselected_ones_only) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
+TEST_F(convert_window, moves_selected_rows_down_and_keeps_a_block_at_the_bottom) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<list_info> entries(4);
+    for (int index = 0; auto& entry : entries)
+        entry.path = format_wide(L"c:\\%d.wav", index++);
+    HWND window = open_with(entries);
+    HWND down = GetDlgItem(window, IDC_DOWN);
+    HWND list = GetDlgItem(window, IDC_JOBS);
+    auto order = [&] {
+        std::vector<std::wstring> paths;
+        for (int row = 0; row < 4; ++row)
+            paths.push_back(cell(window, row, 0));
+        return paths;
+    };
+
+    select_rows(window, {2, 3});
+    SendMessageW(window, WM_COMMAND, IDC_DOWN, LPARAM(down));
+    EXPECT_THAT(order(), testing::ElementsAre(L"c:\\0.wav", L"c:\\1.wav", L"c:\\2.wav", L"c:\\3.wav"));
+    EXPECT_EQ(ListView_GetItemState(list, 2, LVIS_SELECTED) | ListView_GetItemState(list, 3, LVIS_SELECTED),
+              UINT(LVIS_SELECTED));
+    select_rows(window, {0, 2});
+    SendMessageW(window, WM_COMMAND, IDC_DOWN, LPARAM(down));
+    EXPECT_THAT(order(), testing::ElementsAre(L"c:\\1.wav", L"c:\\0.wav", L"c:\\3.wav", L"c:\\2.wav"));
+    EXPECT_EQ(ListView_GetItemState(list, 1, LVIS_SELECTED) | ListView_GetItemState(list, 3, LVIS_SELECTED),
+              UINT(LVIS_SELECTED));
+    EXPECT_EQ(ListView_GetSelectedCount(list), 2u);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
 TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
     config_section(L"convert_dsp_manager").write(L"module", L"Equalizer 2|DirectShow Container");
     kit::loaded_libraries libraries(kit::stage::initialised);
