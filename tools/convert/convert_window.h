@@ -7,6 +7,7 @@
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/list_info.h"
+#include "shared/tool_windows/job_list.h"
 #include "tools/convert/convert_run.h"
 
 #include <optional>
@@ -47,13 +48,10 @@ private:
     void move_selection(int step);
     void show_silence_settings();
 
-    void add_row(const list_info& job);
-    void write_row(int row);
-    void add_paths(const std::vector<std::wstring>& paths);
     void set_mode_controls();
     void read_settings();
     void write_settings() const;
 
-    std::vector<list_info> jobs_;
+    job_list jobs_;
     bool running_ = false;
 };

@@ -8,6 +8,7 @@
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/list_info.h"
+#include "shared/tool_windows/job_list.h"
 
 #include <string>
 #include <vector>
@@ -39,14 +40,13 @@ private:
     void on_closed() override;
     void on_command(int id, int code) override;
 
-    void add_row(const list_info& entry);
     void show_values(std::size_t row, const list_info& values, bool album);
     void bring_values_into_view();
     void report(const replaygain_scan& finished);
     void update_playlist(const std::vector<list_info>& measured, const std::vector<std::size_t>& written,
                          bool album) const;
 
-    std::vector<list_info> entries_;
+    job_list entries_;
     std::wstring playlist_id_;
     bool scanning_ = false;
 };
