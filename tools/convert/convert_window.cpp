@@ -17,7 +17,6 @@
 #include "contracts/menu_manager.h"
 #include "contracts/writer.h"
 #include "tools/convert/convert_dialogs.h"
-#include "tools/convert/resource.h"
 #include "tools/convert/silence_settings.h"
 
 #include <algorithm>
@@ -206,34 +205,9 @@ void convert_window::set_mode_controls() {
 }
 
 void convert_window::on_command(int id, int) {
-    switch (id) {
-    case IDC_TRACK_MODE:
-    case IDC_ALBUM_MODE:
-    case IDC_MULTI_ALBUM_MODE:
+    if (id == IDC_TRACK_MODE || id == IDC_ALBUM_MODE || id == IDC_MULTI_ALBUM_MODE)
         return set_mode_controls();
-    case IDC_ADD:
-        return run_command(&convert_window::add_menu);
-    case IDC_DELETE:
-        return run_command(&convert_window::delete_rows);
-    case IDC_UP:
-        return run_command(&convert_window::move_up);
-    case IDC_DOWN:
-        return run_command(&convert_window::move_down);
-    case IDC_CHOOSE_FOLDER:
-        return run_command(&convert_window::choose_folder);
-    case IDC_ENCODER_SETTINGS:
-        return run_command(&convert_window::encoder_settings);
-    case IDC_SILENCE_SETTINGS:
-        return run_command(&convert_window::show_silence_settings);
-    case IDC_DSP_SETTINGS:
-        return run_command(&convert_window::dsp_settings);
-    case IDC_SHOW_HELP:
-        return run_command(&convert_window::show_help);
-    case IDC_RUN:
-        return run_command(&convert_window::run_conversion);
-    default:
-        return;
-    }
+    run_button_command<convert_window>(*this, convert_commands, id);
 }
 
 void convert_window::run_command(void (convert_window::*command)()) {

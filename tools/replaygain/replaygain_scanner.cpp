@@ -17,7 +17,6 @@
 #include "contracts/tag.h"
 #include "shared/tool_windows/work_progress_window.h"
 #include "tools/replaygain/replaygain_scan.h"
-#include "tools/replaygain/resource.h"
 
 #include <algorithm>
 
@@ -98,18 +97,7 @@ void replaygain_scanner::on_create() {
 }
 
 void replaygain_scanner::on_command(int id, int) {
-    switch (id) {
-    case IDC_SCAN_HELP:
-        return run_command(&replaygain_scanner::show_help);
-    case IDC_SCAN_ADD:
-        return run_command(&replaygain_scanner::add_menu);
-    case IDC_SCAN_DELETE:
-        return run_command(&replaygain_scanner::delete_rows);
-    case IDC_SCAN:
-        return run_command(&replaygain_scanner::scan);
-    default:
-        return;
-    }
+    run_button_command<replaygain_scanner>(*this, scanner_commands, id);
 }
 
 void replaygain_scanner::run_command(void (replaygain_scanner::*command)()) {

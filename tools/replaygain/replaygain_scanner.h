@@ -5,10 +5,12 @@
 // cancelled.
 #pragma once
 
+#include "common/services/window_commands.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/list_info.h"
 #include "shared/tool_windows/job_list.h"
+#include "tools/replaygain/resource.h"
 
 #include <string>
 #include <vector>
@@ -49,4 +51,13 @@ private:
     job_list entries_;
     std::wstring playlist_id_;
     bool scanning_ = false;
+};
+
+// The buttons and the actions, in the order of the actions.
+inline constexpr window_command<replaygain_scanner> scanner_commands[] = {
+    window_command<replaygain_scanner>::of<&replaygain_scanner::show_help>(IDC_SCAN_HELP, L"정규화 검사 도움말"),
+    window_command<replaygain_scanner>::of<&replaygain_scanner::add_menu>(IDC_SCAN_ADD, L"정규화 검사 추가"),
+    window_command<replaygain_scanner>::of<&replaygain_scanner::delete_rows>(IDC_SCAN_DELETE, L"정규화 검사 삭제"),
+    window_command<replaygain_scanner>::of<&replaygain_scanner::scan>(IDC_SCAN, L"정규화 검사 실행"),
+    window_command<replaygain_scanner>::of<&replaygain_scanner::request_close>(no_button, L"정규화 검사 닫기"),
 };
