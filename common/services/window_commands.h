@@ -3,11 +3,13 @@
 //
 //     inline constexpr window_command<tool_window> tool_commands[] = {
 //         window_command<tool_window>::of<&tool_window::add>(IDC_ADD, L"도구 추가"),
-//         window_command<tool_window>::of<&tool_window::request_close>(no_button, L"도구 닫기"),
+//         window_command<tool_window>::of<&tool_window::show_help>(IDC_HELP),
+//         window_command<tool_window>::action(L"도구 닫기", tool_window::close_if_open),
 //     };
 //
 // The window's `on_command` hands a button to `run_button_command`; the action set takes
-// `action_items_of<tool_commands>`, in the table's order. The window runs each command through its own `run_command`.
+// `action_items_of<tool_commands>`, in the table's order. `run` in place of `of` sends the command through the window's
+// `run_command`, for a window that guards its commands there.
 #pragma once
 
 #include "common/services/table_action_set.h"
@@ -27,10 +29,21 @@ struct window_command {
     const wchar_t* caption = nullptr;
     member command = nullptr;
     void (*run_if_open)() = nullptr;
+    bool through_run_command = false;
 
+    // A member of the window, called as it is.
     template <member Command>
     static constexpr window_command of(int button, const wchar_t* caption = nullptr) {
-        return {button, caption, Command, &Window::template run_command_if_open<Command>};
+        return {button, caption, Command, &Window::template run_if_open<Command>};
+    }
+    // A member of the window, through the window's `run_command`.
+    template <member Command>
+    static constexpr window_command run(int button, const wchar_t* caption = nullptr) {
+        return {button, caption, Command, &Window::template run_command_if_open<Command>, true};
+    }
+    // An action of no button and of no member, such as closing the window.
+    static constexpr window_command action(const wchar_t* caption, void (*run)()) {
+        return {no_button, caption, nullptr, run};
     }
 };
 
@@ -42,7 +55,10 @@ bool run_button_command(Window& window, std::span<const window_command<Window>> 
     const auto found = std::ranges::find(table, button, &window_command<Window>::button);
     if (found == table.end())
         return false;
-    window.run_command(found->command);
+    if (found->through_run_command)
+        window.run_command(found->command);
+    else
+        (window.*(found->command))();
     return true;
 }
 

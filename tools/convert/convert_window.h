@@ -60,15 +60,15 @@ private:
 
 // The buttons and the actions, in the order of the actions.
 inline constexpr window_command<convert_window> convert_commands[] = {
-    window_command<convert_window>::of<&convert_window::choose_folder>(IDC_CHOOSE_FOLDER, L"변환 폴더 열기"),
-    window_command<convert_window>::of<&convert_window::encoder_settings>(IDC_ENCODER_SETTINGS, L"변환 인코더 설정"),
-    window_command<convert_window>::of<&convert_window::dsp_settings>(IDC_DSP_SETTINGS, L"변환 DSP 설정"),
-    window_command<convert_window>::of<&convert_window::add_menu>(IDC_ADD, L"변환 추가"),
-    window_command<convert_window>::of<&convert_window::delete_rows>(IDC_DELETE, L"변환 삭제"),
-    window_command<convert_window>::of<&convert_window::move_up>(IDC_UP, L"변환 위로"),
-    window_command<convert_window>::of<&convert_window::move_down>(IDC_DOWN, L"변환 아래로"),
-    window_command<convert_window>::of<&convert_window::show_help>(IDC_SHOW_HELP, L"변환 도움말"),
-    window_command<convert_window>::of<&convert_window::run_conversion>(IDC_RUN, L"변환 실행"),
-    window_command<convert_window>::of<&convert_window::request_close>(no_button, L"변환 닫기"),
-    window_command<convert_window>::of<&convert_window::show_silence_settings>(IDC_SILENCE_SETTINGS),
+    window_command<convert_window>::run<&convert_window::choose_folder>(IDC_CHOOSE_FOLDER, L"변환 폴더 열기"),
+    window_command<convert_window>::run<&convert_window::encoder_settings>(IDC_ENCODER_SETTINGS, L"변환 인코더 설정"),
+    window_command<convert_window>::run<&convert_window::dsp_settings>(IDC_DSP_SETTINGS, L"변환 DSP 설정"),
+    window_command<convert_window>::run<&convert_window::add_menu>(IDC_ADD, L"변환 추가"),
+    window_command<convert_window>::run<&convert_window::delete_rows>(IDC_DELETE, L"변환 삭제"),
+    window_command<convert_window>::run<&convert_window::move_up>(IDC_UP, L"변환 위로"),
+    window_command<convert_window>::run<&convert_window::move_down>(IDC_DOWN, L"변환 아래로"),
+    window_command<convert_window>::run<&convert_window::show_help>(IDC_SHOW_HELP, L"변환 도움말"),
+    window_command<convert_window>::run<&convert_window::run_conversion>(IDC_RUN, L"변환 실행"),
+    window_command<convert_window>::run<&convert_window::request_close>(no_button, L"변환 닫기"),
+    window_command<convert_window>::run<&convert_window::show_silence_settings>(IDC_SILENCE_SETTINGS),
 };

@@ -55,9 +55,9 @@ private:
 
 // The buttons and the actions, in the order of the actions.
 inline constexpr window_command<replaygain_scanner> scanner_commands[] = {
-    window_command<replaygain_scanner>::of<&replaygain_scanner::show_help>(IDC_SCAN_HELP, L"정규화 검사 도움말"),
-    window_command<replaygain_scanner>::of<&replaygain_scanner::add_menu>(IDC_SCAN_ADD, L"정규화 검사 추가"),
-    window_command<replaygain_scanner>::of<&replaygain_scanner::delete_rows>(IDC_SCAN_DELETE, L"정규화 검사 삭제"),
-    window_command<replaygain_scanner>::of<&replaygain_scanner::scan>(IDC_SCAN, L"정규화 검사 실행"),
-    window_command<replaygain_scanner>::of<&replaygain_scanner::request_close>(no_button, L"정규화 검사 닫기"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::show_help>(IDC_SCAN_HELP, L"정규화 검사 도움말"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::add_menu>(IDC_SCAN_ADD, L"정규화 검사 추가"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::delete_rows>(IDC_SCAN_DELETE, L"정규화 검사 삭제"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::scan>(IDC_SCAN, L"정규화 검사 실행"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::request_close>(no_button, L"정규화 검사 닫기"),
 };
