@@ -2,6 +2,7 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
+#include "contracts/action_set.h"
 #include "contracts/library.h"
 #include "contracts/menu_group.h"
 #include "contracts/module.h"
@@ -20,6 +21,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -376,6 +378,24 @@ TEST_F(tag_manager_window, leaves_out_a_radio_station_and_never_connects_to_it) 
     EXPECT_EQ(list().entry_at(5)->path, radio.path);
     EXPECT_EQ(list().entry_at(5)->artist, L"");
     EXPECT_EQ(tags_of(list().entry_at(0)->path).at("TPE1"), "Skylark") << "the files were still written";
+}
+
+// Key bindings keep an action by its place in its set.
+TEST(tag_manager_actions, keep_their_order) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    std::vector<std::wstring> found;
+    for (auto set : components<action_set>()) {
+        std::vector<std::wstring> captions;
+        for (int index = 0; index < set->get_count(); ++index) {
+            const wchar_t* text = nullptr;
+            set->get_caption(index, &text);
+            captions.emplace_back(text ? text : L"");
+        }
+        if (std::ranges::find(captions, L"태그 편집창 닫기") != captions.end())
+            found = captions;
+    }
+    EXPECT_THAT(found, testing::ElementsAre(L"태그 고급 편집 도움말", L"태그 고급 편집 미리보기",
+                                            L"태그 고급 편집 실행", L"태그 편집창 닫기"));
 }
 
 } // namespace
