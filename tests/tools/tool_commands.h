@@ -8,12 +8,10 @@
 #include "contracts/menu_group.h"
 #include "tests/kit/desktop.h"
 
-#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The tool's menu group, which lives as long as its library.
 inline menu_group& tool_menu(std::wstring_view name) {
@@ -31,21 +29,6 @@ inline void run_action(std::wstring_view caption) {
             if (text && text == caption)
                 return set->execute(index, {});
         }
-    throw std::runtime_error("no such action");
-}
-
-// The captions of the action set that holds `caption`, in the set's order, which key bindings rely on.
-inline std::vector<std::wstring> actions_beside(std::wstring_view caption) {
-    for (auto set : components<action_set>()) {
-        std::vector<std::wstring> captions;
-        for (int index = 0; index < set->get_count(); ++index) {
-            const wchar_t* text = nullptr;
-            set->get_caption(index, &text);
-            captions.emplace_back(text ? text : L"");
-        }
-        if (std::ranges::find(captions, caption) != captions.end())
-            return captions;
-    }
     throw std::runtime_error("no such action");
 }
 

@@ -4,6 +4,7 @@
 #include "common/ui/clipboard.h"
 #include "contracts/action_set.h"
 #include "library/windows/resource.h"
+#include "tests/kit/actions.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/library/library_support.h"
@@ -212,19 +213,6 @@ TEST_F(bind_folder_window, the_menu_of_a_stored_row_copies_its_files_and_plays_t
 // Key bindings keep an action by its place in its set.
 TEST(library_windows, offer_their_actions_in_their_order) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    auto captions_beside = [](std::wstring_view caption) {
-        for (auto set : components<action_set>()) {
-            texts captions;
-            for (int index = 0; index < set->get_count(); ++index) {
-                const wchar_t* text = nullptr;
-                set->get_caption(index, &text);
-                captions.emplace_back(text ? text : L"");
-            }
-            if (std::ranges::find(captions, caption) != captions.end())
-                return captions;
-        }
-        return texts{};
-    };
     const texts sets[] = {
         {L"바인드 폴더 추가", L"바인드 폴더 삭제", L"바인드 폴더 미리보기", L"바인드 폴더 저장",
          L"바인드 폴더 저장된 폴더 삭제", L"바인드 폴더 재생", L"바인드 폴더 재생 목록에 추가", L"바인드 폴더 도움말",
@@ -236,5 +224,5 @@ TEST(library_windows, offer_their_actions_in_their_order) {
         {L"방송 즐겨찾기 추가", L"방송 즐겨찾기 삭제", L"방송 즐겨찾기 닫기"},
     };
     for (const texts& expected : sets)
-        EXPECT_EQ(captions_beside(expected.back()), expected);
+        EXPECT_EQ(kit::actions_beside(expected.back()), expected);
 }

@@ -6,6 +6,7 @@
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
+#include "tests/kit/actions.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -53,7 +54,7 @@ std::string ape_field(const std::wstring& file, const std::string& name) {
 
 TEST(replaygain_scanner, offers_its_actions_in_their_order) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    EXPECT_THAT(actions_beside(L"정규화 검사 닫기"),
+    EXPECT_THAT(kit::actions_beside(L"정규화 검사 닫기"),
                 testing::ElementsAre(L"정규화 검사 도움말", L"정규화 검사 추가", L"정규화 검사 삭제",
                                      L"정규화 검사 실행", L"정규화 검사 닫기"));
 }

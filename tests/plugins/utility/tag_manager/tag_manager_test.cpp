@@ -2,12 +2,12 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
-#include "contracts/action_set.h"
 #include "contracts/library.h"
 #include "contracts/menu_group.h"
 #include "contracts/module.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "tests/kit/actions.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -21,7 +21,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -383,19 +382,9 @@ TEST_F(tag_manager_window, leaves_out_a_radio_station_and_never_connects_to_it) 
 // Key bindings keep an action by its place in its set.
 TEST(tag_manager_actions, keep_their_order) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    std::vector<std::wstring> found;
-    for (auto set : components<action_set>()) {
-        std::vector<std::wstring> captions;
-        for (int index = 0; index < set->get_count(); ++index) {
-            const wchar_t* text = nullptr;
-            set->get_caption(index, &text);
-            captions.emplace_back(text ? text : L"");
-        }
-        if (std::ranges::find(captions, L"태그 편집창 닫기") != captions.end())
-            found = captions;
-    }
-    EXPECT_THAT(found, testing::ElementsAre(L"태그 고급 편집 도움말", L"태그 고급 편집 미리보기",
-                                            L"태그 고급 편집 실행", L"태그 편집창 닫기"));
+    EXPECT_THAT(kit::actions_beside(L"태그 편집창 닫기"),
+                testing::ElementsAre(L"태그 고급 편집 도움말", L"태그 고급 편집 미리보기", L"태그 고급 편집 실행",
+                                     L"태그 편집창 닫기"));
 }
 
 } // namespace
