@@ -168,14 +168,7 @@ void splitter_window::load(const std::wstring& path) {
 }
 
 void splitter_window::on_command(int id, int) {
-    constexpr std::pair<int, void (splitter_window::*)()> commands[] = {
-        {IDC_CHOOSE_SHEET, &splitter_window::choose_sheet}, {IDC_CHOOSE_FOLDER, &splitter_window::choose_folder},
-        {IDC_CHECK_ALL, &splitter_window::check_every_row}, {IDC_UNCHECK_ALL, &splitter_window::uncheck_every_row},
-        {IDC_SHOW_HELP, &splitter_window::show_help},       {IDC_EXTRACT, &splitter_window::extract},
-    };
-    for (auto [command, run] : commands)
-        if (command == id)
-            return run_command(run);
+    run_button_command<splitter_window>(*this, splitter_commands, id);
 }
 
 void splitter_window::choose_sheet() {

@@ -2,9 +2,11 @@
 // without re-encoding, on a worker thread while a progress dialog is up. One window at most. UI thread only.
 #pragma once
 
+#include "common/services/window_commands.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/list_info.h"
+#include "track/resource.h"
 
 #include <string>
 #include <vector>
@@ -40,4 +42,15 @@ private:
     bool locked_;
     bool extracting_ = false;
     std::vector<list_info> tracks_;
+};
+
+// The buttons and the actions, in the order of the actions.
+inline constexpr window_command<splitter_window> splitter_commands[] = {
+    window_command<splitter_window>::run<&splitter_window::choose_sheet>(IDC_CHOOSE_SHEET, L"트랙 추출 파일 열기"),
+    window_command<splitter_window>::run<&splitter_window::choose_folder>(IDC_CHOOSE_FOLDER, L"트랙 추출 폴더 열기"),
+    window_command<splitter_window>::run<&splitter_window::check_every_row>(IDC_CHECK_ALL, L"트랙 추출 전체 선택"),
+    window_command<splitter_window>::run<&splitter_window::uncheck_every_row>(IDC_UNCHECK_ALL, L"트랙 추출 선택 해제"),
+    window_command<splitter_window>::run<&splitter_window::show_help>(IDC_SHOW_HELP, L"트랙 추출 도움말"),
+    window_command<splitter_window>::run<&splitter_window::extract>(IDC_EXTRACT, L"트랙 추출 시작"),
+    window_command<splitter_window>::run<&splitter_window::request_close>(no_button, L"트랙 추출 닫기"),
 };

@@ -539,32 +539,8 @@ LRESULT track_edit_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lpara
 }
 
 void track_edit_window::on_command(int id, int code) {
-    using command = void (track_edit_window::*)();
-    constexpr std::pair<int, command> commands[] = {
-        {IDC_EDIT_OPEN, &track_edit_window::open_file},
-        {IDC_SILENCE_DEFAULTS, &track_edit_window::reset_silence_settings},
-        {IDC_SPLIT_SILENCE, &track_edit_window::split_by_silence},
-        {IDC_PLAY, &track_edit_window::play},
-        {IDC_PAUSE, &track_edit_window::pause},
-        {IDC_STOP, &track_edit_window::stop_preview},
-        {IDC_BACK, &track_edit_window::jump_back},
-        {IDC_FORWARD, &track_edit_window::jump_forward},
-        {IDC_SPLIT_HERE, &track_edit_window::split_at_position},
-        {IDC_APPLY_TIMES, &track_edit_window::apply_times},
-        {IDC_APPLY_TAG, &track_edit_window::apply_tag},
-        {IDC_MERGE_MAIN, &track_edit_window::merge_next_main},
-        {IDC_MERGE_SUB, &track_edit_window::merge_next_sub},
-        {IDC_EDIT_HELP, &track_edit_window::show_help},
-        {IDC_UNDO, &track_edit_window::undo},
-        {IDC_REDO, &track_edit_window::redo},
-        {IDC_RESET, &track_edit_window::reset_to_initial},
-        {IDC_CLEAR_HISTORY, &track_edit_window::clear_history},
-        {IDC_SAVE_SHEET, &track_edit_window::save_cue_sheet},
-        {IDC_EDIT_EXTRACT, &track_edit_window::extract_tracks},
-    };
-    for (auto [command_id, run] : commands)
-        if (command_id == id)
-            return run_command(run);
+    if (run_button_command<track_edit_window>(*this, track_edit_commands, id))
+        return;
     if (id == IDC_FIELD_CHOICE && code == CBN_SELCHANGE && selected_row() >= 0)
         set_text(IDC_FIELD_VALUE,
                  list(IDC_EDIT_TRACKS).get_item_text(selected_row(), first_text_column + selection(id)));

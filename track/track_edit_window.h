@@ -4,8 +4,10 @@
 // One window at most. UI thread only; the preview thread reports by posted messages.
 #pragma once
 
+#include "common/services/window_commands.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
+#include "track/resource.h"
 #include "track/track_edits.h"
 #include "track/track_preview_player.h"
 #include "track/track_sheet_writer.h"
@@ -86,4 +88,39 @@ private:
     std::unique_ptr<track_preview_player> preview_;
     std::unique_ptr<preview_output> preview_sink_;
     bool dragging_position_ = false;
+};
+
+// The buttons and the actions, in the order of the actions; the buttons of their own follow.
+inline constexpr window_command<track_edit_window> track_edit_commands[] = {
+    window_command<track_edit_window>::run<&track_edit_window::open_file>(IDC_EDIT_OPEN, L"트랙 편집 파일 열기"),
+    window_command<track_edit_window>::run<&track_edit_window::reset_silence_settings>(IDC_SILENCE_DEFAULTS,
+                                                                                       L"트랙 편집 무음 분리 리셋"),
+    window_command<track_edit_window>::run<&track_edit_window::split_by_silence>(IDC_SPLIT_SILENCE,
+                                                                                 L"트랙 편집 무음으로 분리하기"),
+    window_command<track_edit_window>::run<&track_edit_window::play_or_pause>(no_button, L"트랙 편집 재생 / 일시 정지"),
+    window_command<track_edit_window>::run<&track_edit_window::stop_preview>(IDC_STOP, L"트랙 편집 정지"),
+    window_command<track_edit_window>::run<&track_edit_window::jump_back>(IDC_BACK, L"트랙 편집 5초 앞"),
+    window_command<track_edit_window>::run<&track_edit_window::jump_forward>(IDC_FORWARD, L"트랙 편집 5초 뒤"),
+    window_command<track_edit_window>::run<&track_edit_window::split_at_position>(IDC_SPLIT_HERE,
+                                                                                  L"트랙 편집 선택된 트랙 분할"),
+    window_command<track_edit_window>::run<&track_edit_window::apply_times>(IDC_APPLY_TIMES,
+                                                                            L"트랙 편집 선택된 트랙 고급 저장"),
+    window_command<track_edit_window>::run<&track_edit_window::apply_tag>(IDC_APPLY_TAG, L"트랙 편집 태그 저장"),
+    window_command<track_edit_window>::run<&track_edit_window::merge_next_main>(IDC_MERGE_MAIN,
+                                                                                L"트랙 편집 트랙 병합(주)"),
+    window_command<track_edit_window>::run<&track_edit_window::merge_next_sub>(IDC_MERGE_SUB,
+                                                                               L"트랙 편집 트랙 병합(부)"),
+    window_command<track_edit_window>::run<&track_edit_window::show_help>(IDC_EDIT_HELP, L"트랙 편집 도움말"),
+    window_command<track_edit_window>::run<&track_edit_window::undo>(IDC_UNDO, L"트랙 편집 되돌리기"),
+    window_command<track_edit_window>::run<&track_edit_window::redo>(IDC_REDO, L"트랙 편집 다시실행"),
+    window_command<track_edit_window>::run<&track_edit_window::reset_to_initial>(IDC_RESET,
+                                                                                 L"트랙 편집 초기 상태로 가기"),
+    window_command<track_edit_window>::run<&track_edit_window::clear_history>(IDC_CLEAR_HISTORY,
+                                                                              L"트랙 편집 히스토리 지우기"),
+    window_command<track_edit_window>::run<&track_edit_window::save_cue_sheet>(IDC_SAVE_SHEET,
+                                                                               L"트랙 편집 큐시트 저장"),
+    window_command<track_edit_window>::run<&track_edit_window::extract_tracks>(IDC_EDIT_EXTRACT, L"트랙 편집 추출하기"),
+    window_command<track_edit_window>::run<&track_edit_window::request_close>(no_button, L"트랙 편집 닫기"),
+    window_command<track_edit_window>::run<&track_edit_window::play>(IDC_PLAY),
+    window_command<track_edit_window>::run<&track_edit_window::pause>(IDC_PAUSE),
 };

@@ -7,6 +7,7 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
+#include "common/services/window_commands.h"
 #include "common/ui/drop_source.h"
 #include "common/ui/window.h"
 #include "contracts/library.h"
@@ -132,29 +133,7 @@ private:
         return survives([] { utility::message_pump(); });
     }
 
-    void on_command(int id, int code) override {
-        switch (id) {
-        case IDC_ALBUM_VIEW:
-            if (code == CBN_SELCHANGE)
-                rebuild();
-            break;
-        case IDC_ALBUM_FILTER:
-            if (code == EN_CHANGE) {
-                tree().set_filter(text(IDC_ALBUM_FILTER).substr(0, longest_filter));
-                rebuild();
-            }
-            break;
-        case IDC_ALBUM_PLAY:
-            play();
-            break;
-        case IDC_ALBUM_ADD:
-            add();
-            break;
-        case IDC_ALBUM_SETTINGS:
-            edit_views();
-            break;
-        }
-    }
+    void on_command(int id, int code) override;
 
     LRESULT on_notify(const NMHDR& notification) override {
         if (notification.idFrom != IDC_ALBUM_TREE)
@@ -288,12 +267,31 @@ private:
     SIZE applied_{};
 };
 
-constexpr action_item album_list_action_items[] = {
-    {L"앨범리스트 설정", album_list_window::run_if_open<&album_list_window::edit_views>},
-    {L"앨범리스트 재생", album_list_window::run_if_open<&album_list_window::play>},
-    {L"앨범리스트 추가", album_list_window::run_if_open<&album_list_window::add>},
-    {L"앨범리스트 닫기", album_list_window::close_if_open},
+constexpr window_command<album_list_window> album_list_commands[] = {
+    window_command<album_list_window>::of<&album_list_window::edit_views>(IDC_ALBUM_SETTINGS, L"앨범리스트 설정"),
+    window_command<album_list_window>::of<&album_list_window::play>(IDC_ALBUM_PLAY, L"앨범리스트 재생"),
+    window_command<album_list_window>::of<&album_list_window::add>(IDC_ALBUM_ADD, L"앨범리스트 추가"),
+    window_command<album_list_window>::action(L"앨범리스트 닫기", album_list_window::close_if_open),
 };
+
+constexpr auto album_list_action_items = action_items_of<album_list_commands>();
+
+void album_list_window::on_command(int id, int code) {
+    switch (id) {
+    case IDC_ALBUM_VIEW:
+        if (code == CBN_SELCHANGE)
+            rebuild();
+        return;
+    case IDC_ALBUM_FILTER:
+        if (code == EN_CHANGE) {
+            tree().set_filter(text(IDC_ALBUM_FILTER).substr(0, longest_filter));
+            rebuild();
+        }
+        return;
+    default:
+        run_button_command<album_list_window>(*this, album_list_commands, id);
+    }
+}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "common/services/window_commands.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
@@ -311,38 +312,7 @@ private:
         return 0;
     }
 
-    void on_command(int id, int code) override {
-        switch (id) {
-        case IDC_BIND_ADD_FOLDER:
-            add_folder();
-            break;
-        case IDC_BIND_REMOVE_FOLDERS:
-            remove_folders();
-            break;
-        case IDC_BIND_MODE:
-            if (code == CBN_SELCHANGE)
-                follow_mode();
-            break;
-        case IDC_BIND_HELP:
-            show_help();
-            break;
-        case IDC_BIND_PREVIEW:
-            preview();
-            break;
-        case IDC_BIND_PLAY:
-            play();
-            break;
-        case IDC_BIND_ADD:
-            add_to_playlist();
-            break;
-        case IDC_BIND_DELETE:
-            delete_definition();
-            break;
-        case IDC_BIND_SAVE:
-            save();
-            break;
-        }
-    }
+    void on_command(int id, int code) override;
 
     int current_index_ = 0;
     std::wstring current_key_;
@@ -350,17 +320,31 @@ private:
     bool busy_ = false;
 };
 
-constexpr action_item bind_folder_action_items[] = {
-    {L"바인드 폴더 추가", bind_folder_window::run_if_open<&bind_folder_window::add_folder>},
-    {L"바인드 폴더 삭제", bind_folder_window::run_if_open<&bind_folder_window::remove_folders>},
-    {L"바인드 폴더 미리보기", bind_folder_window::run_if_open<&bind_folder_window::preview>},
-    {L"바인드 폴더 저장", bind_folder_window::run_if_open<&bind_folder_window::save>},
-    {L"바인드 폴더 저장된 폴더 삭제", bind_folder_window::run_if_open<&bind_folder_window::delete_definition>},
-    {L"바인드 폴더 재생", bind_folder_window::run_if_open<&bind_folder_window::play>},
-    {L"바인드 폴더 재생 목록에 추가", bind_folder_window::run_if_open<&bind_folder_window::add_to_playlist>},
-    {L"바인드 폴더 도움말", bind_folder_window::run_if_open<&bind_folder_window::show_help>},
-    {L"바인드 폴더 닫기", bind_folder_window::close_if_open},
+constexpr window_command<bind_folder_window> bind_folder_commands[] = {
+    window_command<bind_folder_window>::of<&bind_folder_window::add_folder>(IDC_BIND_ADD_FOLDER, L"바인드 폴더 추가"),
+    window_command<bind_folder_window>::of<&bind_folder_window::remove_folders>(IDC_BIND_REMOVE_FOLDERS,
+                                                                                L"바인드 폴더 삭제"),
+    window_command<bind_folder_window>::of<&bind_folder_window::preview>(IDC_BIND_PREVIEW, L"바인드 폴더 미리보기"),
+    window_command<bind_folder_window>::of<&bind_folder_window::save>(IDC_BIND_SAVE, L"바인드 폴더 저장"),
+    window_command<bind_folder_window>::of<&bind_folder_window::delete_definition>(IDC_BIND_DELETE,
+                                                                                   L"바인드 폴더 저장된 폴더 삭제"),
+    window_command<bind_folder_window>::of<&bind_folder_window::play>(IDC_BIND_PLAY, L"바인드 폴더 재생"),
+    window_command<bind_folder_window>::of<&bind_folder_window::add_to_playlist>(IDC_BIND_ADD,
+                                                                                 L"바인드 폴더 재생 목록에 추가"),
+    window_command<bind_folder_window>::of<&bind_folder_window::show_help>(IDC_BIND_HELP, L"바인드 폴더 도움말"),
+    window_command<bind_folder_window>::action(L"바인드 폴더 닫기", bind_folder_window::close_if_open),
 };
+
+constexpr auto bind_folder_action_items = action_items_of<bind_folder_commands>();
+
+void bind_folder_window::on_command(int id, int code) {
+    if (id == IDC_BIND_MODE) {
+        if (code == CBN_SELCHANGE)
+            follow_mode();
+        return;
+    }
+    run_button_command<bind_folder_window>(*this, bind_folder_commands, id);
+}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
+#include "common/services/window_commands.h"
 #include "common/tags/id3v1_genres.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/folder_dialog.h"
@@ -338,24 +339,7 @@ private:
         return 0;
     }
 
-    void on_command(int id, int) override {
-        switch (id) {
-        case IDC_FAVORITE_ADD:
-            return show_add_menu();
-        case IDC_FAVORITE_REMOVE:
-            return remove_selected_rows();
-        case IDC_FAVORITE_REFRESH:
-            return refresh();
-        case IDC_FAVORITE_SAVE:
-            return save_album();
-        case IDC_FAVORITE_DELETE_ALBUM:
-            return delete_album();
-        case IDC_FAVORITE_PLAY:
-            return play_selected();
-        case IDC_FAVORITE_TO_PLAYLIST:
-            return add_selected();
-        }
-    }
+    void on_command(int id, int code) override;
 
     std::vector<list_info> tracks_;
     std::vector<favorite_album> albums_;
@@ -367,16 +351,29 @@ private:
     bool building_tree_ = false;
 };
 
-constexpr action_item favorite_album_action_items[] = {
-    {L"앨범 즐겨찾기 추가", favorite_album_window::run_if_open<&favorite_album_window::show_add_menu>},
-    {L"앨범 즐겨찾기 삭제", favorite_album_window::run_if_open<&favorite_album_window::remove_selected_rows>},
-    {L"앨범 즐겨찾기 새로고침", favorite_album_window::run_if_open<&favorite_album_window::refresh>},
-    {L"앨범 즐겨찾기 앨범 저장", favorite_album_window::run_if_open<&favorite_album_window::save_album>},
-    {L"앨범 즐겨찾기 재생", favorite_album_window::run_if_open<&favorite_album_window::play_selected>},
-    {L"앨범 즐겨찾기 재생 목록 추가", favorite_album_window::run_if_open<&favorite_album_window::add_selected>},
-    {L"앨범 즐겨찾기 앨범 삭제", favorite_album_window::run_if_open<&favorite_album_window::delete_album>},
-    {L"앨범 즐겨찾기 닫기", favorite_album_window::close_if_open},
+constexpr window_command<favorite_album_window> favorite_album_commands[] = {
+    window_command<favorite_album_window>::of<&favorite_album_window::show_add_menu>(IDC_FAVORITE_ADD,
+                                                                                     L"앨범 즐겨찾기 추가"),
+    window_command<favorite_album_window>::of<&favorite_album_window::remove_selected_rows>(IDC_FAVORITE_REMOVE,
+                                                                                            L"앨범 즐겨찾기 삭제"),
+    window_command<favorite_album_window>::of<&favorite_album_window::refresh>(IDC_FAVORITE_REFRESH,
+                                                                               L"앨범 즐겨찾기 새로고침"),
+    window_command<favorite_album_window>::of<&favorite_album_window::save_album>(IDC_FAVORITE_SAVE,
+                                                                                  L"앨범 즐겨찾기 앨범 저장"),
+    window_command<favorite_album_window>::of<&favorite_album_window::play_selected>(IDC_FAVORITE_PLAY,
+                                                                                     L"앨범 즐겨찾기 재생"),
+    window_command<favorite_album_window>::of<&favorite_album_window::add_selected>(IDC_FAVORITE_TO_PLAYLIST,
+                                                                                    L"앨범 즐겨찾기 재생 목록 추가"),
+    window_command<favorite_album_window>::of<&favorite_album_window::delete_album>(IDC_FAVORITE_DELETE_ALBUM,
+                                                                                    L"앨범 즐겨찾기 앨범 삭제"),
+    window_command<favorite_album_window>::action(L"앨범 즐겨찾기 닫기", favorite_album_window::close_if_open),
 };
+
+constexpr auto favorite_album_action_items = action_items_of<favorite_album_commands>();
+
+void favorite_album_window::on_command(int id, int) {
+    run_button_command<favorite_album_window>(*this, favorite_album_commands, id);
+}
 
 } // namespace
 

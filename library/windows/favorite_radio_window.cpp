@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/core/text.h"
+#include "common/services/window_commands.h"
 #include "common/ui/clipboard.h"
 #include "common/ui/window.h"
 #include "library/windows/favorite_stations.h"
@@ -86,23 +87,7 @@ private:
         }
     }
 
-    void on_command(int id, int code) override {
-        switch (id) {
-        case IDC_STATION_LIST:
-            if (code == LBN_SELCHANGE)
-                show_fields_of_selection();
-            else if (code == LBN_DBLCLK)
-                if (const favorite_station* station = selected_station())
-                    play_station(*station);
-            break;
-        case IDC_STATION_ADD:
-            add_typed_station();
-            break;
-        case IDC_STATION_DELETE:
-            delete_selected_station();
-            break;
-        }
-    }
+    void on_command(int id, int code) override;
 
     void show_menu(POINT at) {
         const HWND lines = item(IDC_STATION_LIST);
@@ -144,11 +129,25 @@ private:
     std::vector<favorite_station> stations_;
 };
 
-constexpr action_item favorite_radio_action_items[] = {
-    {L"방송 즐겨찾기 추가", favorite_radio_window::run_if_open<&favorite_radio_window::add_typed_station>},
-    {L"방송 즐겨찾기 삭제", favorite_radio_window::run_if_open<&favorite_radio_window::delete_selected_station>},
-    {L"방송 즐겨찾기 닫기", favorite_radio_window::close_if_open},
+constexpr window_command<favorite_radio_window> favorite_radio_commands[] = {
+    window_command<favorite_radio_window>::of<&favorite_radio_window::add_typed_station>(IDC_STATION_ADD,
+                                                                                         L"방송 즐겨찾기 추가"),
+    window_command<favorite_radio_window>::of<&favorite_radio_window::delete_selected_station>(IDC_STATION_DELETE,
+                                                                                               L"방송 즐겨찾기 삭제"),
+    window_command<favorite_radio_window>::action(L"방송 즐겨찾기 닫기", favorite_radio_window::close_if_open),
 };
+
+constexpr auto favorite_radio_action_items = action_items_of<favorite_radio_commands>();
+
+void favorite_radio_window::on_command(int id, int code) {
+    if (id != IDC_STATION_LIST)
+        run_button_command<favorite_radio_window>(*this, favorite_radio_commands, id);
+    else if (code == LBN_SELCHANGE)
+        show_fields_of_selection();
+    else if (code == LBN_DBLCLK)
+        if (const favorite_station* station = selected_station())
+            play_station(*station);
+}
 
 } // namespace
 

@@ -107,8 +107,7 @@ bool radio_directory_window::start_fetch() {
 
 std::vector<std::wstring> radio_directory_window::selected_addresses() const {
     std::vector<std::wstring> addresses;
-    for (int row = stations().get_next_item(-1, LVNI_SELECTED); row >= 0;
-         row = stations().get_next_item(row, LVNI_SELECTED))
+    for (int row : stations().get_selected_items())
         addresses.push_back(stations().get_item_text(row, 0));
     return addresses;
 }
@@ -122,8 +121,7 @@ void radio_directory_window::copy_address() {
 }
 
 void radio_directory_window::keep_as_favorites() {
-    for (int row = stations().get_next_item(-1, LVNI_SELECTED); row >= 0;
-         row = stations().get_next_item(row, LVNI_SELECTED))
+    for (int row : stations().get_selected_items())
         add_favorite_station(stations().get_item_text(row, 1), stations().get_item_text(row, 0));
 }
 

@@ -10,6 +10,7 @@
 #include "common/core/text.h"
 #include "common/core/thread.h"
 #include "common/core/utility.h"
+#include "common/services/window_commands.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
@@ -331,40 +332,36 @@ private:
         return 0;
     }
 
-    void on_command(int id, int code) override {
-        switch (id) {
-        case IDC_SEARCH_IN_LIBRARY:
-        case IDC_SEARCH_IN_RESULTS:
-        case IDC_SEARCH_IN_FOLDER:
-            follow_source();
-            break;
-        case IDC_SEARCH_MODE:
-            if (code == CBN_SELCHANGE)
-                follow_mode();
-            break;
-        case IDC_SEARCH_BROWSE:
-            browse_folder();
-            break;
-        case IDC_SEARCH_FIND:
-        case IDOK:
-            find();
-            break;
-        case IDC_SEARCH_HELP:
-            show_help();
-            break;
-        }
-    }
+    void on_command(int id, int code) override;
 
     std::vector<list_info> candidates_;
     std::vector<std::wstring> file_names_;
 };
 
-constexpr action_item search_action_items[] = {
-    {L"라이브러리 검색 폴더 열기", search_window::run_if_open<&search_window::browse_folder>},
-    {L"라이브러리 검색 찾기", search_window::run_if_open<&search_window::find>},
-    {L"라이브러리 검색 도움말", search_window::run_if_open<&search_window::show_help>},
-    {L"라이브러리 검색 닫기", search_window::close_if_open},
+constexpr window_command<search_window> search_commands[] = {
+    window_command<search_window>::of<&search_window::browse_folder>(IDC_SEARCH_BROWSE, L"라이브러리 검색 폴더 열기"),
+    window_command<search_window>::of<&search_window::find>(IDC_SEARCH_FIND, L"라이브러리 검색 찾기"),
+    window_command<search_window>::of<&search_window::show_help>(IDC_SEARCH_HELP, L"라이브러리 검색 도움말"),
+    window_command<search_window>::action(L"라이브러리 검색 닫기", search_window::close_if_open),
+    window_command<search_window>::of<&search_window::find>(IDOK),
 };
+
+constexpr auto search_action_items = action_items_of<search_commands>();
+
+void search_window::on_command(int id, int code) {
+    switch (id) {
+    case IDC_SEARCH_IN_LIBRARY:
+    case IDC_SEARCH_IN_RESULTS:
+    case IDC_SEARCH_IN_FOLDER:
+        return follow_source();
+    case IDC_SEARCH_MODE:
+        if (code == CBN_SELCHANGE)
+            follow_mode();
+        return;
+    default:
+        run_button_command<search_window>(*this, search_commands, id);
+    }
+}
 
 } // namespace
 

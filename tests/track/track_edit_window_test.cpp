@@ -3,6 +3,7 @@
 #include "common/core/text.h"
 #include "common/ui/window.h"
 #include "shared/cue_sheet/cue_sheet.h"
+#include "tests/kit/actions.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -353,6 +354,23 @@ TEST_F(track_edit_window, its_help_shows_the_whole_text) {
         << to_utf8(help);
     EXPECT_EQ(std::count(help.begin(), help.end(), L'\n'), 33);
     close();
+}
+
+// Key bindings keep an action by its place in its set.
+TEST(track_windows, offer_their_actions_in_their_order) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    EXPECT_THAT(kit::actions_beside(L"트랙 편집 닫기"),
+                testing::ElementsAre(
+                    L"트랙 편집 파일 열기", L"트랙 편집 무음 분리 리셋", L"트랙 편집 무음으로 분리하기",
+                    L"트랙 편집 재생 / 일시 정지", L"트랙 편집 정지", L"트랙 편집 5초 앞", L"트랙 편집 5초 뒤",
+                    L"트랙 편집 선택된 트랙 분할", L"트랙 편집 선택된 트랙 고급 저장", L"트랙 편집 태그 저장",
+                    L"트랙 편집 트랙 병합(주)", L"트랙 편집 트랙 병합(부)", L"트랙 편집 도움말", L"트랙 편집 되돌리기",
+                    L"트랙 편집 다시실행", L"트랙 편집 초기 상태로 가기", L"트랙 편집 히스토리 지우기",
+                    L"트랙 편집 큐시트 저장", L"트랙 편집 추출하기", L"트랙 편집 닫기"));
+    EXPECT_THAT(kit::actions_beside(L"트랙 추출 닫기"),
+                testing::ElementsAre(L"트랙 추출 파일 열기", L"트랙 추출 폴더 열기", L"트랙 추출 전체 선택",
+                                     L"트랙 추출 선택 해제", L"트랙 추출 도움말", L"트랙 추출 시작",
+                                     L"트랙 추출 닫기"));
 }
 
 } // namespace

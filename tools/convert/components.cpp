@@ -15,21 +15,7 @@ public:
     void on_quit() override { conversion_chain().clear(); }
 };
 
-template <void (convert_window::*Command)()>
-constexpr auto on_window = convert_window::run_command_if_open<Command>;
-
-constexpr action_item convert_actions[] = {
-    {L"변환 폴더 열기", on_window<&convert_window::choose_folder>},
-    {L"변환 인코더 설정", on_window<&convert_window::encoder_settings>},
-    {L"변환 DSP 설정", on_window<&convert_window::dsp_settings>},
-    {L"변환 추가", on_window<&convert_window::add_menu>},
-    {L"변환 삭제", on_window<&convert_window::delete_rows>},
-    {L"변환 위로", on_window<&convert_window::move_up>},
-    {L"변환 아래로", on_window<&convert_window::move_down>},
-    {L"변환 도움말", on_window<&convert_window::show_help>},
-    {L"변환 실행", on_window<&convert_window::run_conversion>},
-    {L"변환 닫기", on_window<&convert_window::request_close>},
-};
+constexpr auto convert_actions = action_items_of<convert_commands>();
 
 constexpr menu_item convert_items[] = {
     {.caption = L"변환 / 시디리핑",

@@ -16,9 +16,7 @@
 #include "contracts/main_window.h"
 #include "contracts/menu_manager.h"
 #include "contracts/writer.h"
-#include "shared/tool_windows/paths_to_add.h"
 #include "tools/convert/convert_dialogs.h"
-#include "tools/convert/resource.h"
 #include "tools/convert/silence_settings.h"
 
 #include <algorithm>
@@ -119,12 +117,10 @@ std::wstring preamp_label(int position) {
 
 } // namespace
 
-convert_window::convert_window(const std::vector<list_info*>& selection) : only_window(IDD_CONVERT) {
+convert_window::convert_window(const std::vector<list_info*>& selection) : only_window(IDD_CONVERT), jobs_(is_job) {
     snaps_to_windows = true;
     key_scope = &convert_scope;
-    for (const list_info* entry : selection)
-        if (entry)
-            jobs_.push_back(*entry);
+    jobs_.take(selection);
 }
 
 void convert_window::open_window(const std::vector<list_info*>& selection) {
@@ -132,17 +128,7 @@ void convert_window::open_window(const std::vector<list_info*>& selection) {
 }
 
 void convert_window::on_create() {
-    list_ctrl& rows = attach_list(IDC_JOBS, IDC_JOBS_V_SCROLL, IDC_JOBS_H_SCROLL);
-    const int third = client_rect_of(rows.hwnd).right / 3;
-    rows.insert_column(0, L"Path", LVCFMT_LEFT, 0);
-    int column = 1;
-    for (const wchar_t* header : {L"파일", L"앨범", L"제목", L"아티스트"})
-        rows.insert_column(column++, header, LVCFMT_LEFT, third);
-    std::erase_if(jobs_, [](const list_info& job) { return !is_job(job.path); });
-    for (int row = 0; row < std::ssize(jobs_); ++row) {
-        rows.insert_item(row, jobs_[row].path.c_str());
-        write_row(row);
-    }
+    jobs_.show_in(attach_list(IDC_JOBS, IDC_JOBS_V_SCROLL, IDC_JOBS_H_SCROLL));
     attach_slider(IDC_PREAMP, -1200, 1200, preamp_label);
     std::vector<std::wstring> priority_texts;
     for (const priority_choice& choice : priorities)
@@ -154,22 +140,6 @@ void convert_window::on_create() {
         encoders.emplace_back(or_empty(candidate->get_name()));
     set_choices(IDC_ENCODER, encoders);
     read_settings();
-}
-
-void convert_window::write_row(int row) {
-    list_ctrl& rows = list(IDC_JOBS);
-    const list_info& job = jobs_[std::size_t(row)];
-    const std::wstring texts[] = {job.path, core::title_format(L"$fname(%file%).$fext(%file%)", &job), job.album,
-                                  job.title, job.artist};
-    for (int column = 0; const std::wstring& shown : texts)
-        rows.set_item_text(row, column++, shown.c_str());
-}
-
-void convert_window::add_row(const list_info& job) {
-    list_ctrl& rows = list(IDC_JOBS);
-    jobs_.push_back(job);
-    const int row = rows.insert_item(rows.get_item_count(), job.path.c_str());
-    write_row(row);
 }
 
 void convert_window::read_settings() {
@@ -235,34 +205,9 @@ void convert_window::set_mode_controls() {
 }
 
 void convert_window::on_command(int id, int) {
-    switch (id) {
-    case IDC_TRACK_MODE:
-    case IDC_ALBUM_MODE:
-    case IDC_MULTI_ALBUM_MODE:
+    if (id == IDC_TRACK_MODE || id == IDC_ALBUM_MODE || id == IDC_MULTI_ALBUM_MODE)
         return set_mode_controls();
-    case IDC_ADD:
-        return run_command(&convert_window::add_menu);
-    case IDC_DELETE:
-        return run_command(&convert_window::delete_rows);
-    case IDC_UP:
-        return run_command(&convert_window::move_up);
-    case IDC_DOWN:
-        return run_command(&convert_window::move_down);
-    case IDC_CHOOSE_FOLDER:
-        return run_command(&convert_window::choose_folder);
-    case IDC_ENCODER_SETTINGS:
-        return run_command(&convert_window::encoder_settings);
-    case IDC_SILENCE_SETTINGS:
-        return run_command(&convert_window::show_silence_settings);
-    case IDC_DSP_SETTINGS:
-        return run_command(&convert_window::dsp_settings);
-    case IDC_SHOW_HELP:
-        return run_command(&convert_window::show_help);
-    case IDC_RUN:
-        return run_command(&convert_window::run_conversion);
-    default:
-        return;
-    }
+    run_button_command<convert_window>(*this, convert_commands, id);
 }
 
 void convert_window::run_command(void (convert_window::*command)()) {
@@ -281,14 +226,10 @@ void convert_window::playlist_menu() {
     auto menus = first_component<menu_manager>();
     if (!menus)
         return;
-    list_ctrl& rows = list(IDC_JOBS);
-    std::vector<int> selected;
-    for (int row = 0; row < rows.get_item_count(); ++row)
-        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED))
-            selected.push_back(row);
+    const std::vector<int> selected = list(IDC_JOBS).get_selected_items();
     std::vector<list_info> copies;
     for (int row : selected) {
-        copies.push_back(jobs_[std::size_t(row)]);
+        copies.push_back(jobs_.records()[std::size_t(row)]);
         copies.back().entry_id.clear();
     }
     std::vector<list_info*> pointers;
@@ -308,49 +249,31 @@ void convert_window::playlist_menu() {
     if (closed())
         return;
     for (std::size_t index = 0; index < selected.size(); ++index) {
-        list_info& job = jobs_[std::size_t(selected[index])];
+        list_info& job = jobs_.records()[std::size_t(selected[index])];
         const std::wstring id = job.entry_id;
         job = copies[index];
         job.entry_id = id;
-        write_row(selected[index]);
+        jobs_.write_row(selected[index]);
     }
 }
 
 void convert_window::add_menu() {
-    const std::vector<std::wstring> chosen = choose_paths_to_add(hwnd, item(IDC_ADD));
-    if (!closed())
-        add_paths(chosen);
-}
-
-void convert_window::add_paths(const std::vector<std::wstring>& paths) {
-    for (const std::wstring& path : paths) {
-        std::vector<list_info> records;
-        core::add_file(path.c_str(), records);
-        if (closed())
-            return;
-        for (const list_info& record : records)
-            if (is_job(record.path))
-                add_row(record);
-    }
+    jobs_.add_chosen(hwnd, item(IDC_ADD), [this] { return closed(); });
 }
 
 void convert_window::delete_rows() {
-    list_ctrl& rows = list(IDC_JOBS);
-    for (int row = rows.get_item_count() - 1; row >= 0; --row)
-        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED)) {
-            rows.delete_item(row);
-            jobs_.erase(jobs_.begin() + row);
-        }
+    jobs_.delete_selected();
 }
 
 namespace {
 
 // A selected row trades places with its unselected neighbour; a block at the edge stays.
-std::vector<int> move_rows(HWND list, std::vector<list_info>& jobs, int step) {
+std::vector<int> move_rows(const list_ctrl& list, std::vector<list_info>& jobs, int step) {
     const int count = int(jobs.size());
     std::vector<bool> selected(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row)
-        selected[std::size_t(row)] = ListView_GetItemState(list, row, LVIS_SELECTED) != 0;
+    for (int row : list.get_selected_items())
+        if (row < count)
+            selected[std::size_t(row)] = true;
     std::vector<int> moved;
     for (int index = 0; index < count; ++index) {
         const int row = step < 0 ? index : count - 1 - index;
@@ -372,20 +295,18 @@ std::vector<int> move_rows(HWND list, std::vector<list_info>& jobs, int step) {
 } // namespace
 
 void convert_window::move_up() {
-    list_ctrl& rows = list(IDC_JOBS);
-    const std::vector<int> moved = move_rows(rows.hwnd, jobs_, -1);
-    for (int row = 0; row < rows.get_item_count(); ++row) {
-        write_row(row);
-        const bool chosen = std::ranges::find(moved, row) != moved.end();
-        ListView_SetItemState(rows.hwnd, row, chosen ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
-    }
+    move_selection(-1);
 }
 
 void convert_window::move_down() {
+    move_selection(1);
+}
+
+void convert_window::move_selection(int step) {
     list_ctrl& rows = list(IDC_JOBS);
-    const std::vector<int> moved = move_rows(rows.hwnd, jobs_, 1);
+    const std::vector<int> moved = move_rows(rows, jobs_.records(), step);
     for (int row = 0; row < rows.get_item_count(); ++row) {
-        write_row(row);
+        jobs_.write_row(row);
         const bool chosen = std::ranges::find(moved, row) != moved.end();
         ListView_SetItemState(rows.hwnd, row, chosen ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
     }
@@ -425,7 +346,7 @@ std::optional<convert_settings> convert_window::settings_for_run() {
         MessageBoxW(hwnd, reason, message_caption, MB_OK);
         return std::nullopt;
     };
-    if (jobs_.empty())
+    if (jobs_.records().empty())
         return std::nullopt;
     const bool multi_album = checked(IDC_MULTI_ALBUM_MODE);
     if (multi_album && text(IDC_ALBUM_PATTERN).empty())
@@ -464,7 +385,7 @@ std::optional<convert_settings> convert_window::settings_for_run() {
     run.preamp_db = slider_pos(IDC_PREAMP) * 0.01;
     run.remove_silence = checked(IDC_REMOVE_SILENCE) && run.mode != convert_mode::track;
     run.silence = current_silence_settings();
-    run.jobs = jobs_;
+    run.jobs = jobs_.records();
     utility::recent_list(item(IDC_FOLDER), folder.c_str(), recent_entries);
     utility::recent_list(item(IDC_NAME_FORMAT), name_format.c_str(), recent_entries);
     return run;

@@ -7,16 +7,7 @@
 
 namespace {
 
-template <void (replaygain_scanner::*Command)()>
-constexpr auto on_window = replaygain_scanner::run_command_if_open<Command>;
-
-constexpr action_item scanner_actions[] = {
-    {L"정규화 검사 도움말", on_window<&replaygain_scanner::show_help>},
-    {L"정규화 검사 추가", on_window<&replaygain_scanner::add_menu>},
-    {L"정규화 검사 삭제", on_window<&replaygain_scanner::delete_rows>},
-    {L"정규화 검사 실행", on_window<&replaygain_scanner::scan>},
-    {L"정규화 검사 닫기", on_window<&replaygain_scanner::request_close>},
-};
+constexpr auto scanner_actions = action_items_of<scanner_commands>();
 
 constexpr menu_item scanner_items[] = {
     {.caption = L"정규화(Replaygain)|트랙/앨범 검사",

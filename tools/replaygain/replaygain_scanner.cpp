@@ -15,10 +15,8 @@
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
-#include "shared/tool_windows/paths_to_add.h"
 #include "shared/tool_windows/work_progress_window.h"
 #include "tools/replaygain/replaygain_scan.h"
-#include "tools/replaygain/resource.h"
 
 #include <algorithm>
 
@@ -48,7 +46,7 @@ constexpr choice_row choice_rows[] = {
     choice_row::at<&scan_choices::album_pattern>(L"album_pattern", default_pattern),
 };
 
-bool is_local(const std::wstring& path) {
+bool is_local(std::wstring_view path) {
     return path.find(L"://") == std::wstring::npos;
 }
 
@@ -71,13 +69,12 @@ public:
 
 } // namespace
 
-replaygain_scanner::replaygain_scanner(const std::vector<list_info*>& selection) : only_window(IDD_SCANNER) {
+replaygain_scanner::replaygain_scanner(const std::vector<list_info*>& selection)
+    : only_window(IDD_SCANNER), entries_(is_local) {
     snaps_to_windows = true;
     frame_caption = L"Replaygain 검사";
     key_scope = &scanner_scope;
-    for (const list_info* entry : selection)
-        if (entry && is_local(entry->path))
-            entries_.push_back(*entry);
+    entries_.take(selection);
 }
 
 void replaygain_scanner::open_window(const std::vector<list_info*>& selection) {
@@ -85,19 +82,9 @@ void replaygain_scanner::open_window(const std::vector<list_info*>& selection) {
 }
 
 void replaygain_scanner::on_create() {
-    list_ctrl& rows = attach_list(IDC_ENTRIES, IDC_ENTRIES_V_SCROLL, IDC_ENTRIES_H_SCROLL);
-    const int third = client_rect_of(rows.hwnd).right / 3;
-    rows.insert_column(0, L"Path", LVCFMT_LEFT, 0);
-    int column = 1;
-    for (const wchar_t* header : {L"파일", L"앨범", L"제목", L"아티스트"})
-        rows.insert_column(column++, header, LVCFMT_LEFT, third);
-    // What a scan measured; empty until then.
-    for (const wchar_t* header : {L"트랙 게인", L"트랙 피크", L"앨범 게인", L"앨범 피크"})
-        rows.insert_column(column++, header, LVCFMT_RIGHT, third / 2);
-    std::vector<list_info> entries = std::move(entries_);
-    entries_.clear();
-    for (const list_info& entry : entries)
-        add_row(entry);
+    // The columns of values show what a scan measured; they are empty until then.
+    entries_.show_in(attach_list(IDC_ENTRIES, IDC_ENTRIES_V_SCROLL, IDC_ENTRIES_H_SCROLL),
+                     {L"트랙 게인", L"트랙 피크", L"앨범 게인", L"앨범 피크"});
 
     scan_choices stored;
     load_settings(settings(), choice_rows, stored);
@@ -109,29 +96,8 @@ void replaygain_scanner::on_create() {
             playlist_id_ = or_empty(active->get_id());
 }
 
-void replaygain_scanner::add_row(const list_info& entry) {
-    list_ctrl& rows = list(IDC_ENTRIES);
-    entries_.push_back(entry);
-    const int row = rows.insert_item(rows.get_item_count(), entry.path.c_str());
-    const std::wstring texts[] = {core::title_format(L"$fname(%file%).$fext(%file%)", &entry), entry.album, entry.title,
-                                  entry.artist};
-    for (int column = 1; const std::wstring& shown : texts)
-        rows.set_item_text(row, column++, shown.c_str());
-}
-
 void replaygain_scanner::on_command(int id, int) {
-    switch (id) {
-    case IDC_SCAN_HELP:
-        return run_command(&replaygain_scanner::show_help);
-    case IDC_SCAN_ADD:
-        return run_command(&replaygain_scanner::add_menu);
-    case IDC_SCAN_DELETE:
-        return run_command(&replaygain_scanner::delete_rows);
-    case IDC_SCAN:
-        return run_command(&replaygain_scanner::scan);
-    default:
-        return;
-    }
+    run_button_command<replaygain_scanner>(*this, scanner_commands, id);
 }
 
 void replaygain_scanner::run_command(void (replaygain_scanner::*command)()) {
@@ -144,27 +110,11 @@ void replaygain_scanner::show_help() {
 }
 
 void replaygain_scanner::add_menu() {
-    const std::vector<std::wstring> chosen = choose_paths_to_add(hwnd, item(IDC_SCAN_ADD));
-    if (closed())
-        return;
-    for (const std::wstring& path : chosen) {
-        std::vector<list_info> records;
-        core::add_file(path.c_str(), records);
-        if (closed())
-            return;
-        for (const list_info& record : records)
-            if (is_local(record.path))
-                add_row(record);
-    }
+    entries_.add_chosen(hwnd, item(IDC_SCAN_ADD), [this] { return closed(); });
 }
 
 void replaygain_scanner::delete_rows() {
-    list_ctrl& rows = list(IDC_ENTRIES);
-    for (int row = rows.get_item_count() - 1; row >= 0; --row)
-        if (ListView_GetItemState(rows.hwnd, row, LVIS_SELECTED)) {
-            rows.delete_item(row);
-            entries_.erase(entries_.begin() + row);
-        }
+    entries_.delete_selected();
 }
 
 void replaygain_scanner::scan() {
@@ -178,7 +128,7 @@ void replaygain_scanner::scan() {
                            : checked(IDC_ALBUM_GAIN) ? scan_mode::album
                                                      : scan_mode::track;
     progress_reporter reporter;
-    replaygain_scan measuring(mode, checked(IDC_SCAN_SKIP), multi_album ? pattern : L"", entries_, reporter);
+    replaygain_scan measuring(mode, checked(IDC_SCAN_SKIP), multi_album ? pattern : L"", entries_.records(), reporter);
     work_progress_window progress(
         {IDD_SCAN_PROGRESS, IDC_SCAN_FILE, IDC_SCAN_TOTAL, IDC_SCAN_CANCEL}, [&] { return measuring.execute(); },
         [&] { measuring.cancel(); });
@@ -190,10 +140,10 @@ void replaygain_scanner::scan() {
     if (closed())
         return;
     for (std::size_t index : measuring.written())
-        if (index < entries_.size())
+        if (index < entries_.records().size())
             show_values(index, measuring.entries()[index], mode != scan_mode::track);
     for (const replaygain_scan::skip& left : measuring.skipped())
-        if (left.index < entries_.size()) {
+        if (left.index < entries_.records().size()) {
             list(IDC_ENTRIES).set_item_text(int(left.index), 5, L"건너뜀");
             list(IDC_ENTRIES).set_item_text(int(left.index), 6, left.reason);
         }
@@ -206,7 +156,7 @@ void replaygain_scanner::scan() {
 }
 
 void replaygain_scanner::show_values(std::size_t row, const list_info& values, bool album) {
-    list_info& entry = entries_[row];
+    list_info& entry = entries_.records()[row];
     entry.track_gain = values.track_gain;
     entry.track_peak = values.track_peak;
     if (album) {

@@ -5,9 +5,12 @@
 // cancelled.
 #pragma once
 
+#include "common/services/window_commands.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/list_info.h"
+#include "shared/tool_windows/job_list.h"
+#include "tools/replaygain/resource.h"
 
 #include <string>
 #include <vector>
@@ -38,14 +41,22 @@ private:
     void on_destroy() override;
     void on_command(int id, int code) override;
 
-    void add_row(const list_info& entry);
     void show_values(std::size_t row, const list_info& values, bool album);
     void bring_values_into_view();
     void report(const replaygain_scan& finished);
     void update_playlist(const std::vector<list_info>& measured, const std::vector<std::size_t>& written,
                          bool album) const;
 
-    std::vector<list_info> entries_;
+    job_list entries_;
     std::wstring playlist_id_;
     bool scanning_ = false;
+};
+
+// The buttons and the actions, in the order of the actions.
+inline constexpr window_command<replaygain_scanner> scanner_commands[] = {
+    window_command<replaygain_scanner>::run<&replaygain_scanner::show_help>(IDC_SCAN_HELP, L"정규화 검사 도움말"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::add_menu>(IDC_SCAN_ADD, L"정규화 검사 추가"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::delete_rows>(IDC_SCAN_DELETE, L"정규화 검사 삭제"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::scan>(IDC_SCAN, L"정규화 검사 실행"),
+    window_command<replaygain_scanner>::run<&replaygain_scanner::request_close>(no_button, L"정규화 검사 닫기"),
 };

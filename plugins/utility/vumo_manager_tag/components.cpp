@@ -11,19 +11,7 @@ constexpr menu_item playlist_items[] = {
     {L"태그 관리|편집", [](const std::vector<list_info*>& selection) { tag_manager::open_window(selection); }},
 };
 
-template <void (tag_manager::*Command)()>
-constexpr auto in_window = tag_manager::run_command_if_open<Command>;
-
-constexpr action_item actions[] = {
-    {L"태그 고급 편집 도움말", in_window<&tag_manager::show_help>},
-    {L"태그 고급 편집 미리보기", in_window<&tag_manager::preview>},
-    {L"태그 고급 편집 실행", in_window<&tag_manager::run_edits>},
-    {L"태그 편집창 닫기",
-     [] {
-         if (tag_manager* window = tag_manager::open_one())
-             PostMessageW(window->hwnd, WM_CLOSE, 0, 0);
-     }},
-};
+constexpr auto actions = action_items_of<tag_manager_commands>();
 
 constexpr GUID action_set_id = make_guid("{7042B616-2270-41B9-8931-403F020774DA}");
 

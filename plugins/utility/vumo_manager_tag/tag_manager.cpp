@@ -411,13 +411,8 @@ void tag_manager::on_command(int id, int code) {
         if (code == BN_CLICKED)
             enable_boxes();
         return;
-    case IDC_SHOW_HELP:
-        return run_command(&tag_manager::show_help);
-    case IDC_PREVIEW:
-        return run_command(&tag_manager::preview);
-    case IDC_RUN:
-    case IDOK:
-        return run_command(&tag_manager::run_edits);
+    default:
+        run_button_command<tag_manager>(*this, tag_manager_commands, id);
     }
 }
 

@@ -5,9 +5,11 @@
 // run still ends with the playlist and the library following the files.
 #pragma once
 
+#include "common/services/window_commands.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/event_def.h"
+#include "plugins/utility/vumo_manager_tag/resource.h"
 #include "plugins/utility/vumo_manager_tag/tag_edits.h"
 
 #include <string>
@@ -45,4 +47,17 @@ private:
 
     std::vector<list_info> records_;
     std::wstring playlist_key_;
+};
+
+// The buttons and the actions, in the order of the actions; Enter runs the edits too.
+inline constexpr window_command<tag_manager> tag_manager_commands[] = {
+    window_command<tag_manager>::run<&tag_manager::show_help>(IDC_SHOW_HELP, L"태그 고급 편집 도움말"),
+    window_command<tag_manager>::run<&tag_manager::preview>(IDC_PREVIEW, L"태그 고급 편집 미리보기"),
+    window_command<tag_manager>::run<&tag_manager::run_edits>(IDC_RUN, L"태그 고급 편집 실행"),
+    window_command<tag_manager>::action(L"태그 편집창 닫기",
+                                        [] {
+                                            if (tag_manager* window = tag_manager::open_one())
+                                                PostMessageW(window->hwnd, WM_CLOSE, 0, 0);
+                                        }),
+    window_command<tag_manager>::run<&tag_manager::run_edits>(IDOK),
 };

@@ -4,7 +4,9 @@
 #include "common/ui/clipboard.h"
 #include "contracts/action_set.h"
 #include "library/windows/resource.h"
+#include "tests/kit/actions.h"
 #include "tests/kit/judges.h"
+#include "tests/kit/libraries.h"
 #include "tests/library/library_support.h"
 #include "tests/library/windows/folder_browser.h"
 #include "tests/library/windows/window_support.h"
@@ -206,4 +208,21 @@ TEST_F(bind_folder_window, the_menu_of_a_stored_row_copies_its_files_and_plays_t
     pick(0);
     EXPECT_EQ(paths_in(program.list()), in_folder);
     EXPECT_TRUE(kit::wait_until([&] { return program.player().is_playing(); }));
+}
+
+// Key bindings keep an action by its place in its set.
+TEST(library_windows, offer_their_actions_in_their_order) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const texts sets[] = {
+        {L"바인드 폴더 추가", L"바인드 폴더 삭제", L"바인드 폴더 미리보기", L"바인드 폴더 저장",
+         L"바인드 폴더 저장된 폴더 삭제", L"바인드 폴더 재생", L"바인드 폴더 재생 목록에 추가", L"바인드 폴더 도움말",
+         L"바인드 폴더 닫기"},
+        {L"앨범 즐겨찾기 추가", L"앨범 즐겨찾기 삭제", L"앨범 즐겨찾기 새로고침", L"앨범 즐겨찾기 앨범 저장",
+         L"앨범 즐겨찾기 재생", L"앨범 즐겨찾기 재생 목록 추가", L"앨범 즐겨찾기 앨범 삭제", L"앨범 즐겨찾기 닫기"},
+        {L"라이브러리 검색 폴더 열기", L"라이브러리 검색 찾기", L"라이브러리 검색 도움말", L"라이브러리 검색 닫기"},
+        {L"앨범리스트 설정", L"앨범리스트 재생", L"앨범리스트 추가", L"앨범리스트 닫기"},
+        {L"방송 즐겨찾기 추가", L"방송 즐겨찾기 삭제", L"방송 즐겨찾기 닫기"},
+    };
+    for (const texts& expected : sets)
+        EXPECT_EQ(kit::actions_beside(expected.back()), expected);
 }

@@ -3,6 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "tests/kit/actions.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -59,6 +60,14 @@ bool is_progress(HWND candidate) {
 } // namespace
 
 // The run's second start comes by a key that another window takes, or by a hotkey, while the window is disabled.
+TEST(convert_commands, offers_its_actions_in_their_order) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    EXPECT_THAT(kit::actions_beside(L"변환 닫기"),
+                testing::ElementsAre(L"변환 폴더 열기", L"변환 인코더 설정", L"변환 DSP 설정", L"변환 추가",
+                                     L"변환 삭제", L"변환 위로", L"변환 아래로", L"변환 도움말", L"변환 실행",
+                                     L"변환 닫기"));
+}
+
 TEST(convert_commands, a_second_run_is_refused_while_one_runs) {
     const auto folder = kit::temp_path(L"한 번만");
     config_section(L"convert").write(L"encoder", L"TTA Encoder");

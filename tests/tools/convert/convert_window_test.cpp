@@ -82,8 +82,23 @@ protected:
         return window;
     }
 
+    // Jobs named c:\0.wav, c:\1.wav and on.
+    HWND open_with_numbered(int count) {
+        std::vector<list_info> entries(static_cast<std::size_t>(count));
+        for (int index = 0; auto& entry : entries)
+            entry.path = format_wide(L"c:\\%d.wav", index++);
+        return open_with(std::move(entries));
+    }
+
     std::vector<list_info> entries_;
 };
+
+std::vector<std::wstring> paths_in(HWND window) {
+    std::vector<std::wstring> paths;
+    for (int row = 0; row < ListView_GetItemCount(GetDlgItem(window, IDC_JOBS)); ++row)
+        paths.push_back(cell(window, row, 0));
+    return paths;
+}
 
 TEST_F(convert_window, converts_the_selected_files_and_shows_its_progress) {
     const kit::sound music = kit::noise(4);
@@ -218,24 +233,54 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
 
 TEST_F(convert_window, moves_selected_rows_past_unselected_ones_only) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    std::vector<list_info> entries(4);
-    for (int index = 0; auto& entry : entries)
-        entry.path = format_wide(L"c:\\%d.wav", index++);
-    HWND window = open_with(entries);
+    HWND window = open_with_numbered(4);
     HWND up = GetDlgItem(window, IDC_UP);
 
     select_rows(window, {0, 1});
     SendMessageW(window, WM_COMMAND, IDC_UP, LPARAM(up));
     select_rows(window, {1, 3});
     SendMessageW(window, WM_COMMAND, IDC_UP, LPARAM(up));
-    std::vector<std::wstring> order;
-    for (int row = 0; row < 4; ++row)
-        order.push_back(cell(window, row, 0));
-    EXPECT_THAT(order, testing::ElementsAre(L"c:\\1.wav", L"c:\\0.wav", L"c:\\3.wav", L"c:\\2.wav"));
+    EXPECT_THAT(paths_in(window), testing::ElementsAre(L"c:\\1.wav", L"c:\\0.wav", L"c:\\3.wav", L"c:\\2.wav"));
     HWND list = GetDlgItem(window, IDC_JOBS);
     EXPECT_EQ(ListView_GetItemState(list, 0, LVIS_SELECTED) | ListView_GetItemState(list, 2, LVIS_SELECTED),
               UINT(LVIS_SELECTED));
     EXPECT_EQ(ListView_GetSelectedCount(list), 2u);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST_F(convert_window, moves_selected_rows_down_and_keeps_a_block_at_the_bottom) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    HWND window = open_with_numbered(4);
+    HWND down = GetDlgItem(window, IDC_DOWN);
+    HWND list = GetDlgItem(window, IDC_JOBS);
+
+    select_rows(window, {2, 3});
+    SendMessageW(window, WM_COMMAND, IDC_DOWN, LPARAM(down));
+    EXPECT_THAT(paths_in(window), testing::ElementsAre(L"c:\\0.wav", L"c:\\1.wav", L"c:\\2.wav", L"c:\\3.wav"));
+    EXPECT_EQ(ListView_GetItemState(list, 2, LVIS_SELECTED) | ListView_GetItemState(list, 3, LVIS_SELECTED),
+              UINT(LVIS_SELECTED));
+    select_rows(window, {0, 2});
+    SendMessageW(window, WM_COMMAND, IDC_DOWN, LPARAM(down));
+    EXPECT_THAT(paths_in(window), testing::ElementsAre(L"c:\\1.wav", L"c:\\0.wav", L"c:\\3.wav", L"c:\\2.wav"));
+    EXPECT_EQ(ListView_GetItemState(list, 1, LVIS_SELECTED) | ListView_GetItemState(list, 3, LVIS_SELECTED),
+              UINT(LVIS_SELECTED));
+    EXPECT_EQ(ListView_GetSelectedCount(list), 2u);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// The rows are written again from the jobs after a move, so the order shows that the two stayed one for one.
+TEST_F(convert_window, deletes_the_selected_rows_with_their_jobs) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    HWND window = open_with_numbered(4);
+
+    select_rows(window, {0, 2});
+    SendMessageW(window, WM_COMMAND, IDC_DELETE, LPARAM(GetDlgItem(window, IDC_DELETE)));
+    ASSERT_THAT(paths_in(window), testing::ElementsAre(L"c:\\1.wav", L"c:\\3.wav"));
+    select_rows(window, {1});
+    SendMessageW(window, WM_COMMAND, IDC_UP, LPARAM(GetDlgItem(window, IDC_UP)));
+    EXPECT_THAT(paths_in(window), testing::ElementsAre(L"c:\\3.wav", L"c:\\1.wav"));
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }

@@ -6,6 +6,7 @@
 #include "contracts/playlist.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
+#include "tests/kit/actions.h"
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -50,6 +51,13 @@ std::string ape_field(const std::wstring& file, const std::string& name) {
 }
 
 } // namespace
+
+TEST(replaygain_scanner, offers_its_actions_in_their_order) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    EXPECT_THAT(kit::actions_beside(L"정규화 검사 닫기"),
+                testing::ElementsAre(L"정규화 검사 도움말", L"정규화 검사 추가", L"정규화 검사 삭제",
+                                     L"정규화 검사 실행", L"정규화 검사 닫기"));
+}
 
 TEST(replaygain_scanner, scans_the_selected_rows_and_gives_the_gains_to_their_playlist) {
     kit::loaded_libraries libraries(kit::stage::started);

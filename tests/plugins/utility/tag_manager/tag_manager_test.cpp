@@ -7,6 +7,7 @@
 #include "contracts/module.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "tests/kit/actions.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -376,6 +377,14 @@ TEST_F(tag_manager_window, leaves_out_a_radio_station_and_never_connects_to_it) 
     EXPECT_EQ(list().entry_at(5)->path, radio.path);
     EXPECT_EQ(list().entry_at(5)->artist, L"");
     EXPECT_EQ(tags_of(list().entry_at(0)->path).at("TPE1"), "Skylark") << "the files were still written";
+}
+
+// Key bindings keep an action by its place in its set.
+TEST(tag_manager_actions, keep_their_order) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    EXPECT_THAT(kit::actions_beside(L"태그 편집창 닫기"),
+                testing::ElementsAre(L"태그 고급 편집 도움말", L"태그 고급 편집 미리보기", L"태그 고급 편집 실행",
+                                     L"태그 편집창 닫기"));
 }
 
 } // namespace
