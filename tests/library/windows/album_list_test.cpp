@@ -1,5 +1,6 @@
 #include "common/ui/clipboard.h"
 #include "contracts/library.h"
+#include "contracts/window_snapper.h"
 #include "library/windows/resource.h"
 #include "tests/library/windows/window_support.h"
 
@@ -154,6 +155,8 @@ TEST_F(album_list, escape_leaves_the_view_editor_open_and_closing_it_applies) {
 }
 
 TEST_F(album_list, keeps_its_opening_size_at_least_and_the_edge_that_is_not_dragged) {
+    // The player pulls an edge that comes near its own; at a larger text size the dragged edge lands near it.
+    first_component<window_snapper>()->unregister(window);
     const RECT opening = screen_rect_of(window);
     const RECT tree_before = screen_rect_of(tree());
     const HWND play = GetDlgItem(window, IDC_ALBUM_PLAY);
