@@ -15,7 +15,7 @@ std::vector<LOGFONTW> fonts_made_while(void (*draw)(HDC)) {
     std::vector<LOGFONTW> fonts;
     EnumEnhMetaFile(
         nullptr, recorded,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM found) {
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM found) CALLBACK -> int {
             if (record->iType == EMR_EXTCREATEFONTINDIRECTW)
                 reinterpret_cast<std::vector<LOGFONTW>*>(found)->push_back(
                     reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
