@@ -71,6 +71,7 @@ bool cast_session::fail(const std::wstring& message) {
 }
 
 bool cast_session::start() {
+    settle_cast_address();
     if (settings.cast_server_type == 0)
         if (const std::wstring failure = start_internal_server(); !failure.empty()) {
             add_message(failure);

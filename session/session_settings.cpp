@@ -85,7 +85,21 @@ namespace {
 constexpr int from_the_mixer = INT_MIN;
 std::optional<int> unsettled_capture_device;
 
+// The address of this computer is looked up only when a broadcast, the page or the saving needs it: the lookup starts
+// the network and may wait long on a badly set name service.
+bool unsettled_address = false;
+
+std::wstring address_to_settle() {
+    unsettled_address = true;
+    return {};
+}
+
 } // namespace
+
+void settle_cast_address() {
+    if (std::exchange(unsettled_address, false) && settings.cast_address.empty())
+        settings.cast_address = local_address();
+}
 
 void settle_mixer_defaults() {
     const std::optional<int> device = std::exchange(unsettled_capture_device, std::nullopt);
@@ -141,7 +155,7 @@ constexpr row rows[] = {
     row::at<&S::record, &K::mixing>(L"record_mixing", 0),
 
     row::at<&S::cast_server_type>(L"cast_server_type", 0),
-    row::at<&S::cast_address>(L"cast_address", &local_address),
+    row::at<&S::cast_address>(L"cast_address", &address_to_settle),
     row::at<&S::cast_port>(L"cast_port", 8000),
     row::at<&S::cast_client>(L"cast_client", 100),
     row::at<&S::cast_password>(L"cast_password", default_password).kept_as(protect_password, unprotect_password),
@@ -172,6 +186,7 @@ constexpr row rows[] = {
 
 void load_session_settings() {
     session_settings& s = settings;
+    unsettled_address = false;
     load_settings(own_config_section(), rows, s);
     unsettled_capture_device = s.capture_device;
     // The volume of the record line defaults to the line's own only where the line is the default one too.
@@ -182,6 +197,7 @@ void load_session_settings() {
 
 void save_session_settings() {
     settle_mixer_defaults();
+    settle_cast_address();
     save_settings(own_config_section(), rows, settings);
 }
 

@@ -78,6 +78,8 @@ int capture_thread_priority();
 void load_session_settings();
 void settle_mixer_defaults();
 void save_session_settings();
+// "cast_address", when the file had none, is the local address, looked up by the first broadcast, cast page or save.
+void settle_cast_address();
 
 // The password is kept in the file as "dpapi:" and the hexadecimal bytes that CryptProtectData gives for the user;
 // a value without that prefix is taken as the password itself.

@@ -51,10 +51,13 @@ bool has_settled(const file_stamp& stamp) {
     return !stamp.present || as_number(now) > stamp.written + settling_time;
 }
 
-// The player asks for some hundred values as it starts: the file is read again only when its stamp shows a change.
+// The player asks for some hundred values as it starts: the file is read again only when its stamp shows a change. A
+// file written within the settling time may change again without a new stamp, so its parse is trusted only within
+// the burst of reads that made it.
 struct parsed_file {
     std::wstring path;
     file_stamp stamp;
+    bool settled = false;
     ini_text settings;
 };
 
@@ -64,20 +67,33 @@ std::optional<parsed_file>& parsed() {
     return *file;
 }
 
+// Counts the parses and the writes, under the settings lock, so that a burst knows that the parse it saw is still
+// the one held.
+unsigned long long parse_generation = 0;
+thread_local int burst_depth = 0;
+thread_local unsigned long long burst_generation = ~0ULL;
+
+void forget_parse() {
+    parsed().reset();
+    ++parse_generation;
+}
+
 // Under the settings lock, which the caller holds for as long as it reads the result.
 const ini_text& current_settings(const std::wstring& path) {
-    static auto* unsettled = new ini_text("");
     std::optional<parsed_file>& cached = parsed();
-    const std::optional<file_stamp> stamp = stamp_of(path);
-    if (cached && stamp && cached->path == path && cached->stamp == *stamp)
+    if (burst_depth && cached && burst_generation == parse_generation && cached->path == path)
         return cached->settings;
-    cached.reset();
+    const std::optional<file_stamp> stamp = stamp_of(path);
+    if (cached && stamp && cached->settled && cached->path == path && cached->stamp == *stamp) {
+        burst_generation = parse_generation;
+        return cached->settings;
+    }
+    forget_parse();
     const std::optional<std::string> bytes = read_file(path);
-    ini_text settings(bytes.value_or(""));
-    if (stamp && (bytes || !stamp->present) && has_settled(*stamp))
-        return (cached = parsed_file{path, *stamp, std::move(settings)})->settings;
-    *unsettled = std::move(settings);
-    return *unsettled;
+    const bool settled = stamp && (bytes || !stamp->present) && has_settled(*stamp);
+    cached = parsed_file{path, stamp.value_or(file_stamp{}), settled, ini_text(bytes.value_or(""))};
+    burst_generation = parse_generation;
+    return cached->settings;
 }
 
 // The keys whose last write failed, by file, section and key. Under the settings lock; never destroyed, as the lock.
@@ -96,6 +112,15 @@ bool note_outcome(setting_place place, bool written) {
 }
 
 } // namespace
+
+config_read_burst::config_read_burst() {
+    if (burst_depth++ == 0)
+        burst_generation = ~0ULL;
+}
+
+config_read_burst::~config_read_burst() {
+    --burst_depth;
+}
 
 config_var::config_var() : ini_path_(join_path(program_folder(), L"vumo_player.ini")) {}
 config_var::config_var(std::wstring ini_path) : ini_path_(std::move(ini_path)) {}
@@ -128,7 +153,7 @@ double config_var::read_float(const wchar_t* section, const wchar_t* key) const 
 
 bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const {
     auto_sync guard(settings_lock());
-    parsed().reset();
+    forget_parse();
     setting_place place{ini_path_, or_empty(section), or_empty(key)};
     const std::optional<std::string> stored = read_file(ini_path_);
     // Starting afresh because the file is locked for a moment would drop every other setting.

@@ -33,6 +33,16 @@ private:
     std::wstring ini_path_;
 };
 
+// While one lives on a thread, that thread's reads take the file as it was at the first of them, looking at it once:
+// a table of settings loads from one moment of the file. This process's own writes are still seen at once.
+class VUMO_API config_read_burst {
+public:
+    config_read_burst();
+    ~config_read_burst();
+    config_read_burst(const config_read_burst&) = delete;
+    config_read_burst& operator=(const config_read_burst&) = delete;
+};
+
 // The settings files that lack a value which this process failed to write, as full paths. The program names them as
 // it ends, so that a change that a full or read-only disk kept out of the file is not lost unsaid.
 VUMO_API std::vector<std::wstring> unsaved_settings_files();

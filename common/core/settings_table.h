@@ -287,6 +287,7 @@ private:
 template <class Values, std::size_t count>
 void load_settings(const config_section& section, const setting_row<Values> (&rows)[count], Values& values) {
     using type = typename setting_row<Values>::type;
+    const config_read_burst burst;
     for (const setting_row<Values>& row : rows) {
         if (!row.loaded)
             continue;

@@ -11,6 +11,9 @@ constexpr DWORD buffer_entries = 8;
 constexpr DWORD pressed_bit = 0x80;
 constexpr DWORD previous_track_key = 0x90; // missing from the headers of MinGW
 constexpr const wchar_t* setting_key = L"multimeia_key";
+// A tick without news from DirectInput reads nothing, which costs the system more than the rest of the tick; the
+// keyboard is still read now and then, so that a device that was lost without word is acquired again.
+constexpr int quiet_ticks_between_reads = 12;
 
 constexpr std::pair<DWORD, void (media_key_handler::*)()> key_operations[] = {
     {previous_track_key, &media_key_handler::previous},
@@ -40,6 +43,9 @@ void media_keys::enable(bool on) {
     if (on == is_enabled())
         return;
     if (on && open_keyboard()) {
+        news_.reset(CreateEventW(nullptr, false, false, nullptr));
+        if (news_ && FAILED(keyboard_->SetEventNotification(news_.get())))
+            news_.reset();
         keyboard_->Acquire();
         set(poll_interval_ms);
         return;
@@ -49,6 +55,7 @@ void media_keys::enable(bool on) {
         keyboard_->Unacquire();
     keyboard_.reset();
     input_.reset();
+    news_.reset();
 }
 
 bool media_keys::open_keyboard() {
@@ -65,6 +72,9 @@ bool media_keys::open_keyboard() {
 }
 
 void media_keys::on_timer() {
+    if (news_ && WaitForSingleObject(news_.get(), 0) == WAIT_TIMEOUT && ++quiet_ticks_ < quiet_ticks_between_reads)
+        return;
+    quiet_ticks_ = 0;
     DIDEVICEOBJECTDATA changes[buffer_entries];
     DWORD count = buffer_entries;
     if (keyboard_->GetDeviceData(sizeof changes[0], changes, &count, 0) != DI_OK) {

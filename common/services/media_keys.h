@@ -28,6 +28,9 @@ private:
     bool wanted_ = true;
     com_ptr<IDirectInput8W> input_;
     com_ptr<IDirectInputDevice8W> keyboard_;
+    // Set by DirectInput when the keyboard has news; empty where it cannot tell.
+    unique_handle news_;
+    int quiet_ticks_ = 0;
 };
 
 class media_keys_lifecycle : public static_component<app_lifecycle> {

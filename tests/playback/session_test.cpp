@@ -117,8 +117,9 @@ TEST_F(session, the_played_samples_are_unbroken_and_follow_the_volume_but_not_mu
     EXPECT_EQ(device_at(0).heard(), audio) << "the output applies the volume itself";
 }
 
-TEST_F(session, visual_data_begins_at_the_play_position) {
+TEST_F(session, visual_data_begins_at_the_play_position_whatever_the_volume) {
     const kit::sound audio = kit::noise(3);
+    engine->set_volume(500);
     settings->set_visual(true, 250);
     play_to_the_end({track_of(L"a", audio)});
 

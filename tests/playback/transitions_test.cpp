@@ -182,6 +182,7 @@ TEST_F(transitions, a_stopped_session_plays_out_only_for_a_crossfade) {
 TEST_F(transitions, the_played_samples_fade_out_with_the_output) {
     settings->set_fade(true, 200);
     settings->set_force_cross(true, -1000);
+    settings->set_visual(true, 50);
     play_and_hold({track_of(L"a", steady(3))});
     engine->stop(stop_reason::command);
     ASSERT_TRUE(kit::wait_until([] { return device_at(0).calls.back() == "fade_out 200"; }));
@@ -192,6 +193,11 @@ TEST_F(transitions, the_played_samples_fade_out_with_the_output) {
     EXPECT_NEAR(level_at(tapped, 0), 4096, 1);
     EXPECT_EQ(kit::peak(tapped.slice(4410)), 0);
     EXPECT_GT(tapped.seconds(), 0.25);
+    // The drawing is of the track as it was, not of the fade that the output applies to its queue.
+    ASSERT_FALSE(rig()->visuals.empty());
+    const kit::sound drawn = kit::from_pcm(rig()->visuals.back());
+    ASSERT_GT(drawn.frames(), 0u);
+    EXPECT_EQ(level_at(drawn, drawn.frames() - 1), 16384);
 }
 
 TEST_F(transitions, a_track_is_heard_to_its_end_before_one_of_another_format) {

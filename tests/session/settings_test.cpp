@@ -4,7 +4,8 @@
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 
-#include <windows.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include <dpapi.h>
 #include <gmock/gmock.h>
@@ -72,6 +73,25 @@ std::wstring first_unselected_record_line() {
     }
     mixerClose(mixer);
     return result;
+}
+
+// The first IPv4 address that the system gives for this computer's own name, or empty.
+std::wstring this_computers_address() {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+        return {};
+    std::wstring address;
+    char name[256] = {};
+    addrinfo hints{.ai_family = AF_INET};
+    addrinfo* found = nullptr;
+    if (gethostname(name, sizeof name) == 0 && getaddrinfo(name, nullptr, &hints, &found) == 0) {
+        char text[INET_ADDRSTRLEN] = {};
+        if (found && inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text))
+            address = from_utf8(text);
+        freeaddrinfo(found);
+    }
+    WSACleanup();
+    return address;
 }
 
 // Every key of the section in the order that a new file gets them, each with a value other than its default.
@@ -154,6 +174,7 @@ TEST(session_settings, a_new_file_gets_the_defaults_and_a_protected_default_pass
         EXPECT_EQ(stored(key), value) << key;
     EXPECT_THAT(stored(L"record_folder"), testing::EndsWith(L"\\VuMo Music"));
     EXPECT_EQ(stored(L"cast_folder"), stored(L"record_folder"));
+    EXPECT_EQ(stored(L"cast_address"), this_computers_address());
     EXPECT_EQ(decrypted(stored(L"cast_password")), L"tobrakil");
     EXPECT_EQ(stored(L"cast_titles01"), L"");
     EXPECT_EQ(stored(L"record_mixer"), first_unselected_record_line());

@@ -112,6 +112,24 @@ TEST(config_var, sees_every_change_that_another_program_makes) {
     }
 }
 
+// A table of settings loads from one moment of the file: within a burst only this process's own writes are seen, and
+// the burst's end lets the next read see another program's change again, however recent the file.
+TEST(config_var, a_burst_of_reads_sees_its_own_writes_and_then_every_other_change) {
+    kit::write_file(settings_path(), "[app]\r\ntext=old\r\nother=1\r\n");
+    {
+        const config_read_burst burst;
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"old");
+        kit::write_file(settings_path(), "[app]\r\ntext=new\r\nother=2\r\n");
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"old");
+        config_var().write(L"app", L"mine", L"3");
+        EXPECT_EQ(config_var().read(L"app", L"mine").wstr(), L"3");
+        EXPECT_EQ(config_var().read(L"app", L"other").wstr(), L"2");
+        kit::write_file(settings_path(), "[app]\r\ntext=newer\r\n");
+    }
+    EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"newer");
+    EXPECT_EQ(config_var().read(L"app", L"mine").wstr(), L"");
+}
+
 TEST(config_var, a_list_of_keys_reads_as_each_key_alone) {
     kit::write_file(settings_path(), "[app]\r\nname0 = 하나 \r\nname2=둘\r\n[other]\r\nname1=x\r\n");
     const std::vector<std::wstring> keys{L"name0", L"name1", L"NAME2"};
