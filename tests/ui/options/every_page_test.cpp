@@ -5,6 +5,7 @@
 #include "common/ui/config_container.h"
 #include "common/ui/resource.h"
 #include "tests/kit/process.h"
+#include "tests/kit/screen_text.h"
 #include "tests/ui/options/options_support.h"
 #include "ui/options/options_tree.h"
 
@@ -42,29 +43,6 @@ void work_page_dialog(const std::wstring& name, const std::function<void()>& ope
     });
 }
 
-// The screen's dots per inch, as programs started while it lives read them.
-class screen_setting {
-public:
-    explicit screen_setting(DWORD pixels_per_inch) {
-        DWORD size = sizeof before_;
-        had_ =
-            RegGetValueW(HKEY_CURRENT_USER, desktop, name, RRF_RT_REG_DWORD, nullptr, &before_, &size) == ERROR_SUCCESS;
-        RegSetKeyValueW(HKEY_CURRENT_USER, desktop, name, REG_DWORD, &pixels_per_inch, sizeof pixels_per_inch);
-    }
-    ~screen_setting() {
-        if (had_)
-            RegSetKeyValueW(HKEY_CURRENT_USER, desktop, name, REG_DWORD, &before_, sizeof before_);
-        else
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, desktop, name);
-    }
-
-private:
-    static constexpr const wchar_t* desktop = L"Control Panel\\Desktop";
-    static constexpr const wchar_t* name = L"LogPixels";
-    DWORD before_ = 0;
-    bool had_ = false;
-};
-
 } // namespace
 
 CHILD_SCRIPT(every_page_of_the_tree_fits) {
@@ -79,7 +57,7 @@ CHILD_SCRIPT(every_page_of_the_tree_fits) {
 // The skinned frame keeps its size in pixels, so the page's text must keep it too.
 TEST(every_page, of_the_tree_fits_with_larger_screen_text) {
     for (const DWORD pixels_per_inch : {120, 144}) {
-        const screen_setting screen(pixels_per_inch);
+        const kit::screen_setting screen(pixels_per_inch);
         EXPECT_EQ(kit::start_child(L"every_page_of_the_tree_fits").wait(), 0u) << pixels_per_inch;
     }
 }
