@@ -339,6 +339,9 @@ void use_any_control() {
     const auto tell = [&](WORD code) { SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(control)); };
     if (name == L"Button") {
         SendMessageW(control, BM_CLICK, 0, 0);
+        // A skinned button posts its command, and what it does is seen only once that has been carried out.
+        for (MSG message; PeekMessageW(&message, parent, WM_COMMAND, WM_COMMAND, PM_REMOVE);)
+            DispatchMessageW(&message);
     } else if (name == L"ComboBox") {
         // An empty list offers nothing to choose, as an empty tree or tab row does.
         const auto count = SendMessageW(control, CB_GETCOUNT, 0, 0);
