@@ -369,7 +369,8 @@ void use_any_control() {
         for (int steps = random() % 20; item && steps > 0; --steps)
             if (const auto next = HTREEITEM(SendMessageW(control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(item))))
                 item = next;
-        if (!item)
+        // Choosing the item already chosen, as in a tree of one item, is no use of the tree.
+        if (!item || item == HTREEITEM(SendMessageW(control, TVM_GETNEXTITEM, TVGN_CARET, 0)))
             return;
         SendMessageW(control, TVM_SELECTITEM, TVGN_CARET, LPARAM(item));
     } else if (name == WC_TABCONTROLW) {
