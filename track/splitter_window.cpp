@@ -195,6 +195,11 @@ void splitter_window::uncheck_every_row() {
 
 void splitter_window::check_all(bool checked) {
     list_ctrl& rows = list(IDC_TRACKS);
+    if (rows.get_item_count() == 0) {
+        MessageBoxW(hwnd, L"선택할 트랙이 없습니다: 먼저 큐시트 파일을 여십시오 (파일 열기 옆의 ... 단추)",
+                    message_caption, MB_OK);
+        return;
+    }
     for (int row = 0; row < rows.get_item_count(); ++row)
         rows.set_item_state(row, INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK);
 }

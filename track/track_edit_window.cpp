@@ -333,7 +333,15 @@ void track_edit_window::reset_to_initial() {
 }
 
 void track_edit_window::clear_history() {
+    if (!has_tracks(false))
+        return;
+    // The list stays as it is, so only a word tells that the edits so far can no longer be undone.
+    if (history_.depth() < 2) {
+        tell(L"지울 편집 히스토리가 없습니다");
+        return;
+    }
     history_.forget();
+    tell(L"편집 히스토리를 지웠습니다: 지금까지의 편집은 되돌릴 수 없습니다");
 }
 
 void track_edit_window::save_cue_sheet() {

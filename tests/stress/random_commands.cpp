@@ -176,12 +176,27 @@ void run_action() {
 // Their controls would end the session on the desk; closing them is harmless.
 constexpr std::wstring_view spared_windows[] = {L"전원 관리"};
 
+// Controls that rightly change nothing in a state that the run keeps meeting. The queue's buttons stop with no row
+// chosen, or with the first row chosen for "up" and the last for "down", as the user's Ctrl+Up and Ctrl+Down do. The
+// options' reset sets the page on show to its defaults, and a page already at them shows no change.
+constexpr std::wstring_view quiet_controls[] = {L"재생 큐|위로", L"재생 큐|아래로", L"재생 큐|지우기",
+                                                L"환경 설정|리셋"};
+
+// A group box only frames other controls, and a radio button already chosen has nothing left to do.
+bool is_pressable(HWND child) {
+    if (kit::class_of(child) != L"Button")
+        return true;
+    const auto type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    return type != BS_GROUPBOX && !(radio && SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
 std::vector<HWND> children_of(HWND window) {
     std::vector<HWND> found;
     EnumChildWindows(
         window,
         [](HWND child, LPARAM found) CALLBACK -> BOOL {
-            if (IsWindowVisible(child) && IsWindowEnabled(child))
+            if (IsWindowVisible(child) && IsWindowEnabled(child) && is_pressable(child))
                 reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
             return TRUE;
         },
@@ -204,6 +219,26 @@ void note_window(const std::wstring& title) {
 
 // Ticks while a command waits in a menu or a dialog that it opened.
 int waiting_ticks = 0;
+// Windows made or activated, such as a message box or a file dialog that came and went while a control was pressed.
+int windows_shown = 0;
+
+LRESULT CALLBACK count_windows_shown(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_ACTIVATE ||
+        (code == HCBT_CREATEWND && !(reinterpret_cast<CBT_CREATEWNDW*>(lparam)->lpcs->style & WS_CHILD)))
+        ++windows_shown;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// The rows ticked in a list view with check boxes, which "select all" and "select none" change.
+int ticked_rows(HWND list) {
+    if (!(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES))
+        return 0;
+    int ticked = 0;
+    const auto count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row)
+        ticked += (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) >> 12) == 2;
+    return ticked;
+}
 
 void describe_controls(HWND window, std::vector<std::wstring>& seen) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -217,7 +252,7 @@ void describe_controls(HWND window, std::vector<std::wstring>& seen) {
         else if (name == L"ListBox")
             state = ask(LB_GETCURSEL), count = ask(LB_GETCOUNT);
         else if (name == WC_LISTVIEWW)
-            state = ask(LVM_GETSELECTEDCOUNT), count = ask(LVM_GETITEMCOUNT);
+            state = ask(LVM_GETSELECTEDCOUNT) * 100000 + ticked_rows(child), count = ask(LVM_GETITEMCOUNT);
         else if (name == WC_TREEVIEWW)
             state = ask(TVM_GETNEXTITEM, TVGN_CARET), count = ask(TVM_GETCOUNT);
         else if (name == WC_TABCONTROLW)
@@ -238,8 +273,8 @@ BOOL CALLBACK describe_window(HWND window, LPARAM seen) {
     return TRUE;
 }
 
-// What a user can see change after pressing a control: the windows on show, the controls of the one pressed, the
-// players and their lists, and the clipboard.
+// What a user can see change after pressing a control: the windows on show or shown for a while, the controls of the
+// one pressed, the players and their lists, and the clipboard.
 std::vector<std::wstring> what_is_seen(HWND pressed) {
     std::vector<std::wstring> seen;
     EnumThreadWindows(GetCurrentThreadId(), describe_window, reinterpret_cast<LPARAM>(&seen));
@@ -252,7 +287,7 @@ std::vector<std::wstring> what_is_seen(HWND pressed) {
         for (playlist* list : player.get_playlists())
             seen.push_back(format_wide(L"%s %d", or_empty(list->get_id()), list->count()));
     }
-    seen.push_back(format_wide(L"%u %d", GetClipboardSequenceNumber(), waiting_ticks));
+    seen.push_back(format_wide(L"%u %d %d", GetClipboardSequenceNumber(), waiting_ticks, windows_shown));
     return seen;
 }
 
@@ -304,6 +339,9 @@ void use_any_control() {
     const auto tell = [&](WORD code) { SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(control)); };
     if (name == L"Button") {
         SendMessageW(control, BM_CLICK, 0, 0);
+        // A skinned button posts its command, and what it does is seen only once that has been carried out.
+        for (MSG message; PeekMessageW(&message, parent, WM_COMMAND, WM_COMMAND, PM_REMOVE);)
+            DispatchMessageW(&message);
     } else if (name == L"ComboBox") {
         // An empty list offers nothing to choose, as an empty tree or tab row does.
         const auto count = SendMessageW(control, CB_GETCOUNT, 0, 0);
@@ -331,7 +369,8 @@ void use_any_control() {
         for (int steps = random() % 20; item && steps > 0; --steps)
             if (const auto next = HTREEITEM(SendMessageW(control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(item))))
                 item = next;
-        if (!item)
+        // Choosing the item already chosen, as in a tree of one item, is no use of the tree.
+        if (!item || item == HTREEITEM(SendMessageW(control, TVM_GETNEXTITEM, TVGN_CARET, 0)))
             return;
         SendMessageW(control, TVM_SELECTITEM, TVGN_CARET, LPARAM(item));
     } else if (name == WC_TABCONTROLW) {
@@ -346,8 +385,9 @@ void use_any_control() {
     }
     ++shared_report().controls_used;
     note_window(title);
-    note_effect(format_wide(L"%s|%s (%d)", title, kit::title_of(control), int(id)),
-                what_is_seen(window) != seen_before);
+    if (std::ranges::count(quiet_controls, title + L"|" + kit::title_of(control)) == 0)
+        note_effect(format_wide(L"%s|%s (%d)", title, kit::title_of(control), int(id)),
+                    what_is_seen(window) != seen_before);
 }
 
 void open_mini_player() {
@@ -474,11 +514,17 @@ class restless_user : public static_component<app_lifecycle> {
         if (shared_report().wanted)
             kit::report_hang(shared_report().commands, hang_ms);
         random.seed(stress_seed());
+        hook_ = SetWindowsHookExW(WH_CBT, count_windows_shown, nullptr, GetCurrentThreadId());
         timer_ = SetTimer(nullptr, 0, command_interval_ms, on_tick);
     }
-    void on_main_window_destroy() override { KillTimer(nullptr, timer_); }
+    void on_main_window_destroy() override {
+        KillTimer(nullptr, timer_);
+        if (hook_)
+            UnhookWindowsHookEx(hook_);
+    }
 
     UINT_PTR timer_ = 0;
+    HHOOK hook_ = nullptr;
 };
 
 static_component_registrar<restless_user> user;

@@ -129,6 +129,16 @@ TEST_F(splitter_window, says_what_keeps_it_from_extracting) {
     close(window);
 }
 
+TEST_F(splitter_window, checking_or_unchecking_with_no_sheet_open_says_why) {
+    HWND window = open_with(L"");
+    for (int action : {2, 3}) {
+        std::wstring message;
+        kit::meanwhile([&] { splitter_actions().execute(action, {}); }, [&] { message = answer_message_box(); });
+        EXPECT_EQ(message, L"선택할 트랙이 없습니다: 먼저 큐시트 파일을 여십시오 (파일 열기 옆의 ... 단추)");
+    }
+    close(window);
+}
+
 TEST_F(splitter_window, opens_once_and_its_actions_need_it_open) {
     for (int index = 0; index < 7; ++index)
         if (index != 0 && index != 1 && index != 4) // the others would wait for a dialog

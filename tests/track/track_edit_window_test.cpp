@@ -36,6 +36,7 @@ enum control_id {
     track_list = 1024,
     utf8_box = 1001,
     help_button = 1048,
+    clear_history = 1050,
 };
 
 const char* album_sheet = "\xEF\xBB\xBF"
@@ -199,8 +200,8 @@ TEST_F(track_edit_window, splits_three_pieces_at_their_silences) {
 TEST_F(track_edit_window, a_button_that_has_nothing_to_work_on_says_why) {
     open_empty();
     const std::wstring no_file = L"먼저 편집할 파일을 여십시오 (파일 경로 옆의 ... 단추)";
-    for (int id :
-         {int(split_silence), int(play_button), int(split_here), 1035, int(undo_button), int(save_button), 1061}) {
+    for (int id : {int(split_silence), int(play_button), int(split_here), 1035, int(undo_button), int(save_button),
+                   1061, int(clear_history)}) {
         SCOPED_TRACE(id);
         std::wstring said;
         kit::meanwhile([&] { PostMessageW(window, WM_COMMAND, id, 0); },
@@ -225,6 +226,8 @@ TEST_F(track_edit_window, a_button_that_has_nothing_to_work_on_says_why) {
         {undo_button, L"되돌릴 편집이 없습니다"},
         {save_button, L"트랙이 하나뿐이라 큐시트로 저장할 것이 없습니다: 먼저 트랙을 나누십시오"},
         {split_silence, L"나눌 만한 무음 구간을 찾지 못했습니다\n무음 레벨이나 무음 길이를 바꾸어 다시 해 보십시오"},
+        {clear_history, L"편집 히스토리를 지웠습니다: 지금까지의 편집은 되돌릴 수 없습니다"},
+        {clear_history, L"지울 편집 히스토리가 없습니다"},
     };
     for (const auto& [id, expected] : cases) {
         SCOPED_TRACE(id);
