@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/effect_finder.h"
@@ -51,7 +52,7 @@ void effect_chain::load_chain(bool is_cast) {
     const effect_kind wanted = is_cast ? effect_kind::cast : effect_kind::record;
     if (wanted == kind_)
         return;
-    const std::vector<std::wstring> names = effect_names(own_config_section().read(chain_effects_key(wanted)));
+    const std::vector<std::wstring> names = stored_effects(wanted).chain;
     auto_sync hold(lock);
     kind_ = wanted;
     rebuild(names);
@@ -123,18 +124,41 @@ void run_voice_effects(std::span<std::byte> block, const audio_format& format, s
         out.insert(out.end(), result, result + bytes);
 }
 
-const wchar_t* listed_effects_key(effect_kind kind) {
-    return kind == effect_kind::record ? L"record effect" : L"cast effect";
-}
+namespace {
 
-const wchar_t* chain_effects_key(effect_kind kind) {
-    return kind == effect_kind::record ? L"record effect2" : L"cast effect2";
-}
-
-std::vector<std::wstring> effect_names(const std::wstring& stored) {
+std::vector<std::wstring> effect_names(std::wstring_view stored) {
     std::vector<std::wstring> names;
     for (const std::wstring_view part : split(stored, L'|'))
         if (!part.empty())
             names.emplace_back(part);
     return names;
+}
+
+template <std::vector<std::wstring> voice_effect_lists::*names>
+constexpr setting_row<voice_effect_lists> names_row(const wchar_t* key) {
+    return setting_row<voice_effect_lists>::composed(
+        key, L"", [](std::wstring_view stored, voice_effect_lists& lists) { lists.*names = effect_names(stored); },
+        [](const voice_effect_lists& lists) { return join(lists.*names, L"|"); });
+}
+
+// The chain first: a new file gets it before the list.
+constexpr setting_row<voice_effect_lists> record_rows[] = {
+    names_row<&voice_effect_lists::chain>(L"record effect2"),
+    names_row<&voice_effect_lists::listed>(L"record effect"),
+};
+constexpr setting_row<voice_effect_lists> cast_rows[] = {
+    names_row<&voice_effect_lists::chain>(L"cast effect2"),
+    names_row<&voice_effect_lists::listed>(L"cast effect"),
+};
+
+} // namespace
+
+voice_effect_lists stored_effects(effect_kind kind) {
+    voice_effect_lists lists;
+    load_settings(own_config_section(), kind == effect_kind::record ? record_rows : cast_rows, lists);
+    return lists;
+}
+
+void store_effects(effect_kind kind, const voice_effect_lists& lists) {
+    save_settings(own_config_section(), kind == effect_kind::record ? record_rows : cast_rows, lists);
 }

@@ -55,9 +55,12 @@ effect_chain& voice_effects();
 // effects and appends what comes out to `out`.
 void run_voice_effects(std::span<std::byte> block, const audio_format& format, std::vector<std::byte>& out);
 
-// The settings keys of a kind's effects: every name listed in the effect window, and the active ones, the chain.
-const wchar_t* listed_effects_key(effect_kind kind);
-const wchar_t* chain_effects_key(effect_kind kind);
+// What a kind keeps in the settings: every name listed in the effect window, and the ticked ones, its chain, each
+// stored joined with "|"; empty names are dropped on reading.
+struct voice_effect_lists {
+    std::vector<std::wstring> chain;
+    std::vector<std::wstring> listed;
+};
 
-// The names of a stored list, joined with "|"; empty parts are dropped.
-std::vector<std::wstring> effect_names(const std::wstring& stored);
+voice_effect_lists stored_effects(effect_kind kind);
+void store_effects(effect_kind kind, const voice_effect_lists& lists);

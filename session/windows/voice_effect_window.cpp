@@ -1,6 +1,5 @@
 #include "session/windows/voice_effect_window.h"
 
-#include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/config_container.h"
@@ -67,7 +66,7 @@ private:
         list_ctrl& listed = attach_list(listed_rows);
         ListView_SetExtendedListViewStyleEx(listed.hwnd, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
         listed.insert_column(0, L"name", LVCFMT_LEFT, client_rect_of(listed.hwnd).right);
-        const std::vector<std::wstring> names = effect_names(own_config_section().read(listed_effects_key(kind_)));
+        const std::vector<std::wstring> names = stored_effects(kind_).listed;
         for (const std::wstring& name : names)
             listed.insert_item(listed.get_item_count(), name.c_str());
 
@@ -145,12 +144,10 @@ private:
     }
 
     void on_destroy() override {
-        const config_section section = own_config_section();
-        section.write(chain_effects_key(kind_), join(applied_, L"|"));
-        std::vector<std::wstring> listed;
+        voice_effect_lists lists{.chain = applied_};
         for (int row = 0; row < rows().get_item_count(); ++row)
-            listed.push_back(rows().get_item_text(row, 0));
-        section.write(listed_effects_key(kind_), join(listed, L"|"));
+            lists.listed.push_back(rows().get_item_text(row, 0));
+        store_effects(kind_, lists);
     }
 
     int selected_row() const { return rows().get_next_item(-1, LVNI_SELECTED); }

@@ -8,6 +8,7 @@
 #include "contracts/session_manager.h"
 #include "contracts/sound_effect.h"
 #include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/wait.h"
 
@@ -96,6 +97,20 @@ TEST(voice_effect_library, keeps_each_kinds_chain_in_its_own_section_across_a_re
     const session_window record(false);
     EXPECT_TRUE(runs(L"Swap"));
     EXPECT_FALSE(runs(L"Gain"));
+}
+
+TEST(voice_effect_library, a_new_file_gets_a_kinds_chain_before_its_list) {
+    {
+        kit::loaded_libraries libraries(kit::stage::initialised);
+        const session_window cast(true);
+        run_action(cast_actions, 10);
+        const HWND effects = kit::wait_for_window(L"이펙트");
+        PostMessageW(effects, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(effects); }));
+    }
+    const std::vector<std::string> keys = kit::settings_keys("vumo_manager_session.dll");
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(std::vector(keys.begin(), keys.begin() + 2), (std::vector<std::string>{"cast effect2", "cast effect"}));
 }
 
 } // namespace
