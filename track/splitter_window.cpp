@@ -3,6 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr GUID splitter_scope = make_guid("{40C2FE80-BD00-43B1-8558-A1157D24E849}");
-constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr const wchar_t* default_name_format = L"%artist%- %title%";
 constexpr int recent_entries = 20;
 constexpr int longest_text = 1024;
@@ -197,7 +197,7 @@ void splitter_window::check_all(bool checked) {
     list_ctrl& rows = list(IDC_TRACKS);
     if (rows.get_item_count() == 0) {
         MessageBoxW(hwnd, L"선택할 트랙이 없습니다: 먼저 큐시트 파일을 여십시오 (파일 열기 옆의 ... 단추)",
-                    message_caption, MB_OK);
+                    product_name, MB_OK);
         return;
     }
     for (int row = 0; row < rows.get_item_count(); ++row)
@@ -208,7 +208,7 @@ void splitter_window::show_help() {
     MessageBoxW(
         hwnd,
         L"현재 MP2/MP3, Ogg, AAC, AC3 형식만 지원합니다\n무손실 파일을 추출할 경우에는 변환 콤포넌트를 이용하십시오",
-        message_caption, MB_OK);
+        product_name, MB_OK);
 }
 
 std::wstring splitter_window::validated_format() const {
@@ -217,7 +217,7 @@ std::wstring splitter_window::validated_format() const {
 }
 
 void splitter_window::extract() {
-    auto refuse = [&](const wchar_t* reason) { MessageBoxW(hwnd, reason, message_caption, MB_OK); };
+    auto refuse = [&](const wchar_t* reason) { MessageBoxW(hwnd, reason, product_name, MB_OK); };
     if (extracting_)
         return;
     if (text(IDC_SHEET_PATH).empty())
@@ -264,7 +264,7 @@ void splitter_window::extract() {
     if (written < jobs.size())
         report += format_wide(L"\n\n%d개는 추출하지 못했습니다 (원본을 열 수 없거나 같은 이름의 파일이 있습니다)",
                               int(jobs.size() - written));
-    MessageBoxW(hwnd, report.c_str(), message_caption, MB_OK | (written < jobs.size() ? MB_ICONWARNING : 0));
+    MessageBoxW(hwnd, report.c_str(), product_name, MB_OK | (written < jobs.size() ? MB_ICONWARNING : 0));
 }
 
 void splitter_window::request_close() {

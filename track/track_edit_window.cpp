@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/ui/bitmap_sliderx.h"
 #include "common/ui/file_dialog.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr GUID edit_scope = make_guid("{E6AC5E49-EFAF-482B-B6AA-F748D9ED95FD}");
-constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr UINT_PTR position_timer = 0;
 constexpr int longest_text = 1023;
 
@@ -226,7 +226,7 @@ void track_edit_window::open_file() {
 }
 
 bool track_edit_window::tell(const wchar_t* text) const {
-    MessageBoxW(hwnd, text, message_caption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(hwnd, text, product_name, MB_OK | MB_ICONINFORMATION);
     return false;
 }
 
@@ -285,7 +285,7 @@ void track_edit_window::apply_times() {
         set_track_times(history_.current(), std::size_t(row), text(IDC_START_TIME).substr(0, longest_text),
                         text(IDC_LENGTH_TIME).substr(0, longest_text));
     if (!edit.tracks) {
-        MessageBoxW(hwnd, edit.refusal, message_caption, MB_OK);
+        MessageBoxW(hwnd, edit.refusal, product_name, MB_OK);
         return;
     }
     stop_preview();
@@ -370,12 +370,12 @@ void track_edit_window::save_cue_sheet() {
         losses += L"99번째 뒤의 트랙\n";
     if (!losses.empty() &&
         MessageBoxW(hwnd, (L"다음은 큐시트에 저장되지 않습니다.\n" + losses + L"\n저장하시겠습니까?").c_str(),
-                    message_caption, MB_YESNO) != IDYES)
+                    product_name, MB_YESNO) != IDYES)
         return;
     if (write_track_sheet(sheet_path, sheet_file_names(tracks), tracks, checked(IDC_EDIT_UTF8), first_starts_))
         tell((L"큐시트를 저장했습니다\n" + sheet_path).c_str());
     else
-        MessageBoxW(hwnd, (L"큐시트를 저장하지 못했습니다\n" + sheet_path).c_str(), message_caption,
+        MessageBoxW(hwnd, (L"큐시트를 저장하지 못했습니다\n" + sheet_path).c_str(), product_name,
                     MB_OK | MB_ICONWARNING);
 }
 
@@ -385,7 +385,7 @@ void track_edit_window::extract_tracks() {
 }
 
 void track_edit_window::show_help() {
-    MessageBoxW(hwnd, load_string(this_library(), IDS_TRACK_EDIT_HELP).c_str(), message_caption, MB_OK);
+    MessageBoxW(hwnd, load_string(this_library(), IDS_TRACK_EDIT_HELP).c_str(), product_name, MB_OK);
 }
 
 void track_edit_window::split_by_silence() {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/services/window_commands.h"
 #include "common/ui/folder_dialog.h"
@@ -147,7 +148,7 @@ public:
         }
         const bool is_new = current_key_.empty();
         if (!save_bind_folder(definition)) {
-            survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 저장하지 못했습니다.", L"VuMo Player", MB_OK); });
+            survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 저장하지 못했습니다.", product_name, MB_OK); });
             return;
         }
         if (is_new)
@@ -164,7 +165,7 @@ public:
 
     void delete_definition() {
         if (!current_key_.empty() && !delete_bind_folder(current_key_))
-            if (!survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 지우지 못했습니다.", L"VuMo Player", MB_OK); }))
+            if (!survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 지우지 못했습니다.", product_name, MB_OK); }))
                 return;
         mark_menus_stale();
         if (current_index_ > 0)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/services/window_commands.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr GUID favorite_album_set_id = make_guid("{836F846F-4F0A-4B69-B0FD-38AE5F9C692F}");
 constexpr GUID favorite_album_scope = make_guid("{73711899-7A10-42F8-AA86-2439D1BCFE14}");
 constexpr const wchar_t* new_album_text = L"새 앨범";
-constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr int longest_field = 1023;
 constexpr int genre_count = 148;
 
@@ -135,7 +135,7 @@ private:
     list_ctrl& tracks_list() const { return list(IDC_FAVORITE_TRACKS); }
 
     std::wstring field(int id) const { return text(id).substr(0, longest_field); }
-    void say(const wchar_t* message) const { MessageBoxW(hwnd, message, message_caption, MB_OK); }
+    void say(const wchar_t* message) const { MessageBoxW(hwnd, message, product_name, MB_OK); }
 
     favorite_album* find_album(const std::wstring& key) {
         const auto found = std::ranges::find(albums_, key, &favorite_album::key);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/services/window_commands.h"
 #include "common/ui/clipboard.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr GUID favorite_radio_set_id = make_guid("{60177555-8D2B-426D-86BD-3894D6A6C33B}");
 constexpr GUID favorite_radio_scope = make_guid("{C10BAD20-8B76-4CA7-9BAB-C428A93956EE}");
-constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr int longest_field = 1024;
 
 enum station_command : int { play_station_command = 5000, add_station_command = 5001, copy_address_command = 5002 };
@@ -39,7 +39,7 @@ public:
         if (typed.name.empty() || typed.path.empty())
             return;
         if (!take(typed))
-            MessageBoxW(hwnd, L"이미 이름이 존재합니다", message_caption, MB_OK);
+            MessageBoxW(hwnd, L"이미 이름이 존재합니다", product_name, MB_OK);
     }
 
     void delete_selected_station() {
@@ -76,7 +76,7 @@ private:
 
     void on_destroy() override {
         if (!save_favorite_stations(stations_))
-            MessageBoxW(main_window_handle(), L"즐겨 찾는 방송을 저장하지 못했습니다", message_caption, MB_OK);
+            MessageBoxW(main_window_handle(), L"즐겨 찾는 방송을 저장하지 못했습니다", product_name, MB_OK);
         stations_.clear();
     }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/thread.h"
 #include "common/core/utility.h"
@@ -277,7 +278,7 @@ private:
             for (int index = 0; index < choice_count(id); ++index)
                 entries->push_back(choice_text(id, index));
         if (!save_search(search))
-            MessageBoxW(main_window_handle(), L"검색 결과를 저장하지 못했습니다", L"VuMo Player", MB_OK);
+            MessageBoxW(main_window_handle(), L"검색 결과를 저장하지 못했습니다", product_name, MB_OK);
     }
 
     // The list is virtual: row i shows candidate i.

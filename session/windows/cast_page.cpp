@@ -2,6 +2,7 @@
 // cast_ settings in memory and checks them before it stores them; the file gets them when the program ends.
 #include "session/windows/cast_page.h"
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
@@ -118,7 +119,7 @@ private:
             set_text(folder_edit, chooser.get_path());
     }
 
-    void refuse(const wchar_t* text, const wchar_t* caption = L"VuMo Player") const {
+    void refuse(const wchar_t* text, const wchar_t* caption = product_name) const {
         MessageBoxW(owner_window(), text, caption, MB_OK);
     }
 

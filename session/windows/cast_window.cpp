@@ -1,6 +1,7 @@
 #include "session/windows/cast_window.h"
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "session/messages.h"
 #include "session/resource.h"
@@ -401,7 +402,7 @@ void cast_window::on_timer() {
             begin_start();
             return;
         }
-        MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);
+        MessageBoxW(hwnd, (texts + L"\n").c_str(), product_name, MB_OK);
         stop();
     }
     if (title_tick_ != 0 && settings.cast_meta_time >= 0 && settings.cast_meta_time < until_track_changes &&

@@ -3,6 +3,7 @@
 // playback wave and the record microphone when the card's own are not found. It edits the capture_ settings in memory;
 // the file gets them when the program ends. While a session is open its device and lines cannot change.
 #include "session/windows/record_device_page.h"
+#include "common/core/product.h"
 #include "common/ui/options_page.h"
 #include "session/capture/mixer_lines.h"
 #include "session/resource.h"
@@ -71,7 +72,7 @@ private:
         if (!sessions().is_opened())
             return false;
         MessageBoxW(owner_window(), L"현재 녹음장치가 실행되고 있습니다\n녹음/방송창을 닫은 후 설정하십시오",
-                    L"VuMo Player", MB_OK);
+                    product_name, MB_OK);
         const session_settings& s = settings;
         select(device_list, s.capture_device);
         select(playback_microphone_list, s.capture_playback_microphone);

@@ -1,4 +1,5 @@
 #include "session/windows/record_mixer_dialog.h"
+#include "common/core/product.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
@@ -68,7 +69,7 @@ private:
                 close(IDOK);
                 return;
             }
-        MessageBoxW(hwnd, L"녹음 믹서를 선택하세요", L"VuMo Player", MB_OK);
+        MessageBoxW(hwnd, L"녹음 믹서를 선택하세요", product_name, MB_OK);
     }
 
     int current_;

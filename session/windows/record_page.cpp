@@ -2,6 +2,7 @@
 // It edits the record_ settings in memory; the file gets them when the program ends.
 #include "session/windows/record_page.h"
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/options_page.h"
@@ -71,11 +72,11 @@ private:
 
     void on_apply() override {
         if (text(folder_edit).empty()) {
-            MessageBoxW(owner_window(), L"저장할 폴더 경로을 선택하세요", L"VuMo Player", MB_OK);
+            MessageBoxW(owner_window(), L"저장할 폴더 경로을 선택하세요", product_name, MB_OK);
             return;
         }
         if (text(file_rule_box).empty()) {
-            MessageBoxW(owner_window(), L"저장할 파일명을 입력하세요", L"VuMo Player", MB_OK);
+            MessageBoxW(owner_window(), L"저장할 파일명을 입력하세요", product_name, MB_OK);
             return;
         }
         session_settings& s = settings;

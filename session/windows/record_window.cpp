@@ -1,6 +1,7 @@
 #include "session/windows/record_window.h"
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
@@ -167,7 +168,7 @@ void record_window::tell_where_it_went(const std::wstring& path) const {
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
     const std::wstring text = L"녹음을 마쳤습니다.\n\n파일: " + name + L"\n폴더: " + folder;
-    MessageBoxW(hwnd, text.c_str(), L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(hwnd, text.c_str(), product_name, MB_OK | MB_ICONINFORMATION);
 }
 
 void record_window::stop() {

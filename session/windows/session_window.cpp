@@ -1,6 +1,7 @@
 #include "session/windows/session_window.h"
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/ui/config_container.h"
 #include "contracts/window_snapper.h"
 #include "session/level_meters.h"
@@ -102,7 +103,7 @@ bool session_window::show_messages() {
     const std::wstring texts = take_messages();
     if (texts.empty())
         return false;
-    MessageBoxW(hwnd, (texts + L"\n").c_str(), L"VuMo Player", MB_OK);
+    MessageBoxW(hwnd, (texts + L"\n").c_str(), product_name, MB_OK);
     return true;
 }
 

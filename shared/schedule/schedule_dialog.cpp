@@ -1,13 +1,13 @@
 #include "shared/schedule/schedule_dialog.h"
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "contracts/power_manager.h"
 
 #include <commctrl.h>
 
 namespace {
 
-constexpr const wchar_t* caption = L"VuMo Player";
 constexpr const wchar_t* hour_refusal = L"시간은 0에서 23 사이로 입력하십시오";
 constexpr const wchar_t* minute_refusal = L"분은 0에서 59 사이로 입력하십시오";
 
@@ -46,8 +46,9 @@ void schedule_dialog::show_time(int date, int hour, int minute, std::time_t mome
 // Local time, with the daylight saving of that day. An hour or a minute beyond the clock's would carry into the next
 // day or hour, so that the entry would run at a time that the dialog never showed.
 std::optional<std::time_t> schedule_dialog::time_of(int date, int hour, int minute) const {
-    const std::optional<int> hours = checked_number({hour, 0, 23, hour_refusal}, caption);
-    const std::optional<int> minutes = hours ? checked_number({minute, 0, 59, minute_refusal}, caption) : std::nullopt;
+    const std::optional<int> hours = checked_number({hour, 0, 23, hour_refusal}, product_name);
+    const std::optional<int> minutes =
+        hours ? checked_number({minute, 0, 59, minute_refusal}, product_name) : std::nullopt;
     if (!minutes)
         return std::nullopt;
     SYSTEMTIME day{};
@@ -69,16 +70,16 @@ void schedule_dialog::confirm() {
         return;
     const std::time_t start = *starts, end = *ends;
     if (!setup_.existing && start <= std::time(nullptr)) {
-        MessageBoxW(hwnd, L"시작 시간이 현재 시간 보다 커야 합니다.", caption, MB_OK);
+        MessageBoxW(hwnd, L"시작 시간이 현재 시간 보다 커야 합니다.", product_name, MB_OK);
         return;
     }
     if (start >= end) {
-        MessageBoxW(hwnd, L"종료 시간이 시작 시간 보다 커야 합니다.", caption, MB_OK);
+        MessageBoxW(hwnd, L"종료 시간이 시작 시간 보다 커야 합니다.", product_name, MB_OK);
         return;
     }
     times = {start, end, checked(close_box), item(play_box) && checked(play_box)};
     if (std::wstring message; setup_.accept && !setup_.accept(times, message)) {
-        MessageBoxW(hwnd, message.c_str(), caption, MB_OK);
+        MessageBoxW(hwnd, message.c_str(), product_name, MB_OK);
         return;
     }
     close(IDOK);
@@ -94,7 +95,7 @@ void schedule_dialog::on_command(int id, int) {
     case cancel_entry_button:
         if (setup_.cancel_entry)
             setup_.cancel_entry();
-        MessageBoxW(hwnd, L"예약이 취소 되었습니다", caption, MB_OK);
+        MessageBoxW(hwnd, L"예약이 취소 되었습니다", product_name, MB_OK);
         cancelled = true;
         return close(IDOK);
     case power_button:

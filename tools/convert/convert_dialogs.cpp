@@ -1,6 +1,7 @@
 #include "tools/convert/convert_dialogs.h"
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/ui/config_container.h"
 #include "common/ui/framed_dialog.h"
@@ -14,8 +15,6 @@
 #include "tools/convert/resource.h"
 
 namespace {
-
-constexpr const wchar_t* message_caption = L"VuMo Player";
 
 class dsp_chain_dialog final : public framed_dialog {
 public:
@@ -184,5 +183,5 @@ void run_with_progress(HWND owner, convert_settings settings) {
                                           int(names.size()), int(names.size() - failed.size()));
     for (std::size_t index : failed)
         text += L"\n" + names[index];
-    MessageBoxW(owner, text.c_str(), message_caption, MB_OK | (failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+    MessageBoxW(owner, text.c_str(), product_name, MB_OK | (failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }

@@ -3,6 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr GUID convert_scope = make_guid("{95AB8F21-C343-42BE-9A8D-38629FABB6EC}");
-constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr int recent_entries = 20;
 constexpr int recent_keys = 100;
 
@@ -338,12 +338,12 @@ void convert_window::dsp_settings() {
 }
 
 void convert_window::show_help() {
-    MessageBoxW(hwnd, load_string(this_library(), IDS_CONVERT_HELP).c_str(), message_caption, MB_OK);
+    MessageBoxW(hwnd, load_string(this_library(), IDS_CONVERT_HELP).c_str(), product_name, MB_OK);
 }
 
 std::optional<convert_settings> convert_window::settings_for_run() {
     auto refuse = [&](const wchar_t* reason) -> std::optional<convert_settings> {
-        MessageBoxW(hwnd, reason, message_caption, MB_OK);
+        MessageBoxW(hwnd, reason, product_name, MB_OK);
         return std::nullopt;
     };
     if (jobs_.records().empty())

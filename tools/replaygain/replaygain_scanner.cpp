@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr GUID scanner_scope = make_guid("{8E171CCE-A88F-405B-B44C-5DDC285B63B4}");
 constexpr GUID scan_event_id = make_guid("{463FA225-03C5-428F-869B-632B9984204D}");
-constexpr const wchar_t* message_caption = L"VuMo Player";
 constexpr const wchar_t* default_pattern = L"%artist%, %album%";
 
 config_section settings() {
@@ -106,7 +106,7 @@ void replaygain_scanner::run_command(void (replaygain_scanner::*command)()) {
 }
 
 void replaygain_scanner::show_help() {
-    MessageBoxW(hwnd, L"* 그룹화할수 있게 변수를 설정하십시오\n\n* 예 - %artist%, %album%\n", message_caption, MB_OK);
+    MessageBoxW(hwnd, L"* 그룹화할수 있게 변수를 설정하십시오\n\n* 예 - %artist%, %album%\n", product_name, MB_OK);
 }
 
 void replaygain_scanner::add_menu() {
@@ -121,7 +121,7 @@ void replaygain_scanner::scan() {
     const bool multi_album = checked(IDC_MULTI_ALBUM_GAIN);
     const std::wstring pattern = text(IDC_ALBUM_PATTERN).substr(0, 1023);
     if (multi_album && pattern.empty()) {
-        MessageBoxW(hwnd, L"멀티 앨범게인은 앨범패턴이 있어야 합니다(예 - %album% )", message_caption, MB_OK);
+        MessageBoxW(hwnd, L"멀티 앨범게인은 앨범패턴이 있어야 합니다(예 - %album% )", product_name, MB_OK);
         return;
     }
     const scan_mode mode = multi_album               ? scan_mode::multi_album
@@ -203,7 +203,7 @@ void replaygain_scanner::report(const replaygain_scan& finished) {
         for (std::size_t index : failed)
             message += L"\n" + core::title_format(L"$fname(%file%).$fext(%file%)", &finished.entries()[index]);
     }
-    MessageBoxW(hwnd, message.c_str(), message_caption, MB_OK | (failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+    MessageBoxW(hwnd, message.c_str(), product_name, MB_OK | (failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 // By the playlist's id, which stays when the playlist is renamed, and by each entry's id.

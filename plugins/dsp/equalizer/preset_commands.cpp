@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/ui/file_dialog.h"
 #include "contracts/main_window.h"
 #include "plugins/dsp/equalizer/equalizer10.h"
@@ -21,7 +22,7 @@ std::optional<band_values> run_dialog(preset_dialog::mode mode) {
     // An empty list to choose from would leave the user asking where the presets are.
     if (mode != preset_dialog::mode::save && store.names().empty()) {
         MessageBoxW(owner_window(), L"저장된 프리셋이 없습니다\n사용자 정의 > 저장으로 지금의 이퀄라이저를 저장하세요",
-                    L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+                    product_name, MB_OK | MB_ICONINFORMATION);
         return std::nullopt;
     }
     preset_dialog dialog(mode, store, {current.begin(), current.end()});
@@ -62,5 +63,5 @@ void open_preset_file() {
 
 void save_preset_file() {
     if (const auto file = choose_file(false); file && !file->save_single(equalizer10::instance().values()))
-        MessageBoxW(owner_window(), preset_write_failure, L"VuMo Player", MB_OK);
+        MessageBoxW(owner_window(), preset_write_failure, product_name, MB_OK);
 }

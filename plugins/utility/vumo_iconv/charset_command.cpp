@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
@@ -181,7 +182,7 @@ void iconv_convert_command::execute(int index, const std::vector<list_info*>& se
         HWND owner = nullptr;
         if (auto window = first_component<main_window>())
             owner = window->get_playlist_hwnd();
-        MessageBoxW(owner, help_text, L"VuMo Player", MB_OK);
+        MessageBoxW(owner, help_text, product_name, MB_OK);
         return;
     }
     if (index < 0 || index >= get_count() || !charsets[index].charset)
@@ -200,6 +201,6 @@ void iconv_convert_command::execute(int index, const std::vector<list_info*>& se
         MessageBoxW(owner,
                     L"선택한 곡에 변환할 태그가 없습니다\n"
                     L"ID3V2 태그와 큐시트만 변환하며, 그외 태그는 유니코드이므로 변환할 필요가 없습니다",
-                    L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+                    product_name, MB_OK | MB_ICONINFORMATION);
     }
 }

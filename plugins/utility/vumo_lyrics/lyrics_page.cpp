@@ -1,5 +1,6 @@
 #include "plugins/utility/vumo_lyrics/lyrics_page.h"
 
+#include "common/core/product.h"
 #include "plugins/utility/vumo_lyrics/lyrics_settings.h"
 #include "plugins/utility/vumo_lyrics/resource.h"
 
@@ -26,7 +27,7 @@ void lyrics_page::on_apply() {
     settings.save_site();
     const std::wstring query = text(IDC_QUERY).substr(0, field_room);
     if (query.empty()) {
-        MessageBoxW(owner_window(), L"가사 정보를 찾기 위한 쿼리 문자열을 입력하십시오", L"VuMo Player", MB_OK);
+        MessageBoxW(owner_window(), L"가사 정보를 찾기 위한 쿼리 문자열을 입력하십시오", product_name, MB_OK);
         return;
     }
     settings.query = query;

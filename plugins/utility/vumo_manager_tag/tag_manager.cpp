@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -312,7 +313,7 @@ void tag_manager::show_help() {
     std::wstring text;
     for (const wchar_t* line : help_lines)
         text += std::wstring(line) + L"\n";
-    MessageBoxW(hwnd, text.c_str(), L"VuMo Player", MB_OK);
+    MessageBoxW(hwnd, text.c_str(), product_name, MB_OK);
 }
 
 void tag_manager::preview() {
@@ -385,7 +386,7 @@ void tag_manager::report_failures(tag_mode mode, const std::vector<list_info>& e
         names += format_wide(L"\n… 외 %d개", failures - listed_at_most);
     const wchar_t* heading = mode == tag_mode::rename ? L"이름을 바꾸지 못한 파일이 있습니다 (%d개)"
                                                       : L"태그를 바꾸지 못한 파일이 있습니다 (%d개)";
-    MessageBoxW(closed() ? nullptr : hwnd, (format_wide(heading, failures) + L"\n" + names).c_str(), L"VuMo Player",
+    MessageBoxW(closed() ? nullptr : hwnd, (format_wide(heading, failures) + L"\n" + names).c_str(), product_name,
                 MB_OK | MB_ICONWARNING);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr UINT_PTR save_timer = 1;
 constexpr unsigned tick_milliseconds = 200;
 constexpr int stored_entries = 100, recent_kept = 20;
-constexpr const wchar_t* caption = L"VuMo Player";
 
 constexpr const wchar_t* help_text =
     L"1. 기능\n1) 기존 녹음방식(디코딩 및 재인코딩)과는 달리 바로 저장하므로 음질저하가 없습니다.\n"
@@ -161,7 +161,7 @@ bool ripper_window::check_fields() {
     urls_.clear();
     url_index_ = 0;
     auto refuse = [&](const wchar_t* message) {
-        MessageBoxW(hwnd, message, caption, MB_OK);
+        MessageBoxW(hwnd, message, product_name, MB_OK);
         return false;
     };
     const std::wstring url = std::wstring(trimmed(text(IDC_URL)));
@@ -280,7 +280,7 @@ void ripper_window::choose_folder() {
 }
 
 void ripper_window::show_help() {
-    MessageBoxW(hwnd, help_text, caption, MB_OK);
+    MessageBoxW(hwnd, help_text, product_name, MB_OK);
 }
 
 void ripper_window::start_or_stop() {
@@ -367,7 +367,8 @@ void ripper_window::on_cancel() {
             ripper_schedule::instance().update(schedule_id_, changed);
         }
     }
-    if (saving_ && MessageBoxW(hwnd, L"현재 방송을 저장하고 있습니다\n종료하겠습니까?", caption, MB_YESNO) != IDYES)
+    if (saving_ &&
+        MessageBoxW(hwnd, L"현재 방송을 저장하고 있습니다\n종료하겠습니까?", product_name, MB_YESNO) != IDYES)
         return;
     KillTimer(hwnd, save_timer);
     if (ripper_)
