@@ -67,6 +67,7 @@ public:
     void open_settings();
     // Moves a slider by `delta` within its range, as if the user had moved it.
     void step_slider(unsigned id, int delta, int minimum, int maximum);
+    const session_window_kind& kind() const { return kind_; }
 
 protected:
     explicit session_window(const session_window_kind& kind) : kind_(kind) {}
