@@ -3,9 +3,9 @@
 #include "common/core/text.h"
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/tools.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
+#include <windows.h>
 
 #include <dpapi.h>
 #include <gmock/gmock.h>
@@ -75,23 +75,15 @@ std::wstring first_unselected_record_line() {
     return result;
 }
 
-// The first IPv4 address that the system gives for this computer's own name, or empty.
+// The first IPv4 address that Linux's own resolver gives for this computer's name, or empty. Wine asks that resolver in
+// turn, so that the player must find the same address by its own path.
 std::wstring this_computers_address() {
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
-        return {};
-    std::wstring address;
-    char name[256] = {};
-    addrinfo hints{.ai_family = AF_INET};
-    addrinfo* found = nullptr;
-    if (gethostname(name, sizeof name) == 0 && getaddrinfo(name, nullptr, &hints, &found) == 0) {
-        char text[INET_ADDRSTRLEN] = {};
-        if (found && inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text))
-            address = from_utf8(text);
-        freeaddrinfo(found);
-    }
-    WSACleanup();
-    return address;
+    return from_utf8(kit::python("import socket\n"
+                                 "try:\n"
+                                 "    found = socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET)\n"
+                                 "except OSError:\n"
+                                 "    found = []\n"
+                                 "print(found[0][4][0] if found else '')"));
 }
 
 // Every key of the section in the order that a new file gets them, each with a value other than its default.
