@@ -10,13 +10,13 @@
 #include "session/session_settings.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
-#include "tests/kit/fixtures.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/process.h"
 #include "tests/kit/screen_text.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/session/playing_music.h"
 
 #include <gmock/gmock.h>
 
@@ -42,11 +42,7 @@ void expect_whole_music_level(const kit::picture& window) {
 TEST(record_window, records_the_music_from_its_buttons) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     settings.record.folder = kit::temp_path(L"녹음");
-    std::vector<list_info> tracks;
-    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks));
-    auto& player = *core::get_player(true);
-    player.play(tracks.at(0));
-    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    ASSERT_NO_FATAL_FAILURE(play_music(kit::tone(441, 30)));
 
     const auto manager = first_component<session_manager>();
     const HWND window = manager->open_record_window();
@@ -96,11 +92,7 @@ TEST(record_window, records_the_music_from_its_buttons) {
 // Both meters at a larger text size, while the music plays.
 CHILD_SCRIPT(session_meters_at_144_dpi) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    std::vector<list_info> tracks;
-    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30, 0.5)).c_str(), tracks));
-    auto& player = *core::get_player(true);
-    player.play(tracks.at(0));
-    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+    ASSERT_NO_FATAL_FAILURE(play_music(kit::tone(441, 30, 0.5)));
     const auto manager = first_component<session_manager>();
     settings.record.folder = kit::temp_path(L"녹음");
     {

@@ -12,6 +12,7 @@
 #include "tests/kit/recorder.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
+#include "tests/session/playing_music.h"
 
 #include <gmock/gmock.h>
 
@@ -37,11 +38,7 @@ protected:
 
     // Plays a WAV of the audio in the main player and opens the session once the track sounds.
     void play_and_open_session(const kit::sound& source) {
-        std::vector<list_info> tracks;
-        ASSERT_TRUE(core::add_file(kit::fixtures::wav(source).c_str(), tracks));
-        auto& player = *core::get_player(true);
-        player.play(tracks.at(0));
-        ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
+        ASSERT_NO_FATAL_FAILURE(play_music(source));
         open_session();
     }
 

@@ -54,6 +54,17 @@ protected:
         remove_schedule(schedule_cast);
         remove_schedule(schedule_record);
     }
+    // The record window, over a recording scheduled from `start` for an hour that plays the list and leaves the window
+    // open.
+    static HWND open_record_window_scheduled_at(std::time_t start) {
+        std::wstring message;
+        EXPECT_TRUE(add_schedule(schedule_record, start, start + hour, true, false, message)) << message;
+        const HWND window = first_component<session_manager>()->open_record_window();
+        if (window)
+            kit::activate(window);
+        return window;
+    }
+
     kit::loaded_libraries libraries{kit::stage::initialised};
 };
 
@@ -174,12 +185,9 @@ TEST_F(schedule, the_dialog_refuses_an_hour_or_a_minute_that_the_clock_has_not) 
         {1061, "24", hours},           {1063, "60", minutes}, {1067, "99", hours},
         {1069, "4294967296", minutes}, {1061, "", hours},
     };
-    std::wstring message;
     const std::time_t start = std::time(nullptr) + 2 * hour;
-    ASSERT_TRUE(add_schedule(schedule_record, start, start + hour, true, false, message));
-    const HWND window = first_component<session_manager>()->open_record_window();
+    const HWND window = open_record_window_scheduled_at(start);
     ASSERT_TRUE(window);
-    kit::activate(window);
     std::vector<std::wstring> said;
     kit::meanwhile([&] { kit::click(kit::point_in(window, 211, 31)); },
                    [&] {
@@ -221,12 +229,9 @@ TEST_F(schedule, the_dialog_refuses_an_hour_or_a_minute_that_the_clock_has_not) 
 }
 
 TEST_F(schedule, the_window_s_button_opens_the_dialog_which_shows_the_schedule_and_cancels_it) {
-    std::wstring message;
     const std::time_t start = std::time(nullptr) + 2 * hour;
-    ASSERT_TRUE(add_schedule(schedule_record, start, start + hour, true, false, message));
-    const HWND window = first_component<session_manager>()->open_record_window();
+    const HWND window = open_record_window_scheduled_at(start);
     ASSERT_TRUE(window);
-    kit::activate(window);
     kit::screenshot(L"record_window_with_schedule_button", window);
     std::wstring shown_minute, cancelled;
     bool play_checked = false, close_checked = true;

@@ -12,10 +12,10 @@
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
-#include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/session/playing_music.h"
 
 #include <gmock/gmock.h>
 
@@ -359,11 +359,8 @@ int lit_rows(HWND window, const RECT& bar) {
 
 TEST(cast_window, its_music_meter_shows_the_played_level_at_the_player_volume) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    std::vector<list_info> tracks;
-    ASSERT_TRUE(core::add_file(kit::fixtures::wav(kit::tone(441, 30, 0.5)).c_str(), tracks));
+    ASSERT_NO_FATAL_FAILURE(play_music(kit::tone(441, 30, 0.5)));
     auto& player = *core::get_player(true);
-    player.play(tracks.at(0));
-    ASSERT_TRUE(kit::wait_until([&] { return player.get_position() > 0.3; }));
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
