@@ -110,6 +110,8 @@ bool application::start() {
         show_start_error(L"실행에 필요한 라이브러리를 불러올 수 없습니다\n" + missing);
         return false;
     }
+    // Every library reads its settings as the player starts: from one look at the file, not one a value.
+    const config_read_burst burst;
     call_hooks(&app_lifecycle::on_init);
     initialised_ = true;
     main_hwnd_ = first_component<main_window>()->create(nullptr);

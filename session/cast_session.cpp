@@ -72,6 +72,7 @@ bool cast_session::fail(const std::wstring& message) {
 
 bool cast_session::start() {
     settle_cast_address();
+    settle_media_folders();
     if (settings.cast_server_type == 0)
         if (const std::wstring failure = start_internal_server(); !failure.empty()) {
             add_message(failure);

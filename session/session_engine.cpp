@@ -76,6 +76,7 @@ public:
             run(std::move(options));
             return;
         }
+        settle_media_folders();
         SHCreateDirectoryExW(nullptr, settings.record.folder.c_str(), nullptr);
         const std::wstring path = settings.record.folder + L"\\" + name_by_rule(settings.record.file, L"녹음");
         if (!encoder_->open(writer_use::record, path.c_str(), nullptr)) {

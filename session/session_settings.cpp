@@ -94,11 +94,27 @@ std::wstring address_to_settle() {
     return {};
 }
 
+// So are the folders of recordings and saved broadcasts: finding the user's documents loads the shell.
+bool unsettled_folders = false;
+
+std::wstring folder_to_settle() {
+    unsettled_folders = true;
+    return {};
+}
+
 } // namespace
 
 void settle_cast_address() {
     if (std::exchange(unsettled_address, false) && settings.cast_address.empty())
         settings.cast_address = local_address();
+}
+
+void settle_media_folders() {
+    if (!std::exchange(unsettled_folders, false))
+        return;
+    for (std::wstring* folder : {&settings.record.folder, &settings.cast.folder})
+        if (folder->empty())
+            *folder = documents_music_folder();
 }
 
 void settle_mixer_defaults() {
@@ -137,7 +153,7 @@ constexpr row rows[] = {
     row::at<&S::capture_playback_microphone>(L"capture_playback_microphone", -1),
     row::at<&S::capture_record_microphone>(L"capture_record_microphone", -1),
 
-    row::at<&S::record, &K::folder>(L"record_folder", &documents_music_folder),
+    row::at<&S::record, &K::folder>(L"record_folder", &folder_to_settle),
     row::at<&S::record, &K::file>(L"record_file", name_by_date_and_time),
     row::at<&S::record, &K::encoder>(L"record_encoder", default_encoder),
     row::at<&S::record_fade>(L"record_fade", false),
@@ -170,7 +186,7 @@ constexpr row rows[] = {
     row::at<&S::cast_reconnect>(L"cast_reconnect", true),
     row::at<&S::cast_metas>(L"cast_metas%02d"),
     row::at<&S::cast_meta_time>(L"cast_meta_time", 1),
-    row::at<&S::cast, &K::folder>(L"cast_folder", &documents_music_folder),
+    row::at<&S::cast, &K::folder>(L"cast_folder", &folder_to_settle),
     row::at<&S::cast, &K::file>(L"cast_file", name_by_date_and_time),
     row::at<&S::cast, &K::encoder>(L"cast_encoder", default_encoder),
     row::at<&S::cast, &K::fade_music_volume>(L"cast_fade_music_volume", 200),
@@ -198,6 +214,7 @@ void load_session_settings() {
 void save_session_settings() {
     settle_mixer_defaults();
     settle_cast_address();
+    settle_media_folders();
     save_settings(own_config_section(), rows, settings);
 }
 

@@ -80,6 +80,9 @@ void settle_mixer_defaults();
 void save_session_settings();
 // "cast_address", when the file had none, is the local address, looked up by the first broadcast, cast page or save.
 void settle_cast_address();
+// "record_folder" and "cast_folder", when the file had none, are `documents_music_folder`, found by the first
+// recording, broadcast, their pages or the save.
+void settle_media_folders();
 
 // The password is kept in the file as "dpapi:" and the hexadecimal bytes that CryptProtectData gives for the user;
 // a value without that prefix is taken as the password itself.

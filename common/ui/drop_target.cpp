@@ -28,14 +28,17 @@ void append_files(HDROP drop, std::vector<std::wstring>& files) {
 
 } // namespace
 
-drop_target::drop_target(HWND window) : window_(window) {
-    CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IDropTargetHelper,
-                     drag_images_.put_void());
-}
+drop_target::drop_target(HWND window) : window_(window) {}
 
 HRESULT drop_target::DragEnter(IDataObject* data, DWORD key_state, POINTL point, DWORD* effect) {
     if (!data)
         return E_INVALIDARG;
+    // The shell's helper is made at the first drag: most runs have none, and making it loads the shell.
+    if (!asked_for_drag_images_) {
+        asked_for_drag_images_ = true;
+        CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IDropTargetHelper,
+                         drag_images_.put_void());
+    }
     if (POINT pointer{point.x, point.y}; drag_images_)
         drag_images_->DragEnter(window_, data, &pointer, *effect);
     matching_format_ = first_accepted_format(*data);

@@ -41,5 +41,6 @@ private:
 
     HWND window_;
     com_ptr<IDropTargetHelper> drag_images_;
+    bool asked_for_drag_images_ = false;
     std::optional<FORMATETC> matching_format_;
 };

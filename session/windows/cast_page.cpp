@@ -53,6 +53,7 @@ public:
 private:
     void on_create() override {
         settle_cast_address();
+        settle_media_folders();
         const session_settings& s = settings;
         set_choices(server_kind_list, {L"Icecast", L"Shoutcast"}, s.cast_server_type > 0 ? s.cast_server_type - 1 : -1);
         set_checked(internal_radio, s.cast_server_type == 0);

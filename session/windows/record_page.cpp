@@ -40,6 +40,7 @@ private:
         attach_slider(fade_slider, 0, 5000, L"%d 밀리초");
         attach_slider(pause_fade_slider, 0, 5000, L"%d 밀리초");
         attach_slider(silence_slider, -100, 0, L"%d db");
+        settle_media_folders();
         const session_settings& s = settings;
         set_text(folder_edit, s.record.folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});

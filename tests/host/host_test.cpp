@@ -1,4 +1,5 @@
 #include "common/core/config_section.h"
+#include "common/core/text.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
@@ -7,6 +8,8 @@
 #include "tests/kit/wait.h"
 
 #include <gmock/gmock.h>
+
+#include <psapi.h>
 
 namespace {
 
@@ -35,6 +38,22 @@ protected:
                            "text = ''.join(open(name).read() for name in glob.glob(sys.argv[1] + '/*.vpl'))\n"
                            "print(*re.findall(r'(\\w+)\\.wav', text))",
                            {kit::program_path(L"playlist")});
+    }
+
+    // The file names of the libraries that the program has mapped, in lower case.
+    static std::vector<std::wstring> libraries_of(const kit::process& program) {
+        std::vector<HMODULE> modules(512);
+        DWORD bytes = 0;
+        if (!EnumProcessModules(program.handle(), modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &bytes))
+            throw std::runtime_error("cannot list the program's libraries");
+        modules.resize(bytes / sizeof(HMODULE));
+        std::vector<std::wstring> names;
+        for (HMODULE module : modules) {
+            wchar_t name[MAX_PATH] = {};
+            GetModuleBaseNameW(program.handle(), module, name, MAX_PATH);
+            names.push_back(lower_case(name));
+        }
+        return names;
     }
 
     kit::recorder speakers;
@@ -102,6 +121,19 @@ TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole)
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(kit::settings_file(), stored);
     EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+}
+
+// The shell's libraries are large, and only a drag, a folder dialog or a first recording needs them.
+TEST_F(host, plays_without_loading_the_shell_whether_or_not_it_has_settings_yet) {
+    for (const wchar_t* run : {L"first", L"later"}) {
+        SCOPED_TRACE(testing::Message() << run);
+        auto player = kit::start_player({tone_file(L"a.wav", 500)});
+        ASSERT_TRUE(hears(500));
+        EXPECT_THAT(libraries_of(player), testing::Contains(L"vumo_ui.dll"));
+        EXPECT_THAT(libraries_of(player), testing::Not(testing::Contains(L"shell32.dll")));
+        EXPECT_EQ(quit(player), 0u);
+    }
+    EXPECT_THAT(kit::settings_file(), testing::HasSubstr("record_folder="));
 }
 
 TEST_F(host, names_an_essential_library_that_is_missing) {
