@@ -204,7 +204,7 @@ void main_dialog::on_create() {
     main_settings& state = main_state() = main_settings::load();
     const RECT place = screen_rect_of(hwnd);
     state.position = state.position.value_or(POINT{place.left, place.top});
-    SetWindowTextW(hwnd, program_name);
+    SetWindowTextW(hwnd, product_name);
     SendMessageW(hwnd, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadIconW(get_module_instance(), MAKEINTRESOURCEW(IDI_PROGRAM))));
     move_window_to(hwnd, *state.position);

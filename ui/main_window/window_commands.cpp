@@ -19,7 +19,7 @@
 namespace {
 
 void show_message(const wchar_t* text) {
-    MessageBoxW(main_hwnd(), text, program_name, MB_OK);
+    MessageBoxW(main_hwnd(), text, product_name, MB_OK);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ void show_video_notice() {
 
 void explain_missing(const wchar_t* text) {
     if (main_hwnd())
-        MessageBoxW(main_hwnd(), text, program_name, MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(main_hwnd(), text, product_name, MB_OK | MB_ICONINFORMATION);
 }
 
 void request_close() {

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -73,7 +74,7 @@ private:
             return;
         name = text(IDC_PLAYLIST_NAME);
         if (name.empty())
-            MessageBoxW(hwnd, L"재생 목록 이름을 입력하십시오", L"VuMo Player", MB_OK);
+            MessageBoxW(hwnd, L"재생 목록 이름을 입력하십시오", product_name, MB_OK);
         else
             close(IDOK);
     }
