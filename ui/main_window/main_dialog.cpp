@@ -4,6 +4,7 @@
 #include "common/core/text.h"
 #include "common/services/key_routing.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "contracts/action_manager.h"
 #include "contracts/action_set.h"
 #include "contracts/app_lifecycle.h"
@@ -14,7 +15,6 @@
 #include "ui/main_window/snapper.h"
 #include "ui/main_window/system_tray.h"
 #include "ui/main_window/track_time.h"
-#include "ui/main_window/work_area.h"
 #include "ui/mini_player/mini_player_window.h"
 
 namespace {

@@ -121,7 +121,7 @@ void open_record_window() {
 void open_home_page() {
     if (!main_hwnd())
         return;
-    const std::wstring address = read_app_setting(app_keys::home_page);
+    const std::wstring address = home_page();
     if (starts_with_ignoring_case(address, L"http://") || starts_with_ignoring_case(address, L"https://"))
         ShellExecuteW(main_hwnd(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     else

@@ -72,7 +72,7 @@ TEST(window_group, windows_stored_off_the_screen_come_back) {
 
 TEST(window_group, a_window_on_a_second_monitor_stays_there_when_it_is_shown) {
     running_window window;
-    kit::replace_import(L"vumo_ui.dll", L"user32.dll", "GetMonitorInfoW",
+    kit::replace_import(L"vumo_common.dll", L"user32.dll", "GetMonitorInfoW",
                         reinterpret_cast<void*>(describe_second_monitor));
     const unique_window there = registered_window(window.main, second_work_area.left + 200, 100);
     const unique_window beyond = registered_window(window.main, second_work_area.right + 200, 100);

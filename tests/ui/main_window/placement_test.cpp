@@ -1,6 +1,6 @@
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "ui/main_window/docking.h"
-#include "ui/main_window/work_area.h"
 
 #include <gtest/gtest.h>
 
