@@ -67,6 +67,12 @@ std::wstring place_fields_text(const window_place& place) {
     return format_wide(L"%d,%d,%d,%d", place.x, place.y, place.width, place.height);
 }
 
+setting_row<stored_corner> corner_row(const wchar_t* key) {
+    return setting_row<stored_corner>::composed(
+        key, L"", [](std::wstring_view text, stored_corner& corner) { corner = corner_in_text(text); },
+        [](const stored_corner& corner) { return corner_text(corner.value_or(window_place{})); });
+}
+
 void put_window_at(HWND window, const window_place& place) {
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (place.width == 0 && place.height == 0)

@@ -1,7 +1,7 @@
 // Where a window stands and how large it is, as the settings file keeps it between runs, and keeping windows within the
 // user's reach. The file keeps a place in one of a few shapes, which older files hold too: the corner as "left,top" in
 // one key, the fields of a longer value such as "on,10,20,347,200", or a number under a key of its own for each of
-// the corner and the size (the rows below). UI thread only.
+// the corner and the size. UI thread only.
 #pragma once
 
 #include <windows.h>
@@ -37,9 +37,12 @@ VUMO_API window_place place_in_fields(std::wstring_view text, size_t first);
 // The place's four fields, as "left,top,width,height".
 VUMO_API std::wstring place_fields_text(const window_place& place);
 
-// A place under a key of its own for each number, as rows of a settings table: `place_row::at<&window_place::x>(key,
-// fallback)`.
+// The shapes as rows of a settings table. A place under a key of its own for each number:
+// `place_row::at<&window_place::x>(key, fallback)`, and so on.
 using place_row = setting_row<window_place>;
+// The corner alone under one key, none where the key holds no two numbers.
+using stored_corner = std::optional<window_place>;
+VUMO_API setting_row<stored_corner> corner_row(const wchar_t* key);
 
 // Puts the window at the place, with its size where the place has one, and then within reach on a work area.
 VUMO_API void put_window_at(HWND window, const window_place& place);
