@@ -15,6 +15,15 @@ constexpr int history_length = 20;
 constexpr int longest_line = 1023;
 constexpr int longest_name = 1024;
 
+struct recent_lines {
+    std::vector<std::wstring> lines;
+};
+
+using history_row = setting_row<recent_lines>;
+constexpr history_row history_rows[] = {
+    history_row::at<&recent_lines::lines>(L"recent%02d").numbered(1, history_length),
+};
+
 // A combo box whose list is the lines last accepted, kept in a section of the settings.
 class history_dialog : public framed_dialog {
 public:
@@ -28,7 +37,9 @@ public:
 private:
     void on_create() override {
         SendMessageW(item(combo_id_), CB_LIMITTEXT, longest_line, 0);
-        for (const std::wstring& line : read_list(history_, history_keys))
+        recent_lines history;
+        load_settings(history_, history_rows, history);
+        for (const std::wstring& line : history.lines)
             add_choice(combo_id_, line);
     }
 
@@ -44,11 +55,9 @@ private:
 
     void accept() {
         utility::recent_list(item(combo_id_), text(combo_id_).c_str(), history_length);
-        write_list(history_, history_keys, choices(combo_id_));
+        save_settings(history_, history_rows, recent_lines{choices(combo_id_)});
         result = text(combo_id_);
     }
-
-    inline static const numbered_keys history_keys{L"recent%02d", 1, history_length};
 
     int combo_id_;
     config_section history_;
