@@ -15,15 +15,6 @@ constexpr int history_length = 20;
 constexpr int longest_line = 1023;
 constexpr int longest_name = 1024;
 
-struct recent_lines {
-    std::vector<std::wstring> lines;
-};
-
-using history_row = setting_row<recent_lines>;
-constexpr history_row history_rows[] = {
-    history_row::at<&recent_lines::lines>(L"recent%02d").numbered(1, history_length),
-};
-
 // A combo box whose list is the lines last accepted, kept in a section of the settings.
 class history_dialog : public framed_dialog {
 public:
@@ -58,6 +49,13 @@ private:
         save_settings(history_, history_rows, recent_lines{choices(combo_id_)});
         result = text(combo_id_);
     }
+
+    struct recent_lines {
+        std::vector<std::wstring> lines;
+    };
+    static constexpr setting_row<recent_lines> history_rows[] = {
+        setting_row<recent_lines>::at<&recent_lines::lines>(L"recent%02d").numbered(1, history_length),
+    };
 
     int combo_id_;
     config_section history_;
