@@ -99,7 +99,7 @@ int application::run(const open_request& first_request) {
     if (!start())
         return EXIT_FAILURE;
     carry_out(first_request);
-    if (app_section().read_bool(app_keys::auto_start) && !core::get_player(true)->is_playing())
+    if (start_choices::load().auto_start && !core::get_player(true)->is_playing())
         play_active_playlist();
     run_message_loop();
     return EXIT_SUCCESS;

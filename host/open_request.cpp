@@ -70,7 +70,7 @@ void carry_out(const open_request& request) {
     // A mistyped name or an unknown switch must not cost the user the playlist.
     if (!list || std::ranges::none_of(request.paths, names_something))
         return;
-    bool append = request.append || app_section().read_bool(app_keys::shell);
+    bool append = request.append || start_choices::load().shell_appends;
     if (!append)
         list->clear();
     add_paths(*list, request.paths);

@@ -1,58 +1,87 @@
 #include "ui/app_settings.h"
 
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/ui/text_style.h"
-
-#include <algorithm>
+#include "common/ui/window_place.h"
 
 namespace {
 
-constexpr int farthest_coordinate = 30000;
+using place_row = setting_row<playlist_place>;
+using look_row = setting_row<list_look>;
 
-// The defaults of the keys read one by one. Those of a settings table (the main window's, the update check's) stand in
-// its rows, and the tray's flag, stored as 0 or 1, is off when missing.
-constexpr std::pair<const wchar_t*, const wchar_t*> fixed_defaults[] = {
-    {app_keys::playlist, L"on,0,0,0,0"},
-    {app_keys::options_place, L"0,0,0,0"},
-    {app_keys::mini_player, L"off,main,none,0,0,0,0"},
-    {app_keys::mini_volume, L"1000"},
-    {app_keys::playlist_display, L"0"},
+// "on" or "off", then the window's left, top, width and height.
+void read_playlist_place(std::wstring_view text, playlist_place& values) {
+    const std::vector<std::wstring_view> fields = split(text, L',');
+    values.shown = !fields.empty() && equal_ignoring_case(fields.front(), L"on");
+    values.frame = frame_of(place_in_fields(text, 1));
+}
+
+std::wstring playlist_place_text(const playlist_place& values) {
+    return format_wide(L"%s,%s", values.shown ? L"on" : L"off", place_fields_text(place_of(values.frame)).c_str());
+}
+
+constexpr place_row place_rows[] = {
+    place_row::composed(L"playlist", L"on,0,0,0,0", read_playlist_place, playlist_place_text),
 };
 
-std::wstring default_of(const wchar_t* key) {
-    if (equal_ignoring_case(key, app_keys::playlist_font))
-        return default_font_face();
-    if (equal_ignoring_case(key, app_keys::playlist_fontsize))
-        return std::to_wstring(default_font_points());
-    for (auto [name, value] : fixed_defaults)
-        if (equal_ignoring_case(key, name))
-            return value;
-    return {};
+void read_row_mode(std::wstring_view text, list_look& values) {
+    values.icons = text == L"0";
+}
+
+std::wstring row_mode_text(const list_look& values) {
+    return values.icons ? L"0" : L"1";
+}
+
+std::wstring default_face() {
+    return default_font_face();
+}
+
+std::wstring default_points() {
+    return std::to_wstring(default_font_points());
+}
+
+constexpr look_row look_rows[] = {
+    look_row::composed(L"playlist_display", L"0", read_row_mode, row_mode_text),
+    look_row::at<&list_look::font_face>(L"playlist_font", default_face),
+    look_row::at<&list_look::font_points>(L"playlist_fontsize", default_points),
+};
+
+struct links {
+    std::wstring home_page;
+};
+
+constexpr setting_row<links> link_rows[] = {setting_row<links>::at<&links::home_page>(L"home_page")};
+
+template <class Values, std::size_t count>
+Values loaded(const setting_row<Values> (&rows)[count]) {
+    Values values;
+    load_settings(app_section(), rows, values);
+    return values;
 }
 
 } // namespace
 
-std::wstring read_app_setting(const wchar_t* key) {
-    return app_section().read(key, default_of(key));
+playlist_place playlist_place::load() {
+    return loaded(place_rows);
+}
+
+void playlist_place::save() const {
+    save_settings(app_section(), place_rows, *this);
+}
+
+list_look list_look::load() {
+    return loaded(look_rows);
+}
+
+void list_look::save() const {
+    save_settings(app_section(), look_rows, *this);
 }
 
 bool rows_show_icons() {
-    return read_app_setting(app_keys::playlist_display) == L"0";
+    return list_look::load().icons;
 }
 
-setting_fields::setting_fields(std::wstring_view value) {
-    for (std::wstring_view field : split(value, L','))
-        fields_.emplace_back(field);
-}
-
-std::wstring_view setting_fields::text(size_t index) const {
-    return index < fields_.size() ? fields_[index] : std::wstring_view();
-}
-
-bool setting_fields::is(size_t index, std::wstring_view word) const {
-    return equal_ignoring_case(text(index), word);
-}
-
-int setting_fields::coordinate(size_t index) const {
-    return std::clamp(parse_int(text(index)).value_or(0), -farthest_coordinate, farthest_coordinate);
+std::wstring home_page() {
+    return loaded(link_rows).home_page;
 }

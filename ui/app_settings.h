@@ -1,29 +1,37 @@
-// The section "app" of the settings file, which all windows of this library share.
+// The values of the section "app" that several windows of this library share. Each key is declared once, with its
+// default, in the rows of its value here; the windows that keep a value of their own declare its rows themselves.
 #pragma once
 
 #include "common/core/app_keys.h"
 
+#include <windows.h>
+
 #include <string>
-#include <vector>
 
-// A missing or empty value reads as the key's built-in default, and as the empty text when the key has none.
-std::wstring read_app_setting(const wchar_t* key);
+// The playlist window's place, which it keeps when it is destroyed, and which the main window reads at start.
+struct playlist_place {
+    static playlist_place load();
+    void save() const;
 
-// Whether the playlists show icons before their rows rather than the rows' numbers: the text "0" alone asks for icons,
-// and the Display page writes 0 or 1.
+    bool shown = true;
+    // All zero when none is stored.
+    RECT frame{};
+};
+
+// How the playlists draw their rows; the Display page sets it.
+struct list_look {
+    static list_look load();
+    void save() const;
+
+    // Icons before the rows rather than the rows' numbers: the stored text "0" alone asks for icons, and the page
+    // writes 0 or 1.
+    bool icons = true;
+    std::wstring font_face;
+    // As stored, which the lists read as a number of points.
+    std::wstring font_points;
+};
+
 bool rows_show_icons();
 
-// A value such as "on,10,20,347,200". Fields that are missing, or no numbers, read as empty and as 0.
-class setting_fields {
-public:
-    explicit setting_fields(std::wstring_view value);
-
-    std::wstring_view text(size_t index) const;
-    // In any letter case.
-    bool is(size_t index, std::wstring_view word) const;
-    // Limited to what a window's place or size can be.
-    int coordinate(size_t index) const;
-
-private:
-    std::vector<std::wstring> fields_;
-};
+// The site that the menu and the About box open; empty for none. Only the user writes it.
+std::wstring home_page();

@@ -1,19 +1,17 @@
 #include "ui/stored_place.h"
 
-#include "common/core/text.h"
-#include "common/ui/window.h"
-#include "ui/app_settings.h"
-#include "ui/main_window/work_area.h"
+#include "common/core/app_keys.h"
+#include "common/ui/window_place.h"
 
 void restore_place(HWND window, const wchar_t* key) {
-    const setting_fields stored(read_app_setting(key));
-    if (!parse_int(stored.text(0)) || !parse_int(stored.text(1)))
-        return;
-    move_window_to(window, {stored.coordinate(0), stored.coordinate(1)});
-    keep_on_work_area(window);
+    const setting_row<stored_corner> rows[] = {corner_row(key)};
+    stored_corner corner;
+    load_settings(app_section(), rows, corner);
+    if (corner)
+        put_window_at(window, *corner);
 }
 
 void store_place(HWND window, const wchar_t* key) {
-    if (const RECT place = screen_rect_of(window); !IsIconic(window))
-        app_section().write(key, format_wide(L"%d,%d", place.left, place.top));
+    if (!IsIconic(window))
+        save_setting(app_section(), corner_row(key), stored_corner(place_of(window)));
 }

@@ -3,6 +3,8 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/ui/dib.h"
+#include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "contracts/action_manager.h"
 #include "contracts/play_manager.h"
 #include "session/level_meters.h"
@@ -14,6 +16,14 @@ namespace {
 
 constexpr COLORREF text_colour = RGB(0xD9, 0xDF, 0xEA);
 
+// The window's corner, under a number key each.
+struct place_rows {
+    place_rows(const wchar_t* x_key, const wchar_t* y_key)
+        : corner{place_row::at<&window_place::x>(x_key, 0), place_row::at<&window_place::y>(y_key, 0)} {}
+
+    place_row corner[2];
+};
+
 void show_level(skin& target, unsigned text, unsigned bar, double peak) {
     const level_reading level = read_level(peak);
     target.set_caption(text, level.silent ? L"-inf" : printed(L"%d", level.decibels).c_str());
@@ -23,37 +33,19 @@ void show_level(skin& target, unsigned text, unsigned bar, double peak) {
 } // namespace
 
 void restore_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_key) {
-    const auto section = own_config_section();
-    const int x = section.read_int(x_key), y = section.read_int(y_key);
-    RECT place, work;
-    GetWindowRect(window, &place);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const place_rows rows(x_key, y_key);
+    window_place place;
+    load_settings(own_config_section(), rows.corner, place);
     // Nothing stored yet: the middle of the screen, rather than the template's corner.
-    const bool stored = x != 0 || y != 0;
-    const POINT wanted = stored ? POINT{x, y}
-                                : POINT{(work.left + work.right - (place.right - place.left)) / 2,
-                                        (work.top + work.bottom - (place.bottom - place.top)) / 2};
-    SetWindowPos(window, nullptr, wanted.x, wanted.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    GetWindowRect(window, &place);
-    POINT moved{place.left, place.top};
-    if (place.right < work.left + 10)
-        moved.x = work.left;
-    if (place.bottom < work.top + 10)
-        moved.y = work.top;
-    if (place.left > work.right - 10)
-        moved.x = work.right - (place.right - place.left);
-    if (place.top > work.bottom - 10)
-        moved.y = work.bottom - (place.bottom - place.top);
-    if (moved.x != place.left || moved.y != place.top)
-        SetWindowPos(window, nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (place == window_place{}) {
+        const RECT work = work_area(), frame = screen_rect_of(window);
+        place = {(work.left + work.right - width_of(frame)) / 2, (work.top + work.bottom - height_of(frame)) / 2};
+    }
+    put_window_at(window, place);
 }
 
 void save_window_position(HWND window, const wchar_t* x_key, const wchar_t* y_key) {
-    RECT place;
-    GetWindowRect(window, &place);
-    const auto section = own_config_section();
-    section.write_int(x_key, place.left);
-    section.write_int(y_key, place.top);
+    save_settings(own_config_section(), place_rows(x_key, y_key).corner, place_of(window));
 }
 
 void refresh_hover(HWND window) {

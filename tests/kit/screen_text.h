@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include "tests/kit/process.h"
+
 namespace kit {
 
 // Programs started while it lives read this many dots per inch; the desk's earlier setting comes back after it.
@@ -31,3 +35,17 @@ private:
 };
 
 } // namespace kit
+
+// Two tests of one check: `name` at the desk's text size, with the check given `normal`, and `larger_name`, in which a
+// child of this program runs the check at 144 dots per inch, given `larger`.
+#define TEST_AT_TWO_TEXT_SIZES(suite, name, larger_name, check, normal, larger)                                        \
+    TEST(suite, name) {                                                                                                \
+        check(normal);                                                                                                 \
+    }                                                                                                                  \
+    CHILD_SCRIPT(suite##_##larger_name) {                                                                              \
+        check(larger);                                                                                                 \
+    }                                                                                                                  \
+    TEST(suite, larger_name) {                                                                                         \
+        const kit::screen_setting screen(144);                                                                         \
+        EXPECT_EQ(kit::start_child(L"" #suite "_" #larger_name).wait(), 0u);                                           \
+    }

@@ -40,13 +40,13 @@ std::wstring version_text() {
     file_version_info resource;
     if (!resource.create(program_file().c_str()))
         return {};
-    std::wstring home_page = read_app_setting(app_keys::home_page);
-    if (home_page.empty())
-        home_page = L"(설정되어 있지 않습니다)";
+    std::wstring site = home_page();
+    if (site.empty())
+        site = L"(설정되어 있지 않습니다)";
     return format_wide(L"\n     Product : %s\n\n     Company : %s\n\n     Version : %s %s\n\n"
                        L"     Homepage : %s\n\n     Help : %s",
                        resource.get_product_name(), resource.get_company_name(), version_in(resource).number_text(),
-                       resource.get_private_build(), home_page, home_page);
+                       resource.get_private_build(), site, site);
 }
 
 // In the system's code page, unless a byte order mark says UTF-8.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/tags/id3v1_genres.h"
 #include "common/ui/framed_dialog.h"
@@ -145,13 +146,13 @@ private:
             MessageBoxW(hwnd,
                         has_tag_ ? L"이 형식의 태그는 읽기만 할 수 있어 저장할 수 없습니다"
                                  : L"이 파일에는 저장할 수 있는 태그가 없습니다",
-                        L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+                        product_name, MB_OK | MB_ICONINFORMATION);
             return;
         }
         if (write_tag())
             close(IDOK);
         else
-            MessageBoxW(hwnd, L"태그를 저장하지 못했습니다", L"VuMo Player", MB_OK);
+            MessageBoxW(hwnd, L"태그를 저장하지 못했습니다", product_name, MB_OK);
     }
 
     // Fields that the user left alone are not set, so they keep their line ends and any further values.

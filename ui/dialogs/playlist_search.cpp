@@ -3,9 +3,9 @@
 #include "common/core/core.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "contracts/play_manager.h"
 #include "ui/dialogs/resource.h"
-#include "ui/main_window/work_area.h"
 
 namespace {
 

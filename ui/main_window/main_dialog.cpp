@@ -4,6 +4,7 @@
 #include "common/core/text.h"
 #include "common/services/key_routing.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "contracts/action_manager.h"
 #include "contracts/action_set.h"
 #include "contracts/app_lifecycle.h"
@@ -14,7 +15,6 @@
 #include "ui/main_window/snapper.h"
 #include "ui/main_window/system_tray.h"
 #include "ui/main_window/track_time.h"
-#include "ui/main_window/work_area.h"
 #include "ui/mini_player/mini_player_window.h"
 
 namespace {
@@ -204,7 +204,7 @@ void main_dialog::on_create() {
     main_settings& state = main_state() = main_settings::load();
     const RECT place = screen_rect_of(hwnd);
     state.position = state.position.value_or(POINT{place.left, place.top});
-    SetWindowTextW(hwnd, program_name);
+    SetWindowTextW(hwnd, product_name);
     SendMessageW(hwnd, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadIconW(get_module_instance(), MAKEINTRESOURCEW(IDI_PROGRAM))));
     move_window_to(hwnd, *state.position);

@@ -3,6 +3,7 @@
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "ui/app_settings.h"
 
 #include <algorithm>
@@ -22,18 +23,21 @@ constexpr headphone_settings fresh_headphone;
 constexpr flag_words small_mode_words{L"mini", L"main", true};
 
 void read_window_place(std::wstring_view text, main_settings& values) {
-    const setting_fields window(text);
-    values.small_mode = small_mode_words.read(window.text(0));
-    if (!window.is(1, L"0") || !window.is(2, L"0")) {
-        values.position = POINT{window.coordinate(1), window.coordinate(2)};
-        values.small_width = std::max(0, window.coordinate(3));
+    const std::vector<std::wstring_view> fields = split(text, L',');
+    const auto field = [&](size_t index) { return index < fields.size() ? fields[index] : std::wstring_view(); };
+    values.small_mode = small_mode_words.read(field(0));
+    if (field(1) != L"0" || field(2) != L"0") {
+        const window_place place = place_in_fields(text, 1);
+        values.position = POINT{place.x, place.y};
+        values.small_width = std::max(0, place.width);
     }
 }
 
+// The small-mode width stands in the place's width, and its height is always 0.
 std::wstring window_place_text(const main_settings& values) {
     const POINT corner = values.position.value_or(POINT{});
-    return format_wide(L"%s,%d,%d,%d,0", values.small_mode ? small_mode_words.yes : small_mode_words.no, corner.x,
-                       corner.y, values.small_width);
+    return format_wide(L"%s,%s", values.small_mode ? small_mode_words.yes : small_mode_words.no,
+                       place_fields_text({corner.x, corner.y, values.small_width, 0}).c_str());
 }
 
 // A number out of range, or no number, plays the list through.
@@ -49,13 +53,13 @@ std::wstring play_order_text(const main_settings& values) {
 // A speaker's place as "x,y"; none stored reads as 0,0.
 template <headphone_settings::speaker speaker>
 void read_speaker(std::wstring_view text, headphone_settings& values) {
-    const setting_fields place(text);
-    values.speakers[speaker] = {place.coordinate(0), place.coordinate(1)};
+    const window_place place = place_in_fields(text, 0);
+    values.speakers[speaker] = {place.x, place.y};
 }
 
 template <headphone_settings::speaker speaker>
 std::wstring speaker_text(const headphone_settings& values) {
-    return format_wide(L"%d,%d", values.speakers[speaker].x, values.speakers[speaker].y);
+    return corner_text({values.speakers[speaker].x, values.speakers[speaker].y});
 }
 
 template <headphone_settings::speaker speaker>
@@ -63,7 +67,7 @@ constexpr headphone_row speaker_row(const wchar_t* key) {
     return headphone_row::composed(key, L"", read_speaker<speaker>, speaker_text<speaker>);
 }
 
-// The playlist window keeps its own place, under `app_keys::playlist`.
+// The playlist window keeps its own place (`playlist_place`).
 constexpr app_row app_rows[] = {
     app_row::composed(L"main_window", L"main,0,0,0,0", read_window_place, window_place_text),
     app_row::at<&M::always_on_top>(L"always_on_top", false).in_words(on_off),
@@ -95,19 +99,15 @@ config_section headphone_section() {
     return config_section(L"headphone");
 }
 
-void load_playlist_place(main_settings& loaded) {
-    const setting_fields list(read_app_setting(app_keys::playlist));
-    loaded.playlist_shown = list.is(0, L"on");
-    loaded.playlist_rect = rect_at(list.coordinate(1), list.coordinate(2), list.coordinate(3), list.coordinate(4));
-}
-
 } // namespace
 
 main_settings main_settings::load() {
     main_settings loaded;
     load_settings(app_section(), app_rows, loaded);
     loaded.volume = std::clamp(loaded.volume, 0, full_volume);
-    load_playlist_place(loaded);
+    const playlist_place list = playlist_place::load();
+    loaded.playlist_shown = list.shown;
+    loaded.playlist_rect = list.frame;
     load_settings(headphone_section(), headphone_rows, loaded.headphone);
     return loaded;
 }

@@ -4,6 +4,7 @@
 #include "common/ui/window.h"
 #include "ui/app_settings.h"
 #include "ui/main_window/resource.h"
+#include "ui/main_window/system_tray.h"
 #include "ui/mini_player/mini_player_window.h"
 
 namespace {
@@ -29,7 +30,7 @@ HWND main_window_component::create(HWND) {
     if (!dialog_.create(IDD_MAIN, nullptr) || !dialog_.hwnd)
         return nullptr;
     // The tray starts later; the taskbar button must not appear in between.
-    if (app_section().read_bool(app_keys::tray))
+    if (tray_chosen())
         change_extended_style(dialog_.hwnd, 0, WS_EX_TOOLWINDOW);
     ShowWindow(dialog_.hwnd, SW_SHOW);
     dialog_.list.set_shown(main_state().playlist_shown);

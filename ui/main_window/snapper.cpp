@@ -2,8 +2,8 @@
 
 #include "common/core/handles.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "ui/main_window/docking.h"
-#include "ui/main_window/work_area.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,7 @@
 #include "ui/main_window/system_tray.h"
 
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/ui/window.h"
 #include "ui/app_settings.h"
 #include "ui/main_window/main_commands.h"
@@ -11,7 +12,11 @@
 namespace {
 
 constexpr DWORD taskbar_styles = WS_MINIMIZEBOX | WS_SYSMENU;
-constexpr const wchar_t* shown_key = app_keys::tray;
+struct tray_choice {
+    bool shown = false;
+};
+
+constexpr setting_row<tray_choice> choice_rows[] = {setting_row<tray_choice>::at<&tray_choice::shown>(L"tray", false)};
 
 // The host has initialised COM.
 void show_taskbar_button(HWND window, bool shown) {
@@ -53,6 +58,12 @@ void system_tray::refresh() {
         icons_->refresh();
 }
 
+bool tray_chosen() {
+    tray_choice stored;
+    load_settings(app_section(), choice_rows, stored);
+    return stored.shown;
+}
+
 system_tray& main_tray() {
     static system_tray tray;
     return tray;
@@ -67,9 +78,9 @@ void tray_play_callback::announce() {
 }
 
 void tray_lifecycle::on_start() {
-    main_tray().show(app_section().read_bool(shown_key));
+    main_tray().show(tray_chosen());
 }
 
 void tray_lifecycle::on_quit() {
-    app_section().write_bool(shown_key, main_tray().is_shown());
+    save_settings(app_section(), choice_rows, tray_choice{main_tray().is_shown()});
 }

@@ -27,6 +27,9 @@ private:
 
 system_tray& main_tray();
 
+// Whether the tray icon stood for the taskbar button when the player last ended.
+bool tray_chosen();
+
 class tray_play_callback : public static_component<play_callback> {
 public:
     play_manager* get_player() override;

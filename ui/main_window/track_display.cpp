@@ -55,7 +55,7 @@ void track_display::show_title(const std::wstring& title) {
 void track_display::show_stopped() {
     show_buffering(buffering_state::finished, 0);
     track_.reset();
-    SetWindowTextW(skin_.window(), program_name);
+    SetWindowTextW(skin_.window(), product_name);
     draw_buttons();
     draw_seek_slider();
     draw_format();

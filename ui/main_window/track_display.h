@@ -2,13 +2,12 @@
 // spectrum. It remembers all of it, so that a new skin can be brought up to date. UI thread only.
 #pragma once
 
+#include "common/core/product.h"
 #include "contracts/play_status.h"
 #include "contracts/stream_listener.h"
 #include "ui/main_window/main_skin.h"
 #include "ui/main_window/spectrum_bars.h"
 #include "ui/main_window/title_renderer.h"
-
-inline constexpr const wchar_t* program_name = L"VuMo Player";
 
 class track_display {
 public:

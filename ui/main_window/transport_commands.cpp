@@ -1,4 +1,6 @@
 #include "common/core/core.h"
+#include "common/core/product.h"
+#include "common/core/settings_table.h"
 #include "common/core/utility.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/folder_dialog.h"
@@ -72,13 +74,19 @@ void open_chosen_files(bool playlists) {
 }
 
 // Whether the last folder opened took in its subfolders; the next one starts so.
-constexpr const wchar_t* subfolders_key = L"open_folder_subfolders";
+struct folder_choice {
+    bool subfolders = false;
+};
+
+constexpr setting_row<folder_choice> folder_rows[] = {
+    setting_row<folder_choice>::at<&folder_choice::subfolders>(L"open_folder_subfolders", false),
+};
 
 void tell_of_empty_folder(const std::wstring& folder, bool with_subfolders) {
     std::wstring text = L"이 폴더에서 재생할 수 있는 파일을 찾지 못했습니다.\n" + folder;
     if (!with_subfolders)
         text += L"\n\n하위 폴더의 파일도 열려면 \"하위 폴더 포함\"을 선택하십시오.";
-    MessageBoxW(main_hwnd(), text.c_str(), L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(main_hwnd(), text.c_str(), product_name, MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -171,11 +179,13 @@ void open_list_command() {
 }
 
 void open_folder_command() {
-    folder_dialog chooser(app_section().read_bool(subfolders_key));
+    folder_choice last;
+    load_settings(app_section(), folder_rows, last);
+    folder_dialog chooser(last.subfolders);
     chooser.show_subfolder_check = true;
     if (!main_hwnd() || chooser.modal(main_hwnd()) != IDOK)
         return;
-    app_section().write_bool(subfolders_key, chooser.get_subfolder());
+    save_settings(app_section(), folder_rows, folder_choice{chooser.get_subfolder()});
     playlist* list = emptied_playlist();
     if (!list)
         return;

@@ -1,7 +1,7 @@
 #include "ui/main_window/tray_places.h"
 
 #include "common/ui/window.h"
-#include "ui/main_window/work_area.h"
+#include "common/ui/window_place.h"
 
 #include <shellapi.h>
 

@@ -2,11 +2,11 @@
 
 #include "common/core/core.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "ui/main_window/main_commands.h"
 #include "ui/main_window/resource.h"
 #include "ui/main_window/snapper.h"
 #include "ui/main_window/tray_places.h"
-#include "ui/main_window/work_area.h"
 
 #include <shellapi.h>
 

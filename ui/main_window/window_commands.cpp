@@ -19,7 +19,7 @@
 namespace {
 
 void show_message(const wchar_t* text) {
-    MessageBoxW(main_hwnd(), text, program_name, MB_OK);
+    MessageBoxW(main_hwnd(), text, product_name, MB_OK);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ void show_video_notice() {
 
 void explain_missing(const wchar_t* text) {
     if (main_hwnd())
-        MessageBoxW(main_hwnd(), text, program_name, MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(main_hwnd(), text, product_name, MB_OK | MB_ICONINFORMATION);
 }
 
 void request_close() {
@@ -121,7 +121,7 @@ void open_record_window() {
 void open_home_page() {
     if (!main_hwnd())
         return;
-    const std::wstring address = read_app_setting(app_keys::home_page);
+    const std::wstring address = home_page();
     if (starts_with_ignoring_case(address, L"http://") || starts_with_ignoring_case(address, L"https://"))
         ShellExecuteW(main_hwnd(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     else

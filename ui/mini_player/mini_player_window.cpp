@@ -5,11 +5,13 @@
 #include "common/core/core.h"
 #include "common/core/files.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/core/xml_reader.h"
 #include "common/ui/skin/skin.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "contracts/action_manager.h"
 #include "contracts/action_set.h"
 #include "contracts/main_window.h"
@@ -17,14 +19,51 @@
 #include "contracts/session_manager.h"
 #include "contracts/window_snapper.h"
 #include "ui/app_settings.h"
-#include "ui/main_window/work_area.h"
 #include "ui/playlist/list_texts.h"
 
 namespace {
 
-constexpr const wchar_t* state_key = app_keys::mini_player;
-constexpr const wchar_t* volume_key = app_keys::mini_volume;
-enum state_field { link_field = 2, left_field, top_field, width_field, height_field };
+// What the mini player keeps when it closes. A place all of zeros is none.
+struct mini_settings {
+    int volume = play_manager::full_volume;
+    bool cast_linked = false;
+    window_place place;
+};
+
+// A text that is no number is silence.
+void read_volume(std::wstring_view text, mini_settings& values) {
+    values.volume = parse_int(text).value_or(0);
+}
+
+std::wstring volume_text(const mini_settings& values) {
+    return std::to_wstring(values.volume);
+}
+
+// "off,main", then "cast" where the sound goes to the broadcast ("none" where not), then the place.
+constexpr size_t link_field = 2, place_field = 3;
+
+void read_state(std::wstring_view text, mini_settings& values) {
+    const std::vector<std::wstring_view> fields = split(text, L',');
+    values.cast_linked = fields.size() > link_field && equal_ignoring_case(fields[link_field], L"cast");
+    values.place = place_in_fields(text, place_field);
+}
+
+std::wstring state_text(const mini_settings& values) {
+    return format_wide(L"off,main,%s,%s", values.cast_linked ? L"cast" : L"none",
+                       place_fields_text(values.place).c_str());
+}
+
+using mini_row = setting_row<mini_settings>;
+constexpr mini_row mini_rows[] = {
+    mini_row::composed(L"mini_volume", L"1000", read_volume, volume_text),
+    mini_row::composed(L"mini_player", L"off,main,none,0,0,0,0", read_state, state_text),
+};
+
+mini_settings stored_settings() {
+    mini_settings stored;
+    load_settings(app_section(), mini_rows, stored);
+    return stored;
+}
 
 // The object outlasts its windows, since one may close while a command on it dispatches messages.
 mini_player_window the_window;
@@ -121,9 +160,10 @@ void mini_player_window::on_create() {
     player().add_playlist(plain_playlist_name, true);
     set_up_list(provider_->get_mini_colour(), provider_->get_mini_colour_2());
     relayout();
-    set_cast_link(setting_fields(read_app_setting(state_key)).is(link_field, L"cast"));
+    const mini_settings stored = stored_settings();
+    set_cast_link(stored.cast_linked);
     volume_slider_.set_maximum(play_manager::full_volume);
-    set_volume(parse_int(read_app_setting(volume_key)).value_or(0));
+    set_volume(stored.volume);
     show_stopped();
     reports_of(mini_player_id).set_window(hwnd);
     open_window = this;
@@ -238,27 +278,24 @@ void mini_player_window::relayout() {
 }
 
 void mini_player_window::restore_place(HWND main_window) {
-    const setting_fields state(read_app_setting(state_key));
-    const RECT stored = rect_at(state.coordinate(left_field), state.coordinate(top_field),
-                                state.coordinate(width_field), state.coordinate(height_field));
-    if (const RECT nothing{}; EqualRect(&stored, &nothing)) {
+    if (const window_place stored = stored_settings().place; stored == window_place{}) {
         // Below the main window hangs the playlist: the mini player takes the main window's right side.
         const RECT beside = screen_rect_of(main_window);
         move_window_to(hwnd, {beside.right, beside.top});
     } else {
-        move_window_to(hwnd, {stored.left, stored.top});
-        set_size(width_of(stored), height_of(stored));
+        move_window_to(hwnd, {stored.x, stored.y});
+        set_size(stored.width, stored.height);
     }
     keep_on_work_area(hwnd);
 }
 
 // The window opens without its options pane, so the stored height is without it too.
 void mini_player_window::store_settings() {
-    app_section().write_int(volume_key, static_cast<int>(player().get_volume()));
-    const RECT place = restored_rect();
-    app_section().write(state_key, format_wide(L"off,main,%s,%d,%d,%d,%d", is_cast_linked() ? L"cast" : L"none",
-                                               place.left, place.top, width_of(place),
-                                               height_of(place) - (options_shown_ ? options_pane_height() : 0)));
+    mini_settings kept{.volume = static_cast<int>(player().get_volume()),
+                       .cast_linked = is_cast_linked(),
+                       .place = place_of(restored_rect())};
+    kept.place.height -= options_shown_ ? options_pane_height() : 0;
+    save_settings(app_section(), mini_rows, kept);
 }
 
 void mini_player_window::load_list() {
@@ -279,5 +316,5 @@ void mini_player_window::store_list() {
         return;
     const std::wstring file = list_file();
     if ((list_file_unread_ && !set_file_aside(file)) || !list.save(file.c_str()))
-        MessageBoxW(nullptr, save_failed_text, L"VuMo Player", MB_OK);
+        MessageBoxW(nullptr, save_failed_text, product_name, MB_OK);
 }

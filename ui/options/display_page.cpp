@@ -17,16 +17,20 @@
 
 namespace {
 
-constexpr const wchar_t* numbers_key = app_keys::playlist_display;
-constexpr const wchar_t* face_key = app_keys::playlist_font;
-constexpr const wchar_t* points_key = app_keys::playlist_fontsize;
-
 constexpr int smallest_points = 8;
 constexpr int largest_points = 18;
 constexpr int history_length = 20;
 constexpr int longest_format = 1024;
 
-const numbered_keys history_keys{L"title_format%d", 0, history_length};
+// The title formats chosen before, the latest first.
+struct format_history {
+    std::vector<std::wstring> formats;
+};
+
+using history_row = setting_row<format_history>;
+constexpr history_row history_rows[] = {
+    history_row::at<&format_history::formats>(L"title_format%d").numbered(0, history_length),
+};
 
 int CALLBACK collect_truetype_face(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM faces) {
     if (type & TRUETYPE_FONTTYPE)
@@ -68,7 +72,8 @@ void display_page::on_create() {
     set_choices(IDC_FONT_FACE, truetype_faces());
     for (int points = smallest_points; points <= largest_points; ++points)
         add_choice(IDC_FONT_SIZE, std::to_wstring(points));
-    show_look(rows_show_icons(), read_app_setting(face_key), read_app_setting(points_key));
+    const list_look look = list_look::load();
+    show_look(look.icons, look.font_face, look.font_points);
     load_history();
 }
 
@@ -105,19 +110,22 @@ void display_page::show_look(bool icons, const std::wstring& face, const std::ws
 }
 
 void display_page::store_look() {
-    app_section().write_bool(numbers_key, !checked(IDC_ROW_ICONS));
-    app_section().write(face_key, selected_text(IDC_FONT_FACE));
-    app_section().write(points_key, selected_text(IDC_FONT_SIZE));
+    list_look{.icons = checked(IDC_ROW_ICONS),
+              .font_face = selected_text(IDC_FONT_FACE),
+              .font_points = selected_text(IDC_FONT_SIZE)}
+        .save();
 }
 
 void display_page::load_history() {
     SendMessageW(item(IDC_TITLE_FORMAT), CB_LIMITTEXT, longest_format, 0);
-    for (const std::wstring& format : read_list(app_section(), history_keys))
+    format_history history;
+    load_settings(app_section(), history_rows, history);
+    for (const std::wstring& format : history.formats)
         add_choice(IDC_TITLE_FORMAT, format);
     utility::recent_list(item(IDC_TITLE_FORMAT), core::get_player(true)->get_title_format(), history_length);
 }
 
 void display_page::store_history() {
     utility::recent_list(item(IDC_TITLE_FORMAT), text(IDC_TITLE_FORMAT).c_str(), history_length);
-    write_list(app_section(), history_keys, choices(IDC_TITLE_FORMAT));
+    save_settings(app_section(), history_rows, format_history{choices(IDC_TITLE_FORMAT)});
 }

@@ -6,27 +6,19 @@
 #include "ui/app_settings.h"
 #include "ui/options/resource.h"
 
-namespace {
-
-// The host program acts on these two.
-constexpr const wchar_t* shell_key = app_keys::shell;
-constexpr const wchar_t* auto_start_key = app_keys::auto_start;
-
-} // namespace
-
 general_page::general_page() : options_page(IDD_GENERAL_PAGE, L"General") {}
 
 void general_page::on_create() {
     const auto poller = first_component<media_key_poller>();
+    const start_choices start = start_choices::load();
     show_choices({.in_tray = first_component<tray_service>()->is_shown(),
-                  .shell_appends = app_section().read_bool(shell_key),
-                  .auto_start = app_section().read_bool(auto_start_key),
+                  .shell_appends = start.shell_appends,
+                  .auto_start = start.auto_start,
                   .media_keys = poller && poller->is_enabled()});
 }
 
 void general_page::on_apply() {
-    app_section().write_bool(shell_key, checked(IDC_SHELL_APPENDS));
-    app_section().write_bool(auto_start_key, checked(IDC_AUTO_START));
+    start_choices{.shell_appends = checked(IDC_SHELL_APPENDS), .auto_start = checked(IDC_AUTO_START)}.save();
     if (const auto poller = first_component<media_key_poller>())
         poller->enable(checked(IDC_MEDIA_KEYS));
     first_component<tray_service>()->show(checked(IDC_IN_TRAY));

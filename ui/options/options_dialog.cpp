@@ -12,12 +12,12 @@
 #include "common/ui/splitter.h"
 #include "common/ui/tree_ctrl.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "contracts/config_page.h"
 #include "contracts/skin_ids.h"
 #include "contracts/skin_sheets.h"
 #include "contracts/window_snapper.h"
 #include "ui/app_settings.h"
-#include "ui/main_window/work_area.h"
 #include "ui/options/options_tree.h"
 #include "ui/options/resource.h"
 #include "ui/skin_sheet_loader.h"
@@ -27,7 +27,8 @@ namespace {
 
 constexpr GUID options_set_id = make_guid("{E36F8BC5-5E11-4C84-99F6-8AB0FC140BD3}");
 constexpr GUID options_scope = make_guid("{AF7F5AC0-036C-4AD9-859C-AD64DC5D76BD}");
-constexpr const wchar_t* place_key = app_keys::options_place;
+// The corner where the dialog last closed.
+constexpr const wchar_t* place_key = L"config";
 
 constexpr RECT window_rect{0, 0, 645, 449};
 constexpr RECT title_rect{200, 30, 610, 50};

@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/ui/config_container.h"
 #include "common/ui/list_ctrl.h"
@@ -90,5 +91,5 @@ void plugin_list_page::on_command(int id, int) {
         config_container(rows.get_item_text(row, parent_column).c_str(), rows.get_item_text(row, name_column).c_str())
             .modal(owner_window());
     else
-        MessageBoxW(owner_window(), nothing_chosen, L"VuMo Player", MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(owner_window(), nothing_chosen, product_name, MB_OK | MB_ICONINFORMATION);
 }

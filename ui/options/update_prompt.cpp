@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/core/file_version_info.h"
+#include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "ui/app_settings.h"
@@ -23,7 +24,6 @@ using check_row = setting_row<start_check>;
 
 constexpr flag_words yes_no{L"yes", L"no"};
 constexpr check_row check_rows[] = {check_row::at<&start_check::at_start>(L"version_check", true).in_words(yes_no)};
-constexpr const wchar_t* caption = L"VuMo Player";
 constexpr UINT poll_ms = 200;
 
 std::future<version_report> background_check;
@@ -33,8 +33,17 @@ UINT_PTR poll_timer = 0;
 constexpr const wchar_t* no_site_text = L"업데이트 사이트 주소가 설정되어 있지 않습니다\n"
                                         L"주소는 vumo_player.ini의 [app] 부분에 update_site=주소로 적어 넣습니다";
 
+struct update_source {
+    std::wstring site;
+};
+
+constexpr setting_row<update_source> source_rows[] = {
+    setting_row<update_source>::at<&update_source::site>(L"update_site")};
+
 std::wstring update_site() {
-    return read_app_setting(L"update_site");
+    update_source stored;
+    load_settings(app_section(), source_rows, stored);
+    return stored.site;
 }
 
 version_report check_this_program(const std::wstring& site) {
@@ -43,13 +52,13 @@ version_report check_this_program(const std::wstring& site) {
 }
 
 void tell(HWND owner, const wchar_t* text) {
-    MessageBoxW(owner, text, caption, MB_OK);
+    MessageBoxW(owner, text, product_name, MB_OK);
 }
 
 void offer_download(HWND owner, const version_report& report) {
     const std::wstring question = format_wide(L"뷰모플레이어가 버전 %s로 업데이트 되었습니다.\n다운로드 하시겠습니까?",
                                               report.version.number_text() + (report.version.beta ? L" Beta" : L""));
-    if (MessageBoxW(owner, question.c_str(), caption, MB_YESNO) == IDYES && count_download(update_site()))
+    if (MessageBoxW(owner, question.c_str(), product_name, MB_YESNO) == IDYES && count_download(update_site()))
         ShellExecuteW(owner, L"open", report.download_page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

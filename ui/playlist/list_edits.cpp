@@ -6,6 +6,7 @@
 
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "contracts/play_manager.h"
@@ -118,7 +119,7 @@ void tell_of_unread_cue_sheets(HWND owner, std::span<const std::wstring> sheets)
     std::wstring text = L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:";
     for (const std::wstring& sheet : sheets)
         text += L"\n" + sheet;
-    MessageBoxW(owner, text.c_str(), L"VuMo Player", MB_OK | MB_ICONWARNING);
+    MessageBoxW(owner, text.c_str(), product_name, MB_OK | MB_ICONWARNING);
 }
 
 std::vector<std::wstring> folders_of(std::span<list_info* const> entries) {

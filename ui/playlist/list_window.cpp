@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/services/key_routing.h"
 #include "common/ui/messages.h"
 #include "common/ui/skin/skin.h"
@@ -155,7 +156,7 @@ LRESULT list_window::on_list_notification(NMHDR& notification) {
 }
 
 void list_window::show_message(const wchar_t* text) const {
-    MessageBoxW(hwnd, text, L"VuMo Player", MB_OK);
+    MessageBoxW(hwnd, text, product_name, MB_OK);
 }
 
 bool list_window::refuses_while_busy() {

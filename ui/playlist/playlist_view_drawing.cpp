@@ -40,10 +40,10 @@ void playlist_view::load_icons() {
 
 void playlist_view::apply_settings() {
     constexpr int largest_points = 200;
-    const int points = parse_int(read_app_setting(app_keys::playlist_fontsize)).value_or(0);
-    icon_mode = rows_show_icons();
-    set_font(read_app_setting(app_keys::playlist_font).c_str(),
-             points > 0 && points <= largest_points ? points : default_font_points());
+    const list_look look = list_look::load();
+    const int points = parse_int(look.font_points).value_or(0);
+    icon_mode = look.icons;
+    set_font(look.font_face.c_str(), points > 0 && points <= largest_points ? points : default_font_points());
 }
 
 void playlist_view::set_font(const wchar_t* face, int points) {

@@ -112,9 +112,7 @@ void playlist_window::on_create() {
 
 void playlist_window::on_destroy() {
     open_window = nullptr;
-    const RECT place = restored_rect();
-    app_section().write(app_keys::playlist, format_wide(L"%s,%d,%d,%d,%d", shown_ ? L"on" : L"off", place.left,
-                                                        place.top, width_of(place), height_of(place)));
+    playlist_place{.shown = shown_, .frame = restored_rect()}.save();
     caption_background_.clear();
     unload_skin();
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/paths.h"
+#include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -27,7 +28,9 @@ public:
 private:
     void on_create() override {
         SendMessageW(item(combo_id_), CB_LIMITTEXT, longest_line, 0);
-        for (const std::wstring& line : read_list(history_, history_keys))
+        recent_lines history;
+        load_settings(history_, history_rows, history);
+        for (const std::wstring& line : history.lines)
             add_choice(combo_id_, line);
     }
 
@@ -43,11 +46,16 @@ private:
 
     void accept() {
         utility::recent_list(item(combo_id_), text(combo_id_).c_str(), history_length);
-        write_list(history_, history_keys, choices(combo_id_));
+        save_settings(history_, history_rows, recent_lines{choices(combo_id_)});
         result = text(combo_id_);
     }
 
-    inline static const numbered_keys history_keys{L"recent%02d", 1, history_length};
+    struct recent_lines {
+        std::vector<std::wstring> lines;
+    };
+    static constexpr setting_row<recent_lines> history_rows[] = {
+        setting_row<recent_lines>::at<&recent_lines::lines>(L"recent%02d").numbered(1, history_length),
+    };
 
     int combo_id_;
     config_section history_;
@@ -73,7 +81,7 @@ private:
             return;
         name = text(IDC_PLAYLIST_NAME);
         if (name.empty())
-            MessageBoxW(hwnd, L"재생 목록 이름을 입력하십시오", L"VuMo Player", MB_OK);
+            MessageBoxW(hwnd, L"재생 목록 이름을 입력하십시오", product_name, MB_OK);
         else
             close(IDOK);
     }

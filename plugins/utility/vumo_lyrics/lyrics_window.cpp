@@ -5,6 +5,7 @@
 #include "common/core/settings_table.h"
 #include "common/ui/side_window_place.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
 #include "contracts/stream.h"
@@ -35,13 +36,6 @@ constexpr piece_code piece_codes[] = {piece_top_left,    piece_top,    piece_top
 static_assert(std::size(piece_codes) == std::size(lyrics_sheet::pieces));
 
 // Where the window stood and how large it was when it last closed.
-struct window_place {
-    int x = 0, y = 0;
-    int width = default_width, height = default_height;
-};
-
-using place_row = setting_row<window_place>;
-
 constexpr place_row place_rows[] = {
     place_row::at<&window_place::x>(L"window_x", 0),
     place_row::at<&window_place::y>(L"window_y", 0),
@@ -183,7 +177,7 @@ void lyrics_window::on_create() {
     window_place place;
     load_settings(own_config_section(), place_rows, place);
     build_skin();
-    MoveWindow(hwnd, place.x, place.y, place.width, place.height, FALSE);
+    put_window_at(hwnd, place);
     if (!own_config_section().has(place_rows[0].key))
         place_beside_player(hwnd);
     // Hidden still, so the size change left the skin as it was.
@@ -272,10 +266,7 @@ void lyrics_window::lay_out_controls() {
 }
 
 void lyrics_window::store_position() const {
-    RECT frame{};
-    GetWindowRect(hwnd, &frame);
-    save_settings(own_config_section(), place_rows,
-                  window_place{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top});
+    save_settings(own_config_section(), place_rows, place_of(hwnd));
 }
 
 LRESULT lyrics_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -96,18 +96,9 @@ void escape_folds_the_broadcast_drawer(const std::wstring& dpi) {
     EXPECT_EQ(height_of(screen_rect_of(window)), folded);
 }
 
-TEST(mini_player, escape_folds_its_broadcast_drawer_away_and_leaves_the_window_open) {
-    escape_folds_the_broadcast_drawer(L"96dpi");
-}
-
-CHILD_SCRIPT(mini_player_drawer_at_144_dpi) {
-    escape_folds_the_broadcast_drawer(L"144dpi");
-}
-
-TEST(mini_player, escape_folds_its_broadcast_drawer_at_a_larger_text_size) {
-    const kit::screen_setting screen(144);
-    EXPECT_EQ(kit::start_child(L"mini_player_drawer_at_144_dpi").wait(), 0u);
-}
+TEST_AT_TWO_TEXT_SIZES(mini_player, escape_folds_its_broadcast_drawer_away_and_leaves_the_window_open,
+                       escape_folds_its_broadcast_drawer_at_a_larger_text_size, escape_folds_the_broadcast_drawer,
+                       L"96dpi", L"144dpi")
 
 TEST(mini_player, its_controls_steer_the_sound) {
     running_program program;

@@ -70,9 +70,19 @@ TEST(window_group, windows_stored_off_the_screen_come_back) {
     EXPECT_EQ(screen_rect_of(window.list_window).bottom, screen.bottom);
 }
 
+TEST(window_group, a_run_keeps_the_places_of_the_main_window_and_its_hidden_list_as_they_were) {
+    const config_section app(L"app");
+    app.write(L"main_window", L"main,100,80,0,0");
+    app.write(L"playlist", L"off,600,400,420,300");
+    { running_window window; }
+
+    EXPECT_EQ(std::pair(app.read(L"main_window"), app.read(L"playlist")),
+              std::pair(std::wstring(L"main,100,80,0,0"), std::wstring(L"off,600,400,420,300")));
+}
+
 TEST(window_group, a_window_on_a_second_monitor_stays_there_when_it_is_shown) {
     running_window window;
-    kit::replace_import(L"vumo_ui.dll", L"user32.dll", "GetMonitorInfoW",
+    kit::replace_import(L"vumo_common.dll", L"user32.dll", "GetMonitorInfoW",
                         reinterpret_cast<void*>(describe_second_monitor));
     const unique_window there = registered_window(window.main, second_work_area.left + 200, 100);
     const unique_window beyond = registered_window(window.main, second_work_area.right + 200, 100);

@@ -100,15 +100,6 @@ void open_folder_of_subfolders_only(const std::wstring& dpi) {
     EXPECT_TRUE(third.box_ticked_at_start) << "and so does the tick";
 }
 
-TEST(open_folder, of_subfolders_only_says_nothing_was_found_and_the_choices_come_back) {
-    open_folder_of_subfolders_only(L"96dpi");
-}
-
-CHILD_SCRIPT(open_folder_at_144_dpi) {
-    open_folder_of_subfolders_only(L"144dpi");
-}
-
-TEST(open_folder, says_nothing_was_found_at_a_larger_text_size) {
-    const kit::screen_setting screen(144);
-    EXPECT_EQ(kit::start_child(L"open_folder_at_144_dpi").wait(), 0u);
-}
+TEST_AT_TWO_TEXT_SIZES(open_folder, of_subfolders_only_says_nothing_was_found_and_the_choices_come_back,
+                       says_nothing_was_found_at_a_larger_text_size, open_folder_of_subfolders_only, L"96dpi",
+                       L"144dpi")

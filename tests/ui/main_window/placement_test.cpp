@@ -1,6 +1,6 @@
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "ui/main_window/docking.h"
-#include "ui/main_window/work_area.h"
 
 #include <gtest/gtest.h>
 
@@ -38,4 +38,28 @@ TEST(work_area, a_window_with_less_than_ten_pixels_inside_goes_to_the_nearest_ed
     };
     for (auto [from, to] : cases)
         EXPECT_EQ(pair_of(reachable_corner(rect_at(from.first, from.second, 100, 50), {0, 0, 1000, 800})), to);
+}
+
+TEST(window_place, a_stored_place_reads_its_numbers_within_the_screens_reach_and_only_where_they_are) {
+    const std::pair<const wchar_t*, std::optional<window_place>> corners[] = {
+        {L"120,80", window_place{120, 80}},
+        {L"5,6,7", window_place{5, 6}},
+        {L"99999,-99999", window_place{30000, -30000}},
+        {L"120", std::nullopt},
+        {L"a,80", std::nullopt},
+        {L"", std::nullopt},
+    };
+    for (auto [text, place] : corners)
+        EXPECT_EQ(corner_in_text(text), place) << text;
+
+    const std::tuple<const wchar_t*, size_t, window_place> fields[] = {
+        {L"on,10,20,347,200", 1, {10, 20, 347, 200}},
+        {L"on,5", 1, {5, 0, 0, 0}},
+        {L"off,main,cast,1,x,3,4,9", 3, {1, 0, 3, 4}},
+    };
+    for (auto [text, first, place] : fields)
+        EXPECT_EQ(place_in_fields(text, first), place) << text;
+
+    EXPECT_EQ(place_fields_text({1, -2, 3, 4}), L"1,-2,3,4");
+    EXPECT_EQ(corner_text({1, -2, 3, 4}), L"1,-2");
 }

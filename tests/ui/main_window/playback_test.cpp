@@ -199,18 +199,9 @@ void buffering_bar_wears_the_skin(const std::wstring& picture) {
     window.player().stop(stop_reason::command);
 }
 
-TEST(main_playback, the_buffering_bar_wears_the_skin) {
-    buffering_bar_wears_the_skin(L"main_window_buffering");
-}
-
-CHILD_SCRIPT(buffering_bar_at_144_dpi) {
-    buffering_bar_wears_the_skin(L"main_window_buffering_144dpi");
-}
-
-TEST(main_playback, the_buffering_bar_wears_the_skin_at_a_larger_text_size) {
-    const kit::screen_setting screen(144);
-    EXPECT_EQ(kit::start_child(L"buffering_bar_at_144_dpi").wait(), 0u);
-}
+TEST_AT_TWO_TEXT_SIZES(main_playback, the_buffering_bar_wears_the_skin,
+                       the_buffering_bar_wears_the_skin_at_a_larger_text_size, buffering_bar_wears_the_skin,
+                       L"main_window_buffering", L"main_window_buffering_144dpi")
 
 TEST(mini_playback, a_title_for_now_drops_those_that_still_wait) {
     const std::string audio = kit::read_file(kit::fixtures::mp3(kit::tone(440, 30)));

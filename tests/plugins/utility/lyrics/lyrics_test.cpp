@@ -372,3 +372,14 @@ TEST_F(lyrics, gives_a_new_file_its_place_in_order_and_opens_where_it_was_kept) 
     EXPECT_EQ(std::tuple(second.left, second.top, width_of(second), height_of(second)), std::tuple(40, 30, 300, 250));
     EXPECT_EQ(kit::settings_file(), before);
 }
+
+TEST_F(lyrics, a_place_kept_beyond_the_screen_opens_within_reach) {
+    kit::store_settings(L"vumo_lyrics.dll", L"window_x=5000\nwindow_y=-3000\nwindow_width=300\nwindow_height=250");
+    menu_named(L"Lyrics Menu").execute(0, {});
+    const RECT opened = screen_rect_of(lyrics_window());
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+
+    EXPECT_EQ(std::tuple(opened.right, opened.top, width_of(opened), height_of(opened)),
+              std::tuple(area.right, area.top, 300, 250));
+}
