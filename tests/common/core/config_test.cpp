@@ -247,3 +247,46 @@ TEST(settings_table, brings_numbers_into_range_or_to_the_default_and_writes_one_
     EXPECT_EQ(own.read(L"first"), L"");
     EXPECT_EQ(own.read(L"second"), L"3");
 }
+
+namespace {
+
+struct named_mode {
+    std::wstring name;
+    int mode = 0;
+};
+
+using named_row = setting_row<named_mode>;
+
+constexpr named_row named_rows[] = {
+    named_row::at<&named_mode::name>(L"chosen"),
+    named_row::at<&named_mode::mode>(L"", 1).keyed_by([](const named_mode& values) { return values.name; }),
+};
+
+} // namespace
+
+TEST(settings_table, keeps_a_value_under_the_key_that_an_earlier_row_read) {
+    const config_section own = own_config_section();
+    own.write(L"chosen", L"FIR");
+    own.write(L"FIR", L"3");
+    own.write(L"Sinc", L"5");
+    named_mode values;
+    load_settings(own, named_rows, values);
+    EXPECT_EQ(values.mode, 3);
+    own.write(L"chosen", L"Linear");
+    load_settings(own, named_rows, values);
+    EXPECT_EQ(values.mode, 1);
+
+    save_settings(own, named_rows, named_mode{L"Sinc", 7});
+    EXPECT_EQ(own.read(L"chosen"), L"Sinc");
+    EXPECT_EQ(own.read(L"Sinc"), L"7");
+    EXPECT_EQ(own.read(L"FIR"), L"3");
+
+    // With no name there is no key: the mode is neither read nor written.
+    own.write(L"chosen", L"");
+    named_mode unnamed{.mode = 9};
+    load_settings(own, named_rows, unnamed);
+    EXPECT_EQ(unnamed.mode, 9);
+    const std::string before = kit::read_file(settings_path());
+    save_settings(own, named_rows, named_mode{L"", 4});
+    EXPECT_EQ(kit::read_file(settings_path()), before);
+}
