@@ -33,6 +33,13 @@ public:
         values.read(own_config_section());
         set(values);
     }
+    // Reads the file over the values in use, so that where their rows say so, a value that the file lacks keeps the one
+    // in use.
+    Values reload() {
+        auto_sync guard(lock_);
+        values_.read(own_config_section());
+        return values_;
+    }
 
 private:
     mutable critsec lock_;
