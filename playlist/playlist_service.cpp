@@ -43,12 +43,11 @@ struct stored_playlist {
 
 using playlist_row = setting_row<stored_playlist>;
 
-constexpr playlist_row playlist_rows[] = {
-    playlist_row::at<&stored_playlist::id>(L"").keyed_by(
-        [](const stored_playlist& list) { return format_wide(L"playlist%d", list.number); }),
-    playlist_row::at<&stored_playlist::name>(L"").keyed_by(
-        [](const stored_playlist& list) { return format_wide(L"playlist_name%d", list.number); }),
-};
+constexpr playlist_row id_row = playlist_row::at<&stored_playlist::id>(L"").keyed_by(
+    [](const stored_playlist& list) { return format_wide(L"playlist%d", list.number); });
+constexpr playlist_row name_row = playlist_row::at<&stored_playlist::name>(L"").keyed_by(
+    [](const stored_playlist& list) { return format_wide(L"playlist_name%d", list.number); });
+constexpr playlist_row playlist_rows[] = {id_row, name_row};
 
 stored_playlist stored_playlist_at(int number) {
     stored_playlist list{number};
@@ -61,10 +60,13 @@ bool may_be_stored(int number) {
 }
 
 void forget_playlists_from(int first) {
-    for (int number = first; may_be_stored(number); ++number)
-        for (const playlist_row& row : playlist_rows)
-            if (const std::wstring key = row.key_of(stored_playlist{number}); settings().has(key.c_str()))
-                settings().write(key.c_str(), L"");
+    for (int number = first; may_be_stored(number); ++number) {
+        const stored_playlist stored = stored_playlist_at(number), emptied{number};
+        if (!stored.id.empty())
+            save_setting(settings(), id_row, emptied);
+        if (!stored.name.empty())
+            save_setting(settings(), name_row, emptied);
+    }
 }
 
 // The names of the lists whose changes could not be written, each on a line of its own.
