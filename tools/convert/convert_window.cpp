@@ -182,13 +182,13 @@ void convert_window::write_settings() const {
         stored.encoder = selected_text(IDC_ENCODER);
     stored.replaygain = std::max(selection(IDC_REPLAYGAIN_MODE), 0);
     stored.replaygain_db = slider_pos(IDC_PREAMP);
-    stored.recent_folders = choices(IDC_FOLDER);
-    stored.recent_file_names = choices(IDC_NAME_FORMAT);
     stored.folder = text(IDC_FOLDER);
     stored.file_name = text(IDC_NAME_FORMAT);
     stored.remove_silence = checked(IDC_REMOVE_SILENCE);
     stored.silence = current_silence_settings();
     stored.silence_type = stored.silence.peak_level ? 0 : 1;
+    stored.recent_folders = choices(IDC_FOLDER);
+    stored.recent_file_names = choices(IDC_NAME_FORMAT);
 
     save_settings(settings(), choice_rows, stored);
 }
