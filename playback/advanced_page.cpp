@@ -37,9 +37,7 @@ void advanced_page::on_create() {
 }
 
 void advanced_page::on_apply() {
-    const advanced_settings values = shown_values();
-    settings_store::instance().set_advanced(values);
-    values.save();
+    settings_store::instance().save_advanced(shown_values());
 }
 
 void advanced_page::on_reset() {

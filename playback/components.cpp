@@ -18,14 +18,8 @@ class engine_lifecycle : public static_component<app_lifecycle> {
 };
 
 class settings_lifecycle : public static_component<app_lifecycle> {
-    void on_init() override {
-        settings_store::instance().set_general(general_settings::load());
-        settings_store::instance().set_advanced(advanced_settings::load());
-    }
-    void on_quit() override {
-        settings_store::instance().general().save();
-        settings_store::instance().advanced().save();
-    }
+    void on_init() override { settings_store::instance().load(); }
+    void on_quit() override { settings_store::instance().save(); }
 };
 
 class replaygain_lifecycle : public static_component<app_lifecycle> {

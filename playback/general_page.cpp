@@ -84,8 +84,7 @@ void general_page::on_apply() {
     read_choice(IDC_RESOLUTION, values.resolution);
     read_choice(IDC_DITHER, values.dither);
     read_choice(IDC_PRIORITY, values.priority);
-    settings_store::instance().set_general(values);
-    values.save();
+    settings_store::instance().save_general(values);
 
     replaygain& applier = replaygain::instance();
     replaygain_mode mode = applier.get_mode();

@@ -42,22 +42,18 @@ constexpr advanced_row advanced_rows[] = {
 
 } // namespace
 
-general_settings general_settings::load() {
-    general_settings values;
-    load_settings(own_config_section(), general_rows, values);
-    return values;
+void general_settings::read(const config_section& section) {
+    load_settings(section, general_rows, *this);
 }
 
-void general_settings::save() const {
-    save_settings(own_config_section(), general_rows, *this);
+void general_settings::write(const config_section& section) const {
+    save_settings(section, general_rows, *this);
 }
 
-advanced_settings advanced_settings::load() {
-    advanced_settings values;
-    load_settings(own_config_section(), advanced_rows, values);
-    return values;
+void advanced_settings::read(const config_section& section) {
+    load_settings(section, advanced_rows, *this);
 }
 
-void advanced_settings::save() const {
-    save_settings(own_config_section(), advanced_rows, *this);
+void advanced_settings::write(const config_section& section) const {
+    save_settings(section, advanced_rows, *this);
 }

@@ -3,11 +3,14 @@
 
 #include "contracts/playback_settings.h"
 
+class config_section;
+
 inline constexpr const wchar_t* default_output_name = L"DirectSound";
 
+// Both read and write themselves as shared_settings asks; a value missing from the file keeps its default.
 struct general_settings {
-    static general_settings load();
-    void save() const;
+    void read(const config_section& section);
+    void write(const config_section& section) const;
 
     std::wstring mpeg_decoder = L"mpg123";
     std::wstring output = default_output_name;
@@ -30,8 +33,8 @@ struct silence_settings {
 };
 
 struct advanced_settings {
-    static advanced_settings load();
-    void save() const;
+    void read(const config_section& section);
+    void write(const config_section& section) const;
 
     switched_length auto_cross{false, -2000};
     switched_length force_cross{false, -1000};

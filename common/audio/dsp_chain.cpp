@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 
 #include <algorithm>
@@ -9,7 +10,13 @@
 
 namespace {
 
-constexpr const wchar_t* chain_key = L"module";
+struct stored_chain {
+    std::wstring names; // joined by "|"
+};
+
+using chain_row = setting_row<stored_chain>;
+
+constexpr chain_row chain_rows[] = {chain_row::at<&stored_chain::names>(L"module")};
 
 bool is_named(dsp_filter& filter, const wchar_t* name) {
     return name && filter.get_name() && equal_ignoring_case(filter.get_name(), name);
@@ -63,13 +70,14 @@ std::vector<std::wstring> dsp_chain::names() const {
 }
 
 void dsp_chain::load(const wchar_t* section) {
-    const std::wstring stored = config_section(section).read(chain_key);
-    for (std::wstring_view name : split(stored, L'|'))
+    stored_chain stored;
+    load_settings(config_section(section), chain_rows, stored);
+    for (std::wstring_view name : split(stored.names, L'|'))
         add(std::wstring(name).c_str());
 }
 
 void dsp_chain::save(const wchar_t* section) const {
-    config_section(section).write(chain_key, join(names(), L"|"));
+    save_settings(config_section(section), chain_rows, stored_chain{join(names(), L"|")});
 }
 
 void* dsp_chain::process(void* data, int bytes, int* out_bytes, const audio_format* in, audio_format* out, bool plain,

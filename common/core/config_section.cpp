@@ -40,10 +40,6 @@ bool config_section::read_bool(const wchar_t* key, bool fallback) const {
     return read_int(key, fallback) != 0;
 }
 
-bool config_section::read_on_off(const wchar_t* key, bool fallback) const {
-    return equal_ignoring_case(read(key, fallback ? L"on" : L"off"), L"on");
-}
-
 bool config_section::write(const wchar_t* key, std::wstring_view value) const {
     return file_.write(name_.c_str(), key, std::wstring(value).c_str());
 }
@@ -58,8 +54,4 @@ bool config_section::write_float(const wchar_t* key, double value) const {
 
 bool config_section::write_bool(const wchar_t* key, bool value) const {
     return write_int(key, value ? 1 : 0);
-}
-
-bool config_section::write_on_off(const wchar_t* key, bool value) const {
-    return write(key, value ? L"on" : L"off");
 }

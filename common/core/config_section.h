@@ -26,15 +26,12 @@ public:
     double read_float(const wchar_t* key, double fallback = 0) const;
     // Stored as 1 or 0.
     bool read_bool(const wchar_t* key, bool fallback = false) const;
-    // Stored as "on" or "off".
-    bool read_on_off(const wchar_t* key, bool fallback = false) const;
 
     // False when the file could not be written; it keeps what it held.
     bool write(const wchar_t* key, std::wstring_view value) const;
     bool write_int(const wchar_t* key, int value) const;
     bool write_float(const wchar_t* key, double value) const;
     bool write_bool(const wchar_t* key, bool value) const;
-    bool write_on_off(const wchar_t* key, bool value) const;
 
 private:
     std::wstring name_;

@@ -165,6 +165,8 @@ struct setting_row {
     // A part of the values that reads and writes its own keys, at this row's place.
     void (*read_part)(const config_section&, Values&) = nullptr;
     void (*write_part)(const config_section&, const Values&) = nullptr;
+    // A key that the values name, such as a mode kept under the name of its choice; it stands in for `key`.
+    std::wstring (*key_of)(const Values&) = nullptr;
 
     // The row of the field that `path` leads to; its type says how it is stored.
     template <auto... path, class Fallback>
@@ -256,6 +258,13 @@ struct setting_row {
         return row;
     }
 
+    // A key made from the values that the rows above it have read; where it comes out empty, the row is left out.
+    constexpr setting_row keyed_by(std::wstring (*key)(const Values&)) const {
+        setting_row row = *this;
+        row.key_of = key;
+        return row;
+    }
+
     constexpr setting_row kept_as(std::wstring (*to)(const std::wstring&),
                                   std::wstring (*from)(const std::wstring&)) const {
         setting_row row = *this;
@@ -291,8 +300,12 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
     for (const setting_row<Values>& row : rows) {
         if (!row.loaded)
             continue;
+        const std::wstring computed_key = row.key_of ? row.key_of(values) : std::wstring();
+        if (row.key_of && computed_key.empty())
+            continue;
+        const wchar_t* const key = row.key_of ? computed_key.c_str() : row.key;
         if (row.kind == type::composed) {
-            row.read_composed(section.read(row.key, row.text), values);
+            row.read_composed(section.read(key, row.text), values);
             continue;
         }
         if (row.kind == type::part) {
@@ -304,7 +317,7 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
         case type::number: {
             const int before = row.fetch_number ? row.fetch_number(field) : *static_cast<int*>(field);
             const int fallback = row.keeps_default ? before : row.number;
-            int number = section.read_int(row.key, fallback);
+            int number = section.read_int(key, fallback);
             if (row.clamps)
                 number = std::clamp(number, row.least, row.beyond - 1);
             else if (number < row.least || number >= row.beyond)
@@ -317,16 +330,15 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
         }
         case type::real: {
             double& real = *static_cast<double*>(field);
-            real = section.read_float(row.key, row.keeps_default ? real : row.real);
+            real = section.read_float(key, row.keeps_default ? real : row.real);
             break;
         }
         case type::flag: {
             const bool before =
                 row.shared_flag ? static_cast<std::atomic<bool>*>(field)->load() : *static_cast<bool*>(field);
             const bool fallback = row.keeps_default ? before : row.number != 0;
-            const bool flag = row.words
-                                  ? row.words->read(section.read(row.key, fallback ? row.words->yes : row.words->no))
-                                  : section.read_int(row.key, fallback) != 0;
+            const bool flag = row.words ? row.words->read(section.read(key, fallback ? row.words->yes : row.words->no))
+                                        : section.read_int(key, fallback) != 0;
             if (row.shared_flag)
                 *static_cast<std::atomic<bool>*>(field) = flag;
             else
@@ -334,7 +346,7 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
             break;
         }
         case type::text: {
-            std::wstring text = section.read(row.key);
+            std::wstring text = section.read(key);
             if (row.from_file)
                 text = row.from_file(text);
             if (text.empty() && row.keeps_default)
@@ -346,7 +358,7 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
         }
         case type::list:
             *static_cast<std::vector<std::wstring>*>(field) =
-                read_list(section, numbered_keys(row.key, row.list_first, row.list_count));
+                read_list(section, numbered_keys(key, row.list_first, row.list_count));
             break;
         case type::composed:
         case type::part:
@@ -359,8 +371,12 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
 template <class Values>
 void save_setting(const config_section& section, const setting_row<Values>& row, const Values& values) {
     using type = typename setting_row<Values>::type;
+    const std::wstring computed_key = row.key_of ? row.key_of(values) : std::wstring();
+    if (row.key_of && computed_key.empty())
+        return;
+    const wchar_t* const key = row.key_of ? computed_key.c_str() : row.key;
     if (row.kind == type::composed) {
-        section.write(row.key, row.composed_text(values));
+        section.write(key, row.composed_text(values));
         return;
     }
     if (row.kind == type::part)
@@ -368,26 +384,26 @@ void save_setting(const config_section& section, const setting_row<Values>& row,
     const void* field = row.field(const_cast<Values&>(values));
     switch (row.kind) {
     case type::number:
-        section.write_int(row.key, row.fetch_number ? row.fetch_number(field) : *static_cast<const int*>(field));
+        section.write_int(key, row.fetch_number ? row.fetch_number(field) : *static_cast<const int*>(field));
         break;
     case type::real:
-        section.write_float(row.key, *static_cast<const double*>(field));
+        section.write_float(key, *static_cast<const double*>(field));
         break;
     case type::flag:
         if (const bool flag = row.shared_flag ? static_cast<const std::atomic<bool>*>(field)->load()
                                               : *static_cast<const bool*>(field);
             row.words)
-            section.write(row.key, flag ? row.words->yes : row.words->no);
+            section.write(key, flag ? row.words->yes : row.words->no);
         else
-            section.write_int(row.key, flag);
+            section.write_int(key, flag);
         break;
     case type::text: {
         const auto& text = *static_cast<const std::wstring*>(field);
-        section.write(row.key, row.to_file ? row.to_file(text) : text);
+        section.write(key, row.to_file ? row.to_file(text) : text);
         break;
     }
     case type::list:
-        write_list(section, numbered_keys(row.key, row.list_first, row.list_count),
+        write_list(section, numbered_keys(key, row.list_first, row.list_count),
                    *static_cast<const std::vector<std::wstring>*>(field));
         break;
     case type::composed:

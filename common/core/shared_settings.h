@@ -1,4 +1,5 @@
-// The settings of an output library, which its page changes on the UI thread while playback threads read them.
+// Settings that a page changes on the UI thread while playback threads read them, under one lock, kept in the section
+// of the library that the code is linked into.
 #pragma once
 
 #include "common/core/config_section.h"
@@ -32,17 +33,18 @@ public:
         values.read(own_config_section());
         set(values);
     }
+    // Reads the file over the values in use, so that where their rows say so, a value that the file lacks keeps the one
+    // in use.
+    Values reload() {
+        auto_sync guard(lock_);
+        values_.read(own_config_section());
+        return values_;
+    }
 
 private:
     mutable critsec lock_;
     Values values_;
 };
-
-// A stored index into a table of `count` rows; the fallback when it names none.
-inline int read_index(const config_section& section, const wchar_t* key, size_t count, int fallback) {
-    const int index = section.read_int(key, fallback);
-    return index >= 0 && size_t(index) < count ? index : fallback;
-}
 
 template <auto& settings>
 class settings_loader : public static_component<app_lifecycle> {

@@ -2,6 +2,7 @@
 
 #include "common/core/app_keys.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "contracts/main_window.h"
 
 namespace {
@@ -10,10 +11,18 @@ constexpr unsigned poll_interval_ms = 83;
 constexpr DWORD buffer_entries = 8;
 constexpr DWORD pressed_bit = 0x80;
 constexpr DWORD previous_track_key = 0x90; // missing from the headers of MinGW
-constexpr const wchar_t* setting_key = L"multimeia_key";
 // A tick without news from DirectInput reads nothing, which costs the system more than the rest of the tick; the
 // keyboard is still read now and then, so that a device that was lost without word is acquired again.
 constexpr int quiet_ticks_between_reads = 12;
+
+struct media_key_settings {
+    bool wanted = true;
+};
+
+using row = setting_row<media_key_settings>;
+
+// The key is spelt as the settings files have it.
+constexpr row rows[] = {row::at<&media_key_settings::wanted>(L"multimeia_key", true)};
 
 constexpr std::pair<DWORD, void (media_key_handler::*)()> key_operations[] = {
     {previous_track_key, &media_key_handler::previous},
@@ -89,12 +98,14 @@ void media_keys::on_timer() {
 
 void media_keys_lifecycle::on_start() {
     started_ = true;
-    media_keys::instance().enable(app_section().read_bool(setting_key, true));
+    media_key_settings stored;
+    load_settings(app_section(), rows, stored);
+    media_keys::instance().enable(stored.wanted);
 }
 
 void media_keys_lifecycle::on_quit() {
     if (std::exchange(started_, false))
-        app_section().write_bool(setting_key, media_keys::instance().is_wanted());
+        save_settings(app_section(), rows, media_key_settings{media_keys::instance().is_wanted()});
     // The handler's library is about to go.
     media_keys::instance().enable(false);
     media_keys::instance().set_handler(nullptr);

@@ -7,20 +7,32 @@ namespace {
 
 using choice_row = setting_row<resampler_choice>;
 
-// The mode is kept under the resampler's own name, which no row can name in advance.
-constexpr choice_row name_rows[] = {choice_row::at<&resampler_choice::name>(L"resample_type")};
+std::wstring mode_key(const resampler_choice& choice) {
+    return choice.name;
+}
+
+constexpr choice_row mode_row = choice_row::at<&resampler_choice::mode>(L"", 0).keyed_by(mode_key);
+constexpr choice_row choice_rows[] = {choice_row::at<&resampler_choice::name>(L"resample_type"), mode_row};
+constexpr choice_row mode_rows[] = {mode_row};
 
 } // namespace
 
 void resampler_choice::read(const config_section& section) {
-    load_settings(section, name_rows, *this);
-    mode = name.empty() ? 0 : section.read_int(name.c_str());
+    *this = {};
+    load_settings(section, choice_rows, *this);
 }
 
 void resampler_choice::write(const config_section& section) const {
-    save_settings(section, name_rows, *this);
-    if (!name.empty())
-        section.write_int(name.c_str(), mode);
+    save_settings(section, choice_rows, *this);
+}
+
+void resampler_choice::read_mode(const config_section& section) {
+    mode = 0;
+    load_settings(section, mode_rows, *this);
+}
+
+void resampler_choice::write_mode(const config_section& section) const {
+    save_settings(section, mode_rows, *this);
 }
 
 int checked_mode(resampler& chosen, int mode) {

@@ -14,6 +14,9 @@ struct resampler_choice {
 
     void read(const config_section& section);
     void write(const config_section& section) const;
+    // The mode alone, that of the named resampler.
+    void read_mode(const config_section& section);
+    void write_mode(const config_section& section) const;
     bool operator==(const resampler_choice&) const = default;
 };
 

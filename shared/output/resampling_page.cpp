@@ -40,13 +40,15 @@ void resampling_page::take_resampler() {
     if (mode_list* modes = chosen->get_modes())
         for (int index = 0; index < modes->count(); ++index)
             add_choice(mode_list_, modes->name(index));
-    const int mode = checked_mode(*chosen, own_config_section().read_int(name.c_str()));
-    select(mode_list_, mode);
-    on_resampler_chosen({name, mode});
+    resampler_choice stored{name};
+    stored.read_mode(own_config_section());
+    stored.mode = checked_mode(*chosen, stored.mode);
+    select(mode_list_, stored.mode);
+    on_resampler_chosen(stored);
 }
 
 void resampling_page::take_mode() {
     const resampler_choice chosen{selected_text(resampler_list_), selection(mode_list_)};
-    own_config_section().write_int(chosen.name.c_str(), chosen.mode);
+    chosen.write_mode(own_config_section());
     on_resampler_chosen(chosen);
 }

@@ -219,3 +219,20 @@ TEST(playlist_menus, refuse_while_the_list_on_show_is_being_filled) {
 }
 
 } // namespace
+
+TEST(collection, a_new_settings_file_gets_the_keys_in_order_and_a_second_run_keeps_its_bytes) {
+    { run program(started); }
+    EXPECT_EQ(kit::settings_keys("playlist"),
+              (std::vector<std::string>{"last_played_track_index", "active_playlist", "playlist0", "playlist_name0",
+                                        "title_format"}));
+
+    store_list(0, L"A", "ab");
+    store_list(1, L"B", "c");
+    settings().write(L"active_playlist", L"B");
+    settings().write(L"last_played_track_index", L"0");
+    settings().write(L"title_format", L"%title%");
+    { run program(started); }
+    const std::string before = kit::settings_file();
+    { run program(started); }
+    EXPECT_EQ(kit::settings_file(), before);
+}

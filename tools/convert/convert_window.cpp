@@ -46,7 +46,7 @@ config_section settings() {
     return config_section(L"convert");
 }
 
-// What the window keeps between runs. The recent folders and names stand between the two tables in the file.
+// What the window keeps between runs.
 struct stored_choices {
     int type = 0;
     std::wstring album_pattern;
@@ -57,6 +57,8 @@ struct stored_choices {
     std::wstring encoder;
     int replaygain = 0;
     int replaygain_db = 0;
+    std::vector<std::wstring> recent_folders;
+    std::vector<std::wstring> recent_file_names;
     std::wstring folder;
     std::wstring file_name;
     bool remove_silence = false;
@@ -71,7 +73,7 @@ std::wstring music_folder() {
 using choice_row = setting_row<stored_choices>;
 using C = stored_choices;
 
-constexpr choice_row run_rows[] = {
+constexpr choice_row choice_rows[] = {
     choice_row::at<&C::type>(L"type", 0),
     choice_row::at<&C::album_pattern>(L"album_pattern", L"%artist% - %album%"),
     choice_row::at<&C::tag>(L"tag", true),
@@ -81,9 +83,8 @@ constexpr choice_row run_rows[] = {
     choice_row::at<&C::encoder>(L"encoder"),
     choice_row::at<&C::replaygain>(L"replaygain", 0),
     choice_row::at<&C::replaygain_db>(L"replaygain_db", 0),
-};
-
-constexpr choice_row output_rows[] = {
+    choice_row::at<&C::recent_folders>(L"recent_folder%02d").numbered(0, recent_keys),
+    choice_row::at<&C::recent_file_names>(L"recent_file%02d").numbered(0, recent_keys),
     choice_row::at<&C::folder>(L"folder", &music_folder),
     choice_row::at<&C::file_name>(L"filename", L"$fname(%file%)"),
     choice_row::at<&C::remove_silence>(L"remove_silence", false),
@@ -93,13 +94,9 @@ constexpr choice_row output_rows[] = {
     choice_row::at<&C::silence, &silence_settings::region_ms>(L"silence_track", 5000),
 };
 
-const std::pair<int, numbered_keys> recent_lists[] = {{IDC_FOLDER, {L"recent_folder%02d", 0, recent_keys}},
-                                                      {IDC_NAME_FORMAT, {L"recent_file%02d", 0, recent_keys}}};
-
-stored_choices read_choices(const config_section& section) {
+stored_choices read_choices() {
     stored_choices stored;
-    load_settings(section, run_rows, stored);
-    load_settings(section, output_rows, stored);
+    load_settings(settings(), choice_rows, stored);
     return stored;
 }
 
@@ -143,8 +140,7 @@ void convert_window::on_create() {
 }
 
 void convert_window::read_settings() {
-    const config_section section = settings();
-    const stored_choices stored = read_choices(section);
+    const stored_choices stored = read_choices();
     set_checked(stored.type == 0 ? IDC_TRACK_MODE : stored.type == 1 ? IDC_ALBUM_MODE : IDC_MULTI_ALBUM_MODE, true);
     set_text(IDC_ALBUM_PATTERN, stored.album_pattern);
     set_checked(IDC_COPY_TAGS, stored.tag);
@@ -160,9 +156,10 @@ void convert_window::read_settings() {
         select(IDC_ENCODER, 0);
     select(IDC_REPLAYGAIN_MODE, std::clamp(stored.replaygain, 0, 2));
     set_slider_pos(IDC_PREAMP, std::clamp(stored.replaygain_db, -1200, 1200));
-    for (const auto& [combo, keys] : recent_lists)
-        for (const std::wstring& entry : read_list(section, keys))
-            add_choice(combo, entry);
+    for (const std::wstring& folder : stored.recent_folders)
+        add_choice(IDC_FOLDER, folder);
+    for (const std::wstring& file_name : stored.recent_file_names)
+        add_choice(IDC_NAME_FORMAT, file_name);
     set_text(IDC_FOLDER, stored.folder);
     set_text(IDC_NAME_FORMAT, stored.file_name);
     set_checked(IDC_REMOVE_SILENCE, stored.remove_silence);
@@ -172,9 +169,8 @@ void convert_window::read_settings() {
 }
 
 void convert_window::write_settings() const {
-    const config_section section = settings();
     // A list without a choice keeps what the file holds.
-    stored_choices stored = read_choices(section);
+    stored_choices stored = read_choices();
     stored.type = checked(IDC_TRACK_MODE) ? 0 : checked(IDC_ALBUM_MODE) ? 1 : 2;
     stored.album_pattern = text(IDC_ALBUM_PATTERN);
     stored.tag = checked(IDC_COPY_TAGS);
@@ -191,11 +187,10 @@ void convert_window::write_settings() const {
     stored.remove_silence = checked(IDC_REMOVE_SILENCE);
     stored.silence = current_silence_settings();
     stored.silence_type = stored.silence.peak_level ? 0 : 1;
+    stored.recent_folders = choices(IDC_FOLDER);
+    stored.recent_file_names = choices(IDC_NAME_FORMAT);
 
-    save_settings(section, run_rows, stored);
-    for (const auto& [combo, keys] : recent_lists)
-        write_list(section, keys, choices(combo));
-    save_settings(section, output_rows, stored);
+    save_settings(settings(), choice_rows, stored);
 }
 
 void convert_window::set_mode_controls() {

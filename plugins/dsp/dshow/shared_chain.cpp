@@ -1,12 +1,19 @@
 #include "plugins/dsp/dshow/shared_chain.h"
 
 #include "common/core/config_section.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "plugins/dsp/dshow/filter_catalogue.h"
 
 namespace {
 
-constexpr const wchar_t* chain_key = L"list";
+struct stored_chain {
+    std::wstring filters; // class ids joined by "|"
+};
+
+using chain_row = setting_row<stored_chain>;
+
+constexpr chain_row chain_rows[] = {chain_row::at<&stored_chain::filters>(L"list")};
 
 void copy_settings(const com_ptr<IBaseFilter>& from, const com_ptr<IBaseFilter>& to) {
     const auto saver = from.query<IPersistStream>(), loader = to.query<IPersistStream>();
@@ -32,8 +39,9 @@ dshow_graph_host& shared_chain::host() {
     auto_sync locked(lock_);
     if (!host_) {
         host_.emplace();
-        const std::wstring stored = own_config_section().read(chain_key);
-        for (std::wstring_view text : split(stored, L'|'))
+        stored_chain stored;
+        load_settings(own_config_section(), chain_rows, stored);
+        for (std::wstring_view text : split(stored.filters, L'|'))
             if (const auto clsid = parse_clsid(text))
                 host_->add(*clsid);
     }
@@ -44,7 +52,7 @@ void shared_chain::store() {
     std::vector<std::wstring> texts;
     for (const CLSID& clsid : host().chain())
         texts.push_back(text_of(clsid));
-    own_config_section().write(chain_key, join(texts, L"|"));
+    save_settings(own_config_section(), chain_rows, stored_chain{join(texts, L"|")});
 }
 
 bool shared_chain::claim(const void* user) {

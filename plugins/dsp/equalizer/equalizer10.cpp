@@ -2,14 +2,35 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/settings_table.h"
 #include "shared/equalizer/band_values.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const wchar_t* enabled_key = L"apply";
-constexpr const wchar_t* values_key = L"bands";
+// The switch and the values as the settings file keeps them.
+struct stored_equalizer {
+    bool enabled = false;
+    equalizer_values values{};
+};
+
+void read_values(std::wstring_view text, stored_equalizer& stored) {
+    const band_values values = parse_band_values(text, equalizer_value_count);
+    std::copy_n(values.begin(), stored.values.size(), stored.values.begin());
+}
+
+// Each value is followed by a comma, the last too.
+std::wstring values_text(const stored_equalizer& stored) {
+    return format_band_values(stored.values) + L",";
+}
+
+using stored_row = setting_row<stored_equalizer>;
+
+constexpr stored_row stored_rows[] = {
+    stored_row::at<&stored_equalizer::enabled>(L"apply", false).in_words(on_off),
+    stored_row::composed(L"bands", L"", read_values, values_text),
+};
 
 constexpr band_coefficients octave_bands[] = {
     {0.99723136f, 0.0013843102f, 1.9972116f}, // 31.25 Hz
@@ -87,13 +108,13 @@ void equalizer_callback::on_track_start(const playback_thread*, const list_info&
 }
 
 void equalizer_lifecycle::on_init() {
-    const config_section settings = own_config_section();
-    equalizer10::instance().set_enabled(settings.read_on_off(enabled_key));
-    equalizer10::instance().set_bands(parse_band_values(settings.read(values_key), equalizer_value_count).data());
+    stored_equalizer stored;
+    load_settings(own_config_section(), stored_rows, stored);
+    equalizer10::instance().set_enabled(stored.enabled);
+    equalizer10::instance().set_bands(stored.values.data());
 }
 
 void equalizer_lifecycle::on_quit() {
-    const config_section settings = own_config_section();
-    settings.write_on_off(enabled_key, equalizer10::instance().is_enabled());
-    settings.write(values_key, format_band_values(equalizer10::instance().values()) + L",");
+    save_settings(own_config_section(), stored_rows,
+                  stored_equalizer{equalizer10::instance().is_enabled(), equalizer10::instance().values()});
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/critsec.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "plugins/dsp/equalizer2/band_tables.h"
 
@@ -9,15 +10,24 @@
 
 namespace {
 
-constexpr const wchar_t* count_key = L"bands";
-
 critsec values_lock;
 band_values current(most_bands + 1);
 std::atomic<unsigned> revision = 1;
 
-std::wstring values_key(int count) {
-    return format_wide(L"Band%d", count);
+// Each band count keeps its values under a key of its own.
+struct stored_bands {
+    int count = 0;
+    std::wstring values;
+};
+
+std::wstring values_key(const stored_bands& stored) {
+    return format_wide(L"Band%d", stored.count);
 }
+
+using stored_row = setting_row<stored_bands>;
+
+constexpr stored_row count_rows[] = {stored_row::at<&stored_bands::count>(L"bands", 0)};
+constexpr stored_row values_rows[] = {stored_row::at<&stored_bands::values>(L"").keyed_by(values_key)};
 
 } // namespace
 
@@ -37,17 +47,21 @@ unsigned band_values_revision() {
 }
 
 int stored_band_count() {
-    return valid_band_count(own_config_section().read_int(count_key));
+    stored_bands stored;
+    load_settings(own_config_section(), count_rows, stored);
+    return valid_band_count(stored.count);
 }
 
 void store_band_count(int count) {
-    own_config_section().write_int(count_key, count);
+    save_settings(own_config_section(), count_rows, stored_bands{count});
 }
 
 band_values stored_band_values(int count) {
-    return parse_band_values(own_config_section().read(values_key(count).c_str()), count + 1);
+    stored_bands stored{count};
+    load_settings(own_config_section(), values_rows, stored);
+    return parse_band_values(stored.values, count + 1);
 }
 
 void store_band_values(const band_values& values) {
-    own_config_section().write(values_key(band_count_of(values)).c_str(), format_band_values(values));
+    save_settings(own_config_section(), values_rows, stored_bands{band_count_of(values), format_band_values(values)});
 }

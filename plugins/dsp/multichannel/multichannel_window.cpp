@@ -3,6 +3,7 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/product.h"
+#include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
 #include "contracts/main_window.h"
@@ -13,14 +14,38 @@
 #include "plugins/dsp/multichannel/resource.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr unsigned refresh_ms = 200;
 constexpr int first_menu_command = 1001;
 constexpr int positions_per_decibel = 5;
-constexpr const wchar_t* position_key = L"pos";
 constexpr const wchar_t* mode_names[] = {L"Delay", L"Output Speaker"};
+
+// What the window leaves behind when it closes. The switch of compression is written for others to read; it starts off.
+struct window_state {
+    bool drc = false;
+    std::optional<POINT> position; // the top left corner, as "x,y"
+};
+
+void read_position(std::wstring_view text, window_state& state) {
+    const std::vector<std::wstring_view> numbers = split(text, L',');
+    if (numbers.size() == 2)
+        state.position = POINT{parse_int(numbers[0]).value_or(0), parse_int(numbers[1]).value_or(0)};
+}
+
+std::wstring position_text(const window_state& state) {
+    const POINT corner = state.position.value_or(POINT{});
+    return format_wide(L"%d,%d", corner.x, corner.y);
+}
+
+using state_row = setting_row<window_state>;
+
+constexpr state_row state_rows[] = {
+    state_row::at<&window_state::drc>(L"drc", false).only_written(),
+    state_row::composed(L"pos", L"", read_position, position_text),
+};
 
 constexpr struct {
     unsigned id;
@@ -135,8 +160,7 @@ void multichannel_window::on_destroy() {
     choices_.store();
     store_enabled(engine().is_enabled());
     const RECT place = screen_rect_of(hwnd);
-    own_config_section().write_bool(L"drc", engine().get_drc());
-    own_config_section().write(position_key, format_wide(L"%d,%d", place.left, place.top));
+    save_settings(own_config_section(), state_rows, window_state{engine().get_drc(), POINT{place.left, place.top}});
     skin_.reset();
 }
 
@@ -232,13 +256,12 @@ void multichannel_window::show_input(const wchar_t* layout, const wchar_t* resol
 }
 
 void multichannel_window::restore_position() {
-    const std::wstring stored = own_config_section().read(position_key);
-    const std::vector<std::wstring_view> numbers = split(stored, L',');
-    if (numbers.size() != 2)
+    window_state stored;
+    load_settings(own_config_section(), state_rows, stored);
+    if (!stored.position)
         return;
     const RECT size = screen_rect_of(hwnd);
-    const RECT place =
-        rect_at(parse_int(numbers[0]).value_or(0), parse_int(numbers[1]).value_or(0), width_of(size), height_of(size));
+    const RECT place = rect_at(stored.position->x, stored.position->y, width_of(size), height_of(size));
     // The monitor on which it last stood may be gone.
     if (MonitorFromRect(&place, MONITOR_DEFAULTTONULL))
         place_window(hwnd, place);

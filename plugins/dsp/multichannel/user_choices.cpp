@@ -8,8 +8,6 @@
 namespace {
 
 constexpr int speed_of_sound = 330;
-constexpr const wchar_t* enabled_key = L"enable";
-
 using row = setting_row<user_choices>;
 using U = user_choices;
 
@@ -55,6 +53,14 @@ constexpr row rows[] = {
     distance<&U::delays, 5>(L"delaylfe"),
 };
 
+struct stored_switch {
+    bool enabled = false;
+};
+
+using switch_row = setting_row<stored_switch>;
+
+constexpr switch_row switch_rows[] = {switch_row::at<&stored_switch::enabled>(L"enable", false)};
+
 float gain_at(int position) {
     return float(std::pow(10, (user_choices::gain_centre - position) * 0.01));
 }
@@ -92,9 +98,11 @@ multichannel_settings user_choices::to_settings() const {
 }
 
 bool load_enabled() {
-    return own_config_section().read_bool(enabled_key);
+    stored_switch stored;
+    load_settings(own_config_section(), switch_rows, stored);
+    return stored.enabled;
 }
 
 void store_enabled(bool enabled) {
-    own_config_section().write_bool(enabled_key, enabled);
+    save_settings(own_config_section(), switch_rows, stored_switch{enabled});
 }

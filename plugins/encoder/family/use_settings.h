@@ -2,8 +2,10 @@
 // "mp2 file encoder". Shared by the library's writers and pages; writers read them only when they open.
 #pragma once
 
+#include "common/core/settings_table.h"
 #include "contracts/writer.h"
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -13,9 +15,15 @@ struct setting_key {
     int default_value;
 };
 
+// The numbers of one use, in the order of its keys.
+struct use_values {
+    static constexpr std::size_t most = 12;
+    std::array<int, most> numbers{};
+};
+
 class use_settings {
 public:
-    // `section_pattern` has one "%s", for "file", "record" or "cast".
+    // `section_pattern` has one "%s", for "file", "record" or "cast". At most use_values::most keys.
     use_settings(const wchar_t* section_pattern, std::initializer_list<setting_key> keys);
 
     // The values of the use, in the order of the keys. A missing key is first written with its default, so that after
@@ -27,7 +35,8 @@ public:
 
 private:
     std::wstring pattern_;
-    std::vector<setting_key> keys_;
+    std::vector<setting_row<use_values>> rows_;
+    use_values defaults_;
 };
 
 // False for a value that the contract's enumeration does not name.

@@ -1,16 +1,29 @@
 #include "plugins/input/archive/archive_page.h"
 
 #include "common/core/config_section.h"
+#include "common/core/settings_table.h"
 #include "plugins/input/archive/resource.h"
 
 namespace {
 
-constexpr const wchar_t* read_tag_key = L"read_tag";
+struct archive_settings {
+    bool read_tags = false;
+};
+
+using row = setting_row<archive_settings>;
+
+constexpr row rows[] = {row::at<&archive_settings::read_tags>(L"read_tag", false)};
+
+void store_reads_tags(bool read_tags) {
+    save_settings(own_config_section(), rows, archive_settings{read_tags});
+}
 
 } // namespace
 
 bool reads_tags_of_members() {
-    return own_config_section().read_bool(read_tag_key);
+    archive_settings stored;
+    load_settings(own_config_section(), rows, stored);
+    return stored.read_tags;
 }
 
 archive_page::archive_page() : options_page(IDD_ARCHIVE_PAGE, L"Archive", L"Input") {}
@@ -20,10 +33,10 @@ void archive_page::on_create() {
 }
 
 void archive_page::on_apply() {
-    own_config_section().write_bool(read_tag_key, checked(IDC_READ_TAG));
+    store_reads_tags(checked(IDC_READ_TAG));
 }
 
 void archive_page::on_reset() {
-    set_checked(IDC_READ_TAG, false);
+    set_checked(IDC_READ_TAG, archive_settings{}.read_tags);
     on_apply();
 }

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr const wchar_t* default_cddb_host = L"gnudb.gnudb.org";
-constexpr int default_cddb_port = 80;
-
 using row = setting_row<cdda_settings>;
 using S = cdda_settings;
 
@@ -15,6 +12,14 @@ constexpr row iso_row = row::at<&S::cddb_iso>(L"cddb_iso", true);
 constexpr row flag_rows[] = {
     row::at<&S::jitter>(L"jitter", true), row::at<&S::cddb>(L"cddb", true), iso_row,
     row::at<&S::cdtext>(L"cdtext", true), row::at<&S::dts>(L"dts", true),
+};
+
+using server_row = setting_row<cddb_server_address>;
+
+// Only read: the file is where the user names another server.
+constexpr server_row server_rows[] = {
+    server_row::at<&cddb_server_address::host>(L"cddb_server", L"gnudb.gnudb.org"),
+    server_row::at<&cddb_server_address::port>(L"cddb_port", 80),
 };
 
 } // namespace
@@ -38,9 +43,7 @@ void write_cddb_iso(bool on) {
 }
 
 cddb_server_address cddb_server() {
-    const config_section section = own_config_section();
     cddb_server_address address;
-    address.host = section.read(L"cddb_server", default_cddb_host);
-    address.port = section.read_int(L"cddb_port", default_cddb_port);
+    load_settings(own_config_section(), server_rows, address);
     return address;
 }

@@ -1,12 +1,10 @@
 #include "plugins/input/http/http_settings.h"
 
 #include "common/core/config_section.h"
-#include "common/core/critsec.h"
 #include "common/core/settings_table.h"
+#include "common/core/shared_settings.h"
 
 namespace {
-
-constexpr const wchar_t* section_name = L"vumo_stream_http.dll";
 
 // Wider than the page's sliders, for those who edit the file. The buffer must hold the first audio that `open` awaits.
 constexpr int min_kb = 16;
@@ -22,26 +20,26 @@ constexpr row rows[] = {
     row::at<&S::wants_metadata>(L"meta", settings_rows::as_before),
 };
 
-critsec lock;
-http_settings values;
+shared_settings<http_settings> shared;
 
 } // namespace
 
 http_settings http_settings::load_settings() {
-    config_section section(section_name);
-    auto_sync guard(lock);
-    ::load_settings(section, rows, values);
-    return values;
+    return shared.reload();
 }
 
 http_settings http_settings::current() {
-    auto_sync guard(lock);
-    return values;
+    return shared.get();
 }
 
 void http_settings::save() const {
-    config_section section(section_name);
-    auto_sync guard(lock);
-    values = *this;
-    save_settings(section, rows, values);
+    shared.save(*this);
+}
+
+void http_settings::read(const config_section& section) {
+    ::load_settings(section, rows, *this);
+}
+
+void http_settings::write(const config_section& section) const {
+    save_settings(section, rows, *this);
 }

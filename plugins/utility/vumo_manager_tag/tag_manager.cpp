@@ -26,22 +26,24 @@ namespace {
 
 constexpr int recent_count = 100, recent_kept = 20;
 
+// Each box keeps its text and, under numbered keys from 00 on, the texts last used in it.
 struct box_setting {
     int id;
     const wchar_t* key;
+    const wchar_t* recent_keys;
     std::wstring tag_texts::*text;
 };
 
 constexpr box_setting boxes[] = {
-    {IDC_ARTIST, L"artist", &tag_texts::artist},
-    {IDC_ALBUM, L"album", &tag_texts::album},
-    {IDC_YEAR, L"year", &tag_texts::year},
-    {IDC_GENRE, L"genre", &tag_texts::genre},
-    {IDC_TRACK, L"track", &tag_texts::track},
-    {IDC_TITLE, L"title", &tag_texts::title},
-    {IDC_SOURCE_FORMAT, L"source-format", &tag_texts::source_format},
-    {IDC_PATTERN, L"dest-pattern", &tag_texts::pattern},
-    {IDC_RENAME_FORMAT, L"rename-format", &tag_texts::rename_format},
+    {IDC_ARTIST, L"artist", L"recent-artist %02d", &tag_texts::artist},
+    {IDC_ALBUM, L"album", L"recent-album %02d", &tag_texts::album},
+    {IDC_YEAR, L"year", L"recent-year %02d", &tag_texts::year},
+    {IDC_GENRE, L"genre", L"recent-genre %02d", &tag_texts::genre},
+    {IDC_TRACK, L"track", L"recent-track %02d", &tag_texts::track},
+    {IDC_TITLE, L"title", L"recent-title %02d", &tag_texts::title},
+    {IDC_SOURCE_FORMAT, L"source-format", L"recent-source-format %02d", &tag_texts::source_format},
+    {IDC_PATTERN, L"dest-pattern", L"recent-dest-pattern %02d", &tag_texts::pattern},
+    {IDC_RENAME_FORMAT, L"rename-format", L"recent-rename-format %02d", &tag_texts::rename_format},
 };
 
 // What the boxes offer until the user has texts of his own there: the special values of the help for the fields, and
@@ -112,9 +114,20 @@ std::wstring file_name_of(const list_info& record) {
     return core::title_format(L"$fname(%file%).$fext(%file%)", &record);
 }
 
-// The texts last used in a box, "recent-artist 00" and on.
-numbered_keys recent_keys(const box_setting& box) {
-    return {L"recent-" + std::wstring(box.key) + L" %02d", 0, recent_count};
+struct box_values {
+    std::wstring text;
+    std::vector<std::wstring> recent;
+};
+
+using box_row = setting_row<box_values>;
+
+struct box_rows {
+    box_row rows[2];
+};
+
+box_rows rows_of(const box_setting& box) {
+    return {{box_row::at<&box_values::text>(box.key),
+             box_row::at<&box_values::recent>(box.recent_keys).numbered(0, recent_count)}};
 }
 
 struct run_choices {
@@ -256,9 +269,11 @@ void tag_manager::load_settings() {
         set_checked(mode_buttons[index], index == std::clamp(stored.mode, 0, 3));
     set_checked(IDC_LIBRARY, stored.library);
     for (const box_setting& box : boxes) {
-        for (const std::wstring& entry : read_list(settings, recent_keys(box)))
+        box_values stored_box;
+        ::load_settings(settings, rows_of(box).rows, stored_box);
+        for (const std::wstring& entry : stored_box.recent)
             add_choice(box.id, entry);
-        set_text(box.id, settings.read(box.key));
+        set_text(box.id, stored_box.text);
     }
     for (const auto& [id, entries] : offered) {
         if (choice_count(id) > 0)
@@ -275,10 +290,8 @@ void tag_manager::store_settings() const {
     const config_section settings = own_config_section();
     save_settings(settings, choice_rows,
                   run_choices{.mode = static_cast<int>(mode()), .library = checked(IDC_LIBRARY)});
-    for (const box_setting& box : boxes) {
-        settings.write(box.key, text(box.id));
-        write_list(settings, recent_keys(box), choices(box.id));
-    }
+    for (const box_setting& box : boxes)
+        save_settings(settings, rows_of(box).rows, box_values{text(box.id), choices(box.id)});
 }
 
 tag_mode tag_manager::mode() const {

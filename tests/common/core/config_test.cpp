@@ -162,7 +162,7 @@ TEST(config_var, a_read_only_file_refuses_a_change_and_keeps_its_bytes) {
     kit::write_file(settings_path(), stored);
     ASSERT_TRUE(SetFileAttributesW(settings_path().c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(config_var().write_int(L"app", L"kept", 1)) << "an unchanged value needs no writing";
-    EXPECT_FALSE(config_section(L"app").write_on_off(L"mute", true));
+    EXPECT_FALSE(config_section(L"app").write(L"mute", L"on"));
     ASSERT_TRUE(SetFileAttributesW(settings_path().c_str(), FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(kit::read_file(settings_path()), stored);
     EXPECT_EQ(unsaved_settings_files(), std::vector{settings_path()});
@@ -190,9 +190,6 @@ TEST(config_section, defaults_stand_in_for_missing_and_empty_values_only) {
     EXPECT_EQ(own.read_float(L"missing", 1.5), 1.5);
     EXPECT_EQ(own.read(L"missing", L"기본"), L"기본");
     EXPECT_FALSE(own.read_bool(L"zero", true));
-    EXPECT_FALSE(own.read_on_off(L"switch", true));
-    own.write_on_off(L"switch", true);
-    EXPECT_TRUE(own.read_on_off(L"switch"));
 }
 
 namespace {
@@ -246,4 +243,77 @@ TEST(settings_table, brings_numbers_into_range_or_to_the_default_and_writes_one_
     EXPECT_EQ(own.read(L"shared"), L"1");
     EXPECT_EQ(own.read(L"first"), L"");
     EXPECT_EQ(own.read(L"second"), L"3");
+}
+
+namespace {
+
+struct named_mode {
+    std::wstring name;
+    int mode = 0;
+};
+
+using named_row = setting_row<named_mode>;
+
+constexpr named_row named_rows[] = {
+    named_row::at<&named_mode::name>(L"chosen"),
+    named_row::at<&named_mode::mode>(L"", 1).keyed_by([](const named_mode& values) { return values.name; }),
+};
+
+} // namespace
+
+namespace {
+
+struct switches {
+    bool on_by_default = true;
+    bool off_by_default = false;
+};
+
+using switch_row = setting_row<switches>;
+
+constexpr switch_row switch_rows[] = {
+    switch_row::at<&switches::on_by_default>(L"switch", true).in_words(on_off),
+    switch_row::at<&switches::off_by_default>(L"missing_switch", false).in_words(on_off),
+};
+
+} // namespace
+
+TEST(settings_table, keeps_a_flag_in_words_and_a_missing_one_at_its_default) {
+    kit::write_file(settings_path(), "[base_library_test.exe]\r\nswitch=off\r\n");
+    const config_section own = own_config_section();
+    switches values;
+    load_settings(own, switch_rows, values);
+    EXPECT_FALSE(values.on_by_default);
+    EXPECT_FALSE(values.off_by_default);
+
+    save_settings(own, switch_rows, switches{true, false});
+    EXPECT_EQ(kit::read_file(settings_path()), "[base_library_test.exe]\r\nswitch=on\r\nmissing_switch=off\r\n");
+    load_settings(own, switch_rows, values);
+    EXPECT_TRUE(values.on_by_default);
+}
+
+TEST(settings_table, keeps_a_value_under_the_key_that_an_earlier_row_read) {
+    const config_section own = own_config_section();
+    own.write(L"chosen", L"FIR");
+    own.write(L"FIR", L"3");
+    own.write(L"Sinc", L"5");
+    named_mode values;
+    load_settings(own, named_rows, values);
+    EXPECT_EQ(values.mode, 3);
+    own.write(L"chosen", L"Linear");
+    load_settings(own, named_rows, values);
+    EXPECT_EQ(values.mode, 1);
+
+    save_settings(own, named_rows, named_mode{L"Sinc", 7});
+    EXPECT_EQ(own.read(L"chosen"), L"Sinc");
+    EXPECT_EQ(own.read(L"Sinc"), L"7");
+    EXPECT_EQ(own.read(L"FIR"), L"3");
+
+    // With no name there is no key: the mode is neither read nor written.
+    own.write(L"chosen", L"");
+    named_mode unnamed{.mode = 9};
+    load_settings(own, named_rows, unnamed);
+    EXPECT_EQ(unnamed.mode, 9);
+    const std::string before = kit::read_file(settings_path());
+    save_settings(own, named_rows, named_mode{L"", 4});
+    EXPECT_EQ(kit::read_file(settings_path()), before);
 }

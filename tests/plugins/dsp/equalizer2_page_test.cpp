@@ -102,3 +102,18 @@ TEST(equalizer2_page, a_slider_shows_its_gain_in_a_tip_under_the_pointer) {
     }
     page.screenshot(L"equalizer2_tip");
 }
+
+TEST(equalizer2_page, applying_writes_the_values_before_their_count_and_keeps_a_stored_file_byte_for_byte) {
+    {
+        kit::loaded_libraries libraries(kit::stage::initialised);
+        shown_page(effect_name).page.apply();
+    }
+    EXPECT_EQ(kit::settings_keys("vumo_dsp_equalizer2.dll"), (std::vector<std::string>{"Band61", "bands"}));
+
+    kit::store_settings(L"vumo_dsp_equalizer2.dll",
+                        L"Band25=1,2,3,4,5,6,7,8,9,10,11,12,-1,-2,-3,-4,-5,-6,-7,-8,-9,-10,-11,-12,0,4\nbands=25");
+    const std::string before = kit::settings_file();
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    shown_page(effect_name).page.apply();
+    EXPECT_EQ(kit::settings_file(), before);
+}

@@ -138,3 +138,13 @@ TEST_F(equalizer_menu, a_preset_travels_through_a_file) {
 }
 
 } // namespace
+
+TEST(equalizer_settings, a_new_file_gets_the_switch_before_the_values_and_a_restart_keeps_the_bytes) {
+    { kit::loaded_libraries libraries(kit::stage::initialised); }
+    EXPECT_EQ(kit::settings_keys("vumo_dsp_equalizer.dll"), (std::vector<std::string>{"apply", "bands"}));
+
+    kit::store_settings(L"vumo_dsp_equalizer.dll", L"apply=on\nbands=-2,0,2,3,2,0,-2,-5,-2,3,7,");
+    const std::string before = kit::settings_file();
+    { kit::loaded_libraries libraries(kit::stage::initialised); }
+    EXPECT_EQ(kit::settings_file(), before);
+}

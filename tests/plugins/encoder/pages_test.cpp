@@ -1,6 +1,7 @@
 // The encoders' pages: what they show, what they store, and how they look.
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 #include "tests/plugins/encoder/pages_support.h"
 
@@ -120,3 +121,15 @@ TEST_F(encoder_pages, the_wma_page_offers_the_profiles_that_can_be_written) {
 }
 
 } // namespace
+
+TEST_F(encoder_pages, a_first_read_writes_the_missing_keys_in_order_and_an_apply_keeps_the_bytes) {
+    kit::store_settings(L"aac file encoder", L"quality=5\nmpeg=1");
+    shown_page shown(L"AAC Encoder (Based ffmpeg)", writer_use::file);
+    EXPECT_EQ(kit::settings_keys("aac file encoder"),
+              (std::vector<std::string>{"quality", "mpeg", "bitrate_mode", "bitrate", "use_bandwidth", "bandwidth",
+                                        "object", "allow_ms", "use_tns", "use_lfe"}));
+    EXPECT_EQ(stored(L"aac file encoder", {L"quality", L"mpeg", L"bitrate"}), L"quality=5 mpeg=1 bitrate=8");
+    const std::string before = kit::settings_file();
+    shown.component().apply();
+    EXPECT_EQ(kit::settings_file(), before);
+}

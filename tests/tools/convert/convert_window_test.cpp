@@ -451,3 +451,22 @@ TEST_F(convert_window, keeps_every_setting_byte_for_byte_when_it_opens_and_close
 
     EXPECT_EQ(kit::read_file(file), before);
 }
+
+TEST_F(convert_window, a_close_writes_the_choices_in_order_and_keeps_a_stored_file_byte_for_byte) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const auto close = [](HWND window) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    };
+    close(open_with_numbered(1));
+    EXPECT_EQ(kit::settings_keys("convert"),
+              (std::vector<std::string>{"type", "album_pattern", "tag", "cuesheet", "utf8", "priority", "encoder",
+                                        "replaygain", "replaygain_db", "folder", "filename", "remove_silence",
+                                        "silence_type", "silence_rms", "silence_db", "silence_track"}));
+
+    kit::store_settings(L"convert", L"recent_folder00=C:\\하나\nrecent_folder01=C:\\둘\nrecent_folder02=\n"
+                                    L"recent_file00=%title%\nfolder=C:\\하나\nfilename=%title%\nsilence_db=-30\ntag=0");
+    const std::string before = kit::settings_file();
+    close(open_with_numbered(1));
+    EXPECT_EQ(kit::settings_file(), before);
+}
