@@ -116,9 +116,15 @@ CHILD_SCRIPT(session_meters_at_144_dpi) {
     for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
         const HWND window = ((*manager).*open)();
         ASSERT_TRUE(window);
-        kit::pump_for(1500);
-        expect_whole_music_level(kit::screenshot(
-            open == &session_manager::open_record_window ? L"record_window_144dpi" : L"cast_window_144dpi", window));
+        // The meter shows the music once its first levels have come, which a busy machine delays.
+        const wchar_t* name =
+            open == &session_manager::open_record_window ? L"record_window_144dpi" : L"cast_window_144dpi";
+        kit::picture shown;
+        EXPECT_TRUE(kit::wait_until([&] {
+            shown = kit::screenshot(name, window);
+            return lowest_row_of_music_level(shown) >= 0;
+        })) << "no level is shown";
+        expect_whole_music_level(shown);
         PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     }
