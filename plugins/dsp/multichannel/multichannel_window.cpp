@@ -6,6 +6,7 @@
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
+#include "common/ui/window_place.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
 #include "contracts/window_snapper.h"
@@ -26,18 +27,15 @@ constexpr const wchar_t* mode_names[] = {L"Delay", L"Output Speaker"};
 // What the window leaves behind when it closes. The switch of compression is written for others to read; it starts off.
 struct window_state {
     bool drc = false;
-    std::optional<POINT> position; // the top left corner, as "x,y"
+    stored_corner position;
 };
 
 void read_position(std::wstring_view text, window_state& state) {
-    const std::vector<std::wstring_view> numbers = split(text, L',');
-    if (numbers.size() == 2)
-        state.position = POINT{parse_int(numbers[0]).value_or(0), parse_int(numbers[1]).value_or(0)};
+    state.position = corner_in_text(text);
 }
 
 std::wstring position_text(const window_state& state) {
-    const POINT corner = state.position.value_or(POINT{});
-    return format_wide(L"%d,%d", corner.x, corner.y);
+    return corner_text(state.position.value_or(window_place{}));
 }
 
 using state_row = setting_row<window_state>;
@@ -160,7 +158,7 @@ void multichannel_window::on_destroy() {
     choices_.store();
     store_enabled(engine().is_enabled());
     const RECT place = screen_rect_of(hwnd);
-    save_settings(own_config_section(), state_rows, window_state{engine().get_drc(), POINT{place.left, place.top}});
+    save_settings(own_config_section(), state_rows, window_state{engine().get_drc(), place_of(place)});
     skin_.reset();
 }
 
