@@ -123,7 +123,9 @@ TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole)
     EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
 }
 
-// The shell's libraries are large, and only a drag, a folder dialog or a first recording needs them.
+// The shell's libraries are large, and only a drag, a folder dialog or a first recording needs them. The 64-bit program
+// binds them at its first call into them; the 32-bit one binds every system library as it loads (cmake/vumo.cmake).
+#ifdef _WIN64
 TEST_F(host, plays_without_loading_the_shell_whether_or_not_it_has_settings_yet) {
     for (const wchar_t* run : {L"first", L"later"}) {
         SCOPED_TRACE(testing::Message() << run);
@@ -135,6 +137,7 @@ TEST_F(host, plays_without_loading_the_shell_whether_or_not_it_has_settings_yet)
     }
     EXPECT_THAT(kit::settings_file(), testing::HasSubstr("record_folder="));
 }
+#endif
 
 TEST_F(host, names_an_essential_library_that_is_missing) {
     ASSERT_TRUE(DeleteFileW(kit::program_path(L"vumo_playback.dll").c_str()));
