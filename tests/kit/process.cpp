@@ -1,6 +1,7 @@
 #include "tests/kit/process.h"
 
 #include "common/core/text.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/wait.h"
 
@@ -10,6 +11,20 @@ namespace kit {
 namespace {
 
 constexpr UINT killed_exit_code = 137;
+
+// A child script waits several times in a row, each time as long as a test may; its own failure says more than ours.
+constexpr int wait_for_end_ms = 3 * patience_ms;
+
+// What a program that does not end has on the screen: a box that nobody answers is the usual cause.
+std::string windows_shown_by(DWORD process_id) {
+    std::wstring shown;
+    for (HWND window : visible_windows(process_id)) {
+        wchar_t said[512] = {};
+        GetDlgItemTextW(window, 0xFFFF, said, static_cast<int>(std::size(said)));
+        shown += format_wide(L"\n  \"%s\" (%s) %s", title_of(window), class_of(window), said);
+    }
+    return to_utf8(shown.empty() ? L" none" : shown);
+}
 
 // By the rules of CommandLineToArgvW.
 std::wstring quoted(const std::wstring& word) {
@@ -51,8 +66,8 @@ std::optional<DWORD> process::exit_code() const {
 }
 
 DWORD process::wait() const {
-    if (!wait_until([&] { return exit_code().has_value(); }))
-        throw std::runtime_error("the program does not end");
+    if (!wait_until([&] { return exit_code().has_value(); }, wait_for_end_ms))
+        throw std::runtime_error("the program does not end; its windows:" + windows_shown_by(id()));
     return *exit_code();
 }
 

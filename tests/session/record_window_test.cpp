@@ -116,6 +116,9 @@ CHILD_SCRIPT(session_meters_at_144_dpi) {
     for (auto open : {&session_manager::open_record_window, &session_manager::open_cast_window}) {
         const HWND window = ((*manager).*open)();
         ASSERT_TRUE(window);
+        // In front, and with no tip of the last click over it, so that the pictures show the window itself.
+        kit::move_mouse({0, 0});
+        kit::activate(window);
         // The meter shows the music once its first levels have come, which a busy machine delays.
         const wchar_t* name =
             open == &session_manager::open_record_window ? L"record_window_144dpi" : L"cast_window_144dpi";
