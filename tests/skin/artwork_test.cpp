@@ -53,11 +53,11 @@ TEST_F(artwork, the_looks_of_a_button_differ) {
     for (const form& wanted : forms)
         for (const skin_control* control : controls_of(put_on(wanted)))
             if (const auto* button = dynamic_cast<const skin_button*>(control)) {
-                const dib* looks[] = {&button->normal_image, &button->over_image, &button->pressed_image,
-                                      &button->disabled_image};
+                const dib looks[] = {button->normal_image.copy(), button->over_image.copy(),
+                                     button->pressed_image.copy(), button->disabled_image.copy()};
                 for (int i = 0; i < 4; ++i)
                     for (int j = 0; j < i; ++j)
-                        EXPECT_TRUE(differ(*looks[i], *looks[j])) << button->id << ": " << j << " and " << i;
+                        EXPECT_TRUE(differ(looks[i], looks[j])) << button->id << ": " << j << " and " << i;
             }
 }
 

@@ -175,6 +175,8 @@ private:
     RECT design_rect_{};
     std::vector<std::unique_ptr<_region>> regions_;
     std::vector<_resize_region*> resize_regions_;
+    // Before the controls, which draw from it.
+    skin_looks looks_;
     // In the order of hit-testing.
     std::vector<std::unique_ptr<skin_control>> controls_;
     std::vector<std::unique_ptr<skin_static>> statics_;

@@ -29,7 +29,7 @@ bool has_looks(const skin_control& control, const skin_button* button) {
            (button && (is_set(button->pressed_src) || has_caption(*button)));
 }
 
-const dib& image_of(const skin_control& control, const skin_button* button, bool hovered, bool pressed) {
+const skin_look& image_of(const skin_control& control, const skin_button* button, bool hovered, bool pressed) {
     if (button && (button->checked || (pressed && control.enabled)) && !button->pressed_image.empty())
         return button->pressed_image;
     if (!control.enabled)
@@ -60,12 +60,12 @@ void draw_item_caption(HDC target, const skin_list_item& item, bool hovered) {
 
 void skin::add_control(const _region* region, std::unique_ptr<skin_control> control) {
     const dib& sheet = *region->image;
-    control->background = sheet.copy(control->draw);
-    control->normal_image = sheet.copy(control->normal_src);
-    control->over_image = sheet.copy(control->over_src);
-    control->disabled_image = sheet.copy(control->disabled_src);
+    control->background = looks_.cut(sheet, control->draw);
+    control->normal_image = looks_.cut(sheet, control->normal_src);
+    control->over_image = looks_.cut(sheet, control->over_src);
+    control->disabled_image = looks_.cut(sheet, control->disabled_src);
     if (auto* button = dynamic_cast<skin_button*>(control.get()); button && is_checkable(*button))
-        button->pressed_image = sheet.copy(button->pressed_src);
+        button->pressed_image = looks_.cut(sheet, button->pressed_src);
     if (auto* slider = dynamic_cast<skin_scroll*>(control.get()))
         prepare_track(*slider, *region);
 
@@ -106,6 +106,7 @@ void skin::clear_control() {
     statics_.clear();
     if (list_detail_)
         list_detail_->statics.clear();
+    looks_.clear();
 }
 
 skin_control* skin::get_control(unsigned id) const {
@@ -181,7 +182,7 @@ void skin::draw_control(skin_control& control, look wanted) {
     if (!control.visible || !has_looks(control, button))
         return;
     const RECT& place = control.draw;
-    const dib& image = image_of(control, button, control.hover_drawn, wanted == look::pressed);
+    const skin_look& image = image_of(control, button, control.hover_drawn, wanted == look::pressed);
     const bool captioned = button && has_caption(*button);
     if (image.empty() || captioned)
         control.background.draw_trans(get_dc(), place.left, place.top);

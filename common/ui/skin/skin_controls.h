@@ -1,11 +1,12 @@
 // The buttons and sliders of a skin: records, not windows. A builder fills one and hands it to skin::add_control.
 //
-// Rectangles are in the coordinates of the region's image, and an all-zero one is absent. add_control cuts the images
-// and turns `hit` and `draw` into window coordinates.
+// Rectangles are in the coordinates of the region's image, and an all-zero one is absent. add_control cuts the looks
+// into the skin's store and turns `hit` and `draw` into window coordinates.
 #pragma once
 
 #include "common/ui/dib.h"
 #include "common/ui/skin/skin_font.h"
+#include "common/ui/skin/skin_looks.h"
 
 #include <functional>
 #include <memory>
@@ -36,10 +37,10 @@ struct skin_control {
     bool enabled = true;
     std::wstring tooltip_text;
 
-    dib background;
-    dib normal_image;
-    dib over_image;
-    dib disabled_image;
+    skin_look background;
+    skin_look normal_image;
+    skin_look over_image;
+    skin_look disabled_image;
     bool hover_drawn = false;
     RECT draw_origin{};
     RECT hit_origin{};
@@ -60,7 +61,7 @@ struct skin_button : skin_control, skin_font {
     // When not 0 this is posted on release, and `id` on press.
     unsigned release_command = 0;
 
-    dib pressed_image;
+    skin_look pressed_image;
 };
 
 struct skin_scroll : skin_control {

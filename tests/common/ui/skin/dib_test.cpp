@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -75,6 +76,35 @@ TEST(dib, keyed_copies_are_those_of_gdi_also_where_the_target_clips) {
                 ASSERT_EQ(std::memcmp(ours.get_row(y), gdis.get_row(y), 40 * 3), 0)
                     << at.x << "," << at.y << (clipped ? " clipped" : "") << ", row " << y;
         }
+}
+
+// The store grows several times over these cuts, wider as well as taller, and each look must still be its part.
+TEST(skin_looks, each_look_draws_as_a_copy_of_its_part_after_the_store_has_grown) {
+    std::mt19937 random(11);
+    dib sheet(700, 90);
+    for (int y = 0; y < sheet.get_height(); ++y)
+        for (int x = 0; x < sheet.get_width(); ++x)
+            reinterpret_cast<RGBTRIPLE*>(sheet.get_row(y))[x] = {BYTE(random()), BYTE(random()), BYTE(random())};
+    std::vector<RECT> parts{{-3, -2, 12, 9}, {690, 80, 710, 100}, {10, 0, 620, 4}};
+    for (int i = 0; i < 200; ++i) {
+        const int left = random() % 680, top = random() % 80;
+        parts.push_back(rect_at(left, top, 1 + random() % 40, 1 + random() % 30));
+    }
+
+    skin_looks store;
+    std::vector<skin_look> looks;
+    for (const RECT& part : parts)
+        looks.push_back(store.cut(sheet, part));
+
+    EXPECT_TRUE(store.cut(sheet, {5, 5, 5, 20}).empty());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const dib expected = sheet.copy(parts[i]), drawn = looks[i].copy();
+        ASSERT_EQ(drawn.get_width(), expected.get_width()) << i;
+        ASSERT_EQ(drawn.get_height(), expected.get_height()) << i;
+        for (int y = 0; y < expected.get_height(); ++y)
+            ASSERT_EQ(std::memcmp(drawn.get_row(y), expected.get_row(y), expected.get_width() * 3), 0)
+                << "look " << i << ", row " << y;
+    }
 }
 
 TEST(dib, text_leaves_no_fringe_of_the_key) {
