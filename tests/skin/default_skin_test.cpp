@@ -181,14 +181,15 @@ TEST_F(default_skin, a_new_caption_leaves_no_trace_of_the_old) {
 
 TEST_F(default_skin, building_every_skin_200_times_leaks_no_handle) {
     auto build_all = [&] {
+        // The tips are made when first asked for, as the pointer would.
         for (const form& wanted : forms)
-            put_on(wanted);
+            put_on(wanted).get_tooltip();
         take_off();
         provider->destroy_dialog_skin(provider->create_dialog_skin(window.hwnd, {0, 0, 400, 300}, L"제목", true));
     };
     build_all();
     const auto before = gdi_objects_and_windows();
-    put_on(main);
+    put_on(main).get_tooltip();
     const auto while_skinned = gdi_objects_and_windows();
     ASSERT_GT(while_skinned.first, before.first);
     ASSERT_GT(while_skinned.second, before.second);

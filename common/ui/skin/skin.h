@@ -32,7 +32,8 @@ public:
     // The picture from which the window is painted. Whoever draws into it invalidates the window.
     HDC get_dc() const { return canvas_.get_memdc(); }
     const dib& get_canvas() const { return canvas_; }
-    HWND get_tooltip() const { return tooltip_; }
+    // Made at the first need.
+    HWND get_tooltip() const;
 
     // Null when the image is missing or damaged. Mostly transparent pixels become `colour_key`.
     static std::unique_ptr<dib> load_png_resource(const wchar_t* type, DWORD id);
@@ -168,7 +169,14 @@ private:
     const bool resizable_;
     HWND hwnd_ = nullptr;
     WNDPROC old_proc_ = nullptr;
-    HWND tooltip_ = nullptr;
+    struct tool_entry {
+        UINT_PTR id;
+        RECT rect;
+        std::wstring text;
+    };
+    mutable HWND tooltip_ = nullptr;
+    // In the tooltip's order, whether or not it has been made.
+    std::vector<tool_entry> tools_;
 
     dib canvas_;
     COLORREF key_colour_ = colour_key;

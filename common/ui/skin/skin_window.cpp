@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const wchar_t* skin_property = L"SKIN_OBJECT";
@@ -50,11 +52,6 @@ void skin::subclass(HWND window) {
     change_style(window, WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX, 0);
     change_extended_style(window, WS_EX_DLGMODALFRAME, 0);
     SetPropW(window, skin_property, this);
-    InitCommonControls();
-    // Under Wine a tip may be handed to the window manager, which would give it the keyboard.
-    tooltip_ =
-        CreateWindowExW(WS_EX_NOACTIVATE, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, core::get_instance(), nullptr);
     old_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wndproc)));
 }
 
@@ -70,7 +67,9 @@ void skin::release_window() {
         return;
     on_capture_lost();
     release_capture_of(hwnd_);
-    DestroyWindow(std::exchange(tooltip_, nullptr));
+    if (tooltip_)
+        DestroyWindow(std::exchange(tooltip_, nullptr));
+    tools_.clear();
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_proc_));
     RemovePropW(std::exchange(hwnd_, nullptr), skin_property);
 }
@@ -107,7 +106,7 @@ std::optional<LRESULT> skin::window_proc(UINT message, WPARAM wparam, LPARAM lpa
         on_lbutton_up(point_of(lparam));
         break;
     case WM_MOUSEMOVE:
-        relay_to_tooltip(tooltip_, {hwnd_, message, wparam, lparam});
+        relay_to_tooltip(get_tooltip(), {hwnd_, message, wparam, lparam});
         on_mouse_move(point_of(lparam));
         break;
     case WM_MOUSELEAVE:
@@ -172,8 +171,32 @@ void skin::invalidate(const RECT& rect) {
         InvalidateRect(hwnd_, &rect, FALSE);
 }
 
-// An empty text removes the tool.
+// A window of its own for the tips costs milliseconds, and a window may be built several times before the pointer
+// comes near it: the tools wait in a list until the tips are first asked for.
+HWND skin::get_tooltip() const {
+    if (tooltip_ || !hwnd_)
+        return tooltip_;
+    InitCommonControls();
+    // Under Wine a tip may be handed to the window manager, which would give it the keyboard.
+    tooltip_ =
+        CreateWindowExW(WS_EX_NOACTIVATE, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, core::get_instance(), nullptr);
+    for (const tool_entry& entry : tools_) {
+        TOOLINFOW tool = tool_of(hwnd_, entry.id, entry.text.c_str());
+        tool.rect = entry.rect;
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    return tooltip_;
+}
+
+// An empty text removes the tool. A tool that is set again goes to the end, as it does in the tooltip. Without a
+// window there are no tips.
 void skin::set_tool(UINT_PTR tool_id, const RECT& rect, const wchar_t* text) {
+    std::erase_if(tools_, [&](const tool_entry& entry) { return entry.id == tool_id; });
+    if (*text && hwnd_)
+        tools_.push_back({tool_id, rect, text});
+    if (!tooltip_)
+        return;
     TOOLINFOW tool = tool_of(hwnd_, tool_id, text);
     tool.rect = rect;
     SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -182,6 +205,11 @@ void skin::set_tool(UINT_PTR tool_id, const RECT& rect, const wchar_t* text) {
 }
 
 void skin::set_tool_text(UINT_PTR tool_id, const wchar_t* text) {
+    const auto found = std::ranges::find(tools_, tool_id, &tool_entry::id);
+    if (found != tools_.end())
+        found->text = text;
+    if (!tooltip_)
+        return;
     TOOLINFOW tool = tool_of(hwnd_, tool_id, text);
     SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
