@@ -27,3 +27,5 @@ inline constexpr UINT msg_tray_visibility = tray_messages + 1;
 
 // To a playlist view's owner when its rows have changed.
 inline constexpr UINT msg_rows_changed = WM_APP + 1;
+// A playlist view posts this to itself, to take drops once the windows of the start are shown.
+inline constexpr UINT msg_accept_drops = WM_APP + 2;

@@ -45,7 +45,8 @@ void playlist_view::setup(bitmap_slider* slider) {
     insert_column(1, L"Time");
     load_icons();
     apply_settings();
-    RegisterDragDrop(hwnd, com_ptr<IDropTarget>(new view_drop_target(*this)).get());
+    // Registering the first drop target of the process takes milliseconds that the start would wait for.
+    PostMessageW(hwnd, msg_accept_drops, 0, 0);
     on_active_playlist_changed();
 }
 
@@ -65,6 +66,10 @@ LRESULT playlist_view::window_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         return on_reflected_notify(*reinterpret_cast<NMHDR*>(lparam));
     if (message == WM_TIMER && on_timer(wparam))
         return 0;
+    if (message == msg_accept_drops) {
+        RegisterDragDrop(hwnd, com_ptr<IDropTarget>(new view_drop_target(*this)).get());
+        return 0;
+    }
     if (message == WM_CAPTURECHANGED)
         end_gesture();
     if (message == WM_KEYDOWN || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
