@@ -21,6 +21,13 @@ std::unique_ptr<dib> decode_png(std::string_view bytes) {
     if (png.width > longest_side || png.height > longest_side || !image->create(png.width, png.height))
         return nullptr;
 
+    // An opaque picture, such as each of the skin's own sheets, goes straight into the bitmap's rows.
+    if (!(png.format & PNG_FORMAT_FLAG_ALPHA)) {
+        png.format = PNG_FORMAT_BGR;
+        const auto stride = -static_cast<png_int_32>(image->get_bytes_scanline());
+        return png_image_finish_read(&png, nullptr, image->get_dib_section_bits(), stride, nullptr) ? std::move(image)
+                                                                                                    : nullptr;
+    }
     png.format = PNG_FORMAT_BGRA;
     std::vector<RGBQUAD> pixels(png.width * png.height);
     if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr))

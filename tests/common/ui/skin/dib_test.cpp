@@ -144,6 +144,7 @@ TEST(dib, loads_pictures_the_right_way_up_from_any_path) {
         skin::load_bitmap_from_file(picture_file(L"palette.bmp", "P").c_str()),
         skin::load_picture_from_file(gif.c_str()),
         skin::load_png_from_file(picture_file(L"그림 🎵.png", "RGBA").c_str()),
+        skin::load_png_from_file(picture_file(L"opaque.png").c_str()),
         skin::load_png_from_file(picture_file(L"palette.png", "P").c_str()),
     };
     for (const auto& image : loaded) {
