@@ -72,7 +72,7 @@ int median(std::vector<int> values) {
     return values[values.size() / 2];
 }
 
-// The skins hold pictures for what they show: the main window holds some 160 drawing objects more with its equalizer
+// The skins hold pictures for what they show: the main window holds dozens of drawing objects more with its equalizer
 // page than without it, and as many fewer in its small form, and a layout can last for minutes. What each layout holds
 // is learnt where it changed between two samples, which leaves a leak only a few commands to grow in, and is taken off
 // the drawing objects of its samples. The first quarter, where libraries are still used for the first time, is left.
