@@ -9,10 +9,13 @@
 
 namespace {
 
-// The standard dialog class under a name by which other programs can find the player.
+// The standard dialog class under a name by which other programs can find the player. The spectrum and the title put
+// pictures on the window many times a second; a drawing context of its own spares the window system finding and setting
+// up one each time. Nothing draws on it but copies of finished pictures, so no state carries from one draw to the next.
 void register_window_class() {
     WNDCLASSW description{};
     GetClassInfoW(get_module_instance(), L"#32770", &description);
+    description.style |= CS_OWNDC;
     description.hInstance = get_module_instance();
     description.lpszClassName = L"VuMoMainWindow";
     RegisterClassW(&description);
