@@ -53,10 +53,24 @@ for process in filter(str.isdigit, os.listdir("/proc")):
 
 } // namespace
 
-icecast::icecast()
-    : port_(free_port()), configuration_(configuration_file(port_)), server_({"icecast2", "-c", configuration_}) {
-    if (!wait_until([&] { return counts_connections(configuration_) && connection::to_port(port_).is_open(); }))
-        throw std::runtime_error("Icecast does not start: " + server_.errors());
+icecast::icecast() {
+    // A port is free when it is chosen, but another test may take it before the server binds it; the server then ends
+    // at once with this complaint, and starts again on another port.
+    constexpr char port_taken[] = "Could not create listener socket";
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        port_ = free_port();
+        configuration_ = configuration_file(port_);
+        server_.emplace(command{"icecast2", "-c", configuration_});
+        const bool settled = wait_until([&] {
+            return server_->exit_code() || (counts_connections(configuration_) && connection::to_port(port_).is_open());
+        });
+        if (settled && !server_->exit_code())
+            return;
+        const std::string errors = server_->errors();
+        if (!settled || attempt == attempts || errors.find(port_taken) == std::string::npos)
+            throw std::runtime_error("Icecast does not start: " + errors);
+    }
 }
 
 std::wstring icecast::url(const std::string& mount) const {

@@ -4,6 +4,7 @@
 #include "tests/kit/tools.h"
 
 #include <list>
+#include <optional>
 
 namespace kit {
 
@@ -29,9 +30,9 @@ public:
 private:
     std::string ask_as_admin(const std::string& path, const command& query = {}) const;
 
-    int port_;
+    int port_ = 0;
     std::wstring configuration_;
-    background_tool server_;
+    std::optional<background_tool> server_;
     std::list<background_tool> sources_;
 };
 

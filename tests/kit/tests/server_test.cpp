@@ -1,9 +1,93 @@
+#include "tests/kit/files.h"
 #include "tests/kit/icecast.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
+#include <winsock2.h>
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace {
+
+// Stands for another test that takes a port in the moment between its choice as a free one and the server's start: it
+// listens on the port of the first server settings file that the kit writes among its generated files, if it gets there
+// before the server.
+class port_thief {
+public:
+    port_thief() {
+        WSADATA details;
+        WSAStartup(MAKEWORD(2, 2), &details);
+        for (const std::wstring& name : kit::names_in(folder_))
+            old_files_.insert(name);
+        watcher_ = std::jthread([this](std::stop_token stop) { watch(stop); });
+    }
+    ~port_thief() {
+        watcher_ = {};
+        if (socket_ != INVALID_SOCKET)
+            closesocket(socket_);
+        WSACleanup();
+    }
+
+    // 0 unless it took the port before the server did.
+    int port() const { return port_; }
+
+private:
+    void watch(const std::stop_token& stop) {
+        const HANDLE change = FindFirstChangeNotificationW(folder_.c_str(), FALSE,
+                                                           FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE |
+                                                               FILE_NOTIFY_CHANGE_LAST_WRITE);
+        // The timeout only lets it see the request to stop.
+        while (!stop.stop_requested() && !tried_) {
+            WaitForSingleObject(change, 10);
+            FindNextChangeNotification(change);
+            if (std::optional<int> port = port_in_new_settings())
+                take(*port);
+        }
+        FindCloseChangeNotification(change);
+    }
+
+    std::optional<int> port_in_new_settings() const {
+        static const std::regex listener("<listen-socket><port>([0-9]+)</port>");
+        for (const std::wstring& name : kit::names_in(folder_)) {
+            if (old_files_.contains(name))
+                continue;
+            // Without throwing, as this thread has nobody to tell.
+            std::ifstream file((folder_ + L"\\" + name).c_str(), std::ios::binary);
+            const std::string settings{std::istreambuf_iterator<char>(file), {}};
+            if (std::smatch found; std::regex_search(settings, found, listener))
+                return std::stoi(found[1]);
+        }
+        return std::nullopt;
+    }
+
+    void take(int port) {
+        tried_ = true;
+        socket_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<u_short>(port))};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(socket_, 1) == 0)
+            port_ = port;
+    }
+
+    const std::wstring folder_ = kit::temp_folder(L"generated");
+    std::set<std::wstring> old_files_;
+    SOCKET socket_ = INVALID_SOCKET;
+    bool tried_ = false; // belongs to `watcher_`
+    std::atomic<int> port_ = 0;
+    std::jthread watcher_;
+};
+
+} // namespace
 
 TEST(kit_server, follows_its_script) {
     auto bytes = kit::to_pcm(kit::noise(1));
@@ -47,4 +131,18 @@ TEST(kit_server, icecast_streams_a_file_with_its_title) {
     EXPECT_TRUE(listener.read_until("StreamTitle='song';").ends_with("'song';"));
     auto heard = kit::ffmpeg::decode(icecast.url("/live"), {"-probesize", 4096, "-t", 0.5});
     EXPECT_NEAR(kit::dominant_frequency(heard), 440, 5);
+}
+
+TEST(kit_server, icecast_starts_on_another_port_when_its_own_is_taken_before_it_binds) {
+    // When the server binds first, the thief has nothing to take, and the next round tries again.
+    for (int round = 0; round < 5; ++round) {
+        port_thief thief;
+        kit::icecast icecast;
+        if (thief.port() == 0)
+            continue;
+        EXPECT_NE(icecast.port(), thief.port());
+        EXPECT_THAT(icecast.statistics(), testing::HasSubstr("<icestats>"));
+        return;
+    }
+    FAIL() << "the server bound its port before another program could take it, every time";
 }
