@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <list>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -156,10 +157,20 @@ std::string http_response(std::string_view body, const std::vector<std::string>&
     return (response + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n").append(body);
 }
 
+// Outgoing connections and the servers that bind port 0 take their ports from the system's dynamic range, which begins
+// at 32768 here. A port chosen at random below it stays free from its choice to its use by a server that binds later.
 int free_port() {
-    SOCKET socket = new_socket();
-    connection owner(socket);
-    return bind_to_free_port(socket);
+    static std::minstd_rand random(GetCurrentProcessId() ^ static_cast<unsigned>(GetTickCount64()));
+    std::uniform_int_distribution<int> below_dynamic_range(20000, 32767);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        SOCKET socket = new_socket();
+        connection owner(socket);
+        const int port = below_dynamic_range(random);
+        const sockaddr_in address = loopback(port);
+        if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return port;
+    }
+    throw std::runtime_error("cannot find a free port");
 }
 
 } // namespace kit

@@ -62,7 +62,7 @@ private:
 std::string http_response(std::string_view body, const std::vector<std::string>& headers = {},
                           std::string_view status = "200 OK");
 
-// A port on which nothing listens just now.
+// A port on which nothing listens just now, below the range from which the system hands out ports of its own.
 int free_port();
 
 } // namespace kit
