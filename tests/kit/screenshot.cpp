@@ -42,9 +42,15 @@ picture screenshot(std::wstring_view name, HWND window) {
         throw std::runtime_error("there is no such window");
     const std::wstring crop =
         format_wide(L"%ldx%ld%+ld%+ld", area.right - area.left, area.bottom - area.top, area.left, area.top);
-    const std::wstring file = build_path(L"screenshots\\" + std::wstring(name) + L".png");
-    // Tests side by side may take pictures of one name: each reads its own, then moves it into place whole.
-    const std::wstring own = file + format_wide(L".%lu.png", GetCurrentProcessId());
+    const std::wstring folder = build_path(L"screenshots");
+    const std::wstring file = folder + L"\\" + std::wstring(name) + L".png";
+    // Tests side by side may take pictures of one name: each reads its own, then moves it into place whole. A process
+    // number tells no two apart, since every desk has a Wine system of its own, so the system picks a free name.
+    CreateDirectoryW(folder.c_str(), nullptr);
+    wchar_t own_name[MAX_PATH];
+    if (!GetTempFileNameW(folder.c_str(), L"shot", 0, own_name))
+        throw std::runtime_error("the screenshot has no file to go to");
+    const std::wstring own = own_name;
     output_of({"import", "-silent", "-window", "root", "-crop", crop, "+repage", "PNG24:" + linux_path(own)});
     picture taken = from_ppm(output_of({"convert", own, "-depth", 8, "ppm:-"}));
     if (!MoveFileExW(own.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))

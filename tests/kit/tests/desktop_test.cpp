@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 namespace {
 
 unique_window window_of(const wchar_t* window_class, DWORD style) {
@@ -33,6 +37,26 @@ TEST(kit_desktop, a_real_click_arrives_and_shows_in_a_screenshot) {
     EXPECT_EQ(after.width, 300);
     EXPECT_EQ(after.at(290, 5), GetSysColor(COLOR_BTNFACE));
     EXPECT_NE(after, before);
+}
+
+// Tests on other desks run in other Wine systems, where a process may have the same number as this one.
+TEST(kit_desktop, screenshots_of_one_name_taken_at_once_by_processes_of_one_number_each_read_their_own) {
+    auto box = window_of(L"STATIC", WS_POPUP);
+    std::atomic<int> failures = 0;
+    const auto take_several = [&] {
+        for (int round = 0; round < 16; ++round) {
+            try {
+                failures += kit::screenshot(L"kit_shared_name", box.get()).width != 300;
+            } catch (const std::exception& failure) {
+                ++failures;
+                std::printf("%s\n", failure.what());
+            }
+        }
+    };
+    std::jthread other(take_several);
+    take_several();
+    other.join();
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(kit_desktop, real_keys_and_a_drag_arrive) {
