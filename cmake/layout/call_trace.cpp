@@ -12,14 +12,15 @@ namespace {
 
 constexpr unsigned slots = 1 << 17;
 std::atomic<void*> seen[slots];
-std::atomic<int> state{0}; // 0 not yet opened, 1 opening, 2 open, 3 no trace asked for
+enum class trace_state { unopened, opening, open, not_asked_for };
+std::atomic<trace_state> state = trace_state::unopened;
 std::atomic_flag writing;
 HANDLE file = INVALID_HANDLE_VALUE;
 char* base = nullptr;
 
 __attribute__((no_instrument_function)) bool open_trace() {
-    int expected = 0;
-    if (state.compare_exchange_strong(expected, 1)) {
+    auto expected = trace_state::unopened;
+    if (state.compare_exchange_strong(expected, trace_state::opening)) {
         wchar_t path[MAX_PATH];
         HMODULE self = nullptr;
         if (GetEnvironmentVariableW(L"VUMO_CALL_TRACE", path, MAX_PATH) &&
@@ -35,17 +36,17 @@ __attribute__((no_instrument_function)) bool open_trace() {
             file = CreateFileW(trace, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
             base = reinterpret_cast<char*>(self);
         }
-        state = file == INVALID_HANDLE_VALUE ? 3 : 2;
+        state = file == INVALID_HANDLE_VALUE ? trace_state::not_asked_for : trace_state::open;
     }
-    while (state == 1)
+    while (state == trace_state::opening)
         YieldProcessor();
-    return state == 2;
+    return state == trace_state::open;
 }
 
 } // namespace
 
 extern "C" __attribute__((no_instrument_function)) void __cyg_profile_func_enter(void* function, void*) {
-    if (state == 3 || !open_trace())
+    if (state == trace_state::not_asked_for || !open_trace())
         return;
     auto slot = (reinterpret_cast<unsigned long long>(function) >> 4) % slots;
     for (void* present = nullptr; !seen[slot].compare_exchange_strong(present, function); present = nullptr) {
