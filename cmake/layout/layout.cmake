@@ -26,8 +26,17 @@ else()
     message(FATAL_ERROR "The linker's script has no lists of constructors where they were looked for")
   endif()
   string(REPLACE "${CMAKE_MATCH_1}" "" script "${script}")
-  string(REPLACE "\n    *(.text)\n" "\n${CMAKE_MATCH_1}    *(.text.startup .text.startup.*)\n${placed}\n    *(.text)\n"
-                 script "${script}")
+  # So is the C runtime's start-up, which comes whole from its archives, not a section a function; and the thunks
+  # through which our code calls other libraries lie each in the code of an archive's member too. The code of the
+  # third-party libraries, built the same way, stays where it was, after the functions placed.
+  set(runtime [[
+    *crtbegin.o(.text) *dllcrt2.o(.text) *crt2.o(.text) *libmingwex.a:*dllentry.o(.text) *libmingwex.a:*dllmain.o(.text)
+    *libmingw32.a:*(.text) *libgcc.a:*(.text) *libgcc_s.a:*(.text) *libmsvcrt.a:*(.text) *.dll.a:*(.text)
+    EXCLUDE_FILE(*libmingwex.a:*) *-w64-mingw32/lib/lib*.a:*(.text)
+]])
+  string(REPLACE "\n    *(.text)\n"
+                 "\n${CMAKE_MATCH_1}    *(.text.startup .text.startup.*)\n${runtime}${placed}\n    *(.text)\n" script
+                 "${script}")
   string(FIND "${script}" "*(.text.startup .text.startup.*)" placed_at)
   if(placed_at EQUAL -1)
     message(FATAL_ERROR "The linker's script has no code section where it was looked for")
