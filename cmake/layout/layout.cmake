@@ -28,8 +28,8 @@ else()
   set(lists "${CMAKE_MATCH_1}")
   string(REPLACE "${lists}" "" script "${script}")
   # So is the C runtime's start-up, which comes whole from its archives, not a section a function; and the thunks
-  # through which our code calls other libraries lie each in the code of an archive's member too. The code of the
-  # third-party libraries, built the same way, stays where it was, after the functions placed.
+  # through which our code calls other libraries lie each in the code of an archive's member too. The third-party
+  # libraries, also compiled without a section for each function, keep their code after the functions placed.
   set(runtime "*crtbegin.o" "*dllcrt2.o" "*crt2.o" "*libmingwex.a:*dllentry.o" "*libmingwex.a:*dllmain.o"
               "*libmingw32.a:*" "*libgcc.a:*" "*libgcc_s.a:*" "*libmsvcrt.a:*" "*.dll.a:*"
               "EXCLUDE_FILE(*libmingwex.a:*) *-w64-mingw32/lib/lib*.a:*")
