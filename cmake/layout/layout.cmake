@@ -1,7 +1,8 @@
-# Where the code lies in each library. The kernel maps a library's pages 64 kB at a time around each page that runs, so
-# code that runs while the player starts and plays, scattered among code that does not, keeps all of it in memory.
-# Every function gets a section of its own, and the linker lays those named in start_order.txt, the functions that ran
-# in a traced start and play, first and in that order, before all the rest.
+# Where the code and the constants lie in each library. The kernel maps a library's pages 64 kB at a time around each
+# page that is read, so what runs while the player starts and plays, scattered among what does not, keeps all of it in
+# memory. Every function gets a section of its own, and the linker lays those named in start_order.txt, the functions
+# that ran in a traced start and play, first and in that order, after the C runtime's start-up and the import thunks
+# and before all the rest. The read-only data that a library reads as it loads lies first in the same way.
 option(VUMO_TRACE_CALLS "Build every library to write the functions that run into the file VUMO_CALL_TRACE names" OFF)
 
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-ffunction-sections>)
@@ -12,7 +13,7 @@ if(VUMO_TRACE_CALLS)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-finstrument-functions>)
   link_libraries(vumo_call_trace)
 else()
-  # The linker's own script, with the traced functions placed ahead of the rest of the code.
+  # The linker's own script, with three edits: the code that runs at start first, and the read-only data likewise.
   set(start_order ${CMAKE_CURRENT_LIST_DIR}/start_order.txt)
   set(layout ${PROJECT_BINARY_DIR}/layout.x)
   execute_process(COMMAND ${CMAKE_LINKER} --verbose OUTPUT_VARIABLE script COMMAND_ERROR_IS_FATAL ANY)
