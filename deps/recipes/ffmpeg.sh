@@ -6,9 +6,11 @@ fetch() { from_debian ffmpeg 5.1.9; }
 build() {
     # MinGW's own exp, log, pow and cos take the x87 unit's slow way: each library calls the C runtime's instead.
     "$cc" $cflags -c compat/windows/crt_maths.c -o crt_maths.o
+    # The C runtime's start-up and the import thunks at the front of the code, where the code that runs at start lies.
+    "$deps_dir/lib/linker_script.py" "$triplet-ld" >layout.x
     ./configure --prefix="$prefix" --enable-cross-compile --target-os=mingw32 --arch="$arch" \
         --cross-prefix="$triplet-" --cc="$cc" --pkg-config=false --extra-cflags="$cflags" \
-        --extra-ldflags="-fstack-protector-strong -Wl,--no-insert-timestamp $PWD/crt_maths.o" \
+        --extra-ldflags="-fstack-protector-strong -Wl,--no-insert-timestamp -Wl,-T,$PWD/layout.x $PWD/crt_maths.o" \
         --enable-shared --disable-static \
         --disable-{everything,autodetect,programs,doc,debug,network,avdevice,avfilter,swscale,postproc} \
         --enable-w32threads \
