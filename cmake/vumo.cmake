@@ -89,7 +89,7 @@ else()
   set(unwinder libgcc_s_seh-1)
 endif()
 file(MAKE_DIRECTORY ${VUMO_PROGRAM_DIR})
-foreach(runtime libstdc++-6 ${unwinder} libwinpthread-1 libssp-0)
+foreach(runtime ${unwinder} libwinpthread-1 libssp-0)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}.dll OUTPUT_VARIABLE path
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(${path} IS_NEWER_THAN ${VUMO_PROGRAM_DIR}/${runtime}.dll)
@@ -98,3 +98,22 @@ foreach(runtime libstdc++-6 ${unwinder} libwinpthread-1 libssp-0)
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()
+
+# The C++ runtime DLL is linked here, from the compiler's static library, with the functions that starting and playing
+# run first (cmake/layout/runtime_order.txt); -lstdc++ finds its import library before the compiler's own.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.a OUTPUT_VARIABLE runtime_archive
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(runtime_folder ${PROJECT_BINARY_DIR}/runtime)
+set(runtime_inputs ${runtime_archive} ${CMAKE_CURRENT_LIST_DIR}/layout/runtime_order.txt
+                   ${PROJECT_SOURCE_DIR}/deps/lib/cxx_runtime.sh ${PROJECT_SOURCE_DIR}/deps/lib/exports_definition.sh
+                   ${PROJECT_SOURCE_DIR}/deps/lib/linker_script.py)
+foreach(input IN LISTS runtime_inputs)
+  if(${input} IS_NEWER_THAN ${runtime_folder}/libstdc++.dll.a)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/deps/lib/cxx_runtime.sh ${VUMO_TRIPLET}
+                            ${CMAKE_CURRENT_LIST_DIR}/layout/runtime_order.txt ${runtime_folder} COMMAND_ERROR_IS_FATAL ANY)
+    break()
+  endif()
+endforeach()
+file(COPY_FILE ${runtime_folder}/libstdc++-6.dll ${VUMO_PROGRAM_DIR}/libstdc++-6.dll ONLY_IF_DIFFERENT)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${runtime_inputs})
+link_directories(BEFORE ${runtime_folder})
