@@ -9,10 +9,25 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const wchar_t* skin_property = L"SKIN_OBJECT";
+
+// The skin of each window that one holds, as its property says too. The procedure looks it up for every message, and
+// Wine asks its server for every property read.
+std::vector<std::pair<HWND, skin*>>& skinned_windows() {
+    static std::vector<std::pair<HWND, skin*>> windows;
+    return windows;
+}
+
+skin* skin_of(HWND window) {
+    const auto& windows = skinned_windows();
+    const auto found = std::ranges::find(windows, window, &std::pair<HWND, skin*>::first);
+    return found == windows.end() ? nullptr : found->second;
+}
 
 TOOLINFOW tool_of(HWND window, UINT_PTR tool_id, const wchar_t* text) {
     // The size that every version of the common controls accepts.
@@ -52,6 +67,9 @@ void skin::subclass(HWND window) {
     change_style(window, WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX, 0);
     change_extended_style(window, WS_EX_DLGMODALFRAME, 0);
     SetPropW(window, skin_property, this);
+    // A window that died under its skin may have left its handle to this one.
+    std::erase_if(skinned_windows(), [window](const auto& entry) { return entry.first == window; });
+    skinned_windows().emplace_back(window, this);
     old_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wndproc)));
 }
 
@@ -71,11 +89,12 @@ void skin::release_window() {
         DestroyWindow(std::exchange(tooltip_, nullptr));
     tools_.clear();
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_proc_));
+    std::erase(skinned_windows(), std::pair(hwnd_, this));
     RemovePropW(std::exchange(hwnd_, nullptr), skin_property);
 }
 
 LRESULT CALLBACK skin::wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = static_cast<skin*>(GetPropW(window, skin_property));
+    skin* self = skin_of(window);
     if (!self)
         return DefWindowProcW(window, message, wparam, lparam);
     // Read first: a handler can lead to the end of the skin.
