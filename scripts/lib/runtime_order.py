@@ -43,7 +43,7 @@ def resident_offsets(pid, library):
     return offsets
 
 
-def player_process(program):
+def player_process():
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             if open(f"/proc/{pid}/comm").read().strip() == "vumo_player.exe" and \
@@ -60,7 +60,7 @@ def main():
                                subprocess.run(["winepath", "-w", song], capture_output=True, text=True).stdout.strip()],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(seconds)
-    blocks = {offset // BLOCK for offset in resident_offsets(player_process(program), "libstdc++-6.dll")}
+    blocks = {offset // BLOCK for offset in resident_offsets(player_process(), "libstdc++-6.dll")}
     subprocess.run(["wineserver", "-k"])
     player.wait()
     for offset, size, name in placed_functions(map_file):
