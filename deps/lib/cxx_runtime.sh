@@ -20,6 +20,7 @@ trap 'rm -rf "$work"' EXIT
 "$triplet-nm" -g --defined-only "$archive" 2>/dev/null | awk 'NF == 3 { print $3 }' | sort -u >"$work/defined"
 # The 32-bit names carry one more underscore in the archive than in the DLL's table.
 [[ $triplet == i686-* ]] && sed -i 's/^_//' "$work/defined"
+# The shipped DLL's exports, those of them that the static library defines.
 "$lib/exports_definition.sh" "$triplet" "$shipped" |
     awk 'FNR == NR { defined[$0] = 1; next }
          /^"/ { name = $1; gsub(/"/, "", name); if (!(name in defined)) next }
