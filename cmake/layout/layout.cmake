@@ -2,7 +2,10 @@
 # page that is read, so what runs while the player starts and plays, scattered among what does not, keeps all of it in
 # memory. Every function gets a section of its own, and the linker lays those named in start_order.txt, the functions
 # that ran in a traced start and play, first and in that order, after the C runtime's start-up and the import thunks
-# and before all the rest. The read-only data that a library reads as it loads lies first in the same way.
+# and before all the rest, followed by what library_order.txt names: the rest of the code that ran in a start and play
+# in which each function and each member of an archive had 64 kB to itself (the third-party libraries, the C runtime's
+# archives, and what the trace missed of ours). The read-only data that a library reads as it loads lies first in the
+# same way.
 option(VUMO_TRACE_CALLS "Build every library to write the functions that run into the file VUMO_CALL_TRACE names" OFF)
 
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-ffunction-sections>)
@@ -13,15 +16,23 @@ if(VUMO_TRACE_CALLS)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-finstrument-functions>)
   link_libraries(vumo_call_trace)
 else()
-  # The linker's own script, with the code and the constants that a library reads as it loads laid out first, our
-  # functions in the order of start_order.txt.
-  set(start_order ${CMAKE_CURRENT_LIST_DIR}/start_order.txt)
+  # The linker's own script, with the code and the constants that a library reads as it loads laid out first: our
+  # functions in the order of start_order.txt, then the rest of the code that runs, in library_order.txt.
+  option(VUMO_SPREAD_LAYOUT "Give every function that start_order.txt does not name 64 kB, and write the linker's \
+map of each program and library, so that the pages in memory tell which functions ran" OFF)
+  set(orders ${CMAKE_CURRENT_LIST_DIR}/start_order.txt ${CMAKE_CURRENT_LIST_DIR}/library_order.txt)
   set(layout ${PROJECT_BINARY_DIR}/layout.x)
   set(script_maker ${PROJECT_SOURCE_DIR}/deps/lib/linker_script.py)
-  execute_process(COMMAND ${script_maker} ${CMAKE_LINKER} ${start_order} OUTPUT_VARIABLE script
+  set(script_arguments ${orders})
+  if(VUMO_SPREAD_LAYOUT)
+    set(script_arguments ${CMAKE_CURRENT_LIST_DIR}/start_order.txt --spread)
+    add_link_options(LINKER:-Map,${PROJECT_BINARY_DIR}/maps/$<TARGET_PROPERTY:NAME>.map)
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/maps)
+  endif()
+  execute_process(COMMAND ${script_maker} ${CMAKE_LINKER} ${script_arguments} OUTPUT_VARIABLE script
                   COMMAND_ERROR_IS_FATAL ANY)
   file(CONFIGURE OUTPUT ${layout} CONTENT "${script}" @ONLY)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${start_order} ${script_maker})
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orders} ${script_maker})
   add_link_options(-Wl,-T,${layout})
 endif()
 

@@ -3,7 +3,8 @@
 triplet=$arch-w64-mingw32
 cc=$triplet-gcc-posix
 cxx=$triplet-g++-posix
-cflags="-O2 -fstack-protector-strong"
+# A section for each function lets the linker lay out first the functions that run as the player starts.
+cflags="-O2 -fstack-protector-strong -ffunction-sections"
 [[ $arch == i686 ]] && cflags+=" -msse2 -mfpmath=sse -mstackrealign"
 unset CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS MAKEFLAGS DESTDIR
 

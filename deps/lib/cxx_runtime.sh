@@ -6,8 +6,8 @@
 # a start that runs a few dozen of them keeps most of its megabyte of code in memory. Here the functions that ORDER
 # names (one a line, "#" for comments) come first. The DLL exports what the compiler's own exports, under the same
 # ordinals, less the few that only its shared build defines, and by ordinal alone: a loader that looks a name up reads
-# names from all over a table of 5,800 of them. --spread gives each function that ORDER names 64 kB of its own, so
-# that the pages in memory tell which of them ran; the linker's map of it is written to FOLDER/libstdc++-6.map.
+# names from all over a table of 5,800 of them. --spread gives each function that ORDER does not name 64 kB of its own,
+# so that the pages in memory tell which of them ran; the linker's map of it is written to FOLDER/libstdc++-6.map.
 set -euo pipefail
 triplet=$1 order=$2 folder=$3 spread=${4:-}
 lib=$(dirname "$0")

@@ -1,14 +1,17 @@
 #!/usr/bin/python3 -B
-"""linker_script.py LINKER [ORDER [--spread]]: prints the linker's own script, with what a library reads as it loads laid out first.
+"""linker_script.py LINKER [ORDER...] [--spread]: prints the linker's own script, with what a library reads as it loads
+laid out first.
 
 The kernel maps a library's pages 64 kB at a time around each page that is read, so code and constants that run at
 start, scattered among what does not run, keep all of it in memory. The script that LINKER prints with --verbose gets
-three edits: the lists of static constructors and destructors, the constructors themselves, the C runtime's start-up and
-the import thunks lie at the front of the code, followed by the functions that ORDER names (a file of names, one a line,
-"#" for comments), each compiled into a section of its own; and the read-only data that a library reads as it loads
-lies at the front of its section. --spread gives each function that ORDER names 64 kB of its own, the kernel's unit of
-mapping, so that the pages in memory tell which of them ran. Exits with a message when the script lacks a place that it
-edits."""
+these edits: the lists of static constructors and destructors, the constructors themselves, the C runtime's start-up and
+the import thunks lie at the front of the code, followed by what the ORDER files name, one a line ("#" for comments):
+functions, each compiled into a section of its own, and the whole code of archives' members, as "ARCHIVE:MEMBER". The
+read-only data that a library reads as it loads lies at the front of its section. The data, the import tables, the
+thread-local storage's template and the lists of initializers, each of them small and each read or written as the
+library loads, share one section. --spread gives all other code a section of its own, ".spread", in which each
+function and member has 64 kB to itself, the kernel's unit of mapping, so that the pages in memory tell which of them
+ran. Exits with a message when the script lacks a place that it edits."""
 import re
 import subprocess
 import sys
@@ -43,31 +46,72 @@ READ_ONLY = """  .rdata BLOCK(__section_alignment__) :
 """
 
 
-def edited(script, functions, spread):
+def section(script, name):
+    """The whole statement of an output section, with the comment before it, and its body."""
+    found = re.search(r"(?:  /\*(?:(?!\*/).)*\*/\n)?  %s BLOCK\(__section_alignment__\) :\n  \{\n(.*?\n)  \}\n"
+                      % re.escape(name), script, re.S)
+    if not found:
+        sys.exit(f"The linker's script has no section {name} where it was looked for")
+    return found[0], found[1]
+
+
+# Each of these sections would take a page of its own, and each is read or written as the library loads: one writable
+# section holds them all, in the place of the import tables, after the read-only data and the exports. The linker finds
+# the import directory by the name of its section and takes its start for the directory's, so the import tables come
+# first and the section keeps their name. Code would reach a thread-local variable of the system's own kind by its
+# offset from the start of the section that holds the template; the compiler emulates them, and the template holds no
+# more than its two marks, which the link checks.
+TLS_CHECK = '    ASSERT(___tls_end__ - ___tls_start__ <= 16, "thread-local variables need a section of their own");\n'
+
+
+def merged_writable(script):
+    (data, data_body), (tls, tls_body), (crt, crt_body) = (section(script, name) for name in (".data", ".tls", ".CRT"))
+    script = script.replace(data, "").replace(tls, "").replace(crt, "")
+    imports, imports_body = section(script, ".idata")
+    # The lists that the script does not name, the dynamic thread-local initializers among them, come last.
+    merged = imports_body + "    . = ALIGN(8);\n" + tls_body + TLS_CHECK + data_body + crt_body + \
+        "    KEEP (*(SORT(.CRT$*)))\n"
+    return script.replace(imports, imports.replace(imports_body, merged))
+
+
+# The code that no ORDER file names, which --spread moves into a section of its own.
+REST = "    *(.text)\n    *(SORT(.text$*))\n     *(.text.*)\n     *(.gnu.linkonce.t.*)\n"
+
+
+def placed(entry):
+    """The pattern that places a function by name, or the whole code of an archive's member named "ARCHIVE:MEMBER"."""
+    return f"    *{entry}(.text)\n" if ":" in entry else f"    *(.text${entry})\n"
+
+
+def edited(script, entries, spread):
     lists = re.search(r"\*\(\.glue_7\)\n(.*SORT_BY_NAME\(\.dtors\.\*\)\)\);\n[^\n]*\n)", script, re.S)
     if not lists:
         sys.exit("The linker's script has no lists of constructors where they were looked for")
     script = script.replace(lists[1], "")
-    gap = "    . = ALIGN(0x10000);\n" if spread else ""
-    code = "".join(f"    {pattern}(.text)\n" for pattern in RUNTIME) + "".join(
-        f"    *(.text${name})\n{gap}" for name in functions)
-    if "\n    *(.text)\n" not in script:
+    code = "".join(f"    {pattern}(.text)\n" for pattern in RUNTIME) + "".join(placed(entry) for entry in entries)
+    if REST not in script:
         sys.exit("The linker's script has no code section where it was looked for")
-    script = script.replace("\n    *(.text)\n", f"\n{lists[1]}    *(.text.startup .text.startup.*)\n{code}    *(.text)\n")
+    first = f"{lists[1]}    *(.text.startup .text.startup.*)\n{code}"
+    script = script.replace(REST, first + ("" if spread else REST))
+    if spread:
+        text = re.search(r"\n  \.text [^\n]*\n  {\n.*?\n  }\n", script, re.S)
+        spread_code = "  .spread BLOCK(0x10000) : SUBALIGN(0x10000)\n  {\n" + REST + "  }\n"
+        script = script.replace(text[0], text[0] + spread_code)
     default_read_only = re.search(r"  \.rdata BLOCK[^\n]*\n  {\n[^}]*}\n(?:[^\n]*\n){4}[^\n]*- __rt_psrelocs_size;\n",
                                   script)
     if not default_read_only or "RUNTIME_PSEUDO_RELOC_LIST__ = . - __rt_psrelocs_size;" not in default_read_only[0]:
         sys.exit("The linker's script has no read-only data section where it was looked for")
     runtime_data = "\n".join(f"    {pattern}(.rdata)" for pattern in RUNTIME)
-    return script.replace(default_read_only[0], READ_ONLY % runtime_data)
+    return merged_writable(script.replace(default_read_only[0], READ_ONLY % runtime_data))
 
 
 def main():
-    linker, order, spread = sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None, sys.argv[3:] == ["--spread"]
+    linker, orders = sys.argv[1], [argument for argument in sys.argv[2:] if argument != "--spread"]
+    spread = "--spread" in sys.argv[2:]
     output = subprocess.run([linker, "--verbose"], capture_output=True, text=True, check=True).stdout
     script = re.search(r"\n=+\n(.*)\n=+\n", output, re.S)[1]
-    functions = [line.strip() for line in open(order) if line.strip() and not line.startswith("#")] if order else []
-    sys.stdout.write(edited(script, functions, spread))
+    entries = [line.strip() for order in orders for line in open(order) if line.strip() and not line.startswith("#")]
+    sys.stdout.write(edited(script, entries, spread))
 
 
 main()
