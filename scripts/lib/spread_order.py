@@ -79,6 +79,7 @@ def player_process():
 
 def main():
     program, maps, song, seconds = os.path.realpath(sys.argv[1]), Path(sys.argv[2]), sys.argv[3], float(sys.argv[4])
+    # A map does not name its library; the base that each library was linked at is its own.
     spread = dict(spread_code(map_file) for map_file in sorted(maps.glob("*.map")))
     player = subprocess.Popen(["wine", os.path.join(program, "vumo_player.exe"),
                                subprocess.run(["winepath", "-w", song], capture_output=True, text=True).stdout.strip()],
