@@ -55,15 +55,15 @@ def section(script, name):
     return found[0], found[1]
 
 
-# Each of these sections would take a page of its own, and each is read or written as the library loads: one writable
-# section holds them all, in the place of the import tables, after the read-only data and the exports. The linker finds
-# the import directory by the name of its section and takes its start for the directory's, so the import tables come
-# first and the section keeps their name. Code would reach a thread-local variable of the system's own kind by its
-# offset from the start of the section that holds the template; the compiler emulates them, and the template holds no
-# more than its two marks, which the link checks.
+# The template of the system's own thread-local variables, which code reaches by their offset from the start of the
+# section that holds it. The compiler emulates them, so the template holds no more than its two marks.
 TLS_CHECK = '    ASSERT(___tls_end__ - ___tls_start__ <= 16, "thread-local variables need a section of their own");\n'
 
 
+# Each of these sections would take a page of its own, and each is read or written as the library loads: one writable
+# section holds them all, in the place of the import tables, after the read-only data and the exports. The linker finds
+# the import directory by the name of its section and takes its start for the directory's, so the import tables come
+# first and the section keeps their name.
 def merged_writable(script):
     (data, data_body), (tls, tls_body), (crt, crt_body) = (section(script, name) for name in (".data", ".tls", ".CRT"))
     script = script.replace(data, "").replace(tls, "").replace(crt, "")
