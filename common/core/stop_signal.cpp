@@ -7,6 +7,7 @@ namespace stop_signal {
 namespace {
 
 std::atomic<bool> closing = false;
+std::atomic<unsigned> downloads_given_up = 0;
 thread_local const thread_scope* innermost = nullptr;
 
 } // namespace
@@ -17,6 +18,14 @@ void close_program() {
 
 bool is_program_closing() {
     return closing;
+}
+
+void give_up_downloads() {
+    ++downloads_given_up;
+}
+
+unsigned download_generation() {
+    return downloads_given_up;
 }
 
 bool is_set() {

@@ -13,6 +13,11 @@ namespace stop_signal {
 VUMO_API void close_program();
 VUMO_API bool is_program_closing();
 
+// Ends the waits of `download` that have begun by now, as when the user asks to close while they hold a playlist.
+VUMO_API void give_up_downloads();
+// Changes at every `give_up_downloads`.
+VUMO_API unsigned download_generation();
+
 // Whether the calling thread's waits should end now: inside a scope, once the program closes or a scope says so.
 // Outside every scope a thread waits as long as its own calls say.
 VUMO_API bool is_set();

@@ -98,9 +98,10 @@ bool dispatch_waiting_messages() {
 
 bool wait_taking_messages(HANDLE done, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* stop) {
     const bool has_windows = IsGUIThread(FALSE);
+    const unsigned generation = stop_signal::download_generation();
     for (;;) {
         if (stop_signal::is_program_closing() || stop_signal::is_set() || (stop && *stop) ||
-            std::chrono::steady_clock::now() >= deadline)
+            generation != stop_signal::download_generation() || std::chrono::steady_clock::now() >= deadline)
             return false;
         const auto step = static_cast<DWORD>(wait_step.count());
         const DWORD seen = has_windows ? MsgWaitForMultipleObjectsEx(1, &done, step, QS_ALLINPUT, MWMO_INPUTAVAILABLE)

@@ -144,7 +144,9 @@ TEST(main_window, takes_its_messages_while_a_list_address_trickles_in_and_then_p
     std::printf("measured: the exit took %.3f s\n", seconds_to_exit(program, main));
 }
 
-// Neither a list server that never answers nor one that stops within its answer holds the window or the exit.
+// Neither a list server that never answers nor one that stops within its answer holds the window. A close while the
+// list is awaited says that the list is still being added, and gives the list up, so that the next close ends the
+// program.
 TEST(main_window, answers_and_exits_while_a_list_address_never_comes) {
     for (const char* sent : {"", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n[playlist]\n"}) {
         kit::server lists([&](kit::connection& client) {
@@ -160,6 +162,10 @@ TEST(main_window, answers_and_exits_while_a_list_address_never_comes) {
         const double slowest = slowest_answer_until(
             main, [&] { return seconds_since(start) > 3; }, 10);
         EXPECT_LT(slowest, 0.5) << sent;
+        EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+                  L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+        // The address, no list after all, is then played as a station.
+        EXPECT_TRUE(kit::wait_until([&] { return lists.connection_count() > 1; }));
         std::printf("measured: the window answered within %.3f s, and the exit took %.3f s\n", slowest,
                     seconds_to_exit(program, main));
     }
