@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -114,6 +115,23 @@ double seconds_to_exit(kit::process& program, HWND main) {
     return seconds;
 }
 
+// The script of a server that answers every request with `sent`, and then sends nothing while the connection lasts.
+std::function<void(kit::connection&)> sends_then_falls_silent(std::string sent) {
+    return [sent](kit::connection& client) {
+        client.read_request();
+        client.send(sent);
+        client.read_to_end();
+    };
+}
+
+// The real program, started on an address of that server, once the server has its first client.
+std::pair<kit::process, HWND> start_player_on(const kit::server& server, const std::wstring& path) {
+    kit::process program = kit::start_player({server.url(path)});
+    const HWND main = kit::wait_for_window(main_class);
+    EXPECT_TRUE(kit::wait_until([&] { return server.connection_count() > 0; }));
+    return {std::move(program), main};
+}
+
 std::string pls_of(const std::wstring& station, const std::string& title) {
     return "[playlist]\nNumberOfEntries=1\nFile1=" + to_utf8(station) + "\nTitle1=" + title + "\n";
 }
@@ -149,14 +167,8 @@ TEST(main_window, takes_its_messages_while_a_list_address_trickles_in_and_then_p
 // program.
 TEST(main_window, answers_and_exits_while_a_list_address_never_comes) {
     for (const char* sent : {"", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n[playlist]\n"}) {
-        kit::server lists([&](kit::connection& client) {
-            client.read_request();
-            client.send(sent);
-            client.read_to_end();
-        });
-        kit::process program = kit::start_player({lists.url(L"/station.pls")});
-        const HWND main = kit::wait_for_window(main_class);
-        EXPECT_TRUE(kit::wait_until([&] { return lists.connection_count() > 0; }));
+        kit::server lists(sends_then_falls_silent(sent));
+        auto [program, main] = start_player_on(lists, L"/station.pls");
 
         const DWORD start = GetTickCount();
         const double slowest = slowest_answer_until(
@@ -174,14 +186,8 @@ TEST(main_window, answers_and_exits_while_a_list_address_never_comes) {
 // A station that accepts and then says nothing, or sends its head and then nothing, as the player closes.
 TEST(main_window, exits_at_once_while_a_station_connects_and_asks_nothing_more) {
     for (const char* sent : {"", "ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n"}) {
-        kit::server station([&](kit::connection& client) {
-            client.read_request();
-            client.send(sent);
-            client.read_to_end();
-        });
-        kit::process program = kit::start_player({station.url(L"/live")});
-        const HWND main = kit::wait_for_window(main_class);
-        EXPECT_TRUE(kit::wait_until([&] { return station.connection_count() > 0; }));
+        kit::server station(sends_then_falls_silent(sent));
+        auto [program, main] = start_player_on(station, L"/live");
         std::printf("measured: the exit took %.3f s\n", seconds_to_exit(program, main));
         EXPECT_EQ(station.connection_count(), 1) << sent;
 
