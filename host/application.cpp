@@ -5,6 +5,7 @@
 #include "common/core/core.h"
 #include "common/core/paths.h"
 #include "common/core/product.h"
+#include "common/core/stop_signal.h"
 #include "common/ui/dialog.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/main_window.h"
@@ -145,6 +146,7 @@ void application::serve_later_starts() {
 void application::stop() {
     if (!std::exchange(initialised_, false))
         return;
+    stop_signal::close_program();
     if (IsWindow(main_hwnd_))
         DestroyWindow(main_hwnd_);
     for (auto player : components<play_manager>())

@@ -1,6 +1,7 @@
 #include "playback/playback_thread.h"
 
 #include "common/core/core.h"
+#include "common/core/stop_signal.h"
 #include "contracts/playback_settings.h"
 #include "playback/engine_core.h"
 #include "playback/session_loop.h"
@@ -50,6 +51,8 @@ bool playback_thread::hand_over(const list_info& next) {
 
 int playback_thread::run() {
     priority(configured_thread_priority());
+    // A station that is still connecting or sending its first audio is given up at a stop.
+    const stop_signal::thread_scope scope([this] { return !control_.is_playing(); });
     session_loop(*this, std::move(first_track_)).run();
     finished_ = true;
     return 0;

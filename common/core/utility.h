@@ -79,8 +79,9 @@ public:
     // Download (utility_download.cpp) and digest (utility_md5.cpp).
 
     static constexpr std::size_t max_download_size = 64 << 20;
-    // Blocks until the whole resource is in `data`. An HTTP error status, a body that is cut short and one larger than
-    // `size_limit` are failures, and leave `data` empty. `headers` may be null.
+    // Waits as `download` does (common/core/download.h) until the whole resource is in `data`. An HTTP error status, a
+    // body that is cut short, one larger than `size_limit` and a wait given up are failures, and leave `data` empty.
+    // `headers` may be null.
     static bool open_url(const wchar_t* url, const wchar_t* headers, std::string& data,
                          std::size_t size_limit = max_download_size);
     // Writes the 16 bytes of the MD5 digest.

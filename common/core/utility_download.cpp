@@ -1,17 +1,22 @@
-#include "common/core/utility.h"
+#include "common/core/download.h"
 
 #include <wininet.h>
 
-#include <optional>
+#include <memory>
+#include <thread>
 
 #include "common/core/handles.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
+#include "common/core/utility.h"
 
 namespace {
 
 constexpr char agent[] = "Internet Explorer";
 constexpr DWORD connect_timeout_ms = 2000;
+constexpr DWORD receive_timeout_ms = 5000;
 constexpr DWORD chunk_size = 16 << 10;
+constexpr auto wait_step = std::chrono::milliseconds(10);
 
 struct internet_closer {
     void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
@@ -27,38 +32,115 @@ std::optional<DWORD> header_number(HINTERNET request, DWORD header) {
     return number;
 }
 
-std::optional<std::string> read_body(HINTERNET request, std::size_t size_limit) {
+// What the fetching thread shares with the caller, who may have stopped waiting for it.
+struct fetch {
+    download_request request;
+    std::atomic<bool> abandoned = false;
+    unique_handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::optional<std::string> body;
+
+    bool is_wanted() const { return !abandoned && !stop_signal::is_program_closing(); }
+};
+
+std::optional<std::string> read_body(HINTERNET request, const fetch& job) {
+    const std::size_t limit = job.request.size_limit;
     const std::size_t announced = header_number(request, HTTP_QUERY_CONTENT_LENGTH).value_or(0);
-    if (announced > size_limit)
+    if (announced > limit)
         return std::nullopt;
     std::string body;
     char chunk[chunk_size];
-    for (DWORD count; InternetReadFile(request, chunk, chunk_size, &count) && count <= size_limit - body.size();) {
+    // A read waits until its buffer is full, so it asks only for what has arrived.
+    for (DWORD available = 0, count = 0;
+         job.is_wanted() && InternetQueryDataAvailable(request, &available, 0, 0) &&
+         InternetReadFile(request, chunk, std::min(std::max(available, DWORD{1}), chunk_size), &count);) {
         if (count == 0)
             return body.size() < announced ? std::nullopt : std::optional(std::move(body));
+        if (count > limit - body.size())
+            return std::nullopt;
         body.append(chunk, count);
     }
     return std::nullopt;
 }
 
-} // namespace
-
-bool utility::open_url(const wchar_t* url, const wchar_t* headers, std::string& data, std::size_t size_limit) {
-    data.clear();
+std::optional<std::string> fetch_body(const fetch& job) {
     const unique_internet session(InternetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
-        return false;
+        return std::nullopt;
     DWORD timeout = connect_timeout_ms;
     InternetSetOptionA(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
+    timeout = receive_timeout_ms;
+    InternetSetOptionA(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
 
-    const std::string extra = to_ansi(or_empty(headers));
+    const std::string extra = to_ansi(job.request.headers);
     const unique_internet request(InternetOpenUrlA(
-        session.get(), to_ansi(url).c_str(), extra.empty() ? nullptr : extra.c_str(), static_cast<DWORD>(extra.size()),
-        INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
+        session.get(), to_ansi(job.request.url).c_str(), extra.empty() ? nullptr : extra.c_str(),
+        static_cast<DWORD>(extra.size()), INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
     if (!request || header_number(request.get(), HTTP_QUERY_STATUS_CODE) >= DWORD{HTTP_STATUS_AMBIGUOUS})
-        return false;
-    std::optional<std::string> body = read_body(request.get(), size_limit);
-    if (body)
-        data = std::move(*body);
+        return std::nullopt;
+    return read_body(request.get(), job);
+}
+
+// False once the thread is asked to quit; the request stays for the loop that ends at it.
+bool dispatch_waiting_messages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
+}
+
+} // namespace
+
+bool wait_taking_messages(HANDLE done, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* stop) {
+    const bool has_windows = IsGUIThread(FALSE);
+    const unsigned generation = stop_signal::download_generation();
+    for (;;) {
+        if (stop_signal::is_program_closing() || stop_signal::is_set() || (stop && *stop) ||
+            generation != stop_signal::download_generation() || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        const auto step = static_cast<DWORD>(wait_step.count());
+        const DWORD seen = has_windows ? MsgWaitForMultipleObjectsEx(1, &done, step, QS_ALLINPUT, MWMO_INPUTAVAILABLE)
+                                       : WaitForSingleObject(done, step);
+        if (seen == WAIT_OBJECT_0)
+            return true;
+        if (has_windows && !dispatch_waiting_messages())
+            return false;
+    }
+}
+
+std::optional<std::string> download(const download_request& request) {
+    if (request.url.empty())
+        return std::nullopt;
+    auto job = std::make_shared<fetch>();
+    if (!job->done)
+        return std::nullopt;
+    job->request = request;
+    job->request.stop = nullptr; // the caller's flag may be gone before the fetch ends
+    const auto deadline = std::chrono::steady_clock::now() + request.patience;
+    try {
+        std::thread([job] {
+            std::optional<std::string> body = fetch_body(*job);
+            job->body = std::move(body);
+            SetEvent(job->done.get());
+        }).detach();
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    if (!wait_taking_messages(job->done.get(), deadline, request.stop)) {
+        job->abandoned = true;
+        return std::nullopt;
+    }
+    return std::move(job->body);
+}
+
+bool utility::open_url(const wchar_t* url, const wchar_t* headers, std::string& data, std::size_t size_limit) {
+    std::optional<std::string> body =
+        download({.url = or_empty(url), .headers = or_empty(headers), .size_limit = size_limit});
+    data = body ? std::move(*body) : std::string();
     return body.has_value();
 }

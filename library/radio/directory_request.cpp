@@ -1,28 +1,19 @@
 #include "library/radio/directory_request.h"
 
 #include "common/core/config_section.h"
-#include "common/core/handles.h"
+#include "common/core/download.h"
 #include "common/core/paths.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
-
-#include <wininet.h>
 
 #include <algorithm>
 
 namespace {
 
-constexpr char agent[] = "Internet Explorer";
-constexpr DWORD connect_timeout_ms = 2000;
-constexpr DWORD receive_timeout_ms = 5000;
 // Far above any real directory, and below what would trouble the program.
 constexpr std::size_t answer_limit = 32 << 20;
-constexpr DWORD chunk_size = 16 << 10;
-
-struct internet_closer {
-    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
-};
-using unique_internet = handle_owner<HINTERNET, internet_closer>;
+// A server that stalls is given up sooner, after a few seconds without data.
+constexpr std::chrono::minutes answer_patience(5);
 
 config_section settings() {
     return config_section(L"vumo_library.dll");
@@ -52,12 +43,6 @@ directory_servers servers() {
     return stored;
 }
 
-DWORD status_of(HINTERNET request) {
-    DWORD status = 0, size = sizeof status;
-    HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
-    return status;
-}
-
 } // namespace
 
 std::wstring icecast_directory_address() {
@@ -82,32 +67,9 @@ void set_ranking_site_address(const std::wstring& address) {
 }
 
 std::optional<std::string> fetch_directory_answer(const std::wstring& address, const std::atomic<bool>& stop) {
-    if (stop || address.empty())
+    if (stop)
         return std::nullopt;
-    const unique_internet session(InternetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session)
-        return std::nullopt;
-    DWORD timeout = connect_timeout_ms;
-    InternetSetOptionA(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-    timeout = receive_timeout_ms;
-    InternetSetOptionA(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
-    const unique_internet request(InternetOpenUrlW(session.get(), address.c_str(), nullptr, 0,
-                                                   INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
-    if (!request || status_of(request.get()) >= HTTP_STATUS_AMBIGUOUS)
-        return std::nullopt;
-    std::string body;
-    char chunk[chunk_size];
-    // A read waits until its buffer is full, so it asks only for what has arrived.
-    for (DWORD available = 0, count = 0;
-         !stop && InternetQueryDataAvailable(request.get(), &available, 0, 0) &&
-         InternetReadFile(request.get(), chunk, std::min(std::max(available, DWORD{1}), chunk_size), &count);) {
-        if (count == 0)
-            return body;
-        if (count > answer_limit - body.size())
-            return std::nullopt;
-        body.append(chunk, count);
-    }
-    return std::nullopt;
+    return download({.url = address, .size_limit = answer_limit, .patience = answer_patience, .stop = &stop});
 }
 
 bool is_station_address(std::wstring_view address) {

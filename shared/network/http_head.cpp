@@ -1,5 +1,6 @@
 #include "shared/network/http_head.h"
 
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr int piece_size = 1024;
+// Each says that the same request is to be made at the Location.
+constexpr int redirect_statuses[] = {301, 302, 303, 307, 308};
 
 template <class Number>
 std::optional<Number> leading_number(std::string_view text) {
@@ -38,7 +41,7 @@ std::optional<std::string_view> take_line(std::string_view& bytes) {
 std::optional<http_head> http_head::receive(tcp_connection& connection, std::chrono::milliseconds patience) {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + patience;
-    for (std::string bytes; bytes.size() < max_size;) {
+    for (std::string bytes; bytes.size() < max_size && !stop_signal::is_set();) {
         auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
         auto piece = left > 0ms ? connection.receive(piece_size, left) : std::nullopt;
         if (!piece)
@@ -81,4 +84,10 @@ std::int64_t http_head::number(std::string_view name) const {
 
 bool http_head::has_field_starting_with(std::string_view prefix) const {
     return std::ranges::any_of(fields_, [&](auto& field) { return starts_with_ignoring_case(field.first, prefix); });
+}
+
+std::optional<std::string_view> http_head::redirect_target() const {
+    if (!status_ || std::ranges::count(redirect_statuses, *status_) == 0)
+        return std::nullopt;
+    return field("Location");
 }

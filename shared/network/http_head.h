@@ -19,6 +19,8 @@ public:
     // 0 for a field that is missing, negative or no number.
     std::int64_t number(std::string_view name) const;
     bool has_field_starting_with(std::string_view prefix) const;
+    // Where a redirect sends the same request; nothing for any other answer.
+    std::optional<std::string_view> redirect_target() const;
     // What arrived behind the head.
     const std::string& body_start() const { return body_start_; }
 

@@ -1,8 +1,11 @@
 #include "shared/network/tcp_connection.h"
 
+#include "common/core/stop_signal.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -78,16 +81,17 @@ void tcp_connection::close() {
         closesocket(std::exchange(socket_, INVALID_SOCKET));
 }
 
+// Also a wait without a stop flag ends when the thread's own stop signal is set.
 bool tcp_connection::wait_for(readiness wanted, milliseconds patience, stop_flag stop) const {
-    if (!stop)
-        return select_once(wanted, patience) == outcome::ready;
     constexpr milliseconds step{10};
-    for (milliseconds waited{0}; waited < patience; waited += step) {
-        if (*stop)
+    milliseconds waited{0};
+    do {
+        if ((stop && *stop) || stop_signal::is_set())
             return false;
-        if (const outcome seen = select_once(wanted, step); seen != outcome::quiet)
+        if (const outcome seen = select_once(wanted, std::min(step, patience - waited)); seen != outcome::quiet)
             return seen == outcome::ready;
-    }
+        waited += step;
+    } while (waited < patience);
     return false;
 }
 

@@ -19,8 +19,8 @@ public:
     tcp_connection(const tcp_connection&) = delete;
     tcp_connection& operator=(const tcp_connection&) = delete;
 
-    // A call given a stop flag waits in short steps and gives up, as it would when its time is up, once the flag is
-    // set.
+    // A call waits in short steps and gives up, as it would when its time is up, once the stop flag that it is given
+    // or the thread's `stop_signal` is set.
 
     // Closes an earlier connection first. The name look-up has only the system's own time limit.
     bool connect(const std::string& host, int port, milliseconds patience, stop_flag stop = nullptr);

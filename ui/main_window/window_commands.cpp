@@ -1,4 +1,5 @@
 #include "common/core/core.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
 #include "contracts/session_manager.h"
@@ -27,9 +28,11 @@ void show_message(const wchar_t* text) {
 void close_command() {
     if (!main_hwnd())
         return;
-    if (std::ranges::any_of(core::get_player(true)->get_playlists(), &playlist::is_busy))
+    if (std::ranges::any_of(core::get_player(true)->get_playlists(), &playlist::is_busy)) {
+        // A list that a server is slow to send is given up, so that the add ends soon and the next close can be done.
+        stop_signal::give_up_downloads();
         show_message(L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
-    else
+    } else
         DestroyWindow(main_hwnd());
 }
 

@@ -1,5 +1,6 @@
 #include "plugins/input/cdda/lookup_window.h"
 
+#include "common/core/stop_signal.h"
 #include "plugins/input/cdda/messages.h"
 #include "plugins/input/cdda/resource.h"
 
@@ -39,6 +40,8 @@ lookup_window::~lookup_window() {
 
 void lookup_window::on_create() {
     worker_ = std::thread([this] {
+        // The program may close over this window; its requests then end at once.
+        const stop_signal::thread_scope until_closing([] { return false; });
         look_up_disc(slot_, disc_, *this);
         PostMessageW(hwnd, msg_lookup_done, 0, 0);
     });

@@ -1,5 +1,6 @@
 #include "plugins/input/http/http_request.h"
 
+#include "common/core/stop_signal.h"
 #include "shared/network/http_address.h"
 
 #include <utility>
@@ -9,7 +10,6 @@ namespace {
 constexpr std::chrono::seconds patience(5);
 constexpr int max_redirects = 10;
 constexpr int status_ok = 200;
-constexpr int status_found = 302;
 
 std::string request_text(const http_address& address, bool http_1_1, bool wants_metadata) {
     std::string text = "GET " + address.path + (http_1_1 ? " HTTP/1.1\r\n" : " HTTP/1.0\r\n");
@@ -25,7 +25,7 @@ std::string request_text(const http_address& address, bool http_1_1, bool wants_
 
 http_answer request_stream(tcp_connection& connection, std::string url, bool wants_metadata) {
     bool http_1_1 = true;
-    for (int redirects = 0; redirects <= max_redirects;) {
+    for (int redirects = 0; redirects <= max_redirects && !stop_signal::is_set();) {
         auto address = http_address::parse(url);
         if (!address)
             return {.error = L"주소형식이 잘못되었습니다"};
@@ -37,8 +37,8 @@ http_answer request_stream(tcp_connection& connection, std::string url, bool wan
         auto head = http_head::receive(connection, patience);
         if (head && head->status().value_or(status_ok) == status_ok)
             return {.head = head, .url = url};
-        if (head && head->status() == status_found && head->field("Location")) {
-            url = *head->field("Location");
+        if (auto target = head ? head->redirect_target() : std::nullopt) {
+            url = *target;
             ++redirects;
         } else if (!std::exchange(http_1_1, false)) {
             break;

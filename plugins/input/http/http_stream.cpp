@@ -1,5 +1,6 @@
 #include "plugins/input/http/http_stream.h"
 
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "plugins/input/http/http_request.h"
@@ -35,7 +36,8 @@ bool http_stream::open(const wchar_t* location) {
 
     std::string url = fits_ansi(location) ? to_ansi(location) : to_utf8(location);
     http_answer answer = request_stream(connection_, url, settings.wants_metadata);
-    if (answer.error)
+    // Nobody waits to hear why a connection that was given up did not come about.
+    if (answer.error && !stop_signal::is_set())
         status_.report_error(answer.error);
     if (!answer.head)
         return false;
@@ -73,6 +75,7 @@ void http_stream::accept_response(std::string_view url, const http_head& head) {
     body_start_ = head.body_start();
     received_bytes_ = 0;
     starved_ = false;
+    connection_lost_ = false;
     fifo_.flush();
     if (head.status()) {
         content_type = lower_case(from_ansi(head.field("Content-Type").value_or("audio/mpeg")));
@@ -82,7 +85,8 @@ void http_stream::accept_response(std::string_view url, const http_head& head) {
 
 bool http_stream::wait_for_first_audio() {
     const auto deadline = std::chrono::steady_clock::now() + first_audio_patience;
-    while (running_ && fifo_.size() < low_water_bytes && std::chrono::steady_clock::now() < deadline) {
+    while (running_ && fifo_.size() < low_water_bytes && std::chrono::steady_clock::now() < deadline &&
+           !stop_signal::is_set()) {
         Sleep(poll_interval.count());
         utility::message_pump();
     }
@@ -95,6 +99,8 @@ int http_stream::run() {
     bool more = take_body(body_start_);
     while (more && running_)
         more = advance_buffering() && receive_piece();
+    if (connection_lost_)
+        status_.report_error(L"연결이 끊어졌습니다");
     connection_.close();
     running_ = false;
     end_buffering();
@@ -108,6 +114,8 @@ bool http_stream::receive_piece() {
         return true;
     }
     auto piece = connection_.receive(piece_size, poll_interval);
+    if (!piece)
+        connection_lost_ = !has_all_audio();
     return piece && take_body(*piece);
 }
 
@@ -119,9 +127,13 @@ bool http_stream::take_body(std::string_view bytes) {
             demuxer_.feed(bytes, *this);
         status_.report_piece(received_bytes_);
     }
+    return !has_all_audio();
+}
+
+bool http_stream::has_all_audio() const {
     if (chunks_)
-        return !chunks_->has_ended();
-    return is_live() || received_bytes_ < content_length_;
+        return chunks_->has_ended();
+    return !is_live() && received_bytes_ >= content_length_;
 }
 
 bool http_stream::advance_buffering() {

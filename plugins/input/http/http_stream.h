@@ -33,6 +33,7 @@ private:
     int run() override;
     bool receive_piece();
     bool take_body(std::string_view bytes);
+    bool has_all_audio() const;
     bool advance_buffering();
     void end_buffering();
     void on_audio(std::string_view bytes) override;
@@ -41,7 +42,8 @@ private:
 
     sync_chunk fifo_;
     std::atomic<bool> running_ = false;
-    bool starved_ = false; // the reader has asked for more after the end
+    bool starved_ = false;         // the reader has asked for more after the end
+    bool connection_lost_ = false; // the server ended or broke the connection before the end of the audio
     int capacity_ = 0;
     std::int64_t content_length_ = 0;
 

@@ -3,14 +3,21 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr std::size_t max_title_bytes = 256;
 
+// Stations send UTF-8 as often as the code page. A cut never splits a character of UTF-8.
 std::wstring title_text(std::string_view bytes) {
-    return from_ansi(bytes.substr(0, max_title_bytes));
+    if (!reads_as_utf8(bytes))
+        return from_ansi(bytes.substr(0, max_title_bytes));
+    std::size_t end = std::min(bytes.size(), max_title_bytes);
+    while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    return from_utf8(bytes.substr(0, end));
 }
 
 const wchar_t* server_type_of(const http_head& head) {

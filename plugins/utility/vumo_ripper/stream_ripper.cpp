@@ -69,8 +69,8 @@ rip_result stream_ripper::open(const std::wstring& url, const std::wstring& targ
         head = http_head::receive(connection_, head_patience);
         if (!head)
             return rip_result::no_connection;
-        const auto location = head->field("Location");
-        if (head->status() == 302 && location && redirects < most_redirects) {
+        const auto location = head->redirect_target();
+        if (location && redirects < most_redirects) {
             address_text = std::string(trimmed(*location));
             continue;
         }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -77,4 +79,140 @@ TEST(main_window, keeps_answering_a_station_with_a_title_after_every_byte_and_sh
     std::printf("measured: the stop took %.3f s and the exit %.3f s\n", stop_seconds, exit_seconds);
     EXPECT_LT(stop_seconds, 0.5);
     EXPECT_LT(exit_seconds, 2);
+}
+
+namespace {
+
+// The longest that the window took to answer while `done` was false, up to a minute.
+double slowest_answer_until(HWND window, const std::function<bool()>& done, double limit_seconds) {
+    const DWORD start = GetTickCount();
+    double slowest = 0;
+    while (!done()) {
+        if (seconds_since(start) > limit_seconds) {
+            ADD_FAILURE() << "still waiting after " << limit_seconds << " s";
+            break;
+        }
+        const DWORD asked = GetTickCount();
+        DWORD_PTR result;
+        const bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60'000, &result);
+        slowest = std::max(slowest, seconds_since(asked));
+        if (!answered) {
+            ADD_FAILURE() << "no answer within a minute";
+            break;
+        }
+        Sleep(50);
+    }
+    return slowest;
+}
+
+// Seconds from a close of the main window to the end of the process; fails the test beyond 2 s.
+double seconds_to_exit(kit::process& program, HWND main) {
+    const DWORD closing = GetTickCount();
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.handle(), 30'000), WAIT_OBJECT_0);
+    const double seconds = seconds_since(closing);
+    EXPECT_LT(seconds, 2);
+    return seconds;
+}
+
+// The script of a server that answers every request with `sent`, and then sends nothing while the connection lasts.
+std::function<void(kit::connection&)> sends_then_falls_silent(std::string sent) {
+    return [sent](kit::connection& client) {
+        client.read_request();
+        client.send(sent);
+        client.read_to_end();
+    };
+}
+
+// The real program, started on an address of that server, once the server has its first client.
+std::pair<kit::process, HWND> start_player_on(const kit::server& server, const std::wstring& path) {
+    kit::process program = kit::start_player({server.url(path)});
+    const HWND main = kit::wait_for_window(main_class);
+    EXPECT_TRUE(kit::wait_until([&] { return server.connection_count() > 0; }));
+    return {std::move(program), main};
+}
+
+std::string pls_of(const std::wstring& station, const std::string& title) {
+    return "[playlist]\nNumberOfEntries=1\nFile1=" + to_utf8(station) + "\nTitle1=" + title + "\n";
+}
+
+} // namespace
+
+// The list comes one byte at a time; the window answers meanwhile, and plays the station once the list is whole.
+TEST(main_window, takes_its_messages_while_a_list_address_trickles_in_and_then_plays_its_station) {
+    kit::server station([](kit::connection& client) {
+        client.read_request();
+        client.read_to_end();
+    });
+    const std::string list = pls_of(station.url(L"/live"), "Trickle");
+    kit::server lists([&](kit::connection& client) {
+        client.read_request();
+        client.send("HTTP/1.0 200 OK\r\nContent-Type: audio/x-scpls\r\n\r\n");
+        for (char byte : list)
+            if (Sleep(40); !client.send(std::string(1, byte)))
+                return;
+    });
+    kit::process program = kit::start_player({lists.url(L"/station.pls")});
+    const HWND main = kit::wait_for_window(main_class);
+
+    const double slowest = slowest_answer_until(
+        main, [&] { return station.connection_count() > 0; }, 30);
+    std::printf("measured: while the list came, the window answered within %.3f s\n", slowest);
+    EXPECT_LT(slowest, 0.5);
+    std::printf("measured: the exit took %.3f s\n", seconds_to_exit(program, main));
+}
+
+// Neither a list server that never answers nor one that stops within its answer holds the window. A close while the
+// list is awaited says that the list is still being added, and gives the list up, so that the next close ends the
+// program.
+TEST(main_window, answers_and_exits_while_a_list_address_never_comes) {
+    for (const char* sent : {"", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n[playlist]\n"}) {
+        kit::server lists(sends_then_falls_silent(sent));
+        auto [program, main] = start_player_on(lists, L"/station.pls");
+
+        const DWORD start = GetTickCount();
+        const double slowest = slowest_answer_until(
+            main, [&] { return seconds_since(start) > 3; }, 10);
+        EXPECT_LT(slowest, 0.5) << sent;
+        EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+                  L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+        // The address, no list after all, is then played as a station.
+        EXPECT_TRUE(kit::wait_until([&] { return lists.connection_count() > 1; }));
+        std::printf("measured: the window answered within %.3f s, and the exit took %.3f s\n", slowest,
+                    seconds_to_exit(program, main));
+    }
+}
+
+// A station that accepts and then says nothing, or sends its head and then nothing, as the player closes.
+TEST(main_window, exits_at_once_while_a_station_connects_and_asks_nothing_more) {
+    for (const char* sent : {"", "ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n"}) {
+        kit::server station(sends_then_falls_silent(sent));
+        auto [program, main] = start_player_on(station, L"/live");
+        std::printf("measured: the exit took %.3f s\n", seconds_to_exit(program, main));
+        EXPECT_EQ(station.connection_count(), 1) << sent;
+
+        const DWORD starting = GetTickCount();
+        kit::process next = kit::start_player();
+        const HWND next_main = kit::wait_for_window(main_class);
+        DWORD_PTR result;
+        EXPECT_TRUE(SendMessageTimeoutW(next_main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+        std::printf("measured: the next start answered after %.3f s\n", seconds_since(starting));
+        seconds_to_exit(next, next_main);
+    }
+}
+
+// The station ends the connection in the middle of its stream; the row says so.
+TEST(main_window, says_in_the_row_that_a_station_dropped_its_connection) {
+    const std::string audio = kit::read_file(kit::fixtures::encoded(L"mp3", kit::noise(2), {"-b:a", "128k"}));
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n" + audio);
+    });
+    running_window window;
+    window.add_record(station.url(L"/live"));
+
+    window.press(main_control::play);
+
+    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(0).find(L"연결이 끊어졌습니다") != std::wstring::npos; }))
+        << to_utf8(window.row_text(0));
 }

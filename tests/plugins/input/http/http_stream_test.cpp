@@ -1,5 +1,6 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "contracts/stream.h"
 #include "contracts/stream_listener.h"
@@ -10,6 +11,7 @@
 
 #include <gmock/gmock.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -47,6 +49,10 @@ std::string noise(std::size_t size) {
     std::ranges::generate(bytes, std::mt19937(unsigned(size)));
     return bytes;
 }
+
+const std::string ok = "HTTP/1.1 200 OK\r\n";
+// What a listener hears when a server ends the connection before the end of the audio.
+const std::wstring lost = L"1 연결이 끊어졌습니다 @0";
 
 class http_stream : public testing::Test {
 protected:
@@ -87,7 +93,7 @@ TEST_F(http_stream, plays_a_station_to_its_end_and_reports_its_titles_to_that_pl
     EXPECT_EQ(request, "GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(station.port()) +
                            "\r\nRange: bytes=0\r\nAccept: */*\r\nIcy-MetaData:1\r\nUser-Agent: Vumo Player\r\n"
                            "Connection: Close\r\n\r\n");
-    EXPECT_THAT(main_listener.titles, ElementsAre(L"1 라디오 @0", L"0 가수 - 노래 @1500"));
+    EXPECT_THAT(main_listener.titles, ElementsAre(L"1 라디오 @0", L"0 가수 - 노래 @1500", lost));
     EXPECT_THAT(main_listener.rows,
                 ElementsAre(L"Address=" + station.url(L"/live"), L"Content Type=audio/mpeg", L"Server Type=Shoutcast",
                             L"Server=cast", L"Stream Title=라디오", L"MetaData Interval=500", L"Received Data=20500",
@@ -108,8 +114,11 @@ TEST_F(http_stream, a_title_after_every_byte_is_told_at_most_once_for_each_piece
 
     EXPECT_TRUE(read_all(station.url()) == audio);
 
-    const std::vector<std::wstring>& titles = main_listener.titles;
+    std::vector<std::wstring> titles = main_listener.titles;
     EXPECT_LT(titles.size(), audio.size() / 10) << "680,000 bytes in pieces of up to 1024, not one for each block";
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), lost) << "the server ended the connection";
+    titles.pop_back();
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.back(), L"0 20000 @20000");
     for (const std::wstring& title : titles) {
@@ -134,6 +143,100 @@ TEST_F(http_stream, follows_a_redirect_and_asks_again_without_a_range) {
 
     EXPECT_TRUE(read_all(front.url()) == audio);
     EXPECT_EQ(old_server.connection_count(), 2);
+}
+
+TEST_F(http_stream, follows_every_redirect_of_a_get) {
+    const std::string audio = noise(9000);
+    kit::server target([&](kit::connection& client) {
+        client.read_request();
+        client.send(kit::http_response(audio));
+    });
+    for (const char* status :
+         {"301 Moved Permanently", "302 Found", "303 See Other", "307 Temporary Redirect", "308 Permanent Redirect"}) {
+        kit::server front([&](kit::connection& client) {
+            client.read_request();
+            client.send(kit::http_response("moved", {"Location: " + to_utf8(target.url(L"/there"))}, status));
+        });
+        EXPECT_TRUE(read_all(front.url()) == audio) << status;
+    }
+    EXPECT_EQ(target.connection_count(), 5);
+}
+
+// Korean stations send their names and titles in UTF-8 as often as in the code page.
+TEST_F(http_stream, reads_titles_in_utf8_where_they_are_and_else_in_the_code_page) {
+    const std::wstring long_title(100, L'가');
+    struct case_row {
+        std::string name, title;
+        std::wstring expected_name, expected_title;
+    } rows[] = {
+        {to_utf8(L"한국 라디오"), to_utf8(L"가수 - 노래"), L"한국 라디오", L"가수 - 노래"},
+        {to_ansi(L"한국 라디오"), to_ansi(L"가수 - 노래"), L"한국 라디오", L"가수 - 노래"},
+        {"Radio", to_utf8(long_title), L"Radio", long_title.substr(0, 256 / 3)},
+    };
+    for (const case_row& row : rows) {
+        kit::server station([&](kit::connection& client) {
+            client.read_request();
+            client.send("ICY 200 OK\r\nicy-name:" + row.name + "\r\nicy-metaint:9000\r\n\r\n" + noise(9000) +
+                        icy_block("StreamTitle='" + row.title + "';") + noise(100));
+        });
+        main_listener.titles.clear();
+        read_all(station.url());
+        EXPECT_THAT(main_listener.titles,
+                    ElementsAre(L"1 " + row.expected_name + L" @0", L"0 " + row.expected_title + L" @9000", lost))
+            << row.name;
+    }
+}
+
+// The server ends the connection at once after what it sends.
+TEST_F(http_stream, says_that_the_connection_was_lost_only_before_the_end_of_the_audio) {
+    struct case_row {
+        const char* name;
+        std::string sent;
+        bool is_lost;
+    } rows[] = {
+        {"live", ok + "\r\n" + noise(9000), true},
+        {"before_its_length", ok + "Content-Length: 20000\r\n\r\n" + noise(9000), true},
+        {"in_a_chunk", ok + "Transfer-Encoding: chunked\r\n\r\n4e20\r\n" + noise(9000), true},
+        {"after_its_length", kit::http_response(noise(9000)), false},
+        {"after_the_last_chunk", ok + "Transfer-Encoding: chunked\r\n\r\n2328\r\n" + noise(9000) + "\r\n0\r\n\r\n",
+         false},
+    };
+    for (const case_row& row : rows) {
+        kit::server server([&](kit::connection& client) {
+            client.read_request();
+            client.send(row.sent);
+        });
+        main_listener.titles.clear();
+        EXPECT_TRUE(read_all(server.url()) == noise(9000)) << row.name;
+        EXPECT_EQ(std::ranges::count(main_listener.titles, lost), row.is_lost ? 1 : 0) << row.name;
+    }
+}
+
+// As a session does when it is stopped while its station is still connecting: nothing more is asked, nor told.
+TEST_F(http_stream, gives_up_opening_once_its_thread_is_told_to_stop) {
+    for (const char* head : {"", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n"}) {
+        kit::server server([&](kit::connection& client) {
+            client.read_request();
+            client.send(head);
+            client.read_to_end();
+        });
+        std::atomic<bool> stopped = false;
+        std::atomic<DWORD> stopped_at = 0;
+        std::thread stopper([&] {
+            EXPECT_TRUE(kit::wait_until([&] { return server.connection_count() > 0; }));
+            stopped_at = GetTickCount();
+            stopped = true;
+        });
+        main_listener.titles.clear();
+        {
+            const stop_signal::thread_scope scope([&] { return stopped.load(); });
+            EXPECT_FALSE(open(server.url())) << head;
+        }
+        stopper.join();
+        EXPECT_LT(GetTickCount() - stopped_at, 2000u) << head;
+        EXPECT_EQ(server.connection_count(), 1) << head;
+        EXPECT_THAT(main_listener.titles, IsEmpty()) << head;
+    }
 }
 
 TEST_F(http_stream, buffers_up_to_the_settings) {
@@ -179,8 +282,6 @@ TEST_P(http_stream_against, a_server_that_falls_silent_ends) {
     });
     EXPECT_TRUE(read_all(server.url()) == GetParam().expected);
 }
-
-const std::string ok = "HTTP/1.1 200 OK\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     , http_stream_against,
