@@ -36,6 +36,24 @@ map of each program and library, so that the pages in memory tell which function
   add_link_options(-Wl,-T,${layout})
 endif()
 
+# The share of the functions in start_order.txt that a build must lay out first; below it the build fails, since the code
+# has moved on from the traced start and scripts/trace-start is to be run again. A 32-bit build places fewer of the
+# 64-bit names: those whose types differ in size in the two are named otherwise there.
+set(VUMO_LAYOUT_PLACED_AT_LEAST 98)
+if(VUMO_ARCH STREQUAL i686)
+  set(VUMO_LAYOUT_PLACED_AT_LEAST 90)
+endif()
+
+# After the program's libraries are linked, the build says how many of the functions that start_order.txt names it
+# laid out first.
+function(vumo_report_layout)
+  add_custom_target(layout_report ALL
+    COMMAND ${PROJECT_SOURCE_DIR}/deps/lib/layout_report.py ${VUMO_TRIPLET} ${VUMO_PROGRAM_DIR}
+            ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/start_order.txt --at-least ${VUMO_LAYOUT_PLACED_AT_LEAST}
+    VERBATIM)
+  add_dependencies(layout_report vumo_program)
+endfunction()
+
 # Every program and library of the tree links again when the layout changes.
 function(vumo_link_with_layout directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)

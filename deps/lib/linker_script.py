@@ -83,12 +83,19 @@ def placed(entry):
     return f"    *{entry}(.text)\n" if ":" in entry else f"    *(.text${entry})\n"
 
 
-def edited(script, entries, spread):
+# Marks around the functions of the first ORDER file, by which deps/lib/layout_report.py counts those that were placed.
+FIRST_ORDER_MARKS = ("    ___first_order_start__ = .;\n", "    ___first_order_end__ = .;\n")
+
+
+def edited(script, orders, spread):
     lists = re.search(r"\*\(\.glue_7\)\n(.*SORT_BY_NAME\(\.dtors\.\*\)\)\);\n[^\n]*\n)", script, re.S)
     if not lists:
         sys.exit("The linker's script has no lists of constructors where they were looked for")
     script = script.replace(lists[1], "")
-    code = "".join(f"    {pattern}(.text)\n" for pattern in RUNTIME) + "".join(placed(entry) for entry in entries)
+    leading, *others = orders or [[]]
+    code = "".join(f"    {pattern}(.text)\n" for pattern in RUNTIME) + FIRST_ORDER_MARKS[0] + \
+        "".join(placed(entry) for entry in leading) + FIRST_ORDER_MARKS[1] + \
+        "".join(placed(entry) for order in others for entry in order)
     if REST not in script:
         sys.exit("The linker's script has no code section where it was looked for")
     first = f"{lists[1]}    *(.text.startup .text.startup.*)\n{code}"
@@ -110,7 +117,7 @@ def main():
     spread = "--spread" in sys.argv[2:]
     output = subprocess.run([linker, "--verbose"], capture_output=True, text=True, check=True).stdout
     script = re.search(r"\n=+\n(.*)\n=+\n", output, re.S)[1]
-    entries = [line.strip() for order in orders for line in open(order) if line.strip() and not line.startswith("#")]
+    entries = [[line.strip() for line in open(order) if line.strip() and not line.startswith("#")] for order in orders]
     sys.stdout.write(edited(script, entries, spread))
 
 

@@ -7,6 +7,7 @@
 #include "common/ui/dib.h"
 #include "common/ui/skin/skin_font.h"
 #include "common/ui/skin/skin_looks.h"
+#include "contracts/skin_sprite.h"
 
 #include <functional>
 #include <memory>
@@ -91,14 +92,6 @@ struct skin_scroll : skin_control {
 };
 
 // Where a control stands, and where the sheet holds its looks.
-struct skin_sprite {
-    RECT place{};
-    RECT normal{};
-    RECT over{};
-    RECT pressed{};
-    RECT disabled{};
-};
-
 inline std::unique_ptr<skin_button> make_skin_button(unsigned id, const wchar_t* tooltip, const skin_sprite& sprite) {
     auto button = std::make_unique<skin_button>(tooltip);
     button->id = id;
