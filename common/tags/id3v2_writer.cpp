@@ -118,11 +118,14 @@ void add_frames(id3v2_tag& tag, const known_field& field, const std::wstring& te
 
 void set_fields(tagged_file& file, const id3v2_fields& fields) {
     const id3v2_fields stored = read_id3v2_fields(file.id3v2);
+    // An APE tag that ends the file stays last: readers that find an ID3v1 tag behind it take its bytes for audio.
+    const bool writes_id3v1 = !file.ape || !file.stored_id3v1.empty();
     for (const known_field& field : known_fields) {
         const std::wstring& text = fields.*field.text;
         if (text.empty() && (file.shown.*field.text).empty())
             continue;
-        file.id3v1.set_item(field.name, to_utf8(text));
+        if (writes_id3v1)
+            file.id3v1.set_item(field.name, to_utf8(text));
         if (file.ape && text != file.shown.*field.text)
             file.ape_items.set_item(field.name, to_utf8(text));
         if (text == stored.*field.text)

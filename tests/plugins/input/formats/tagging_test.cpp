@@ -111,6 +111,56 @@ TEST_P(each_writable_format, a_failed_write_is_reported_and_leaves_the_file) {
 INSTANTIATE_TEST_SUITE_P(, each_writable_format, testing::ValuesIn(writable_formats),
                          testing::PrintToStringParamName());
 
+// Other taggers give any file an ID3v2 tag at its start, which is where its fields are then read from; the tags at the
+// end that hold them too follow the edit.
+TEST(tags_at_the_start, of_every_format_that_can_have_one_are_edited_in_place) {
+    kit::loaded_libraries libraries;
+    const struct {
+        const char* name;
+        const char* tagger;
+    } layouts[] = {
+        {"ID3v2", "t.save(file)"},
+        {"ID3v2 and ID3v1", "t.save(file, v1=2)"},
+        {"ID3v2 and APEv2",
+         "t.save(file); a = mutagen.apev2.APEv2(); a['Title'] = 'old'; a['Composer'] = 'c'; a.save(file)"},
+    };
+    for (const wchar_t* extension : {L"tta", L"mpc", L"aac", L"mp3"}) {
+        for (const auto& [name, tagger] : layouts) {
+            SCOPED_TRACE(to_utf8(extension) + " with " + name);
+            const std::wstring file = kit::fixtures::named(
+                L"노래." + std::wstring(extension),
+                extension == std::wstring(L"mpc") ? kit::fixtures::mpc() : kit::fixtures::encoded(extension));
+            auto mutagen = [&](const std::string& script) {
+                return kit::python("import mutagen.id3, mutagen.apev2\nfile = sys.argv[1]\n" + script, {file});
+            };
+            mutagen(
+                "t = mutagen.id3.ID3(); t.add(mutagen.id3.TIT2(text='old')); t.add(mutagen.id3.TPE2(text='many'))\n" +
+                std::string(tagger));
+            ASSERT_EQ(track_tag(file)[L"TITLE"], L"old");
+            const std::string packets = kit::ffmpeg::audio_checksum(file);
+            const kit::sound audio = track_reader(file).read();
+
+            if (!track_tag(file).write({{L"TITLE", L"새 제목"}, {L"YEAR", L"2024-05-06"}})) {
+                ADD_FAILURE() << "not saved";
+                continue;
+            }
+
+            EXPECT_EQ(mutagen("t = mutagen.id3.ID3(file); print(t['TIT2'], t['TPE2'], t['TDRC'])"),
+                      "새 제목 many 2024-05-06");
+            if (std::string_view(name).ends_with("ID3v1")) {
+                EXPECT_EQ(mutagen("print(mutagen.id3.ParseID3v1(open(file, 'rb').read()[-128:])['TDRC'])"), "2024");
+            }
+            if (std::string_view(name).ends_with("APEv2")) {
+                EXPECT_EQ(mutagen("a = mutagen.apev2.APEv2(file); print(a['Title'], a['Composer'])"), "새 제목 c");
+            }
+            EXPECT_EQ(kit::ffmpeg::audio_checksum(file), packets);
+            EXPECT_EQ(track_reader(file).read(), audio);
+            EXPECT_EQ(track_tag(file)[L"TITLE"], L"새 제목");
+            EXPECT_EQ(track_tag(file)[L"YEAR"], L"2024-05-06");
+        }
+    }
+}
+
 // mutagen takes a file with ID3 in front for MP3, and then fails to find its frames.
 TEST(raw_aac_tags, are_written_where_other_readers_look_for_them) {
     kit::loaded_libraries libraries;
