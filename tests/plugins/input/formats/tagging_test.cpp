@@ -18,6 +18,8 @@ struct writable_format {
     const char* reader;  // Python that opens the tag
     kit::fields foreign; // as the reader shows them
     const char* title_key;
+    const char* date_key;
+    const char* track_key;
 };
 
 void PrintTo(const writable_format& format, std::ostream* out) {
@@ -32,22 +34,26 @@ const char* const ape_tagger =
     "t['Cover Art (Front)'] = APEValue(b'x' * 70000, BINARY); t.save(file)";
 
 const writable_format writable_formats[] = {
-    {L"mp3", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2"},
+    {L"mp3", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2", "TDRC", "TRCK"},
     // A raw AAC file that has an ID3v2 tag keeps it.
-    {L"aac", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2"},
-    {L"mpc", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title"},
-    {L"tta", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title"},
+    {L"aac", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2", "TDRC", "TRCK"},
+    {L"mpc", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title", "Year", "Track"},
+    {L"tta", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title", "Year", "Track"},
     {L"ogg",
      "t = mutagen.File(file); t['TITLE'] = 'old'; t['ALBUMARTIST'] = 'many'; t['COVERART'] = 'x' * 70000; t.save()",
      "mutagen.File(file)",
      {{"ALBUMARTIST", "many"}},
-     "TITLE"},
+     "TITLE",
+     "DATE",
+     "TRACKNUMBER"},
     {L"wma",
      "t = mutagen.File(file); t['Title'] = 'old'; t['WM/AlbumArtist'] = 'many'; t['WM/Picture'] = [b'x' * 70000]; "
      "t.save()",
      "mutagen.File(file)",
      {{"WM/AlbumArtist", "many"}},
-     "Title"},
+     "Title",
+     "WM/Year",
+     "WM/TrackNumber"},
 };
 
 class each_writable_format : public testing::TestWithParam<writable_format> {
@@ -106,6 +112,16 @@ TEST_P(each_writable_format, a_failed_write_is_reported_and_leaves_the_file) {
 
     EXPECT_FALSE(track_tag(file).write({{L"TITLE", L"new"}}));
     EXPECT_TRUE(kit::read_file(file) == bytes);
+}
+
+// A day and a track of a set, as they are often typed, each in the format's own field for them.
+TEST_P(each_writable_format, a_day_and_a_track_of_a_set_read_back_elsewhere_as_typed) {
+    ASSERT_TRUE(track_tag(file).write({{L"YEAR", L"2024-05-06"}, {L"TRACK", L"7/12"}}));
+
+    EXPECT_EQ(stored(GetParam().date_key), "2024-05-06");
+    EXPECT_EQ(stored(GetParam().track_key), "7/12");
+    EXPECT_EQ(track_tag(file)[L"YEAR"], L"2024-05-06");
+    EXPECT_EQ(track_tag(file)[L"TRACK"], L"7/12");
 }
 
 INSTANTIATE_TEST_SUITE_P(, each_writable_format, testing::ValuesIn(writable_formats),
