@@ -16,6 +16,22 @@ std::wstring tagged_mp3(const std::wstring& name) {
                                                               "-metadata", "artist=가수", "-metadata", "track=3"}));
 }
 
+std::wstring mp3_with_id3v2(int version) {
+    return kit::fixtures::named(
+        format_wide(L"v%d.mp3", version),
+        kit::fixtures::encoded(L"mp3", kit::fixtures::default_sound(),
+                               {"-id3v2_version", version, "-metadata", "title=Old", "-metadata", "artist=가수"}));
+}
+
+// As taggers that know TTA files write them.
+std::wstring tta_with_id3v2() {
+    const std::wstring file = kit::fixtures::named(L"노래.tta", kit::fixtures::encoded(L"tta"));
+    kit::python("import mutagen.id3\nt = mutagen.id3.ID3(); t.add(mutagen.id3.TIT2(text='Old'))\n"
+                "t.add(mutagen.id3.TPE1(text='가수')); t.save(sys.argv[1], v2_version=3)",
+                {file});
+    return file;
+}
+
 HWND show_info_of(int row) {
     const auto view = find_component<view_source>([](view_source& candidate) { return candidate.is_main_list(); });
     for (int each = 0; each < view->get_count(); ++each)
@@ -116,24 +132,32 @@ TEST(file_info, a_failed_write_is_reported_and_changes_no_entry) {
                 testing::IsSupersetOf(kit::fields{{"TIT2", "Second try"}, {"TPE1", "가수"}}));
 }
 
-TEST(file_info, a_korean_title_saved_into_id3v2_reads_back_elsewhere) {
+TEST(file_info, a_korean_title_and_a_date_saved_into_id3v2_read_back_elsewhere) {
     const running_window program;
-    for (int version : {3, 4}) {
-        SCOPED_TRACE(version);
-        const std::wstring file = kit::fixtures::named(
-            format_wide(L"v%d.mp3", version),
-            kit::fixtures::encoded(L"mp3", kit::fixtures::default_sound(),
-                                   {"-id3v2_version", version, "-metadata", "title=Old", "-metadata", "artist=가수"}));
+    const std::pair<int, std::wstring> cases[] = {
+        {3, mp3_with_id3v2(3)}, {4, mp3_with_id3v2(4)}, {3, tta_with_id3v2()}};
+    for (const auto& [version, file] : cases) {
+        SCOPED_TRACE(to_utf8(file));
+        const std::string audio = kit::ffmpeg::audio_checksum(file);
         program.list().clear();
         program.list().add(file.c_str());
         const HWND dialog = show_info_of(0);
+        ASSERT_EQ(text_of(dialog, IDC_TITLE), L"Old");
         set_text(dialog, IDC_TITLE, L"새 제목");
+        set_text(dialog, IDC_YEAR, L"2024-05-06");
         press(dialog, IDC_INFO_SAVE);
         ASSERT_TRUE(wait_until_closed(dialog));
+
         EXPECT_EQ(kit::python("import mutagen.id3\nt = mutagen.id3.ID3(sys.argv[1])\n"
-                              "print(t.version[1], t['TIT2'], t['TPE1'])",
+                              "print(t.version[1], t['TIT2'], t['TPE1'], t['TDRC'])",
                               {file}),
-                  std::to_string(version) + " 새 제목 가수");
+                  std::to_string(version) + " 새 제목 가수 2024-05-06");
+        EXPECT_EQ(kit::ffmpeg::audio_checksum(file), audio);
+        EXPECT_EQ(program.list().entry_at(0)->date, L"2024-05-06");
+        const HWND again = show_info_of(0);
+        EXPECT_EQ(text_of(again, IDC_YEAR), L"2024-05-06");
+        press(again, IDC_INFO_CANCEL);
+        ASSERT_TRUE(wait_until_closed(again));
     }
 }
 
