@@ -88,6 +88,10 @@ protected:
         EXPECT_EQ(play_list(GetParam(), files, seconds), -1);
         heard result{recorder.stop()};
         for (const kit::sound& track : tracks) {
+            if (kit::peak(track) == 0) { // there is nothing of it to find
+                result.tracks.emplace_back();
+                continue;
+            }
             const std::optional<kit::hearing> found = kit::hear(result.recording, track);
             if (!found)
                 throw std::runtime_error("a track is not heard at all");
@@ -122,6 +126,34 @@ TEST_P(track_edges, fades_take_the_first_and_the_last_second_of_each_track) {
         EXPECT_LT(kit::peak(last_10_ms), 0.5 * 0.011) << "the fade ends on the last sample";
     }
     EXPECT_GE(result.tracks[1].at, result.tracks[0].track_end()) << "the next track waits for the end of the last";
+}
+
+// The gain of the last 10 ms that are heard of a track of noise, which peaks at half of full scale.
+double gain_at_the_end(const kit::sound& recording, std::ptrdiff_t end) {
+    return kit::peak(recording.slice(size_t(end) - 441, 441)) / 0.5;
+}
+
+// The output holds less than the fade when the successor enters, or when a stopped track plays out what it holds:
+// whatever it holds fades to silence by its last sample.
+TEST_P(track_edges, a_fade_longer_than_what_is_left_ends_on_the_last_sample) {
+    settings->set_fade(true, 3000);
+    settings->set_auto_cross(true, -1500);
+    const kit::sound music = kit::noise(5);
+    const heard crossfade = play({music, kit::silence(4)});
+    EXPECT_LT(gain_at_the_end(crossfade.recording, crossfade.tracks[0].track_end()), 0.011) << "under a crossfade";
+
+    settings->set_auto_cross(false, 0);
+    settings->set_force_cross(true, -1);
+    play_manager* player = core::get_player(true);
+    kit::recorder recorder;
+    list_info track{.path = kit::fixtures::encoded(L"wav", kit::noise(8))};
+    watcher.stopped = false;
+    player->play(track);
+    ASSERT_TRUE(kit::wait_until([&] { return player->get_position() > 3; }));
+    player->stop(stop_reason::command);
+    ASSERT_TRUE(kit::wait_until([&] { return watcher.has_stopped(track.path); }));
+    const kit::sound stopped = kit::trim_silence(recorder.stop());
+    EXPECT_LT(gain_at_the_end(stopped, std::ptrdiff_t(stopped.frames())), 0.011) << "stopped";
 }
 
 // The first crossfade of a play, and one in a session that a crossfade started. Wine mixes every 20 ms, and a buffer
