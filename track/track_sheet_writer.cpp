@@ -86,8 +86,8 @@ std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::spa
         sheet.line("", "PERFORMER", cue_quoted(tracks[0].artist));
     if (common_album)
         sheet.line("", "TITLE", cue_quoted(tracks[0].album));
-    if (common_gain)
-        sheet.number_line("", "REM REPLAYGAIN_ALBUM_GAIN", "%.2f dB", tracks[0].album_gain);
+    if (common_gain && list_info::has_gain(tracks[0].album_gain))
+        sheet.number_line("", "REM REPLAYGAIN_ALBUM_GAIN", "%.2f dB", list_info::printable_gain(tracks[0].album_gain));
     if (common_peak)
         sheet.number_line("", "REM REPLAYGAIN_ALBUM_PEAK", "%.6f", tracks[0].album_peak);
 
@@ -115,8 +115,9 @@ std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::spa
             sheet.word_line("    ", "REM GENRE", track.genre);
         if (!common_date && !track.date.empty())
             sheet.word_line("    ", "REM DATE", track.date);
-        if (track.track_gain != 0)
-            sheet.number_line("    ", "REM REPLAYGAIN_TRACK_GAIN", "%.2f dB", track.track_gain);
+        if (list_info::has_gain(track.track_gain))
+            sheet.number_line("    ", "REM REPLAYGAIN_TRACK_GAIN", "%.2f dB",
+                              list_info::printable_gain(track.track_gain));
         if (track.track_peak != 0)
             sheet.number_line("    ", "REM REPLAYGAIN_TRACK_PEAK", "%.6f", track.track_peak);
         sheet.bytes_ += "    INDEX 01 " + cue_time(start) + "\r\n";

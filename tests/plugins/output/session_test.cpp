@@ -1,5 +1,6 @@
 // The outputs under the real engine.
 #include "contracts/output.h"
+#include "contracts/replaygain_applier.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
@@ -66,6 +67,37 @@ TEST(output_session, a_drained_waveout_output_has_been_heard_to_its_last_sample)
         const std::optional<kit::hearing> found = kit::hear(recorder.stop(), music);
         ASSERT_TRUE(found);
         EXPECT_TRUE(found->is_whole()) << round << ": " << testing::PrintToString(*found);
+    }
+}
+
+// A tag that is there is a value, whatever it reads, and the preamp goes with it; a track without one is left alone,
+// and so, in album mode, is a track that has only a track gain.
+TEST(output_session, a_replaygain_tag_of_0_db_still_takes_the_preamp) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    component_ptr<replaygain_applier> applier = first_component<replaygain_applier>();
+    const kit::sound music = kit::tone(1000, 1, 0.25);
+    const struct {
+        replaygain_mode mode;
+        const char* tag;
+        double preamp;
+        double heard_db;
+    } rows[] = {
+        {replaygain_mode::track, "REPLAYGAIN_TRACK_GAIN=0.00 dB", -6, -6},
+        {replaygain_mode::track, "REPLAYGAIN_TRACK_GAIN=-0.01 dB", -6, -6.01},
+        {replaygain_mode::track, "", -6, 0},
+        {replaygain_mode::album, "REPLAYGAIN_ALBUM_GAIN=0.00 dB", 3, 3},
+        {replaygain_mode::album, "REPLAYGAIN_TRACK_GAIN=-4.00 dB", 3, 0},
+    };
+    for (const auto& row : rows) {
+        applier->set_mode(row.mode);
+        applier->set_preamp(row.preamp);
+        const kit::command tag = *row.tag ? kit::command{"-metadata", row.tag} : kit::command{};
+        const std::wstring file = kit::fixtures::encoded(L"flac", kit::silence(0.2) + music, tag);
+        kit::recorder recorder;
+        EXPECT_EQ(play_list(L"DirectSound", {file}, music.seconds()), -1);
+        const kit::sound heard = kit::trim_silence(recorder.stop());
+        EXPECT_NEAR(kit::decibels(kit::rms(heard) / kit::rms(music)), row.heard_db, 0.002)
+            << int(row.mode) << " " << row.tag;
     }
 }
 
