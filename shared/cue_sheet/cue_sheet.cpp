@@ -30,13 +30,14 @@ struct number_command {
     double list_info::*field;
     bool counts_for_album;
     std::size_t least_length;
+    bool is_gain;
 };
 
 constexpr number_command number_commands[] = {
-    {"REM REPLAYGAIN_ALBUM_GAIN", &list_info::album_gain, true, 4},
-    {"REM REPLAYGAIN_ALBUM_PEAK", &list_info::album_peak, true, 1},
-    {"REM REPLAYGAIN_TRACK_GAIN", &list_info::track_gain, false, 4},
-    {"REM REPLAYGAIN_TRACK_PEAK", &list_info::track_peak, false, 1},
+    {"REM REPLAYGAIN_ALBUM_GAIN", &list_info::album_gain, true, 4, true},
+    {"REM REPLAYGAIN_ALBUM_PEAK", &list_info::album_peak, true, 1, false},
+    {"REM REPLAYGAIN_TRACK_GAIN", &list_info::track_gain, false, 4, true},
+    {"REM REPLAYGAIN_TRACK_PEAK", &list_info::track_peak, false, 1, false},
 };
 
 // A quoted text, or else one word.
@@ -103,8 +104,10 @@ private:
                 fields.*(track_ ? command.for_track : command.for_album) = decoded(value_in(*arguments));
         for (const number_command& command : number_commands) {
             std::string_view value = value_in(line.arguments_of(command.keyword).value_or(""));
-            if (value.size() >= command.least_length && (track_ || command.counts_for_album))
-                fields.*command.field = parse_double(decoded(value)).value_or(0);
+            if (value.size() >= command.least_length && (track_ || command.counts_for_album)) {
+                const std::optional<double> number = parse_double(decoded(value));
+                fields.*command.field = command.is_gain ? list_info::gain_of(number) : number.value_or(0);
+            }
         }
     }
 

@@ -166,6 +166,23 @@ TEST_F(playlist_files, the_own_format_keeps_every_field_whole) {
     EXPECT_EQ(tracks[2].artist, L"bell");
 }
 
+// A stored 0 has always meant a track without a gain, and still does; a gain of 0 dB that a tag gave stays a gain.
+TEST_F(playlist_files, the_own_format_keeps_a_gain_of_0_db_apart_from_none) {
+    add_records(list, {{.track_gain = list_info::gain_of(0.0), .path = L"C:\\tagged.mp3"},
+                       {.album_gain = list_info::gain_of(0.0), .path = L"C:\\album.mp3"}});
+    ASSERT_TRUE(list.save(beside(L"a.vpl").c_str()));
+    kit::write_file(beside(L"old.vpl"), R"(<playlist><file path="C:\old.mp3" track_gain="0.000000"/></playlist>)");
+
+    const std::vector<list_info> saved = tracks_in(beside(L"a.vpl")), old = tracks_in(beside(L"old.vpl"));
+    ASSERT_EQ(saved.size(), 2u);
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_TRUE(list_info::has_gain(saved[0].track_gain));
+    EXPECT_FALSE(list_info::has_gain(saved[0].album_gain));
+    EXPECT_FALSE(list_info::has_gain(saved[1].track_gain));
+    EXPECT_TRUE(list_info::has_gain(saved[1].album_gain));
+    EXPECT_FALSE(list_info::has_gain(old[0].track_gain));
+}
+
 TEST_F(playlist_files, older_files_of_the_own_format_are_read) {
     kit::write_file(beside(L"old.IPL"), R"(<list><group>
         <file PATH="C:\a.mp3" Jenre="rock" filename="old" subtrack="2" time="none" unknown="1"/>

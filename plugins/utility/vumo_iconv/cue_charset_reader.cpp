@@ -45,10 +45,7 @@ int frames_of(std::string_view time) {
 
 // "-6.20 dB" is -6.2.
 double gain_of(std::string_view value) {
-    std::string text(value);
-    if (text.size() > 3 && ends_with_ignoring_case(from_utf8(text), L" db"))
-        text.resize(text.size() - 3);
-    return std::atof(text.c_str());
+    return list_info::gain_of(parse_double(from_utf8(std::string(value))));
 }
 
 class sheet_reader {
