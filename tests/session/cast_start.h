@@ -10,7 +10,7 @@
 inline bool start_cast_session() {
     sessions().set_kind(session_kind::cast);
     sessions().prepare();
-    sessions().set_capture_type(settings.capture_type);
+    sessions().set_capture_type(settings.get().capture_type);
     sessions().open();
     take_messages();
     sessions().set_voice(false);
