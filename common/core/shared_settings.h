@@ -35,8 +35,8 @@ public:
         auto_sync guard(lock_);
         values_.*field = value;
     }
-    // Changes the values in place and gives what `change` returns. It runs under the lock, so it neither waits for
-    // another thread nor calls out of the holder's library.
+    // Changes the values in place and gives what `change` returns. It runs under the lock that the readers wait for:
+    // it stays short, and takes no lock that a thread may hold while it asks the holder.
     template <class Change>
     std::invoke_result_t<Change&, Values&> edit(Change&& change) {
         auto_sync guard(lock_);
