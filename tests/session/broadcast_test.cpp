@@ -52,12 +52,8 @@ static_component_registrar<title_witness> witness;
 class broadcast : public testing::Test {
 protected:
     void SetUp() override {
+        cast_to(server);
         settings.edit([&](session_settings& s) {
-            s.cast_server_type = 1;
-            s.cast_address = L"127.0.0.1";
-            s.cast_port = server.port();
-            s.cast_password = L"test-password";
-            s.cast_mount = L"live.mp3";
             s.cast_name = L"VuMo Test FM";
             s.cast.folder = kit::temp_path(L"방송");
         });

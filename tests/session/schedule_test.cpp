@@ -17,6 +17,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/session/cast_start.h"
 
 #include <gmock/gmock.h>
 
@@ -144,13 +145,7 @@ TEST_F(schedule, a_recording_stopped_before_its_end_tells_nothing) {
 
 TEST_F(schedule, a_broadcast_already_on_the_air_is_left_running_and_ended_at_the_end) {
     kit::icecast server;
-    settings.edit([&](session_settings& s) {
-        s.cast_server_type = 1;
-        s.cast_address = L"127.0.0.1";
-        s.cast_port = server.port();
-        s.cast_password = L"test-password";
-        s.cast_mount = L"live.mp3";
-    });
+    cast_to(server);
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
