@@ -222,22 +222,23 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
         {L"holes.pls",
          "[other]\nFile2=x\n[Playlist]\n; note\nFILE3 = c.mp3\ntitle3=\"Third\"\nFile1=http://h/?a=b\nFile4=d\n"
          "numberOfEntries=3\n",
-         texts{L"http://h/?a=b", beside(L"c.mp3") + L" <Third>"}},
+         texts{L"http://h/?a=b", beside(L"c.mp3") + L" <Third>", beside(L"d")}},
         {L"boastful.pls", "\xEF\xBB\xBF[playlist]\nNumberOfEntries=2147483647\nFile1=C:\\한\n", texts{L"C:\\한"}},
         {L"utf-8.pls", "[playlist]\nNumberOfEntries=1\nFile1=C:\\음악\\한.mp3\nTitle1=첫 곡\n",
          texts{L"C:\\음악\\한.mp3 <첫 곡>"}},
         {L"cp949.pls", "[playlist]\nNumberOfEntries=1\nFile1=C:\\\xC7\xD1.mp3\n", texts{L"C:\\한.mp3"}},
         {L"utf-16be.pls", utf16_file(L"[playlist]\r\nNumberOfEntries=1\r\nFile1=C:\\🎵.mp3\r\n", "utf-16-be"),
          texts{L"C:\\🎵.mp3"}},
-        {L"no count.pls", "[playlist]\nFile1=a.mp3\n", std::nullopt},
+        {L"no count.pls", "[playlist]\nFile1=a.mp3\n", texts{beside(L"a.mp3")}},
+        {L"no section.pls", "File1=a.mp3\n", std::nullopt},
         {L"a.wpl",
          "<smil><seq>\r\n<MEDIA SRC=\"C:\\노래 &amp; It&apos;s &#x1F3B8;.mp3\" tid=\"1\"/>\r\n"
          "<media src='R&B; \"b\".mp3'/>\r\n<media\r\nsrc=\"split.mp3\"/>\r\n</seq></smil>",
-         texts{L"C:\\노래 & It's 🎸.mp3", beside(L"R&B; \"b\".mp3")}},
+         texts{L"C:\\노래 & It's 🎸.mp3", beside(L"R&B; \"b\".mp3"), beside(L"split.mp3")}},
         {L"a.asx",
          "<ASX>\n<Entry><Ref HREF = \"mms://h/a?x=1&y=2&amp;z\" /></Entry>\n<ref href=\xC7\xD1.wma/>\n<ref>\n"
          "<ref href=\"late.wma\"/>",
-         texts{L"mms://h/a?x=1&y=2&z", beside(L"한.wma")}},
+         texts{L"mms://h/a?x=1&y=2&z", beside(L"한.wma"), beside(L"late.wma")}},
         {L"a.txt", "a.mp3", std::nullopt},
     };
     for (const auto& [name, bytes, entries] : cases) {
