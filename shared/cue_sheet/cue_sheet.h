@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/core/text.h"
+#include "common/ui/unread_paths.h"
 #include "contracts/list_info.h"
 
 #include <cstdint>
@@ -22,9 +23,8 @@ struct cue_track {
 };
 
 struct cue_sheet {
-    // A larger sheet is not read: each track holds a copy of the album's fields, so that a sheet of 1 MiB and 21,000
-    // tracks already takes 80 MB. No sheet of a real album comes near it.
-    static constexpr std::int64_t largest_size = 1 << 20;
+    // A larger sheet is not read, and the window that was to add it says so.
+    static constexpr std::int64_t largest_size = largest_cue_sheet_size;
 
     // Lines that make no sense are skipped. A sheet that cannot be read has no tracks.
     static cue_sheet parse(stream& source);

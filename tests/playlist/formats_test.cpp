@@ -2,6 +2,7 @@
 #include "tests/playlist/support.h"
 
 #include "common/core/paths.h"
+#include "contracts/file_type_record.h"
 #include "contracts/playlist_reader.h"
 #include "playlist/formats/entry_paths.h"
 #include "tests/kit/server.h"
@@ -38,6 +39,8 @@ std::string utf16_file(const std::wstring& text, const char* codec) {
                 {path, to_utf8(text), codec});
     return kit::read_file(path);
 }
+
+file_type_registrar toy_type(file_type::audio, L"Toy", L"*.toy");
 
 struct playlist_files : testing::Test {
     std::wstring beside(const std::wstring& name) { return join_path(folder, name); }
@@ -92,7 +95,7 @@ TEST_F(playlist_files, every_format_brings_back_every_name_to_its_own_file) {
 TEST_F(playlist_files, the_text_formats_are_written_as_other_programs_expect) {
     main_player().set_title_format(L"%title%");
     add_records(list, {{.length = 215.9, .path = beside(L"한.mp3"), .title = L"one\rFile9=x"},
-                       {.length = -1, .path = L"mms://radio.invalid/"}});
+                       {.length = 0, .path = L"mms://radio.invalid/"}});
     for (auto [name, bytes] :
          {std::pair{L"a.m3u", "\xC7\xD1.mp3\r\nmms://radio.invalid/\r\n"},
           {L"a.m3u8", "\xEF\xBB\xBF한.mp3\r\nmms://radio.invalid/\r\n"},
@@ -246,6 +249,40 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
         EXPECT_EQ(listed_in(beside(name)), entries) << name;
     }
     EXPECT_EQ(listed_in(beside(L"missing.m3u")), std::nullopt);
+}
+
+TEST_F(playlist_files, an_entry_that_names_a_folder_gives_the_tracks_in_and_below_it) {
+    const std::wstring album = kit::temp_folder(L"앨범");
+    for (const wchar_t* name : {L"앨범\\b", L"앨범\\a", L"앨범\\CD 2\\c"})
+        toy_track(name);
+    kit::write_file(join_path(album, L"notes.txt"), "not a track");
+    kit::write_file(beside(L"folders.m3u8"), to_utf8(album + L"\r\n" + album + L"\\CD 2\r\n"));
+
+    ASSERT_TRUE(list.add(beside(L"folders.m3u8").c_str()));
+    // In the order of their paths' characters, as a dropped folder gives them.
+    EXPECT_EQ(column(list, &list_info::title), (texts{L"c", L"a", L"b", L"c"}));
+    const list_report report = list.take_list_report();
+    EXPECT_EQ(std::pair(report.kept, report.named), std::pair(2, 2));
+}
+
+TEST_F(playlist_files, each_entry_that_gives_no_row_is_named_once_with_the_count_of_all) {
+    const std::wstring a = toy_track(L"a"), b = toy_track(L"b");
+    kit::write_file(beside(L"inner.asx"), to_utf8(L"<asx><entry><ref/></entry><entry><ref href=\"" + b +
+                                                  L"\"/></entry><entry><ref href=\"gone.wma\"/></entry></asx>"));
+    kit::write_file(beside(L"outer.m3u8"), to_utf8(a + L"\r\ninner.asx\r\nmissing.toy\r\nouter.m3u8\r\n"));
+    kit::write_file(beside(L"empty.pls"), "[playlist]\r\nNumberOfEntries=1\r\nFile1=\r\n");
+
+    ASSERT_TRUE(list.add(beside(L"outer.m3u8").c_str()));
+    EXPECT_EQ(column(list, &list_info::title), (texts{L"a", L"b"}));
+    const list_report report = list.take_list_report();
+    EXPECT_EQ(std::pair(report.kept, report.named), std::pair(2, 6)) << "a nested list counts by its entries";
+    EXPECT_EQ(report.first_unread,
+              (texts{L"<ref/>", beside(L"gone.wma"), beside(L"missing.toy"), beside(L"outer.m3u8")}));
+
+    ASSERT_TRUE(list.add(beside(L"empty.pls").c_str()));
+    ASSERT_TRUE(list.add(a.c_str()));
+    EXPECT_EQ(list.take_list_report().first_unread, texts{L"File1="}) << "the earlier report was taken";
+    EXPECT_EQ(list.take_list_report().named, 0);
 }
 
 TEST_F(playlist_files, a_line_longer_than_any_path_is_skipped_without_being_held) {

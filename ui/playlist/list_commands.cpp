@@ -92,7 +92,7 @@ void list_window::paste_entries() {
         return;
     const int row = view.first_selected_row();
     view.clear_selection();
-    tell_of_unread_cue_sheets(hwnd, put_paths(player(), paths, row));
+    tell_of_unread(hwnd, put_paths(player(), paths, row));
 }
 
 void list_window::sort_command(sort_key key) {
@@ -111,7 +111,7 @@ void list_window::add_chosen_files(bool playlists) {
         return;
     std::vector<std::wstring> paths = chooser.get_paths();
     std::ranges::sort(paths);
-    tell_of_unread_cue_sheets(hwnd, put_paths(player(), paths, -1));
+    tell_of_unread(hwnd, put_paths(player(), paths, -1));
 }
 
 void list_window::add_files_command() {

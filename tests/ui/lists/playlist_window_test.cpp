@@ -2,7 +2,9 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/handles.h"
+#include "common/core/text.h"
 #include "common/ui/clipboard.h"
+#include "common/ui/unread_paths.h"
 #include "common/ui/window.h"
 #include "tests/kit/files.h"
 #include "tests/kit/recorder.h"
@@ -93,6 +95,21 @@ TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing) {
     const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
     EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + paths[0]);
     EXPECT_EQ(main_list.all_rows(), L"곡a");
+}
+
+TEST(playlist_window, tells_in_one_message_of_a_sheet_too_large_and_of_list_entries_that_gave_no_row) {
+    running_program program;
+    const std::wstring track = tone_file(L"a");
+    std::string sheet = "FILE \"a.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n";
+    sheet.resize(largest_cue_sheet_size + 1, ' ');
+    const texts paths{kit::temp_file(L"큰 앨범.cue", sheet),
+                      kit::temp_file(L"목록.m3u8", to_utf8(track + L"\r\n없는 곡.wav\r\n"))};
+    ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
+
+    const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
+    EXPECT_EQ(said, L"큐 시트가 1MB보다 커서 읽지 않았습니다:\n" + paths[0] +
+                        L"\n\n목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav"));
+    EXPECT_EQ(main_list.all_rows(), L"a");
 }
 
 TEST(playlist_window, keys_and_menus_reach_the_commands) {
