@@ -142,13 +142,17 @@ text_form form_at_start(std::string_view bytes) {
     for (const known_mark& mark : known_marks)
         if (bytes.starts_with(mark.bytes))
             return {mark.encoding, true};
-    // Text in a code page or in UTF-8 holds no zero byte; UTF-16 has one in every ASCII character, on the high side.
+    // Text in a code page or in UTF-8 holds no zero byte; UTF-16 has one in every ASCII character, on the high side. A
+    // stray zero in damaged text is not enough.
+    const std::size_t sniffed = std::min(bytes.size(), sniffed_size);
     std::size_t zeros[2] = {};
-    for (std::size_t at = 0; at < std::min(bytes.size(), sniffed_size); ++at)
+    for (std::size_t at = 0; at < sniffed; ++at)
         zeros[at % 2] += bytes[at] == '\0';
-    if (zeros[0] + zeros[1] == 0)
+    const bool little_endian = zeros[1] > zeros[0];
+    const std::size_t high = zeros[little_endian], low = zeros[!little_endian];
+    if (high == 0 || high * 8 < sniffed / 2 || low * 4 > high)
         return {};
-    return {zeros[1] > zeros[0] ? file_encoding::utf16_le : file_encoding::utf16_be, false};
+    return {little_endian ? file_encoding::utf16_le : file_encoding::utf16_be, false};
 }
 
 bool is_wide(file_encoding encoding) {
