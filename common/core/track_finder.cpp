@@ -78,8 +78,10 @@ private:
     bool find_in_folder(const std::wstring& folder) {
         std::vector<std::wstring> files;
         utility::find_files(folder.c_str(), core::build_openfolder_mask(false).c_str(), files, true);
-        for (const std::wstring& file : files)
+        for (const std::wstring& file : files) {
             find_tracks_in_file(file, counted_receive_);
+            utility::message_pump();
+        }
         return true;
     }
 
