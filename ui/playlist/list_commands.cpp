@@ -132,8 +132,12 @@ void list_window::add_folder_command() {
 }
 
 void list_window::add_url_command() {
-    if (const std::wstring url = ask_for_url(hwnd); !url.empty())
-        edit_list([&](playlist& list) { list.add(url.c_str()); });
+    const std::wstring url = ask_for_url(hwnd);
+    if (url.empty())
+        return;
+    unread_paths unread;
+    edit_list([&](playlist& list) { unread.add_to(list, url); });
+    tell_of_unread(hwnd, unread);
 }
 
 void list_window::save_playlist_command() {

@@ -9,6 +9,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/recorder.h"
 #include "tests/kit/screenshot.h"
+#include "tests/kit/server.h"
 #include "tests/ui/lists/support.h"
 #include "ui/playlist/resource.h"
 
@@ -170,6 +171,32 @@ TEST(playlist_window, takes_only_stream_addresses_and_remembers_them) {
     EXPECT_EQ(history.read(L"recent03"), L"");
     // The same address in other letters is gone from the list, and from the file.
     EXPECT_EQ(history.read(L"recent05"), L"");
+}
+
+TEST(playlist_window, names_the_entries_of_a_fetched_list_that_gave_no_row) {
+    kit::server radio([](kit::connection& client) {
+        client.read_request();
+        client.send(kit::http_response("[playlist]\r\nFile1=http://127.0.0.1:1/live\r\nTitle1=Live\r\n"
+                                       "File2=C:\\private.mp3\r\nFile3=\r\n"));
+    });
+    running_program program;
+    std::wstring said;
+    kit::meanwhile([&] { main_list.run(command::add_url); },
+                   [&] {
+                       kit::activate(kit::wait_for_window(L"URL 열기"));
+                       kit::type_text(to_utf8(radio.url(L"/station.pls")));
+                       kit::press_key("Return");
+                       const HWND box = kit::wait_for_window([](HWND window) {
+                           return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+                       });
+                       wchar_t text[500] = {};
+                       GetDlgItemTextW(box, 0xFFFF, text, std::size(text));
+                       said = text;
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    // A server has no say over which local files are opened.
+    EXPECT_EQ(said, L"목록 파일의 항목 3개 가운데 2개를 읽지 못했습니다:\nC:\\private.mp3\nFile3=");
+    EXPECT_EQ(main_list.all_rows(), L"Live");
 }
 
 TEST(playlist_window, switches_between_playlists_and_finds_the_playing_track) {
