@@ -99,7 +99,7 @@ application::~application() {
 int application::run(const open_request& first_request) {
     if (!start())
         return EXIT_FAILURE;
-    carry_out(first_request);
+    carry_out(first_request, main_hwnd_);
     if (start_choices::load().auto_start && !core::get_player(true)->is_playing())
         play_active_playlist();
     run_message_loop();
@@ -139,7 +139,7 @@ void application::serve_later_starts() {
     while (auto request = IsWindow(main_hwnd_) ? host_window_->take_request() : std::nullopt) {
         if (request->paths.empty())
             bring_to_front(main_hwnd_);
-        carry_out(*request);
+        carry_out(*request, main_hwnd_);
     }
 }
 

@@ -78,6 +78,20 @@ TEST_F(host, plays_a_folder_and_hands_later_starts_to_the_running_player) {
     EXPECT_EQ(stored_names(), "c d b");
 }
 
+TEST_F(host, plays_a_list_from_the_shell_and_names_the_entries_that_gave_no_row) {
+    const std::wstring track = tone_file(L"a.wav", 500);
+    auto player = kit::start_player({kit::temp_file(L"목록.m3u8", to_utf8(track + L"\r\n없는 곡.wav\r\n"))});
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    wchar_t said[500] = {};
+    GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
+    EXPECT_EQ(std::wstring(said),
+              L"목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav"));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(hears(500));
+    EXPECT_EQ(quit(player), 0u);
+}
+
 TEST_F(host, the_settings_make_it_append_and_start_playing) {
     config_section(L"app").write_bool(L"shell", true);
     auto first_run = kit::start_player({tone_file(L"a.wav", 500)});

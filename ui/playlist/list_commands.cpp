@@ -92,7 +92,7 @@ void list_window::paste_entries() {
         return;
     const int row = view.first_selected_row();
     view.clear_selection();
-    tell_of_unread_cue_sheets(hwnd, put_paths(player(), paths, row));
+    tell_of_unread(hwnd, put_paths(player(), paths, row));
 }
 
 void list_window::sort_command(sort_key key) {
@@ -111,7 +111,7 @@ void list_window::add_chosen_files(bool playlists) {
         return;
     std::vector<std::wstring> paths = chooser.get_paths();
     std::ranges::sort(paths);
-    tell_of_unread_cue_sheets(hwnd, put_paths(player(), paths, -1));
+    tell_of_unread(hwnd, put_paths(player(), paths, -1));
 }
 
 void list_window::add_files_command() {
@@ -132,8 +132,12 @@ void list_window::add_folder_command() {
 }
 
 void list_window::add_url_command() {
-    if (const std::wstring url = ask_for_url(hwnd); !url.empty())
-        edit_list([&](playlist& list) { list.add(url.c_str()); });
+    const std::wstring url = ask_for_url(hwnd);
+    if (url.empty())
+        return;
+    unread_paths unread;
+    edit_list([&](playlist& list) { unread.add_to(list, url); });
+    tell_of_unread(hwnd, unread);
 }
 
 void list_window::save_playlist_command() {
