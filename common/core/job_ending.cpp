@@ -1,0 +1,117 @@
+#include "common/core/job_ending.h"
+
+#include "common/core/product.h"
+#include "common/core/text.h"
+
+namespace core {
+namespace {
+
+constexpr std::size_t failures_listed_at_most = 20;
+
+bool ends_in_consonant(std::wstring_view word) {
+    if (word.empty())
+        return false;
+    const wchar_t last = word.back();
+    if (last >= L'0' && last <= L'9') // read aloud: 영 일 이 삼 사 오 육 칠 팔 구
+        return std::wstring_view(L"0136780").find(last) != std::wstring_view::npos;
+    return last >= 0xAC00 && last <= 0xD7A3 && (last - 0xAC00) % 28 != 0;
+}
+
+std::wstring counted(std::wstring_view unit, std::size_t count) {
+    return std::wstring(unit) + L" " + std::to_wstring(count) + L"개";
+}
+
+std::wstring first_line(const job_words& words, const job_tally& tally) {
+    const std::wstring verb(words.verb), unit(words.unit);
+    switch (end_of(tally)) {
+    case job_end::all_done:
+        if (!words.all_done_line.empty())
+            return std::wstring(words.all_done_line);
+        return counted(unit, tally.done) + L"를 " + verb + L"했습니다";
+    case job_end::part_done:
+        return counted(unit, tally.total) + L" 중 " + std::to_wstring(tally.done) + L"개를 " + verb + L"했습니다";
+    case job_end::nothing_done:
+        return verb + L"한 " + unit + std::wstring(subject_particle(unit)) + L" 없습니다";
+    case job_end::failed:
+        return unit + std::wstring(object_particle(unit)) + L" " + verb + L"하지 못했습니다";
+    case job_end::cancelled:
+        return verb + std::wstring(object_particle(verb)) + L" 취소했습니다";
+    }
+    return {};
+}
+
+} // namespace
+
+job_end end_of(const job_tally& tally) {
+    if (tally.cancelled)
+        return job_end::cancelled;
+    if (!tally.failure.empty() || !tally.failures.empty())
+        return tally.done > 0 ? job_end::part_done : job_end::failed;
+    if (tally.done == 0)
+        return job_end::nothing_done;
+    return tally.done < tally.total ? job_end::part_done : job_end::all_done;
+}
+
+std::wstring failed_item(std::wstring_view name, std::wstring_view why) {
+    std::wstring line(name);
+    if (!why.empty())
+        line += L" (" + std::wstring(why) + L")";
+    return line;
+}
+
+std::wstring job_ending_line(const job_words& words, const job_tally& tally) {
+    std::wstring line = first_line(words, tally);
+    const job_end end = end_of(tally);
+    if (end == job_end::nothing_done && !tally.nothing_reason.empty())
+        line += L": " + tally.nothing_reason;
+    else if (end != job_end::cancelled && !tally.failure.empty())
+        line += L": " + tally.failure;
+    return line;
+}
+
+std::wstring job_ending_text(const job_words& words, const job_tally& tally) {
+    std::wstring text = job_ending_line(words, tally);
+    const job_end end = end_of(tally);
+    if (end == job_end::cancelled) {
+        if (tally.done > 0)
+            text += L"\n\n" + counted(words.unit, tally.total) + L" 중 " + std::to_wstring(tally.done) + L"개를 " +
+                    std::wstring(words.verb) + L"했습니다";
+        if (!tally.failure.empty())
+            text += L"\n\n" + tally.failure;
+    }
+    for (const std::wstring& note : tally.notes)
+        text += L"\n\n" + note;
+    if (!tally.failures.empty()) {
+        const std::wstring failed_unit(words.failed_unit.empty() ? words.unit : words.failed_unit);
+        text += L"\n\n다음 " + failed_unit + std::wstring(topic_particle(failed_unit)) + L" " +
+                std::wstring(words.verb) + L"하지 못했습니다:\n";
+        const std::size_t listed = std::min(tally.failures.size(), failures_listed_at_most);
+        for (std::size_t index = 0; index < listed; ++index)
+            text += L"\n" + tally.failures[index];
+        if (tally.failures.size() > listed)
+            text += format_wide(L"\n… 외 %d개", int(tally.failures.size() - listed));
+    }
+    return text;
+}
+
+UINT job_ending_icon(const job_tally& tally) {
+    return end_of(tally) == job_end::all_done && tally.notes.empty() ? MB_ICONINFORMATION : MB_ICONWARNING;
+}
+
+void show_job_ending(HWND owner, const job_words& words, const job_tally& tally) {
+    MessageBoxW(owner, job_ending_text(words, tally).c_str(), product_name, MB_OK | job_ending_icon(tally));
+}
+
+std::wstring_view topic_particle(std::wstring_view word) {
+    return ends_in_consonant(word) ? L"은" : L"는";
+}
+
+std::wstring_view object_particle(std::wstring_view word) {
+    return ends_in_consonant(word) ? L"을" : L"를";
+}
+
+std::wstring_view subject_particle(std::wstring_view word) {
+    return ends_in_consonant(word) ? L"이" : L"가";
+}
+
+} // namespace core
