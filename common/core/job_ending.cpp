@@ -3,7 +3,6 @@
 #include "common/core/product.h"
 #include "common/core/text.h"
 
-namespace core {
 namespace {
 
 constexpr std::size_t failures_listed_at_most = 20;
@@ -23,7 +22,7 @@ std::wstring counted(std::wstring_view unit, std::size_t count) {
 
 std::wstring first_line(const job_words& words, const job_tally& tally) {
     const std::wstring verb(words.verb), unit(words.unit);
-    switch (end_of(tally)) {
+    switch (ending_of(tally)) {
     case job_end::all_done:
         if (!words.all_done_line.empty())
             return std::wstring(words.all_done_line);
@@ -42,7 +41,7 @@ std::wstring first_line(const job_words& words, const job_tally& tally) {
 
 } // namespace
 
-job_end end_of(const job_tally& tally) {
+job_end ending_of(const job_tally& tally) {
     if (tally.cancelled)
         return job_end::cancelled;
     if (!tally.failure.empty() || !tally.failures.empty())
@@ -61,7 +60,7 @@ std::wstring failed_item(std::wstring_view name, std::wstring_view why) {
 
 std::wstring job_ending_line(const job_words& words, const job_tally& tally) {
     std::wstring line = first_line(words, tally);
-    const job_end end = end_of(tally);
+    const job_end end = ending_of(tally);
     if (end == job_end::nothing_done && !tally.nothing_reason.empty())
         line += L": " + tally.nothing_reason;
     else if (end != job_end::cancelled && !tally.failure.empty())
@@ -71,7 +70,7 @@ std::wstring job_ending_line(const job_words& words, const job_tally& tally) {
 
 std::wstring job_ending_text(const job_words& words, const job_tally& tally) {
     std::wstring text = job_ending_line(words, tally);
-    const job_end end = end_of(tally);
+    const job_end end = ending_of(tally);
     if (end == job_end::cancelled) {
         if (tally.done > 0)
             text += L"\n\n" + counted(words.unit, tally.total) + L" 중 " + std::to_wstring(tally.done) + L"개를 " +
@@ -95,7 +94,7 @@ std::wstring job_ending_text(const job_words& words, const job_tally& tally) {
 }
 
 UINT job_ending_icon(const job_tally& tally) {
-    return end_of(tally) == job_end::all_done && tally.notes.empty() ? MB_ICONINFORMATION : MB_ICONWARNING;
+    return ending_of(tally) == job_end::all_done && tally.notes.empty() ? MB_ICONINFORMATION : MB_ICONWARNING;
 }
 
 void show_job_ending(HWND owner, const job_words& words, const job_tally& tally) {
@@ -113,5 +112,3 @@ std::wstring_view object_particle(std::wstring_view word) {
 std::wstring_view subject_particle(std::wstring_view word) {
     return ends_in_consonant(word) ? L"이" : L"가";
 }
-
-} // namespace core

@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-namespace core {
-
 enum class job_end { all_done, part_done, nothing_done, failed, cancelled };
 
 // How a job names what it works on and what it does: {L"트랙", L"변환"} says "트랙 3개를 변환했습니다".
@@ -41,7 +39,7 @@ struct job_tally {
     bool cancelled = false;
 };
 
-VUMO_API job_end end_of(const job_tally& tally);
+VUMO_API job_end ending_of(const job_tally& tally);
 
 // A line for each failed item, with why in brackets: "원본2.wav (디스크 C:에 공간이 없습니다)".
 VUMO_API std::wstring failed_item(std::wstring_view name, std::wstring_view why);
@@ -60,5 +58,3 @@ VUMO_API void show_job_ending(HWND owner, const job_words& words, const job_tall
 VUMO_API std::wstring_view topic_particle(std::wstring_view word);
 VUMO_API std::wstring_view object_particle(std::wstring_view word);
 VUMO_API std::wstring_view subject_particle(std::wstring_view word);
-
-} // namespace core

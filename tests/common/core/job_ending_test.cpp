@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using core::job_end;
-using core::job_tally;
-
 namespace {
 
-constexpr core::job_words conversion{L"트랙", L"변환", L"파일"};
+constexpr job_words conversion{L"트랙", L"변환", L"파일"};
 
 struct ending_case {
     const char* name;
@@ -53,24 +50,24 @@ TEST(job_ending, each_ending_follows_from_the_counts_and_says_so) {
          L"트랙 1개를 변환했습니다\n\n이름을 바꿨습니다"},
     };
     for (const ending_case& row : cases) {
-        EXPECT_EQ(core::end_of(row.tally), row.end) << row.name;
-        EXPECT_EQ(core::job_ending_text(conversion, row.tally), row.text) << row.name;
-        EXPECT_EQ(core::job_ending_icon(row.tally) == MB_ICONINFORMATION,
+        EXPECT_EQ(ending_of(row.tally), row.end) << row.name;
+        EXPECT_EQ(job_ending_text(conversion, row.tally), row.text) << row.name;
+        EXPECT_EQ(job_ending_icon(row.tally) == MB_ICONINFORMATION,
                   row.end == job_end::all_done && row.tally.notes.empty())
             << row.name;
     }
 }
 
 TEST(job_ending, a_job_may_keep_its_own_words_for_success_and_lists_twenty_failures_at_most) {
-    const core::job_words saving{L"파일", L"저장", {}, L"저장 완료 : 21:00:00 - 22:30:15"};
-    EXPECT_EQ(core::job_ending_line(saving, {.total = 1, .done = 1}), L"저장 완료 : 21:00:00 - 22:30:15");
-    EXPECT_EQ(core::job_ending_line(saving, {.total = 1, .nothing_reason = L"방송에 접속하지 못했습니다"}),
+    const job_words saving{L"파일", L"저장", {}, L"저장 완료 : 21:00:00 - 22:30:15"};
+    EXPECT_EQ(job_ending_line(saving, {.total = 1, .done = 1}), L"저장 완료 : 21:00:00 - 22:30:15");
+    EXPECT_EQ(job_ending_line(saving, {.total = 1, .nothing_reason = L"방송에 접속하지 못했습니다"}),
               L"저장한 파일이 없습니다: 방송에 접속하지 못했습니다");
 
     job_tally many{.total = 25};
     for (int index = 0; index < 25; ++index)
         many.failures.push_back(std::to_wstring(index) + L".mp3");
-    const std::wstring text = core::job_ending_text(saving, many);
+    const std::wstring text = job_ending_text(saving, many);
     EXPECT_NE(text.find(L"\n19.mp3\n… 외 5개"), std::wstring::npos) << text;
     EXPECT_EQ(text.find(L"20.mp3"), std::wstring::npos);
 }
@@ -82,8 +79,8 @@ TEST(job_ending, particles_follow_the_last_syllable) {
                                                 {L"이름 변경", L"은", L"을", L"이"},
                                                 {L"mp3", L"은", L"을", L"이"},
                                                 {L"file", L"는", L"를", L"가"}}) {
-        EXPECT_EQ(core::topic_particle(word), topic);
-        EXPECT_EQ(core::object_particle(word), object);
-        EXPECT_EQ(core::subject_particle(word), subject);
+        EXPECT_EQ(topic_particle(word), topic);
+        EXPECT_EQ(object_particle(word), object);
+        EXPECT_EQ(subject_particle(word), subject);
     }
 }
