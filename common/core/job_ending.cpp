@@ -20,21 +20,41 @@ std::wstring counted(std::wstring_view unit, std::size_t count) {
     return std::wstring(unit) + L" " + std::to_wstring(count) + L"개";
 }
 
+// "태그를 " where the job names what of each item it changes, else nothing.
+std::wstring object_of(const job_words& words) {
+    return words.object.empty() ? L"" : std::wstring(words.object) + std::wstring(object_particle(words.object)) + L" ";
+}
+
+// "파일 3개를 변환했습니다", or with an object "파일 3개의 태그를 수정했습니다".
+std::wstring done_count(const job_words& words, std::wstring counted_items) {
+    const std::wstring verb(words.verb);
+    return words.object.empty() ? counted_items + L"를 " + verb + L"했습니다"
+                                : counted_items + L"의 " + object_of(words) + verb + L"했습니다";
+}
+
+std::wstring share_done(const job_words& words, const job_tally& tally) {
+    return done_count(words, counted(words.unit, tally.total) + L" 중 " + std::to_wstring(tally.done) + L"개");
+}
+
 std::wstring first_line(const job_words& words, const job_tally& tally) {
     const std::wstring verb(words.verb), unit(words.unit);
     switch (ending_of(tally)) {
     case job_end::all_done:
         if (!words.all_done_line.empty())
             return std::wstring(words.all_done_line);
-        return counted(unit, tally.done) + L"를 " + verb + L"했습니다";
+        return done_count(words, counted(unit, tally.done));
     case job_end::part_done:
-        return counted(unit, tally.total) + L" 중 " + std::to_wstring(tally.done) + L"개를 " + verb + L"했습니다";
+        return share_done(words, tally);
     case job_end::nothing_done:
-        return verb + L"한 " + unit + std::wstring(subject_particle(unit)) + L" 없습니다";
+        return object_of(words) + verb + L"한 " + unit + std::wstring(subject_particle(unit)) + L" 없습니다";
     case job_end::failed:
+        if (!words.object.empty())
+            return unit + L"의 " + object_of(words) + verb + L"하지 못했습니다";
         return unit + std::wstring(object_particle(unit)) + L" " + verb + L"하지 못했습니다";
-    case job_end::cancelled:
-        return verb + std::wstring(object_particle(verb)) + L" 취소했습니다";
+    case job_end::cancelled: {
+        const std::wstring work = words.object.empty() ? verb : std::wstring(words.object) + L" " + verb;
+        return work + std::wstring(object_particle(work)) + L" 취소했습니다";
+    }
     }
     return {};
 }
@@ -73,8 +93,7 @@ std::wstring job_ending_text(const job_words& words, const job_tally& tally) {
     const job_end end = ending_of(tally);
     if (end == job_end::cancelled) {
         if (tally.done > 0)
-            text += L"\n\n" + counted(words.unit, tally.total) + L" 중 " + std::to_wstring(tally.done) + L"개를 " +
-                    std::wstring(words.verb) + L"했습니다";
+            text += L"\n\n" + share_done(words, tally);
         if (!tally.failure.empty())
             text += L"\n\n" + tally.failure;
     }
@@ -82,7 +101,7 @@ std::wstring job_ending_text(const job_words& words, const job_tally& tally) {
         text += L"\n\n" + note;
     if (!tally.failures.empty()) {
         const std::wstring failed_unit(words.failed_unit.empty() ? words.unit : words.failed_unit);
-        text += L"\n\n다음 " + failed_unit + std::wstring(topic_particle(failed_unit)) + L" " +
+        text += L"\n\n다음 " + failed_unit + std::wstring(topic_particle(failed_unit)) + L" " + object_of(words) +
                 std::wstring(words.verb) + L"하지 못했습니다:\n";
         const std::size_t listed = std::min(tally.failures.size(), failures_listed_at_most);
         for (std::size_t index = 0; index < listed; ++index)

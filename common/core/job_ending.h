@@ -19,6 +19,9 @@ enum class job_end { all_done, part_done, nothing_done, failed, cancelled };
 struct job_words {
     std::wstring_view unit; // what is counted: "트랙", "파일"
     std::wstring_view verb; // a noun that takes 하다: "변환", "저장", "추출"
+    // What of each item the job changes, where not the item itself: {L"파일", L"수정", .object = L"태그"} says
+    // "파일 3개의 태그를 수정했습니다".
+    std::wstring_view object = {};
     // What the failed ones are called in their list ("다음 파일은 변환하지 못했습니다"); the unit when empty.
     std::wstring_view failed_unit = {};
     // The first line when all was done, where the job has words of its own for that; empty for the counted form.

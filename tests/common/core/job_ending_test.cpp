@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr job_words conversion{L"트랙", L"변환", L"파일"};
+constexpr job_words conversion{.unit = L"트랙", .verb = L"변환", .failed_unit = L"파일"};
 
 struct ending_case {
     const char* name;
@@ -59,7 +59,7 @@ TEST(job_ending, each_ending_follows_from_the_counts_and_says_so) {
 }
 
 TEST(job_ending, a_job_may_keep_its_own_words_for_success_and_lists_twenty_failures_at_most) {
-    const job_words saving{L"파일", L"저장", {}, L"저장 완료 : 21:00:00 - 22:30:15"};
+    const job_words saving{.unit = L"파일", .verb = L"저장", .all_done_line = L"저장 완료 : 21:00:00 - 22:30:15"};
     EXPECT_EQ(job_ending_line(saving, {.total = 1, .done = 1}), L"저장 완료 : 21:00:00 - 22:30:15");
     EXPECT_EQ(job_ending_line(saving, {.total = 1, .nothing_reason = L"방송에 접속하지 못했습니다"}),
               L"저장한 파일이 없습니다: 방송에 접속하지 못했습니다");
@@ -70,6 +70,26 @@ TEST(job_ending, a_job_may_keep_its_own_words_for_success_and_lists_twenty_failu
     const std::wstring text = job_ending_text(saving, many);
     EXPECT_NE(text.find(L"\n19.mp3\n… 외 5개"), std::wstring::npos) << text;
     EXPECT_EQ(text.find(L"20.mp3"), std::wstring::npos);
+}
+
+TEST(job_ending, a_job_that_changes_part_of_each_item_names_that_part) {
+    const job_words tagging{.unit = L"파일", .verb = L"수정", .object = L"태그"};
+    const struct {
+        job_tally tally;
+        const wchar_t* text;
+    } cases[] = {
+        {{.total = 2, .done = 2}, L"파일 2개의 태그를 수정했습니다"},
+        {{.total = 2, .done = 1, .failures = {L"b.mp3 (읽기 전용 파일입니다)"}},
+         L"파일 2개 중 1개의 태그를 수정했습니다\n\n다음 파일은 태그를 수정하지 못했습니다:\n\nb.mp3 (읽기 전용 "
+         L"파일입니다)"},
+        {{.total = 0, .nothing_reason = L"모두 이미 그 값입니다"},
+         L"태그를 수정한 파일이 없습니다: 모두 이미 그 값입니다"},
+        {{.total = 1, .failures = {L"a.mp3"}},
+         L"파일의 태그를 수정하지 못했습니다\n\n다음 파일은 태그를 수정하지 못했습니다:\n\na.mp3"},
+        {{.total = 2, .cancelled = true}, L"태그 수정을 취소했습니다"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(job_ending_text(tagging, row.tally), row.text);
 }
 
 TEST(job_ending, particles_follow_the_last_syllable) {
