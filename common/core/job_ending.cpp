@@ -113,11 +113,36 @@ std::wstring job_ending_text(const job_words& words, const job_tally& tally) {
 }
 
 UINT job_ending_icon(const job_tally& tally) {
-    return ending_of(tally) == job_end::all_done && tally.notes.empty() ? MB_ICONINFORMATION : MB_ICONWARNING;
+    return ending_of(tally) == job_end::all_done ? MB_ICONINFORMATION : MB_ICONWARNING;
 }
 
 void show_job_ending(HWND owner, const job_words& words, const job_tally& tally) {
     MessageBoxW(owner, job_ending_text(words, tally).c_str(), product_name, MB_OK | job_ending_icon(tally));
+}
+
+bool is_disk_full(DWORD error) {
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
+std::wstring write_failure_reason(const std::wstring& path, DWORD error) {
+    if (is_disk_full(error)) {
+        wchar_t volume[MAX_PATH] = {};
+        std::wstring disk = GetVolumePathNameW(path.c_str(), volume, MAX_PATH) ? volume : path.substr(0, 3);
+        if (disk.size() > 2 && disk.ends_with(L'\\'))
+            disk.pop_back();
+        return L"디스크 " + disk + L"에 남은 공간이 없습니다";
+    }
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return L"쓸 권한이 없습니다";
+    case ERROR_PATH_NOT_FOUND:
+        return L"폴더가 없습니다";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return L"다른 프로그램이 쓰고 있습니다";
+    }
+    return format_wide(L"파일에 쓰지 못했습니다 (오류 %lu)", error);
 }
 
 std::wstring_view topic_particle(std::wstring_view word) {

@@ -52,9 +52,7 @@ TEST(job_ending, each_ending_follows_from_the_counts_and_says_so) {
     for (const ending_case& row : cases) {
         EXPECT_EQ(ending_of(row.tally), row.end) << row.name;
         EXPECT_EQ(job_ending_text(conversion, row.tally), row.text) << row.name;
-        EXPECT_EQ(job_ending_icon(row.tally) == MB_ICONINFORMATION,
-                  row.end == job_end::all_done && row.tally.notes.empty())
-            << row.name;
+        EXPECT_EQ(job_ending_icon(row.tally) == MB_ICONINFORMATION, row.end == job_end::all_done) << row.name;
     }
 }
 
