@@ -334,6 +334,26 @@ TEST(album_cue_sheet, says_shared_values_once_and_the_others_per_track) {
               "  TRACK 03 AUDIO\r\n    TITLE \"T3\"\r\n    PERFORMER \"B\"\r\n    INDEX 01 05:00:56\r\n");
 }
 
+// What the code page cannot hold would come out as "?", and a sheet whose FILE names no file plays nothing: such a
+// sheet is written in UTF-8 with the mark, while one that the code page holds stays in it.
+TEST(album_cue_sheet, is_written_in_utf8_where_the_code_page_cannot_hold_a_text) {
+    list_info tracks[2];
+    tracks[0].title = L"첫 곡";
+    tracks[1].title = L"둘째";
+    const list_info* pointers[] = {&tracks[0], &tracks[1]};
+    EXPECT_EQ(album_cue_text(L"D:\\Out\\앨범.tta", pointers, false),
+              to_ansi(L"FILE \"앨범.tta\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"첫 곡\"\r\n    INDEX 01 00:00:00\r\n"
+                      L"  TRACK 02 AUDIO\r\n    TITLE \"둘째\"\r\n    INDEX 01 00:00:00\r\n"));
+
+    const std::wstring sheet = L"FILE \"01 Ünï 🎵.tta\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"첫 곡\"\r\n"
+                               L"    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE \"둘째\"\r\n"
+                               L"    INDEX 01 00:00:00\r\n";
+    EXPECT_EQ(album_cue_text(L"D:\\Out\\01 Ünï 🎵.tta", pointers, false), "\xEF\xBB\xBF" + to_utf8(sheet));
+    tracks[1].artist = L"Ünï";
+    EXPECT_TRUE(album_cue_text(L"D:\\Out\\앨범.tta", pointers, false).starts_with("\xEF\xBB\xBF"))
+        << "a performer outside the code page";
+}
+
 TEST(converter_program, is_started_by_its_full_path_with_every_argument_quoted) {
     EXPECT_EQ(external_converter::command_line(L"C:\\P Q\\vumo_convert.exe", L"C:\\P Q\\vumo_enc_acm.dll",
                                                L"ACM MP3 Encoder", L"D:\\Out\\", L"Song", audio_format()),
