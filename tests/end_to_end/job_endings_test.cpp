@@ -120,6 +120,15 @@ std::wstring convert(const std::wstring& source) {
     return words;
 }
 
+// A scan of the files, which writes their gains into their tags.
+std::wstring scan(const std::wstring& file) {
+    std::vector<list_info> entries{{.path = file}};
+    const HWND window = open_window(L"Replaygain_Scanner", menu_position::playlist, entries, L"Replaygain (확장)");
+    const std::wstring words = words_of_command(window, 1020);
+    close(window);
+    return words;
+}
+
 // The status line once a saving with the retry as given has ended by itself or by the stop button.
 std::wstring rip(const std::wstring& url, bool retry) {
     std::vector<list_info> none;
@@ -183,6 +192,10 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
         {"converting", [] { return convert(kit::fixtures::named(L"빈 곡.wav", kit::fixtures::wav(kit::silence(0)))); },
          [] { return convert(kit::temp_path(L"없는 곡.wav")); }, L"트랙을 변환하지 못했습니다",
          L"트랙을 변환하지 못했습니다"},
+        {"scanning",
+         [] { return scan(kit::fixtures::named(L"읽기만.flac", kit::fixtures::encoded(L"flac", kit::noise(2)))); },
+         [] { return scan(kit::temp_file(L"깨진 곡.mp3", std::string(100'000, 'x'))); },
+         L"Replaygain 태그를 기록한 파일이 없습니다", L"파일의 Replaygain 태그를 기록하지 못했습니다"},
         {"saving a stream", [&] { return rip(silent.url(L"/live"), true); }, [&] { return rip(nobody, false); },
          L"저장한 파일이 없습니다", L"접속 실패"},
     };
