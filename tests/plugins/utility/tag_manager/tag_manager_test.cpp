@@ -75,6 +75,16 @@ protected:
 
     static playlist& list() { return *core::get_player(true)->get_active_playlist(); }
 
+    // Gives the file's ID3 frame a new text, and the playlist the files anew, so that it reads what they now hold.
+    void set_frame(const std::wstring& file, const char* frame, const std::wstring& text) {
+        kit::python("import mutagen.id3\nt = mutagen.id3.ID3(sys.argv[1])\n"
+                    "t.add(getattr(mutagen.id3, sys.argv[2])(3, sys.argv[3]))\nt.save(sys.argv[1])",
+                    {file, frame, text});
+        list().clear();
+        for (const std::wstring& each : files)
+            list().add(each.c_str());
+    }
+
     HWND open() {
         std::vector<list_info*> selection;
         for (int index = 0; index < list().count(); ++index)
@@ -334,12 +344,7 @@ TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
 
 // A removal cannot be undone: it asks first, naming how many files, and says what it did.
 TEST_F(tag_manager_window, a_removal_asks_first_and_every_run_says_what_it_changed) {
-    kit::python(
-        "from mutagen.id3 import ID3, TPE1\nt = ID3(sys.argv[1])\nt.add(TPE1(3, '다른 가수'))\nt.save(sys.argv[1])",
-        {files[0]});
-    list().clear();
-    for (const std::wstring& file : files)
-        list().add(file.c_str());
+    set_frame(files[0], "TPE1", L"다른 가수");
     HWND window = open();
     choose_mode(window, mode_fields);
     type(window, artist_box, L"옛 가수");
@@ -384,13 +389,8 @@ TEST_F(tag_manager_window, names_that_do_not_follow_the_pattern_keep_their_track
 TEST_F(tag_manager_window, a_rename_says_row_by_row_why_a_file_kept_its_name) {
     const std::wstring titles[] = {L"있는 이름", L"같은 이름", L"같은 이름", L"물음?표", std::wstring(300, L'긴')};
     for (int index = 0; index < 5; ++index)
-        kit::python("from mutagen.id3 import ID3, TIT2\nt = ID3(sys.argv[1])\nt.add(TIT2(3, sys.argv[2]))\n"
-                    "t.save(sys.argv[1])",
-                    {files[index], titles[index]});
+        set_frame(files[index], "TIT2", titles[index]);
     kit::write_file(kit::temp_path(L"음악\\있는 이름.mp3"), "taken");
-    list().clear();
-    for (const std::wstring& file : files)
-        list().add(file.c_str());
     HWND window = open();
     choose_mode(window, mode_rename);
     type(window, rename_box, L"%title%");
