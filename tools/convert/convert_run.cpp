@@ -120,7 +120,8 @@ void convert_run::run_tracks() {
         }
         if (!written) {
             failed_.push_back(index);
-            if (std::wstring why = converter.failure_reason(); !why.empty())
+            // What a cancel cut short stays, as far as it came, under its name.
+            if (std::wstring why = running_ ? converter.failure_reason() : L"변환 도중 취소했습니다"; !why.empty())
                 reasons_[index] = std::move(why);
         }
         progress_.on_percent(100, int((index + 1) * 100 / count));

@@ -169,7 +169,7 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
                            throw std::runtime_error("the progress stays");
                        ending = answer_message_box();
                    });
-    EXPECT_EQ(ending, L"변환을 취소했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n긴 곡.wav");
+    EXPECT_EQ(ending, L"변환을 취소했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n긴 곡.wav (변환 도중 취소했습니다)");
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
     EXPECT_FALSE(kit::exists(kit::program_path(L"events.txt")));
 
@@ -230,9 +230,8 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
                 throw std::runtime_error("the progress stays");
             ending = answer_message_box();
         });
-    EXPECT_EQ(
-        ending,
-        L"변환을 취소했습니다\n\n트랙 2개 중 1개를 변환했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n긴 곡.wav");
+    EXPECT_EQ(ending, L"변환을 취소했습니다\n\n트랙 2개 중 1개를 변환했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n"
+                      L"긴 곡.wav (변환 도중 취소했습니다)");
     EXPECT_GT(total, 0.4) << "the first of two files is done";
     EXPECT_LT(total, 0.6);
     PostMessageW(window, WM_CLOSE, 0, 0);
