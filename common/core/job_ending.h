@@ -33,7 +33,7 @@ struct job_tally {
     std::size_t done = 0;  // those it finished
     // One line for each item that failed: its name and, in brackets, why.
     std::vector<std::wstring> failures;
-    // Why the job as a whole stopped before its end; it then failed, whatever was done before.
+    // Why the job as a whole stopped before its end: it failed, or did part of its work if some was done.
     std::wstring failure;
     // Why nothing was done where nothing failed (nothing matched, nothing arrived).
     std::wstring nothing_reason;
@@ -44,7 +44,7 @@ struct job_tally {
 
 VUMO_API job_end ending_of(const job_tally& tally);
 
-// A line for each failed item, with why in brackets: "원본2.wav (디스크 C:에 공간이 없습니다)".
+// A line for each failed item, with why in brackets: "원본2.wav (디스크 C:에 남은 공간이 없습니다)".
 VUMO_API std::wstring failed_item(std::wstring_view name, std::wstring_view why);
 
 // Why a file could not be written, from the error that the write left: a full disk is named by its drive
@@ -63,7 +63,8 @@ VUMO_API UINT job_ending_icon(const job_tally& tally);
 VUMO_API void show_job_ending(HWND owner, const job_words& words, const job_tally& tally);
 
 // The particle that follows a Korean word, chosen by whether its last syllable ends in a consonant: "은" or "는",
-// "을" or "를", "이" or "가". A word that does not end in Hangul takes the form after a vowel.
+// "을" or "를", "이" or "가". A digit counts as it is read aloud; anything else that is not Hangul takes the form
+// after a vowel.
 VUMO_API std::wstring_view topic_particle(std::wstring_view word);
 VUMO_API std::wstring_view object_particle(std::wstring_view word);
 VUMO_API std::wstring_view subject_particle(std::wstring_view word);
