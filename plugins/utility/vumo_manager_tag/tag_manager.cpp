@@ -417,7 +417,9 @@ void tag_manager::report(tag_mode mode, const std::vector<list_info>& originals,
     else if (tally.total == 0)
         tally.nothing_reason = mode == tag_mode::rename ? L"바뀐 이름이 없습니다" : L"바뀐 값이 없습니다";
     else if (unchanged > 0)
-        tally.notes.push_back(format_wide(L"파일 %d개는 바뀐 값이 없어 그대로 두었습니다", int(unchanged)));
+        tally.notes.push_back(format_wide(mode == tag_mode::rename ? L"파일 %d개는 이미 그 이름이어서 그대로 두었습니다"
+                                                                   : L"파일 %d개는 바뀐 값이 없어 그대로 두었습니다",
+                                          int(unchanged)));
     if (!unmatched.empty()) {
         constexpr std::size_t named_at_most = 5;
         std::wstring names;
