@@ -34,12 +34,7 @@ bool fits_code_page(std::span<const std::wstring> file_names, std::span<const li
     for (const std::wstring& name : file_names)
         if (!fits_ansi(name))
             return false;
-    for (const list_info& track : tracks)
-        for (text_field field :
-             {&list_info::artist, &list_info::title, &list_info::album, &list_info::date, &list_info::genre})
-            if (!fits_ansi(track.*field))
-                return false;
-    return true;
+    return std::ranges::all_of(tracks, [](const list_info& track) { return fits_code_page(track); });
 }
 
 class sheet_text {

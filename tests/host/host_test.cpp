@@ -1,4 +1,5 @@
 #include "common/core/config_section.h"
+#include "common/core/file_replacement.h"
 #include "common/core/text.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -135,6 +136,37 @@ TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole)
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(kit::settings_file(), stored);
     EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+}
+
+// Saves that a kill cuts short, beside the settings and among the music: their temporary files stay behind.
+CHILD_SCRIPT(saves_killed_midway) {
+    file_replacement settings(kit::program_path(L"vumo_player.ini"));
+    settings.write("[app]\r\n");
+    file_replacement tag(kit::temp_path(L"음악\\곡.mp3"));
+    tag.write("ID3");
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+TEST_F(host, clears_what_a_killed_save_left_at_its_next_start_and_nothing_else) {
+    const std::wstring music = kit::temp_folder(L"음악");
+    kit::write_file(music + L"\\곡.mp3", "audio");
+    kit::write_file(music + L"\\~0badf00d.tmp", "another program's");
+    EXPECT_EQ(kit::start_child(L"saves_killed_midway").wait(), 3u);
+    const auto temporary = [](const std::wstring& folder) {
+        std::vector<std::wstring> found;
+        for (const std::wstring& name : kit::names_in(folder))
+            if (name.starts_with(L"~") && name.ends_with(L".tmp"))
+                found.push_back(name);
+        return found;
+    };
+    ASSERT_EQ(temporary(music).size(), 2u) << "the kill left the tag's temporary file";
+    ASSERT_EQ(temporary(kit::program_path(L"")).size(), 1u) << "the kill left the settings' temporary file";
+
+    EXPECT_EQ(quit(kit::start_player()), 0u);
+
+    EXPECT_EQ(kit::names_in(music), (std::vector<std::wstring>{L"~0badf00d.tmp", L"곡.mp3"}));
+    EXPECT_EQ(kit::read_file(music + L"\\곡.mp3"), "audio");
+    EXPECT_THAT(temporary(kit::program_path(L"")), testing::IsEmpty());
 }
 
 // The shell's libraries are large, and only a drag, a folder dialog or a first recording needs them. The 64-bit program

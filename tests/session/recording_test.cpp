@@ -7,6 +7,7 @@
 #include "tests/kit/audio.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
@@ -155,6 +156,21 @@ TEST_F(recording, an_encoder_that_no_writer_has_creates_no_file) {
     EXPECT_EQ(take_messages(), L"인코더를 생성할 수 없습니다");
     sessions().close();
     EXPECT_FALSE(kit::exists(settings.get().record.folder));
+}
+
+// Beside the encoder's own words, a recording that the disk has no more room for names the disk.
+TEST_F(recording, a_full_disk_ends_the_recording_and_names_the_disk) {
+    kit::replace_import(L"vumo_enc_lame.dll", L"kernel32.dll", "WriteFile",
+                        reinterpret_cast<void*>(&kit::write_to_small_disk));
+    kit::small_disk_room = 20'000;
+    open_session();
+    ASSERT_TRUE(sessions().start());
+    std::wstring said;
+    EXPECT_TRUE(kit::wait_until([&] { return !(said += take_messages()).empty(); }));
+    sessions().stop();
+    sessions().close();
+    kit::small_disk_room = INT_MAX;
+    EXPECT_EQ(said, L"인코딩 에러\n디스크 " + settings.record.folder.substr(0, 2) + L"에 남은 공간이 없습니다");
 }
 
 TEST_F(recording, closing_gives_the_players_back_the_volume_and_mute_the_user_chose) {

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
@@ -53,6 +54,13 @@ std::wstring clock_of(std::time_t moment) {
 std::wstring duration_since(std::time_t start) {
     const long long seconds = std::max<long long>(0, std::time(nullptr) - start);
     return format_wide(L"%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+}
+
+std::int64_t size_of(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return std::int64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
 } // namespace
@@ -199,6 +207,8 @@ bool ripper_window::start() {
     retry_ = checked(IDC_RETRY);
     want_metadata_ = checked(IDC_WANT_METADATA);
     start_time_ = std::time(nullptr);
+    saved_bytes_ = 0;
+    nothing_saved_because_ = L"방송에서 받은 소리가 없습니다";
     SetTimer(hwnd, save_timer, tick_milliseconds, nullptr);
     set_saving(true);
     const std::wstring typed_folder = text(IDC_FOLDER);
@@ -209,17 +219,33 @@ bool ripper_window::start() {
     return true;
 }
 
+// The Part's line "저장 완료" stands only where something was saved; a saving that never reached the station, or got
+// nothing from it, says so instead.
 void ripper_window::stop() {
     KillTimer(hwnd, save_timer);
     set_saving(false);
-    set_status(L"저장 완료 : " + clock_of(start_time_) + L" - " + clock_of(std::time(nullptr)));
-    if (ripper_)
-        ripper_->close();
+    close_ripper();
+    const std::wstring saved_line = L"저장 완료 : " + clock_of(start_time_) + L" - " + clock_of(std::time(nullptr));
+    set_status(
+        job_ending_line({.unit = L"파일", .verb = L"저장", .all_done_line = saved_line},
+                        {.total = 1, .done = saved_bytes_ > 0 ? 1u : 0u, .nothing_reason = nothing_saved_because_}));
+}
+
+// An empty file of a connection that brought nothing is no saving: it goes, and the count stays as it was.
+void ripper_window::close_ripper() {
+    if (!ripper_)
+        return;
+    ripper_->close();
+    const std::wstring& path = ripper_->target_path();
+    if (const std::int64_t size = size_of(path); size > 0)
+        saved_bytes_ += size;
+    else if (!path.empty())
+        DeleteFileW(path.c_str());
     ripper_.reset();
 }
 
 void ripper_window::next_address() {
-    ripper_.reset();
+    close_ripper();
     url_index_ = (url_index_ + 1) % std::max<std::size_t>(urls_.size(), 1);
     set_status(L"재접속 중입니다");
 }
@@ -232,6 +258,7 @@ void ripper_window::tick() {
         case rip_result::started:
             return set_status(L"접속중입니다");
         case rip_result::no_connection:
+            nothing_saved_because_ = L"방송에 접속하지 못했습니다";
             if (retry_)
                 return next_address();
             stop();
@@ -253,6 +280,8 @@ void ripper_window::tick() {
     // The connection ended: its file and cue sheet are complete, and the next one begins a new file. A file that
     // could not be written ends the saving, since the next would fare no better.
     ripper_->close();
+    if (ripper_->write_failed())
+        nothing_saved_because_ = L"파일에 쓰지 못했습니다";
     if (retry_ && !ripper_->write_failed())
         return next_address();
     const std::wstring failed = L"저장 실패 -> 시간: " + duration_since(start_time_);
@@ -371,17 +400,13 @@ void ripper_window::on_cancel() {
         MessageBoxW(hwnd, L"현재 방송을 저장하고 있습니다\n종료하겠습니까?", product_name, MB_YESNO) != IDYES)
         return;
     KillTimer(hwnd, save_timer);
-    if (ripper_)
-        ripper_->close();
-    ripper_.reset();
+    close_ripper();
     close();
 }
 
 LRESULT ripper_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_DESTROY) {
-        if (ripper_)
-            ripper_->close();
-        ripper_.reset();
+        close_ripper();
         store_settings();
     }
     return framed_dialog::dialog_proc(message, wparam, lparam);

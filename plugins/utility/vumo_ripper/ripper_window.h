@@ -49,6 +49,7 @@ private:
     void stop();
     void tick();
     void next_address();
+    void close_ripper();
     void set_saving(bool saving);
     void set_status(const std::wstring& text);
     void load_settings();
@@ -64,4 +65,7 @@ private:
     bool saving_ = false;
     std::time_t start_time_ = std::time(nullptr);
     std::unique_ptr<stream_ripper> ripper_;
+    // What this saving has put into files, over all its connections, and why it has saved nothing if so.
+    std::int64_t saved_bytes_ = 0;
+    std::wstring nothing_saved_because_;
 };

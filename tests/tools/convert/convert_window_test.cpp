@@ -154,6 +154,7 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
     entries[1].path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)));
     HWND window = open_with(entries);
 
+    std::wstring ending;
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
                    [&] {
                        HWND progress = kit::wait_for_window([&](HWND candidate) {
@@ -166,7 +167,9 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
                        kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
                        if (!kit::wait_until([&] { return !IsWindow(progress); }))
                            throw std::runtime_error("the progress stays");
+                       ending = answer_message_box();
                    });
+    EXPECT_EQ(ending, L"변환을 취소했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n긴 곡.wav (변환 도중 취소했습니다)");
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
     EXPECT_FALSE(kit::exists(kit::program_path(L"events.txt")));
 
@@ -212,6 +215,7 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
     HWND window = open_with(entries);
 
     double total = 0;
+    std::wstring ending;
     kit::meanwhile(
         [&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
         [&] {
@@ -224,7 +228,10 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
             kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
             if (!kit::wait_until([&] { return !IsWindow(progress); }))
                 throw std::runtime_error("the progress stays");
+            ending = answer_message_box();
         });
+    EXPECT_EQ(ending, L"변환을 취소했습니다\n\n트랙 2개 중 1개를 변환했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n"
+                      L"긴 곡.wav (변환 도중 취소했습니다)");
     EXPECT_GT(total, 0.4) << "the first of two files is done";
     EXPECT_LT(total, 0.6);
     PostMessageW(window, WM_CLOSE, 0, 0);

@@ -141,6 +141,33 @@ TEST_F(ripper_window, refuses_what_it_cannot_save_and_fails_without_retry) {
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
 }
 
+// A stop after connections that saved nothing says so and why, rather than "저장 완료", and leaves no empty file.
+TEST_F(ripper_window, a_stop_that_saved_nothing_says_why_and_leaves_no_file) {
+    kit::server silent([](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+    });
+    const struct {
+        std::wstring url;
+        const wchar_t* why;
+    } stations[] = {
+        {L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/x", L"방송에 접속하지 못했습니다"},
+        {silent.url(L"/live"), L"방송에서 받은 소리가 없습니다"},
+    };
+    for (const auto& station : stations) {
+        HWND window = open(station.url, L"빈 방송");
+        SendMessageW(GetDlgItem(window, retry_box), BM_SETCHECK, BST_CHECKED, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+        ASSERT_TRUE(kit::wait_until([&] { return status(window) == L"재접속 중입니다"; }));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(stop_button, BN_CLICKED), 0);
+        EXPECT_EQ(status(window), std::wstring(L"저장한 파일이 없습니다: ") + station.why);
+        EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{}) << station.why;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+    EXPECT_GT(silent.connection_count(), 0);
+}
+
 TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_at_its_end) {
     const std::string audio = raw_mp3(1.0);
     kit::server station([&](kit::connection& client) {
