@@ -20,6 +20,10 @@ namespace {
     Sleep(INFINITE);
 }
 
+[[gnu::noinline]] void hold_the_window() {
+    Sleep(1500);
+}
+
 // Runs one of the faulty scripts below through the launcher, on this desk, which this test otherwise leaves idle.
 kit::tool_result launch(const std::string& test, int seconds = 60) {
     kit::python("import json, os; json.dump(dict(os.environ), open(sys.argv[1], 'w'))",
@@ -50,6 +54,24 @@ CHILD_SCRIPT(hangs) {
     Sleep(INFINITE);
 }
 
+CHILD_SCRIPT(holds_its_window) {
+    const WNDCLASSW form{
+        .lpfnWndProc = DefWindowProcW, .hInstance = GetModuleHandleW(nullptr), .lpszClassName = L"kit held window"};
+    RegisterClassW(&form);
+    const HWND window =
+        CreateWindowW(form.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, form.hInstance, nullptr);
+    kit::pump_for(300);
+    hold_the_window();
+    kit::pump_for(300);
+    DestroyWindow(window);
+}
+
+CHILD_SCRIPT(watches_a_window_that_stops_taking_messages) {
+    kit::process held = kit::start_child(L"holds_its_window");
+    held.watch_window(L"kit held window");
+    held.wait();
+}
+
 CHILD_SCRIPT(compares_wide_texts) {
     EXPECT_EQ(std::wstring(L"한A글 🎵\\xD55C"), L"");
 }
@@ -64,6 +86,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"stops_making_progress", "wait_without_end"},
         {"exits_half_way", "ended half-way"},
         {"hangs", "timed out after 2 s", 2},
+        {"watches_a_window_that_stops_taking_messages", "hold_the_window"},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
     for (const auto& fault : faults) {

@@ -52,6 +52,8 @@ std::wstring box_text(HWND box) {
 struct dialog_case {
     const char* name;
     void (*open)(const scene&);
+    // A modeless window stands beside the others, and goes with the program.
+    bool modal = true;
 };
 
 // A key that arrives while the window is still being activated may be lost, so it is pressed until a dialog comes.
@@ -84,7 +86,7 @@ constexpr dialog_case dialogs[] = {
     {"open_dialog", [](const scene& shown) { press_in_main(shown, "l"); }},
     {"folder_dialog", [](const scene& shown) { press_in_main(shown, "shift+l"); }},
     {"address_dialog", [](const scene& shown) { press_in_main(shown, "ctrl+l"); }},
-    {"options", [](const scene& shown) { press_in_main(shown, "ctrl+p"); }},
+    {"options", [](const scene& shown) { press_in_main(shown, "ctrl+p"); }, false},
 };
 
 // Asks the program to end; where the way is closed to the user while a dialog waits, the program goes on waiting.
@@ -136,7 +138,7 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
     way.close(shown);
     if (!kit::wait_until([&] { return program.exit_code().has_value(); }, 2000)) {
         ASSERT_FALSE(shown.waiting_windows().empty()) << "it neither ended nor kept its dialog";
-        EXPECT_FALSE(IsWindowEnabled(main)) << "the main window takes no input under a dialog";
+        EXPECT_NE(IsWindowEnabled(main), dialog.modal) << "the main window takes no input under a modal dialog";
         for (std::vector<HWND> open; !(open = shown.waiting_windows()).empty();) {
             kit::activate(open.front());
             kit::press_key("Escape");
