@@ -10,6 +10,7 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,13 @@ constexpr DWORD probe_interval_ms = 50;
 constexpr int most_frames = 40;
 constexpr SIZE_T most_stack_bytes = 256 * 1024;
 
-std::atomic<int> allowed_waits = 0;
+std::mutex dispatching_threads_lock;
+std::vector<DWORD> dispatching_threads;
+
+bool is_dispatching(DWORD thread_id) {
+    const std::lock_guard lock(dispatching_threads_lock);
+    return std::ranges::count(dispatching_threads, thread_id) > 0;
+}
 
 struct found_window {
     DWORD process_id;
@@ -94,33 +101,35 @@ std::string frame_line(const std::vector<module_range>& modules, ULONG_PTR addre
     return {};
 }
 
-// The thread stands still while its stack is read. Without a table of how each function unwinds, every stored
-// address that follows a call counts as a frame: a few of them may be stale.
+// The thread stands still while its stack is read, and may hold the heap's lock then: nothing is allocated meanwhile.
+// Without a table of how each function unwinds, every stored address that follows a call counts as a frame: a few
+// of them may be stale.
 std::string frames_of(HANDLE process, DWORD thread_id) {
     const unique_handle thread(
         OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE, thread_id));
+    std::vector<ULONG_PTR> stack(most_stack_bytes / sizeof(ULONG_PTR));
     if (!thread || SuspendThread(thread.get()) == DWORD(-1))
         return "  (its stack cannot be read)\n";
     CONTEXT context{.ContextFlags = CONTEXT_FULL};
-    std::vector<ULONG_PTR> stack;
+    SIZE_T read = 0;
     if (GetThreadContext(thread.get(), &context)) {
 #ifdef _WIN64
-        const ULONG_PTR pointer = context.Rsp, instruction = context.Rip;
+        const ULONG_PTR pointer = context.Rsp;
+        stack[0] = context.Rip;
 #else
-        const ULONG_PTR pointer = context.Esp, instruction = context.Eip;
+        const ULONG_PTR pointer = context.Esp;
+        stack[0] = context.Eip;
 #endif
-        stack.push_back(instruction);
         MEMORY_BASIC_INFORMATION region{};
         if (VirtualQueryEx(process, reinterpret_cast<const void*>(pointer), &region, sizeof region)) {
             const ULONG_PTR end = reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize;
-            std::vector<ULONG_PTR> words(std::min<SIZE_T>(end - pointer, most_stack_bytes) / sizeof(ULONG_PTR));
-            SIZE_T read = 0;
-            ReadProcessMemory(process, reinterpret_cast<const void*>(pointer), words.data(),
-                              words.size() * sizeof(ULONG_PTR), &read);
-            words.resize(read / sizeof(ULONG_PTR));
-            stack.insert(stack.end(), words.begin(), words.end());
+            const SIZE_T wanted = std::min<SIZE_T>(end - pointer, (stack.size() - 1) * sizeof(ULONG_PTR));
+            ReadProcessMemory(process, reinterpret_cast<const void*>(pointer), stack.data() + 1, wanted, &read);
         }
     }
+    ResumeThread(thread.get());
+    stack.resize(1 + read / sizeof(ULONG_PTR));
+
     const std::vector<module_range> modules = modules_of(process);
     std::string frames;
     int count = 0;
@@ -131,22 +140,28 @@ std::string frames_of(HANDLE process, DWORD thread_id) {
             ++count;
         }
     }
-    ResumeThread(thread.get());
     return frames.empty() ? "  (no frame of a module on its stack)\n" : frames;
 }
 
 } // namespace
 
 window_watch::window_watch(HANDLE process, std::wstring window_class)
-    : process_(process), window_class_(std::move(window_class)), thread_([this] { watch(); }) {}
+    : process_(process), is_this_process_(GetProcessId(process) == GetCurrentProcessId()),
+      window_class_(std::move(window_class)), thread_([this] { watch(); }) {}
 
 window_watch::~window_watch() {
     stopping_ = true;
     thread_.join();
 }
 
-window_watch::allowance window_watch::allow_waits() {
-    return allowance(allowed_waits);
+window_watch::dispatching::dispatching() {
+    const std::lock_guard lock(dispatching_threads_lock);
+    dispatching_threads.push_back(GetCurrentThreadId());
+}
+
+window_watch::dispatching::~dispatching() {
+    const std::lock_guard lock(dispatching_threads_lock);
+    dispatching_threads.erase(std::ranges::find(dispatching_threads, GetCurrentThreadId()));
 }
 
 void window_watch::watch() {
@@ -167,7 +182,10 @@ void window_watch::watch() {
         if (SendMessageTimeoutW(*watched, WM_NULL, 0, 0, SMTO_NORMAL, longest_window_wait_ms, &result) ||
             GetLastError() != ERROR_TIMEOUT || stopping_)
             continue;
-        const std::string frames = frames_of(process_, GetWindowThreadProcessId(*watched, nullptr));
+        const DWORD thread_id = GetWindowThreadProcessId(*watched, nullptr);
+        if (is_this_process_ && !is_dispatching(thread_id))
+            continue;
+        const std::string frames = frames_of(process_, thread_id);
         while (!stopping_ && IsWindow(*watched) &&
                !SendMessageTimeoutW(*watched, WM_NULL, 0, 0, SMTO_NORMAL, longest_window_wait_ms, &result) &&
                GetLastError() == ERROR_TIMEOUT) {
@@ -176,12 +194,7 @@ void window_watch::watch() {
         std::snprintf(seconds, sizeof seconds, "%.1f", double(GetTickCount64() - sent) / 1000);
         const std::string report = "the main window's thread took no message for " + std::string(seconds) + " s" +
                                    (stopping_ ? " (and none until the watch ended)" : "") + "; it was at:\n" + frames;
-        if (allowed_waits > 0) {
-            std::printf("Allowed: %s", report.c_str());
-            std::fflush(stdout);
-        } else {
-            ADD_FAILURE() << report;
-        }
+        ADD_FAILURE() << report;
     }
 }
 

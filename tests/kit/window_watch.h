@@ -1,14 +1,14 @@
 // Fails the test when the main window's thread of a program goes more than half a second without taking a message,
 // and prints what that thread was doing then: the frames found on its stack, which the launcher names.
 //
-// Every program that `start_player` starts is watched. A test that makes the window wait on purpose says so with
-// `window_watch::allow_waits`.
+// Every program that `start_player` starts is watched, and the main window that a test makes in its own process. There
+// the window's thread is the test's: only the time in which it dispatches messages for the kit is the program's, and
+// the rest, such as making a fixture or waiting for a Linux tool, the test's own.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -24,23 +24,20 @@ public:
     window_watch(const window_watch&) = delete;
     window_watch& operator=(const window_watch&) = delete;
 
-    // The waits that the test causes itself, until the object returned ends: they are printed, but fail nothing.
-    class allowance {
+    // Lives on a thread of the test while it dispatches messages.
+    class dispatching {
     public:
-        explicit allowance(std::atomic<int>& allowed) : allowed_(allowed) { ++allowed_; }
-        ~allowance() { --allowed_; }
-        allowance(const allowance&) = delete;
-        allowance& operator=(const allowance&) = delete;
-
-    private:
-        std::atomic<int>& allowed_;
+        dispatching();
+        ~dispatching();
+        dispatching(const dispatching&) = delete;
+        dispatching& operator=(const dispatching&) = delete;
     };
-    [[nodiscard]] static allowance allow_waits();
 
 private:
     void watch();
 
     HANDLE process_;
+    bool is_this_process_;
     std::wstring window_class_;
     std::atomic<bool> stopping_ = false;
     std::thread thread_;

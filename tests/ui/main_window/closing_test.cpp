@@ -20,8 +20,10 @@ struct scene {
     // The windows that it shows from the start.
     std::vector<HWND> own = kit::visible_windows_without_tips(program.id());
 
+    // A dialog, a message box or a menu.
     bool is_dialog(HWND window) const {
-        return kit::class_of(window) == L"#32770" && std::ranges::count(own, window) == 0;
+        const std::wstring name = kit::class_of(window);
+        return (name == L"#32770" || name == L"#32768") && std::ranges::count(own, window) == 0;
     }
     // The dialogs and boxes that are up, innermost first.
     std::vector<HWND> waiting_windows() const {
@@ -52,8 +54,8 @@ std::wstring box_text(HWND box) {
 struct dialog_case {
     const char* name;
     void (*open)(const scene&);
-    // A modeless window stands beside the others, and goes with the program.
-    bool modal = true;
+    // A modeless window stands beside the others, and a menu holds the mouse and the keys itself.
+    bool disables_the_player = true;
 };
 
 // A key that arrives while the window is still being activated may be lost, so it is pressed until a dialog comes.
@@ -87,6 +89,12 @@ constexpr dialog_case dialogs[] = {
     {"folder_dialog", [](const scene& shown) { press_in_main(shown, "shift+l"); }},
     {"address_dialog", [](const scene& shown) { press_in_main(shown, "ctrl+l"); }},
     {"options", [](const scene& shown) { press_in_main(shown, "ctrl+p"); }, false},
+    {"row_menu",
+     [](const scene& shown) {
+         PostMessageW(kit::wait_for_window(L"재생 목록"), WM_RBUTTONUP, 0, MAKELPARAM(100, 60));
+         wait_for_dialog(shown);
+     },
+     false},
 };
 
 // Asks the program to end; where the way is closed to the user while a dialog waits, the program goes on waiting.
@@ -138,7 +146,8 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
     way.close(shown);
     if (!kit::wait_until([&] { return program.exit_code().has_value(); }, 2000)) {
         ASSERT_FALSE(shown.waiting_windows().empty()) << "it neither ended nor kept its dialog";
-        EXPECT_NE(IsWindowEnabled(main), dialog.modal) << "the main window takes no input under a modal dialog";
+        EXPECT_NE(IsWindowEnabled(main), dialog.disables_the_player)
+            << "the main window takes no input under a modal dialog";
         for (std::vector<HWND> open; !(open = shown.waiting_windows()).empty();) {
             kit::activate(open.front());
             kit::press_key("Escape");
