@@ -194,7 +194,14 @@ void window_watch::watch() {
         std::snprintf(seconds, sizeof seconds, "%.1f", double(GetTickCount64() - sent) / 1000);
         const std::string report = "the main window's thread took no message for " + std::string(seconds) + " s" +
                                    (stopping_ ? " (and none until the watch ended)" : "") + "; it was at:\n" + frames;
-        ADD_FAILURE() << report;
+        // The window is hidden before it is destroyed, so nobody waits on it while the program saves and ends; how long
+        // the end takes is for the tests of the exit to judge.
+        if (!stopping_ && !IsWindow(*watched)) {
+            std::printf("As its window went, %s", report.c_str());
+            std::fflush(stdout);
+        } else {
+            ADD_FAILURE() << report;
+        }
     }
 }
 
