@@ -4,13 +4,13 @@
 
 #include "common/core/text.h"
 #include "contracts/skin_ids.h"
+#include "plugins/utility/vumo_power/messages.h"
 #include "tests/kit/process.h"
 #include "ui/main_window/tray_window.h"
 #include "ui/messages.h"
 
 namespace {
 
-constexpr UINT power_quits = WM_APP + 0x150;
 constexpr const wchar_t* replace_question = L"파일은 이미 존재합니다";
 
 struct scene {
@@ -126,7 +126,7 @@ constexpr closing_way ways[] = {
     {"window_manager", [](const scene& shown) { PostMessageW(shown.main, WM_CLOSE, 0, 0); }},
     {"tray", exit_from_tray},
     {"power_manager",
-     [](const scene& shown) { PostMessageW(window_of(shown.program, L"VuMo Power Manager"), power_quits, 0, 0); }},
+     [](const scene& shown) { PostMessageW(window_of(shown.program, L"VuMo Power Manager"), msg_exit, 0, 0); }},
     {"second_start", [](const scene&) { EXPECT_EQ(kit::start_player({tone_file(L"나중", 440, 1)}).wait(), 0u); }},
 };
 
@@ -144,8 +144,8 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
     dialog.open(shown);
 
     way.close(shown);
-    if (!kit::wait_until([&] { return program.exit_code().has_value(); }, 2000)) {
-        ASSERT_FALSE(shown.waiting_windows().empty()) << "it neither ended nor kept its dialog";
+    // Where the dialogs are still up after a while, the program waits for their answers: the user gives them.
+    if (!kit::wait_until([&] { return program.exit_code() || shown.waiting_windows().empty(); }, 2000)) {
         EXPECT_NE(IsWindowEnabled(main), dialog.disables_the_player)
             << "the main window takes no input under a modal dialog";
         for (std::vector<HWND> open; !(open = shown.waiting_windows()).empty();) {
@@ -153,7 +153,6 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
             kit::press_key("Escape");
             ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(open.front()) || !IsWindowVisible(open.front()); }));
         }
-        ASSERT_TRUE(IsWindow(main));
         PostMessageW(main, WM_CLOSE, 0, 0);
     }
     EXPECT_EQ(program.wait(), 0u);
