@@ -14,6 +14,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/kit/window_watch.h"
 #include "tests/session/fake_mixer.h"
 #include "ui/options/resource.h"
 
@@ -131,11 +132,13 @@ class options_window {
 public:
     options_window() {
         main = first_component<main_window>()->create(nullptr);
+        watch.emplace(GetCurrentProcess(), L"VuMoMainWindow");
         first_component<menu_manager>()->run_command(26, {});
         dialog = kit::wait_for_window([](HWND window) { return kit::title_of(window) == L"환경 설정"; });
         kit::activate(dialog);
     }
     ~options_window() {
+        watch.reset();
         DestroyWindow(dialog);
         DestroyWindow(main);
     }
@@ -156,6 +159,7 @@ public:
 
     HWND main = nullptr;
     HWND dialog = nullptr;
+    std::optional<kit::window_watch> watch;
 };
 
 TEST_F(on_fake_cards, the_page_shows_the_cards_lines_and_stores_every_choice) {
