@@ -342,6 +342,13 @@ void tag_manager::preview() {
 
 void tag_manager::run_edits() {
     const tag_mode current = mode();
+    if (const tag_texts typed = texts(); current == tag_mode::fields && typed.artist.empty() && typed.album.empty() &&
+                                         typed.year.empty() && typed.genre.empty() && typed.track.empty() &&
+                                         typed.title.empty()) {
+        MessageBoxW(hwnd, L"바꿀 필드의 값을 하나 이상 입력하십시오: 비어 있는 필드는 그대로 둡니다", product_name,
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     const bool update_library = checked(IDC_LIBRARY);
     std::vector<list_info> originals = records_;
     const std::vector<list_info> edited = edited_records(current, texts(), records_);

@@ -3,6 +3,7 @@
 #include "common/ui/window.h"
 #include "contracts/main_window.h"
 #include "contracts/skin_ids.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/process.h"
@@ -142,6 +143,14 @@ TEST(mini_player, play_without_a_selected_row_replaces_the_running_track) {
     SendMessageW(mini_list.window(), WM_COMMAND, mini_control::play, 0);
     EXPECT_SOON(hears(recorder, 500), true);
     EXPECT_SOON(hears(recorder, 800), false);
+}
+
+TEST(mini_player, play_on_an_empty_list_says_how_to_fill_it) {
+    running_program program;
+    open_mini_player();
+    EXPECT_EQ(kit::message_shown_by([] { SendMessageW(mini_list.window(), WM_COMMAND, mini_control::play, 0); }),
+              L"재생 목록이 비어 있습니다\n+ 단추의 파일 추가나 폴더 추가로 트랙을 넣으십시오");
+    EXPECT_FALSE(mini_list.player().is_playing());
 }
 
 TEST(mini_player, a_repeating_list_of_missing_files_stops_after_one_pass) {
