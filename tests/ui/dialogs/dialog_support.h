@@ -31,3 +31,6 @@ using kit::message_shown_by;
 
 // Whether a label or button shows all of its text in its client rectangle: labels wrap, buttons have one line.
 bool shows_its_whole_text(HWND control);
+// False where the system would have to break a line of a label inside a word: the line is wider than the label and
+// has a space, at which it could have been broken before.
+bool breaks_lines_only_at_spaces(HWND control);
