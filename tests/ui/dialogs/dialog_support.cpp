@@ -89,6 +89,26 @@ bool breaks_lines_only_at_spaces(HWND control) {
     return only_at_spaces;
 }
 
+bool shows_its_choices_whole(HWND control) {
+    COMBOBOXINFO parts{.cbSize = sizeof parts};
+    if (!has_window_class(control, L"ComboBox") || (window_style(control) & 3) != CBS_DROPDOWNLIST ||
+        !GetComboBoxInfo(control, &parts))
+        return true;
+    const HDC dc = GetDC(control);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    bool whole = true;
+    for (int index = 0; index < SendMessageW(control, CB_GETCOUNT, 0, 0); ++index) {
+        std::wstring choice(std::size_t(SendMessageW(control, CB_GETLBTEXTLEN, index, 0)), L'\0');
+        SendMessageW(control, CB_GETLBTEXT, index, LPARAM(choice.data()));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, choice.c_str(), int(choice.size()), &size);
+        // The system leaves a few pixels on either side of the text.
+        whole &= size.cx + 6 <= parts.rcButton.left - parts.rcItem.left;
+    }
+    ReleaseDC(control, dc);
+    return whole;
+}
+
 bool shows_its_whole_text(HWND control) {
     const std::wstring text = window_text(control);
     if (text.empty() || !(is_label(control) || has_window_class(control, L"Button")))

@@ -23,6 +23,7 @@ void expect_nothing_clipped(HWND page, const std::wstring& name) {
             << what << " ends at " << place.right << ", " << place.bottom;
         EXPECT_TRUE(shows_its_whole_text(control)) << what;
         EXPECT_TRUE(breaks_lines_only_at_spaces(control)) << what;
+        EXPECT_TRUE(shows_its_choices_whole(control)) << what;
     }
 }
 
