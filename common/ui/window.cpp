@@ -93,6 +93,16 @@ void wrap_at_spaces(HWND label) {
         SetWindowTextW(label, wrapped.c_str());
 }
 
+void give_rows_room(HWND list_box) {
+    const HDC dc = GetDC(list_box);
+    const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list_box, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old_font);
+    ReleaseDC(list_box, dc);
+    SendMessageW(list_box, LB_SETITEMHEIGHT, 0, metrics.tmHeight + metrics.tmExternalLeading + 4);
+}
+
 std::vector<HWND> child_windows(HWND parent) {
     std::vector<HWND> children;
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

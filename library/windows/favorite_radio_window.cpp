@@ -71,6 +71,7 @@ private:
     }
 
     void on_create() override {
+        give_rows_room(item(IDC_STATION_LIST));
         stations_ = load_favorite_stations();
         if (stations_.empty())
             stations_ = built_in_stations();
