@@ -150,19 +150,9 @@ bool track_edit_window::may_let_go_of_edits() {
     if (asking_)
         return false;
     asking_ = true;
-    const unsaved_edits_answer answer = ask_about_unsaved_edits(hwnd, L"큐시트");
+    const bool let_go = ::may_let_go_of_edits(hwnd, L"큐시트", [&] { return save_sheet(); });
     asking_ = false;
-    if (closed())
-        return false;
-    switch (answer) {
-    case unsaved_edits_answer::save:
-        return save_sheet();
-    case unsaved_edits_answer::discard:
-        return true;
-    case unsaved_edits_answer::keep_editing:
-        break;
-    }
-    return false;
+    return let_go && !closed();
 }
 
 void track_edit_window::on_cancel() {

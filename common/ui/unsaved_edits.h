@@ -4,9 +4,10 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "common/export.h"
 
-enum class unsaved_edits_answer { save, discard, keep_editing };
-
-// `what` names where the edits would be saved, as in "큐시트에 저장하지 않은 편집이 있습니다".
-VUMO_API unsaved_edits_answer ask_about_unsaved_edits(HWND owner, const wchar_t* what);
+// Asks, and is true when the edits may go: `save` saved them, or the user let them go. `what` names where the edits
+// would be saved, as in "큐시트에 저장하지 않은 편집이 있습니다". A failed save says why itself.
+VUMO_API bool may_let_go_of_edits(HWND owner, const wchar_t* what, const std::function<bool()>& save);

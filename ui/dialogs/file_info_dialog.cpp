@@ -99,20 +99,12 @@ private:
 
     // True when nothing unsaved would be lost, or the user saved it or chose to let it go.
     bool may_let_go_of_edits() {
-        if (!has_unsaved_edits())
-            return true;
-        switch (ask_about_unsaved_edits(hwnd, L"태그")) {
-        case unsaved_edits_answer::save:
+        return !has_unsaved_edits() || ::may_let_go_of_edits(hwnd, L"태그", [&] {
             if (write_tag())
                 return true;
             MessageBoxW(hwnd, L"태그를 저장하지 못했습니다", product_name, MB_OK);
             return false;
-        case unsaved_edits_answer::discard:
-            return true;
-        case unsaved_edits_answer::keep_editing:
-            break;
-        }
-        return false;
+        });
     }
 
     // Escape and the close button; 취소 lets the edits go as it says.
