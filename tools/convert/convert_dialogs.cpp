@@ -65,6 +65,8 @@ private:
         case IDC_CHAIN_SETTINGS:
             if (chosen >= 0)
                 show_filter_page(choice_text(IDC_CHAIN, chosen));
+            else
+                tell(L"세부 설정을 볼 효과를 목록에서 먼저 선택하십시오");
             return;
         default:
             return;
@@ -79,8 +81,12 @@ private:
         if (component_ptr<config_page> page{filter->get_config_page()}) {
             config_container container(page->get_parent_name(), page->get_name());
             container.modal(GetParent(hwnd));
+        } else {
+            tell((name + L"에는 세부 설정이 없습니다").c_str());
         }
     }
+
+    void tell(const wchar_t* text) const { MessageBoxW(hwnd, text, product_name, MB_OK | MB_ICONINFORMATION); }
 
     void on_cancel() override {
         conversion_chain().save();

@@ -338,6 +338,13 @@ void tag_manager::preview() {
 // A removal cannot be undone: it is asked for, with the number of files, before anything is written.
 void tag_manager::run_edits() {
     const tag_mode current = mode();
+    if (const tag_texts typed = texts(); current == tag_mode::fields && typed.artist.empty() && typed.album.empty() &&
+                                         typed.year.empty() && typed.genre.empty() && typed.track.empty() &&
+                                         typed.title.empty()) {
+        MessageBoxW(hwnd, L"바꿀 필드의 값을 하나 이상 입력하십시오: 비어 있는 필드는 그대로 둡니다", product_name,
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (current == tag_mode::removal && !records_.empty() &&
         MessageBoxW(hwnd,
                     format_wide(L"선택한 파일 %d개의 태그를 모두 지웁니다.\n지운 태그는 되돌릴 수 없습니다.\n\n"

@@ -325,6 +325,31 @@ TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
 
 } // namespace
 
+// The TTA encoder has no settings page, and an empty chain has no effect to show.
+TEST_F(convert_window, a_settings_button_with_nothing_to_show_says_why) {
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    HWND window = open_with({});
+    EXPECT_EQ(kit::message_shown_by([&] { SendMessageW(window, WM_COMMAND, IDC_ENCODER_SETTINGS, 0); }),
+              L"TTA Encoder에는 설정할 것이 없습니다");
+    std::wstring said;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_DSP_SETTINGS, 0); },
+                   [&] {
+                       HWND chain = kit::wait_for_window(L"DSP 설정");
+                       PostMessageW(chain, WM_COMMAND, IDC_CHAIN_SETTINGS, 0);
+                       HWND box = kit::wait_for_window([](HWND candidate) {
+                           return kit::title_of(candidate) == L"VuMo Player" && GetDlgItem(candidate, 0xFFFF);
+                       });
+                       said = window_text(GetDlgItem(box, 0xFFFF));
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
+                       PostMessageW(chain, WM_CLOSE, 0, 0);
+                   });
+    EXPECT_EQ(said, L"세부 설정을 볼 효과를 목록에서 먼저 선택하십시오");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
 TEST_F(convert_window, keeps_its_music_in_the_users_profile_when_the_documents_cannot_be_found) {
     const documents_moved gone(L"C:\\없는 문서");
     std::array<wchar_t, MAX_PATH> documents{};

@@ -132,6 +132,40 @@ TEST(file_info, a_failed_write_is_reported_and_changes_no_entry) {
                 testing::IsSupersetOf(kit::fields{{"TIT2", "Second try"}, {"TPE1", "가수"}}));
 }
 
+// Escape, the close button and another track ask before edits are lost; 취소 lets them go as it says.
+TEST(file_info, asks_before_letting_go_of_edits_that_were_not_saved) {
+    const running_window program;
+    const std::wstring file = tagged_mp3(L"edited.mp3"), other = tagged_mp3(L"other.mp3");
+    program.list().add(file.c_str());
+    program.list().add(other.c_str());
+    const std::string bytes = kit::read_file(file);
+    HWND dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"새 제목");
+
+    const std::wstring question = L"태그에 저장하지 않은 편집이 있습니다. 저장하시겠습니까?\n\n"
+                                  L"예: 저장합니다\n아니요: 편집을 버립니다\n취소: 편집을 계속합니다";
+    EXPECT_EQ(message_shown_by([&] { SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }, IDCANCEL), question);
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(text_of(dialog, IDC_TITLE), L"새 제목");
+    EXPECT_EQ(message_shown_by([&] { show_info_of(1); }, IDCANCEL), question);
+    EXPECT_EQ(text_of(dialog, IDC_INFO_PATH), file);
+    EXPECT_EQ(message_shown_by([&] { SendMessageW(dialog, WM_CLOSE, 0, 0); }, IDNO), question);
+    ASSERT_TRUE(wait_until_closed(dialog));
+    EXPECT_TRUE(kit::read_file(file) == bytes);
+
+    dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"새 제목");
+    EXPECT_EQ(message_shown_by([&] { SendMessageW(dialog, WM_CLOSE, 0, 0); }, IDYES), question);
+    ASSERT_TRUE(wait_until_closed(dialog));
+    EXPECT_THAT(kit::mutagen::fields(file), testing::IsSupersetOf(kit::fields{{"TIT2", "새 제목"}}));
+
+    dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"버릴 제목");
+    press(dialog, IDC_INFO_CANCEL);
+    ASSERT_TRUE(wait_until_closed(dialog));
+    EXPECT_THAT(kit::mutagen::fields(file), testing::IsSupersetOf(kit::fields{{"TIT2", "새 제목"}}));
+}
+
 TEST(file_info, a_korean_title_and_a_date_saved_into_id3v2_read_back_elsewhere) {
     const running_window program;
     const std::pair<int, std::wstring> cases[] = {

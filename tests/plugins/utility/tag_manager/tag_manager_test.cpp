@@ -403,6 +403,17 @@ TEST_F(tag_manager_window, a_rename_says_row_by_row_why_a_file_kept_its_name) {
     EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\같은 이름.mp3")));
 }
 
+TEST_F(tag_manager_window, a_field_edit_with_every_field_empty_says_so_and_runs_nothing) {
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    for (int box = artist_box; box <= artist_box + 5; ++box)
+        type(window, box, L"");
+    EXPECT_EQ(kit::message_shown_by([&] { kit::click(kit::centre_of(GetDlgItem(window, run_button))); }),
+              L"바꿀 필드의 값을 하나 이상 입력하십시오: 비어 있는 필드는 그대로 둡니다");
+    EXPECT_EQ(runs_done, 0);
+    EXPECT_EQ(tags_of(files[0]).at("TPE1"), "옛 가수");
+}
+
 TEST_F(tag_manager_window, says_which_files_hold_tags_that_are_only_read) {
     const std::wstring flac = kit::fixtures::encoded(L"flac");
     list().clear();
