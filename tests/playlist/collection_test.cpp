@@ -183,7 +183,7 @@ TEST(persistence, a_list_that_cannot_be_read_or_written_keeps_its_file_and_the_u
     }
     EXPECT_EQ(kit::read_file(stored_file(L"A")), stored);
     ASSERT_EQ(boxes.seen.size(), 2u);
-    EXPECT_EQ(boxes.seen[1], L"재생 목록을 저장하지 못했습니다\n\nA");
+    EXPECT_EQ(boxes.seen[1], L"재생 목록을 저장하지 못했습니다\n\n다음 재생 목록은 저장하지 못했습니다:\n\nA");
 }
 
 TEST(playlist_menus, switch_the_list_on_show_and_send_rows_to_other_lists) {

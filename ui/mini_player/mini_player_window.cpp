@@ -316,5 +316,5 @@ void mini_player_window::store_list() {
         return;
     const std::wstring file = list_file();
     if ((list_file_unread_ && !set_file_aside(file)) || !list.save(file.c_str()))
-        MessageBoxW(nullptr, save_failed_text, product_name, MB_OK);
+        show_job_ending(nullptr, list_save_words, failed_list_save(file, GetLastError()));
 }

@@ -7,6 +7,7 @@
 #include "common/ui/folder_dialog.h"
 #include "contracts/play_manager.h"
 #include "ui/playlist/list_edits.h"
+#include "ui/playlist/list_texts.h"
 #include "ui/playlist/list_window.h"
 #include "ui/playlist/text_dialogs.h"
 
@@ -146,6 +147,7 @@ void list_window::save_playlist_command() {
     file_dialog chooser(false, L"vpl", nullptr, save_flags, playlist_formats, hwnd);
     if (chooser.modal() != IDOK || chooser.get_path().empty())
         return;
-    if (playlist* list = view.active_playlist(); list && !list->save(chooser.get_path().c_str()))
-        show_message(save_failed_text);
+    const std::wstring path = chooser.get_path();
+    if (playlist* list = view.active_playlist(); list && !list->save(path.c_str()))
+        show_job_ending(hwnd, list_save_words, failed_list_save(path, GetLastError()));
 }

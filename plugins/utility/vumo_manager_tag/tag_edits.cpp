@@ -1,6 +1,7 @@
 #include "plugins/utility/vumo_manager_tag/tag_edits.h"
 
 #include "common/core/core.h"
+#include "common/core/tag_failure.h"
 #include "common/core/text.h"
 #include "common/tags/script_errors.h"
 #include "contracts/library.h"
@@ -278,21 +279,6 @@ list_info write_tags(const list_info& original, const list_info& edited) {
     for (const tag_field* field : changed)
         fields->set_field(field->name, field_text(edited, *field).c_str());
     return fields->update() ? edited : original;
-}
-
-std::wstring tag_failure_reason(const list_info& track) {
-    const component_ptr<stream> source = core::create_stream(track.path.c_str(), false);
-    if (!source)
-        return L"파일을 열 수 없습니다";
-    const component_ptr<tag> fields = core::create_tag(source.get(), &track);
-    if (!fields)
-        return L"태그를 읽을 수 없는 형식입니다";
-    if (!fields->can_update())
-        return L"태그를 읽기만 할 수 있는 형식입니다";
-    const DWORD attributes = GetFileAttributesW(track.path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return L"읽기 전용 파일입니다";
-    return L"파일에 쓰지 못했습니다";
 }
 
 list_info remove_tags(const list_info& original) {

@@ -50,8 +50,6 @@ std::vector<applied_edit> apply_edits(tag_mode mode, const std::vector<list_info
 
 // Whether the file did not come out as edited: a write, removal or rename that failed or was refused.
 bool edit_failed(tag_mode mode, const list_info& edited, const list_info& result);
-// Why a file's tag could not be changed, as far as can be told afterwards: the user can act on most of these.
-std::wstring tag_failure_reason(const list_info& track);
 
 // Tells the playlist (which may be null) and the library of the files that changed. UI thread.
 void follow_results(const std::vector<list_info>& originals, const std::vector<list_info>& results, playlist* list,

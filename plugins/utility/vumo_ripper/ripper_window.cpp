@@ -5,6 +5,7 @@
 #include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/settings_table.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
@@ -15,10 +16,18 @@
 #include "shared/schedule/schedule_dialog.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 constexpr UINT_PTR save_timer = 1;
+// Posted by a connection's thread when its `open` has ended.
+constexpr UINT msg_connected = WM_APP + 1;
+// The longest that a stop or a close waits for a connection's thread: its waits on the station end at once when it is
+// given up, but a host name being looked up cannot be cut short.
+constexpr DWORD longest_wait_for_connection = 2000;
 constexpr unsigned tick_milliseconds = 200;
 constexpr int stored_entries = 100, recent_kept = 20;
 
@@ -64,6 +73,25 @@ std::int64_t size_of(const std::wstring& path) {
 }
 
 } // namespace
+
+// One station's `open`, on a thread of its own. The window takes the ripper when the thread has posted that it is done;
+// one that is given up is left to its thread, which then closes it and sends the window nothing.
+struct ripper_window::connect_attempt {
+    std::atomic<bool> given_up = false;
+    std::unique_ptr<stream_ripper> ripper = std::make_unique<stream_ripper>();
+    rip_result result = rip_result::no_connection;
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread worker;
+    std::mutex mutex; // over the two below
+    bool finished = false;
+    bool left_alone = false; // the window went on without the thread, which then ends the ripper itself
+
+    ~connect_attempt() {
+        if (worker.joinable())
+            worker.detach();
+        CloseHandle(done);
+    }
+};
 
 ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
     : listed_window(IDD_RIPPER), initial_url_(std::move(initial_url)), schedule_id_(std::move(schedule_id)) {
@@ -231,8 +259,10 @@ void ripper_window::stop() {
                         {.total = 1, .done = saved_bytes_ > 0 ? 1u : 0u, .nothing_reason = nothing_saved_because_}));
 }
 
-// An empty file of a connection that brought nothing is no saving: it goes, and the count stays as it was.
+// A connection still being made is given up first. An empty file of a connection that brought nothing is no saving: it
+// goes, and the count stays as it was.
 void ripper_window::close_ripper() {
+    end_connect();
     if (!ripper_)
         return;
     ripper_->close();
@@ -250,28 +280,84 @@ void ripper_window::next_address() {
     set_status(L"재접속 중입니다");
 }
 
+void ripper_window::begin_connect() {
+    auto attempt = std::make_shared<connect_attempt>();
+    attempt->worker =
+        std::thread([attempt, hwnd = hwnd, url = urls_[url_index_], target = target_base_, metadata = want_metadata_] {
+            {
+                const stop_signal::thread_scope until_given_up([&] { return attempt->given_up.load(); });
+                attempt->result = attempt->ripper->open(url, target, metadata);
+            }
+            bool left_alone = false;
+            {
+                const std::lock_guard lock(attempt->mutex);
+                attempt->finished = true;
+                left_alone = attempt->left_alone;
+                if (!attempt->given_up)
+                    PostMessageW(hwnd, msg_connected, 0, 0);
+            }
+            SetEvent(attempt->done);
+            if (left_alone) {
+                attempt->ripper->close();
+                if (const std::wstring& path = attempt->ripper->target_path(); !path.empty() && size_of(path) == 0)
+                    DeleteFileW(path.c_str());
+            }
+        });
+    connecting_ = std::move(attempt);
+}
+
+// Gives up a connection being made, and takes what it made if its thread ends in time.
+void ripper_window::end_connect() {
+    if (!connecting_)
+        return;
+    const std::shared_ptr<connect_attempt> attempt = std::exchange(connecting_, nullptr);
+    attempt->given_up = true;
+    WaitForSingleObject(attempt->done, longest_wait_for_connection);
+    {
+        const std::lock_guard lock(attempt->mutex);
+        attempt->left_alone = !attempt->finished;
+    }
+    if (attempt->left_alone) {
+        attempt->worker.detach();
+        return;
+    }
+    attempt->worker.join();
+    ripper_ = std::move(attempt->ripper);
+}
+
+void ripper_window::on_connected() {
+    if (!connecting_)
+        return; // from a connection given up meanwhile
+    if (const std::lock_guard lock(connecting_->mutex); !connecting_->finished)
+        return;
+    const std::shared_ptr<connect_attempt> attempt = std::exchange(connecting_, nullptr);
+    attempt->worker.join();
+    ripper_ = std::move(attempt->ripper);
+    switch (attempt->result) {
+    case rip_result::started:
+        return set_status(L"접속중입니다");
+    case rip_result::no_connection:
+        nothing_saved_because_ = L"방송에 접속하지 못했습니다";
+        if (retry_)
+            return next_address();
+        stop();
+        return set_status(L"접속 실패");
+    case rip_result::bad_address:
+        stop();
+        return set_status(L"주소형식이 잘못되었습니다");
+    case rip_result::no_file:
+        stop();
+        return set_status(L"파일 생성 에러");
+    }
+    stop();
+    set_status(L"알수 없는 오류");
+}
+
 void ripper_window::tick() {
     if (!ripper_) {
-        ripper_ = std::make_unique<stream_ripper>();
-        const rip_result result = ripper_->open(urls_[url_index_], target_base_, want_metadata_);
-        switch (result) {
-        case rip_result::started:
-            return set_status(L"접속중입니다");
-        case rip_result::no_connection:
-            nothing_saved_because_ = L"방송에 접속하지 못했습니다";
-            if (retry_)
-                return next_address();
-            stop();
-            return set_status(L"접속 실패");
-        case rip_result::bad_address:
-            stop();
-            return set_status(L"주소형식이 잘못되었습니다");
-        case rip_result::no_file:
-            stop();
-            return set_status(L"파일 생성 에러");
-        }
-        stop();
-        return set_status(L"알수 없는 오류");
+        if (!connecting_)
+            begin_connect();
+        return;
     }
     if (ripper_->is_running()) {
         const std::wstring size = utility::make_number_string(std::to_wstring(ripper_->total_bytes()).c_str()).wstr();
@@ -405,6 +491,10 @@ void ripper_window::on_cancel() {
 }
 
 LRESULT ripper_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == msg_connected) {
+        on_connected();
+        return TRUE;
+    }
     if (message == WM_DESTROY) {
         close_ripper();
         store_settings();

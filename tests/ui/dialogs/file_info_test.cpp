@@ -109,7 +109,8 @@ TEST(file_info, an_unreadable_track_never_gets_the_previous_fields) {
 
     const HWND dialog = kit::wait_for_window(L"파일 정보");
     const std::string bytes = kit::read_file(tagged_mp3(L"late.mp3"));
-    EXPECT_EQ(message_shown_by([&] { press(dialog, IDOK); }), L"이 파일에는 저장할 수 있는 태그가 없습니다");
+    EXPECT_EQ(message_shown_by([&] { press(dialog, IDOK); }),
+              L"태그를 저장한 파일이 없습니다: 이 파일에는 저장할 수 있는 태그가 없습니다");
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_TRUE(kit::read_file(late) == bytes);
 }
@@ -121,7 +122,8 @@ TEST(file_info, a_failed_write_is_reported_and_changes_no_entry) {
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
     const HWND dialog = show_info_of(0);
     set_text(dialog, IDC_TITLE, L"새 제목");
-    EXPECT_EQ(message_shown_by([&] { press(dialog, IDC_INFO_SAVE); }), L"태그를 저장하지 못했습니다");
+    EXPECT_EQ(message_shown_by([&] { press(dialog, IDC_INFO_SAVE); }),
+              L"파일의 태그를 저장하지 못했습니다: 읽기 전용 파일입니다");
     EXPECT_EQ(program.list().entry_at(0)->title, L"옛 제목");
     EXPECT_EQ(text_of(dialog, IDC_TITLE), L"새 제목");
 
@@ -217,7 +219,7 @@ TEST(file_info, saves_only_where_the_tag_can_be_written_and_says_why_elsewhere) 
             const std::string bytes = kit::read_file(file);
             set_text(dialog, IDC_TITLE, L"새 제목");
             EXPECT_EQ(message_shown_by([&] { press(dialog, IDOK); }),
-                      L"이 형식의 태그는 읽기만 할 수 있어 저장할 수 없습니다");
+                      L"태그를 저장한 파일이 없습니다: 이 형식의 태그는 읽기만 할 수 있습니다");
             EXPECT_TRUE(IsWindow(dialog));
             EXPECT_TRUE(kit::read_file(file) == bytes);
         }

@@ -240,6 +240,38 @@ TEST(playlist_window, saves_the_list_in_the_format_of_the_name) {
     EXPECT_THAT(kit::read_file(file), testing::ContainsRegex("a.mp3\\s+.*\\s*.*b.mp3"));
 }
 
+// A file that another program holds open cannot be replaced: the save says so and why, and the file stays as it was.
+TEST(playlist_window, a_save_that_cannot_replace_its_file_says_why) {
+    running_program program;
+    main_list.add(L"ab");
+    const std::wstring file = kit::temp_file(L"held.m3u8", "old");
+    std::wstring said;
+    {
+        const unique_handle held(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        kit::meanwhile([&] { main_list.run(command::save_playlist); },
+                       [&] {
+                           const HWND chooser = kit::wait_for_window([](HWND window) {
+                               return GetWindow(window, GW_OWNER) == main_list.window() &&
+                                      kit::class_of(window) == L"#32770";
+                           });
+                           kit::activate(chooser);
+                           kit::type_text({file.begin(), file.end()});
+                           kit::press_key("Return");
+                           const HWND question = kit::wait_for_window([&](HWND window) {
+                               return GetWindow(window, GW_OWNER) == chooser && kit::class_of(window) == L"#32770";
+                           });
+                           PostMessageW(question, WM_COMMAND, IDYES, 0);
+                           const HWND box = kit::wait_for_window([](HWND window) {
+                               return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+                           });
+                           said = window_text(GetDlgItem(box, 0xFFFF));
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       });
+    }
+    EXPECT_EQ(said, L"재생 목록을 저장하지 못했습니다: 다른 프로그램이 쓰고 있습니다");
+    EXPECT_EQ(kit::read_file(file), "old");
+}
+
 TEST(playlist_window, keeps_the_size_that_the_user_gave_it) {
     RECT resized;
     {
