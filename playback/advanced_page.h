@@ -12,7 +12,4 @@ private:
     void on_create() override;
     void on_apply() override;
     void on_reset() override;
-
-    void show_values(const advanced_settings& values);
-    advanced_settings shown_values() const;
 };

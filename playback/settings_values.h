@@ -1,9 +1,10 @@
-// The playback options as plain values, with their defaults and their form in the settings file.
+// The playback options, each declared once: a field of plain values with its default, and its row, which gives its key
+// in the settings file and the control that shows it on its page (settings_table.h). The rows' order is the file's.
 #pragma once
 
+#include "common/core/settings_table.h"
 #include "contracts/playback_settings.h"
-
-class config_section;
+#include "playback/resource.h"
 
 inline constexpr const wchar_t* default_output_name = L"DirectSound";
 
@@ -43,3 +44,68 @@ struct advanced_settings {
     switched_length visual{true, 100};
     silence_settings silence;
 };
+
+using general_row = setting_row<general_settings>;
+using advanced_row = setting_row<advanced_settings>;
+
+namespace general_fields {
+
+using settings_rows::as_before;
+using G = general_settings;
+
+inline constexpr general_row rows[] = {
+    general_row::at<&G::mpeg_decoder>(L"mpeg_decoder", as_before),
+    general_row::at<&G::output>(L"output", as_before),
+    general_row::at<&G::resolution>(L"decoder_resolution", as_before),
+    general_row::at<&G::dither>(L"decoder_dither", as_before),
+    general_row::at<&G::priority>(L"playback_priority", as_before),
+};
+
+} // namespace general_fields
+
+inline constexpr const auto& general_rows = general_fields::rows;
+
+namespace advanced_fields {
+
+using settings_rows::as_before;
+using A = advanced_settings;
+using L = switched_length;
+using S = silence_settings;
+
+inline constexpr const wchar_t* milliseconds = L"%d 밀리초";
+inline constexpr int method_buttons[] = {IDC_METHOD_PEAK, IDC_METHOD_LOUDNESS};
+
+inline constexpr advanced_row rows[] = {
+    advanced_row::at<&A::auto_cross, &L::enabled>(L"auto_cross_enable", as_before)
+        .on_check_box(IDD_ADVANCED, IDC_AUTO_CROSS),
+    advanced_row::at<&A::auto_cross, &L::ms>(L"auto_cross_length", as_before)
+        .on_slider(IDD_ADVANCED, IDC_AUTO_CROSS_LENGTH, -10000, 5000, milliseconds),
+    advanced_row::at<&A::force_cross, &L::enabled>(L"force_cross_enable", as_before)
+        .on_check_box(IDD_ADVANCED, IDC_FORCE_CROSS),
+    advanced_row::at<&A::force_cross, &L::ms>(L"force_cross_length", as_before)
+        .on_slider(IDD_ADVANCED, IDC_FORCE_CROSS_LENGTH, -5000, 0, milliseconds),
+    advanced_row::at<&A::fade, &L::enabled>(L"fade_enable", as_before).on_check_box(IDD_ADVANCED, IDC_FADE),
+    advanced_row::at<&A::fade, &L::ms>(L"fade_length", as_before)
+        .on_slider(IDD_ADVANCED, IDC_FADE_LENGTH, 500, 3000, milliseconds),
+    advanced_row::at<&A::seek_fade, &L::enabled>(L"seek_fade_enable", as_before)
+        .on_check_box(IDD_ADVANCED, IDC_SEEK_FADE),
+    advanced_row::at<&A::seek_fade, &L::ms>(L"seek_fade_length", as_before)
+        .on_slider(IDD_ADVANCED, IDC_SEEK_FADE_LENGTH, 100, 500, milliseconds),
+    advanced_row::at<&A::silence, &S::enabled>(L"remove_silence_enable", as_before)
+        .on_check_box(IDD_ADVANCED, IDC_REMOVE_SILENCE),
+    advanced_row::at<&A::silence, &S::method>(L"remove_silence_method", as_before)
+        .on_buttons(IDD_ADVANCED, method_buttons),
+    advanced_row::at<&A::silence, &S::window_ms>(L"remove_silence_rms", as_before)
+        .on_slider(IDD_ADVANCED, IDC_SILENCE_WINDOW, 60, 120, milliseconds),
+    advanced_row::at<&A::silence, &S::threshold_db>(L"remove_silence_db", as_before)
+        .on_slider(IDD_ADVANCED, IDC_SILENCE_THRESHOLD, -100, -20, L"%d dB"),
+    advanced_row::at<&A::silence, &S::length_ms>(L"remove_silence_length", as_before)
+        .on_slider(IDD_ADVANCED, IDC_SILENCE_LENGTH, 500, 20000, milliseconds),
+    advanced_row::at<&A::visual, &L::enabled>(L"visual_enable", as_before).on_check_box(IDD_ADVANCED, IDC_VISUAL),
+    advanced_row::at<&A::visual, &L::ms>(L"visual_length", as_before)
+        .on_slider(IDD_ADVANCED, IDC_VISUAL_LENGTH, 50, 500, milliseconds),
+};
+
+} // namespace advanced_fields
+
+inline constexpr const auto& advanced_rows = advanced_fields::rows;

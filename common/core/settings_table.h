@@ -1,6 +1,8 @@
 // Settings declared once each, as rows of key, field and default, which one load and one save walk in order. A new
 // file gets its keys in the order of the rows. Numbers are stored as decimal text, flags as 1 or 0 unless a row names
 // their words, and a list as numbered keys: "%02d" in its key stands for 1 to 10 unless the row numbers it otherwise.
+// A row may also name the control of an options page that shows its value, so that the page shows, reads and resets
+// it from the row.
 #pragma once
 
 #include "common/core/config_section.h"
@@ -132,8 +134,27 @@ void write_list(const config_section& section, const list_field<Record> (&fields
                 section.write(key.c_str(), L"");
 }
 
+// The control that an options page shows a value in (options_page.h): the page's template, and the control's id in it.
+// A flag is a check box; a number, real number or flag a slider from `least` to `most`; a number a set of radio
+// buttons, of which the last stands for every value that no other one has, or the index of a list's choice; a text an
+// edit field, or the choice of a list that has it. A list without a choice leaves the value as it is.
+enum class setting_control { none, check_box, slider, buttons, list, edit };
+
+struct shown_control {
+    setting_control as = setting_control::none;
+    int page = 0;
+    int id = 0;
+    int least = 0;
+    int most = 0;
+    const wchar_t* slider_label = nullptr;
+    const int* buttons = nullptr;
+    int button_count = 0;
+    bool or_default = false; // a text that the list lacks shows the default
+};
+
 template <class Values>
 struct setting_row {
+    using values_type = Values;
     enum class type { number, real, flag, text, list, composed, part };
 
     const wchar_t* key;
@@ -167,6 +188,7 @@ struct setting_row {
     void (*write_part)(const config_section&, const Values&) = nullptr;
     // A key that the values name, such as a mode kept under the name of its choice; it stands in for `key`.
     std::wstring (*key_of)(const Values&) = nullptr;
+    shown_control shown;
 
     // The row of the field that `path` leads to; its type says how it is stored.
     template <auto... path, class Fallback>
@@ -273,7 +295,92 @@ struct setting_row {
         return row;
     }
 
+    constexpr setting_row on_check_box(int page, int id) const {
+        return shown_in({setting_control::check_box, page, id});
+    }
+
+    // `label` is the format of the slider's tip, such as L"%d 밀리초".
+    constexpr setting_row on_slider(int page, int id, int lowest, int highest, const wchar_t* label) const {
+        return shown_in({setting_control::slider, page, id, lowest, highest, label});
+    }
+
+    // The button at an index stands for the number of that index.
+    template <std::size_t count>
+    constexpr setting_row on_buttons(int page, const int (&ids)[count]) const {
+        return shown_in({setting_control::buttons, page, 0, 0, 0, nullptr, ids, static_cast<int>(count)});
+    }
+
+    // The index of a list's choice for a number, the choice that has the text for a text.
+    constexpr setting_row on_list(int page, int id) const { return shown_in({setting_control::list, page, id}); }
+    constexpr setting_row on_list_or_default(int page, int id) const {
+        setting_row row = on_list(page, id);
+        row.shown.or_default = true;
+        return row;
+    }
+
+    constexpr setting_row on_edit(int page, int id) const { return shown_in({setting_control::edit, page, id}); }
+
+    bool is_text() const { return kind == type::text; }
+    const std::wstring& shown_text(const Values& values) const {
+        return *static_cast<const std::wstring*>(field(const_cast<Values&>(values)));
+    }
+    void take_shown_text(Values& values, std::wstring text) const {
+        *static_cast<std::wstring*>(field(values)) = std::move(text);
+    }
+
+    // The value of a flag, a number or a real number as a control shows it, and back.
+    int shown_value(const Values& values) const {
+        const void* place = field(const_cast<Values&>(values));
+        switch (kind) {
+        case type::flag:
+            return shared_flag ? static_cast<const std::atomic<bool>*>(place)->load()
+                               : *static_cast<const bool*>(place);
+        case type::real:
+            return static_cast<int>(*static_cast<const double*>(place));
+        default:
+            return fetch_number ? fetch_number(place) : *static_cast<const int*>(place);
+        }
+    }
+    void take_shown_value(Values& values, int value) const {
+        void* place = field(values);
+        switch (kind) {
+        case type::flag:
+            if (shared_flag)
+                *static_cast<std::atomic<bool>*>(place) = value != 0;
+            else
+                *static_cast<bool*>(place) = value != 0;
+            break;
+        case type::real:
+            *static_cast<double*>(place) = value;
+            break;
+        default:
+            if (store_number)
+                store_number(place, value);
+            else
+                *static_cast<int*>(place) = value;
+        }
+    }
+    // The row's default, where the values' own is not it. A default that must be asked for is the page's to show.
+    void take_default(Values& values) const {
+        Values defaults{};
+        if (kind == type::text) {
+            if (keeps_default)
+                take_shown_text(values, shown_text(defaults));
+            else if (!computed_text)
+                take_shown_text(values, text);
+        } else if (kind == type::real)
+            *static_cast<double*>(field(values)) = keeps_default ? *static_cast<double*>(field(defaults)) : real;
+        else
+            take_shown_value(values, keeps_default ? shown_value(defaults) : number);
+    }
+
 private:
+    constexpr setting_row shown_in(const shown_control& control) const {
+        setting_row row = *this;
+        row.shown = control;
+        return row;
+    }
+
     template <class Value>
     static constexpr type type_of() {
         if constexpr (std::is_same_v<Value, bool> || std::is_same_v<Value, std::atomic<bool>>)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "common/core/settings_table.h"
 #include "common/ui/form.h"
 #include "contracts/config_page.h"
 
@@ -60,11 +62,65 @@ protected:
     virtual void on_apply() {}
     virtual void on_reset() {}
 
+    // The values of the rows of a settings table that name a control of this page's template (settings_table.h):
+    // `attach_controls` in `on_create`, before they are shown. A row shows and reads its value as it is, and
+    // `show_defaults` shows each row's default.
+    template <class Rows>
+    void attach_controls(const Rows& rows) {
+        for (const auto& row : rows)
+            if (shows(row.shown))
+                attach_control(row.shown);
+    }
+    template <class Rows, class Values>
+    void show_settings(const Rows& rows, const Values& values) {
+        for (const auto& row : rows) {
+            if (!shows(row.shown))
+                continue;
+            if (!row.is_text()) {
+                show_control(row.shown, row.shown_value(values));
+            } else if (!show_text(row.shown, row.shown_text(values)) && row.shown.or_default) {
+                Values defaults{};
+                row.take_default(defaults);
+                show_text(row.shown, row.shown_text(defaults));
+            }
+        }
+    }
+    template <class Rows, class Values>
+    void read_settings(const Rows& rows, Values& values) const {
+        for (const auto& row : rows) {
+            if (!shows(row.shown))
+                continue;
+            if (!row.is_text()) {
+                if (const std::optional<int> value = control_value(row.shown))
+                    row.take_shown_value(values, *value);
+            } else if (std::optional<std::wstring> text = control_text(row.shown)) {
+                row.take_shown_text(values, std::move(*text));
+            }
+        }
+    }
+    template <class Rows>
+    void show_defaults(const Rows& rows) {
+        typename std::remove_cvref_t<decltype(*std::begin(rows))>::values_type defaults{};
+        for (const auto& row : rows)
+            if (shows(row.shown))
+                row.take_default(defaults);
+        show_settings(rows, defaults);
+    }
+
     // The window that shows the page, and so the owner for its message boxes and dialogs.
     HWND owner_window() const { return GetAncestor(hwnd, GA_ROOT); }
 
 private:
     using form::create;
+
+    bool shows(const shown_control& control) const { return control.page == static_cast<int>(template_id_); }
+    void attach_control(const shown_control& control);
+    void show_control(const shown_control& control, int value);
+    // False where a list has no choice of that text.
+    bool show_text(const shown_control& control, const std::wstring& text);
+    // Empty for a list without a choice.
+    std::optional<int> control_value(const shown_control& control) const;
+    std::optional<std::wstring> control_text(const shown_control& control) const;
 
     unsigned template_id_;
     HINSTANCE library_;
