@@ -1,6 +1,6 @@
 #include "playback/silence_trimmer.h"
 
-#include "playback/settings_store.h"
+#include "common/core/core.h"
 
 #include <utility>
 
@@ -52,7 +52,11 @@ void* silence_trimmer::process(const audio_format& format, void* data, int bytes
 }
 
 void silence_trimmer::create_detector(const new_track& track, const audio_format& format) {
-    detector_ = silence_detector::create(settings_store::instance().advanced().silence, format, track.duration);
+    silence_settings settings;
+    if (const auto playback = first_component<playback_settings>())
+        playback->get_remove_silence(settings.enabled, settings.method, settings.window_ms, settings.threshold_db,
+                                     settings.length_ms);
+    detector_ = silence_detector::create(settings, format, track.duration);
     if (detector_ && track.seek_position)
         detector_->seek(*track.seek_position);
     out_buffer_.clear();
