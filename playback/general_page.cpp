@@ -27,7 +27,8 @@ void general_page::on_create() {
     fill_lists();
     attach_slider(IDC_PREAMP, -preamp_limit_hundredths, preamp_limit_hundredths, preamp_label);
     replaygain& applier = replaygain::instance();
-    show_values(settings_store::instance().general(), applier.get_mode(), applier.preamp_hundredths());
+    show_settings(general_rows, settings_store::instance().general());
+    show_replaygain(applier.get_mode(), applier.preamp_hundredths());
 }
 
 void general_page::fill_lists() {
@@ -43,13 +44,7 @@ void general_page::fill_lists() {
     set_choices(IDC_REPLAYGAIN_MODE, {L"사용하지 않음", L"트랙 게인", L"앨범 게인"});
 }
 
-void general_page::show_values(const general_settings& values, replaygain_mode mode, int preamp_hundredths) {
-    select_text(IDC_MPEG_DECODER, values.mpeg_decoder);
-    if (!select_text(IDC_OUTPUT, values.output))
-        select_text(IDC_OUTPUT, default_output_name);
-    select(IDC_RESOLUTION, values.resolution);
-    select(IDC_DITHER, values.dither);
-    select(IDC_PRIORITY, static_cast<int>(values.priority));
+void general_page::show_replaygain(replaygain_mode mode, int preamp_hundredths) {
     select(IDC_REPLAYGAIN_MODE, static_cast<int>(mode));
     set_slider_pos(IDC_PREAMP, preamp_hundredths);
 }
@@ -65,36 +60,22 @@ void general_page::configure_output() {
         config_container(page->get_parent_name(), page->get_name()).modal(owner_window());
 }
 
-// A list without a selection leaves its value as it is.
-void general_page::read_choice(int id, std::wstring& name) const {
-    if (selection(id) >= 0)
-        name = selected_text(id);
-}
-
-template <class Value>
-void general_page::read_choice(int id, Value& value) const {
-    if (selection(id) >= 0)
-        value = static_cast<Value>(selection(id));
-}
-
 void general_page::on_apply() {
     general_settings values = settings_store::instance().general();
-    read_choice(IDC_MPEG_DECODER, values.mpeg_decoder);
-    read_choice(IDC_OUTPUT, values.output);
-    read_choice(IDC_RESOLUTION, values.resolution);
-    read_choice(IDC_DITHER, values.dither);
-    read_choice(IDC_PRIORITY, values.priority);
+    read_settings(general_rows, values);
     settings_store::instance().save_general(values);
 
     replaygain& applier = replaygain::instance();
     replaygain_mode mode = applier.get_mode();
-    read_choice(IDC_REPLAYGAIN_MODE, mode);
+    if (selection(IDC_REPLAYGAIN_MODE) >= 0)
+        mode = static_cast<replaygain_mode>(selection(IDC_REPLAYGAIN_MODE));
     applier.set_mode(mode);
     applier.set_preamp(slider_pos(IDC_PREAMP) / 100.0);
     applier.save();
 }
 
 void general_page::on_reset() {
-    show_values({}, replaygain_mode::off, replaygain::default_preamp_hundredths);
+    show_defaults(general_rows);
+    show_replaygain(replaygain_mode::off, replaygain::default_preamp_hundredths);
     on_apply();
 }

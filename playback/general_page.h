@@ -16,9 +16,6 @@ private:
     void on_reset() override;
 
     void fill_lists();
-    void show_values(const general_settings& values, replaygain_mode mode, int preamp_hundredths);
+    void show_replaygain(replaygain_mode mode, int preamp_hundredths);
     void configure_output();
-    void read_choice(int id, std::wstring& name) const;
-    template <class Value>
-    void read_choice(int id, Value& value) const;
 };

@@ -54,11 +54,11 @@ using settings_rows::as_before;
 using G = general_settings;
 
 inline constexpr general_row rows[] = {
-    general_row::at<&G::mpeg_decoder>(L"mpeg_decoder", as_before),
-    general_row::at<&G::output>(L"output", as_before),
-    general_row::at<&G::resolution>(L"decoder_resolution", as_before),
-    general_row::at<&G::dither>(L"decoder_dither", as_before),
-    general_row::at<&G::priority>(L"playback_priority", as_before),
+    general_row::at<&G::mpeg_decoder>(L"mpeg_decoder", as_before).on_list(IDD_GENERAL, IDC_MPEG_DECODER),
+    general_row::at<&G::output>(L"output", as_before).on_list_or_default(IDD_GENERAL, IDC_OUTPUT),
+    general_row::at<&G::resolution>(L"decoder_resolution", as_before).on_list(IDD_GENERAL, IDC_RESOLUTION),
+    general_row::at<&G::dither>(L"decoder_dither", as_before).on_list(IDD_GENERAL, IDC_DITHER),
+    general_row::at<&G::priority>(L"playback_priority", as_before).on_list(IDD_GENERAL, IDC_PRIORITY),
 };
 
 } // namespace general_fields
