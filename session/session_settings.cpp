@@ -4,6 +4,7 @@
 #include "common/core/paths.h"
 #include "common/core/settings_table.h"
 #include "session/capture/mixer_lines.h"
+#include "session/resource.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -179,12 +180,16 @@ constexpr row rows[] = {
     row::at<&S::record, &K::folder>(L"record_folder", &folder_to_settle),
     row::at<&S::record, &K::file>(L"record_file", name_by_date_and_time),
     row::at<&S::record, &K::encoder>(L"record_encoder", default_encoder),
-    row::at<&S::record_fade>(L"record_fade", false),
-    row::at<&S::record_fade_length>(L"record_fade_length", 2000),
-    row::at<&S::record_pause_fade>(L"record_pause_fade", false),
-    row::at<&S::record_pause_fade_length>(L"record_pause_fade_length", 2000),
-    row::at<&S::record_remove_silence>(L"record_remove_silence", false),
-    row::at<&S::record_remove_silence_db>(L"record_remove_silence_db", -40),
+    row::at<&S::record_fade>(L"record_fade", false).on_check_box(IDD_RECORD_PAGE, IDC_RECORD_FADE),
+    row::at<&S::record_fade_length>(L"record_fade_length", 2000)
+        .on_slider(IDD_RECORD_PAGE, IDC_RECORD_FADE_SLIDER, 0, 5000, L"%d 밀리초"),
+    row::at<&S::record_pause_fade>(L"record_pause_fade", false).on_check_box(IDD_RECORD_PAGE, IDC_RECORD_PAUSE_FADE),
+    row::at<&S::record_pause_fade_length>(L"record_pause_fade_length", 2000)
+        .on_slider(IDD_RECORD_PAGE, IDC_RECORD_PAUSE_FADE_SLIDER, 0, 5000, L"%d 밀리초"),
+    row::at<&S::record_remove_silence>(L"record_remove_silence", false)
+        .on_check_box(IDD_RECORD_PAGE, IDC_RECORD_REMOVE_SILENCE),
+    row::at<&S::record_remove_silence_db>(L"record_remove_silence_db", -40)
+        .on_slider(IDD_RECORD_PAGE, IDC_RECORD_SILENCE_SLIDER, -100, 0, L"%d db"),
     row::at<&S::record, &K::fade_music_volume>(L"record_fade_music_volume", 200),
     row::at<&S::record, &K::fade_duration>(L"record_fade_duration", 2000),
     row::at<&S::record, &K::music_volume>(L"record_music_volume", from_the_mixer),
@@ -222,6 +227,10 @@ constexpr row rows[] = {
 };
 
 } // namespace
+
+std::span<const setting_row<session_settings>> session_rows() {
+    return rows;
+}
 
 void load_session_settings() {
     unsettled_address = false;

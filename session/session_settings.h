@@ -3,8 +3,10 @@
 // broadcast threads, and written back once by `on_quit`: each of them takes what it needs from the holder.
 #pragma once
 
+#include "common/core/settings_table.h"
 #include "common/core/shared_settings.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,9 @@ struct session_settings {
 };
 
 inline shared_settings<session_settings> settings;
+
+// Each setting's key in the settings file, its default, and the control of a page that shows it (settings_table.h).
+std::span<const setting_row<session_settings>> session_rows();
 
 inline constexpr wchar_t default_password[] = L"tobrakil";
 inline constexpr wchar_t default_encoder[] = L"vumo_enc_lame.dll";

@@ -19,12 +19,6 @@ namespace {
 enum control : int {
     folder_button = IDC_SAVE_FOLDER_BROWSE,
     file_rule_box = IDC_SAVE_FILE,
-    fade_box = IDC_RECORD_FADE,
-    fade_slider = IDC_RECORD_FADE_SLIDER,
-    pause_fade_box = IDC_RECORD_PAUSE_FADE,
-    pause_fade_slider = IDC_RECORD_PAUSE_FADE_SLIDER,
-    silence_box = IDC_RECORD_REMOVE_SILENCE,
-    silence_slider = IDC_RECORD_SILENCE_SLIDER,
     encoder_list = IDC_SAVE_ENCODER,
     encoder_button = IDC_SAVE_ENCODER_SETTINGS,
     device_button = IDC_SAVE_DEVICE_SETTINGS,
@@ -37,21 +31,14 @@ public:
 
 private:
     void on_create() override {
-        attach_slider(fade_slider, 0, 5000, L"%d 밀리초");
-        attach_slider(pause_fade_slider, 0, 5000, L"%d 밀리초");
-        attach_slider(silence_slider, -100, 0, L"%d db");
+        attach_controls(session_rows());
         settle_media_folders();
         const session_settings s = settings.get();
         set_text(folder_edit, s.record.folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
         set_text(file_rule_box, s.record.file);
         fill_encoder_list(*this, encoder_list, s.record.encoder, false);
-        set_checked(fade_box, s.record_fade);
-        set_checked(pause_fade_box, s.record_pause_fade);
-        set_checked(silence_box, s.record_remove_silence);
-        set_slider_pos(fade_slider, s.record_fade_length);
-        set_slider_pos(pause_fade_slider, s.record_pause_fade_length);
-        set_slider_pos(silence_slider, s.record_remove_silence_db);
+        show_settings(session_rows(), s);
     }
 
     void on_command(int id, int) override {
@@ -86,12 +73,7 @@ private:
             s.record.folder = text(folder_edit);
             if (encoder)
                 s.record.encoder = *encoder;
-            s.record_fade = checked(fade_box);
-            s.record_pause_fade = checked(pause_fade_box);
-            s.record_remove_silence = checked(silence_box);
-            s.record_fade_length = slider_pos(fade_slider);
-            s.record_pause_fade_length = slider_pos(pause_fade_slider);
-            s.record_remove_silence_db = slider_pos(silence_slider);
+            read_settings(session_rows(), s);
         });
     }
 
@@ -99,12 +81,7 @@ private:
         set_text(folder_edit, documents_music_folder());
         set_text(file_rule_box, name_by_date_and_time);
         fill_encoder_list(*this, encoder_list, default_encoder, false);
-        set_checked(fade_box, false);
-        set_checked(pause_fade_box, false);
-        set_checked(silence_box, false);
-        set_slider_pos(fade_slider, 2000);
-        set_slider_pos(pause_fade_slider, 2000);
-        set_slider_pos(silence_slider, -40);
+        show_defaults(session_rows());
         on_apply();
     }
 };

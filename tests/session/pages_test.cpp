@@ -204,4 +204,31 @@ TEST(record_page, stores_the_fades_and_the_silence_trim_and_refuses_an_empty_fol
     EXPECT_EQ(settings.get().record_fade_length, 1500);
 }
 
+TEST(record_page, a_reset_shows_and_stores_the_default_fades_and_silence_trim) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    shown_page record(L"Record");
+    ASSERT_TRUE(record.page);
+    form& page = record.shown();
+    for (int box : {1015, 1018, 1021})
+        page.set_checked(box, true);
+    page.set_slider_pos(1017, 1500);
+    page.set_slider_pos(1019, 3000);
+    page.set_slider_pos(1023, -70);
+    record.page->apply();
+    ASSERT_EQ(settings.get().record_pause_fade_length, 3000);
+
+    record.page->reset();
+
+    for (int box : {1015, 1018, 1021})
+        EXPECT_FALSE(page.checked(box)) << box;
+    EXPECT_EQ(page.slider_pos(1017), 2000);
+    EXPECT_EQ(page.slider_pos(1019), 2000);
+    EXPECT_EQ(page.slider_pos(1023), -40);
+    const session_settings stored = settings.get();
+    EXPECT_FALSE(stored.record_fade || stored.record_pause_fade || stored.record_remove_silence);
+    EXPECT_EQ(stored.record_fade_length, 2000);
+    EXPECT_EQ(stored.record_pause_fade_length, 2000);
+    EXPECT_EQ(stored.record_remove_silence_db, -40);
+}
+
 } // namespace
