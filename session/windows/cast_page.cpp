@@ -26,7 +26,6 @@ enum control : int {
     port_edit = IDC_CAST_PORT,
     password_edit = IDC_CAST_PASSWORD,
     file_rule_box = IDC_SAVE_FILE,
-    genre_edit = IDC_CAST_GENRE,
     title_box = IDC_CAST_TITLE,
     encoder_list = IDC_SAVE_ENCODER,
     encoder_button = IDC_SAVE_ENCODER_SETTINGS,
@@ -36,14 +35,9 @@ enum control : int {
     find_address_button = IDC_CAST_FIND_ADDRESS,
     address_edit = IDC_CAST_ADDRESS,
     clients_edit = IDC_CAST_CLIENTS,
-    mount_edit = IDC_CAST_MOUNT,
-    name_edit = IDC_CAST_NAME,
-    homepage_edit = IDC_CAST_HOMEPAGE,
-    description_edit = IDC_CAST_DESCRIPTION,
     device_button = IDC_SAVE_DEVICE_SETTINGS,
     folder_edit = IDC_SAVE_FOLDER,
     save_box = IDC_CAST_SAVE,
-    reconnect_box = IDC_CAST_RECONNECT,
 };
 
 class cast_page final : public options_page {
@@ -58,23 +52,16 @@ private:
         set_choices(server_kind_list, {L"Icecast", L"Shoutcast"}, s.cast_server_type > 0 ? s.cast_server_type - 1 : -1);
         set_checked(internal_radio, s.cast_server_type == 0);
         set_checked(outside_radio, s.cast_server_type != 0);
-        set_checked(save_box, s.cast_save);
+        // The password is shown masked, as the template's edit field says.
+        show_settings(session_rows(), s);
         set_text(address_edit, s.cast_address);
         set_number(port_edit, s.cast_port);
         set_number(clients_edit, s.cast_client);
-        // The password is shown masked, as the template's edit field says.
-        set_text(password_edit, s.cast_password);
-        set_text(mount_edit, s.cast_mount);
-        set_text(name_edit, s.cast_name);
-        set_text(homepage_edit, s.cast_homepage);
-        set_text(genre_edit, s.cast_genre);
-        set_text(description_edit, s.cast_description);
         set_text(folder_edit, s.cast.folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
         set_text(file_rule_box, s.cast.file);
         set_choices(title_box, s.cast_titles);
         set_text(title_box, s.cast_title);
-        set_checked(reconnect_box, s.cast_reconnect);
         fill_encoder_list(*this, encoder_list, s.cast.encoder, true);
         enable_dependents();
     }
@@ -185,25 +172,18 @@ private:
         const std::optional<std::wstring> encoder = chosen_encoder_library(*this, encoder_list);
         const session_settings applied = settings.edit([&](session_settings& s) {
             s.cast_server_type = checked(internal_radio) ? 0 : selection(server_kind_list) + 1;
-            s.cast_save = checked(save_box);
+            read_settings(session_rows(), s);
             s.cast.file = text(file_rule_box);
             s.cast.folder = text(folder_edit);
             s.cast_address = text(address_edit);
             s.cast_port = numbers->port;
             s.cast_client = numbers->clients;
-            s.cast_password = text(password_edit);
-            s.cast_mount = text(mount_edit);
-            s.cast_name = text(name_edit);
-            s.cast_homepage = text(homepage_edit);
-            s.cast_genre = text(genre_edit);
-            s.cast_description = text(description_edit);
             s.cast_title = text(title_box);
             std::erase(s.cast_titles, s.cast_title);
             if (!s.cast_title.empty())
                 s.cast_titles.insert(s.cast_titles.begin(), s.cast_title);
             if (s.cast_titles.size() > 10)
                 s.cast_titles.resize(10);
-            s.cast_reconnect = checked(reconnect_box);
             if (encoder)
                 s.cast.encoder = *encoder;
             return s;
@@ -219,15 +199,11 @@ private:
             set_text(address_edit, address);
         set_text(port_edit, L"8000");
         set_text(clients_edit, L"100");
-        set_text(password_edit, default_password);
-        for (const int id : {mount_edit, name_edit, homepage_edit, genre_edit, description_edit})
-            set_text(id, L"");
-        set_checked(save_box, false);
+        show_defaults(session_rows());
         set_text(title_box, default_cast_title);
         set_text(folder_edit, documents_music_folder());
         set_text(file_rule_box, name_by_date_and_time);
         fill_encoder_list(*this, encoder_list, default_encoder, true);
-        set_checked(reconnect_box, true);
         enable_dependents();
         on_apply();
     }
