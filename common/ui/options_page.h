@@ -8,14 +8,16 @@
 #include "contracts/config_page.h"
 
 // The base of every options page. A page is its template and a few handlers; see form.h for the helpers they use.
-// What a page shows are values with their defaults, each kept by one row of a settings table (settings_table.h):
+// What a page shows are values with their defaults, each kept by one row of a settings table (settings_table.h),
+// which also names the control that shows it:
 //
 //     struct buffer_settings {
 //         int ms = 500;
 //     };
 //
 //     constexpr setting_row<buffer_settings> buffer_rows[] = {
-//         setting_row<buffer_settings>::at<&buffer_settings::ms>(L"buffer", settings_rows::as_before),
+//         setting_row<buffer_settings>::at<&buffer_settings::ms>(L"buffer", settings_rows::as_before)
+//             .on_slider(IDD_BUFFER, IDC_BUFFER, 100, 5000, L"%d 밀리초"),
 //     };
 //
 //     class buffer_page : public options_page {
@@ -24,19 +26,20 @@
 //
 //     private:
 //         void on_create() override {
-//             attach_slider(IDC_BUFFER, 100, 5000, L"%d 밀리초");
+//             attach_controls(buffer_rows);
 //             buffer_settings stored;
 //             load_settings(own_config_section(), buffer_rows, stored);
-//             show(stored);
+//             show_settings(buffer_rows, stored);
 //         }
 //         void on_apply() override {
-//             save_settings(own_config_section(), buffer_rows, buffer_settings{.ms = slider_pos(IDC_BUFFER)});
+//             buffer_settings shown;
+//             read_settings(buffer_rows, shown);
+//             save_settings(own_config_section(), buffer_rows, shown);
 //         }
 //         void on_reset() override {
-//             show(buffer_settings{});
+//             show_defaults(buffer_rows);
 //             on_apply();
 //         }
-//         void show(const buffer_settings& values) { set_slider_pos(IDC_BUFFER, values.ms); }
 //     };
 //
 // The template has `STYLE DS_SETFONT | DS_CONTROL | WS_CHILD` and `FONT 9, "굴림"`. The options dialog has room for
