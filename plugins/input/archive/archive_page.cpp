@@ -12,11 +12,9 @@ struct archive_settings {
 
 using row = setting_row<archive_settings>;
 
-constexpr row rows[] = {row::at<&archive_settings::read_tags>(L"read_tag", false)};
-
-void store_reads_tags(bool read_tags) {
-    save_settings(own_config_section(), rows, archive_settings{read_tags});
-}
+constexpr row rows[] = {
+    row::at<&archive_settings::read_tags>(L"read_tag", false).on_check_box(IDD_ARCHIVE_PAGE, IDC_READ_TAG),
+};
 
 } // namespace
 
@@ -29,14 +27,18 @@ bool reads_tags_of_members() {
 archive_page::archive_page() : options_page(IDD_ARCHIVE_PAGE, L"Archive", L"Input") {}
 
 void archive_page::on_create() {
-    set_checked(IDC_READ_TAG, reads_tags_of_members());
+    archive_settings stored;
+    load_settings(own_config_section(), rows, stored);
+    show_settings(rows, stored);
 }
 
 void archive_page::on_apply() {
-    store_reads_tags(checked(IDC_READ_TAG));
+    archive_settings shown;
+    read_settings(rows, shown);
+    save_settings(own_config_section(), rows, shown);
 }
 
 void archive_page::on_reset() {
-    set_checked(IDC_READ_TAG, archive_settings{}.read_tags);
+    show_defaults(rows);
     on_apply();
 }
