@@ -12,5 +12,4 @@ private:
     void on_create() override;
     void on_apply() override;
     void on_reset() override;
-    void show_settings(const http_settings& settings);
 };
