@@ -135,9 +135,10 @@ void write_list(const config_section& section, const list_field<Record> (&fields
 }
 
 // The control that an options page shows a value in (options_page.h): the page's template, and the control's id in it.
-// A flag is a check box; a number, real number or flag a slider from `least` to `most`; a number a set of radio
-// buttons, of which the last stands for every value that no other one has, or the index of a list's choice; a text an
-// edit field, or the choice of a list that has it. A list without a choice leaves the value as it is.
+// A flag is a check box; a number, real number or flag a slider from `least` to `most`. A number or a flag is a set of
+// radio buttons, of which the last stands for every value that no other one has; a number may also be the index of a
+// list's choice. A text is an edit field, or the choice of a list that has it. A list without a choice leaves the value
+// as it is.
 enum class setting_control { none, check_box, slider, buttons, list, edit };
 
 struct shown_control {

@@ -1,18 +1,8 @@
 #include "plugins/input/cdda/cdda_settings.h"
 
 #include "common/core/config_section.h"
-#include "common/core/settings_table.h"
 
 namespace {
-
-using row = setting_row<cdda_settings>;
-using S = cdda_settings;
-
-constexpr row iso_row = row::at<&S::cddb_iso>(L"cddb_iso", true);
-constexpr row flag_rows[] = {
-    row::at<&S::jitter>(L"jitter", true), row::at<&S::cddb>(L"cddb", true), iso_row,
-    row::at<&S::cdtext>(L"cdtext", true), row::at<&S::dts>(L"dts", true),
-};
 
 using server_row = setting_row<cddb_server_address>;
 
@@ -30,16 +20,16 @@ cdda_settings& settings() {
 }
 
 void read_settings() {
-    load_settings(own_config_section(), flag_rows, settings());
+    load_settings(own_config_section(), cdda_flag_rows, settings());
 }
 
 void write_settings() {
-    save_settings(own_config_section(), flag_rows, settings());
+    save_settings(own_config_section(), cdda_flag_rows, settings());
 }
 
 void write_cddb_iso(bool on) {
     settings().cddb_iso = on;
-    save_setting(own_config_section(), iso_row, settings());
+    save_setting(own_config_section(), cdda_fields::iso_row, settings());
 }
 
 cddb_server_address cddb_server() {
