@@ -65,9 +65,10 @@ protected:
     virtual void on_apply() {}
     virtual void on_reset() {}
 
-    // The values of the rows of a settings table that name a control of this page's template (settings_table.h):
-    // `attach_controls` in `on_create`, before they are shown. A row shows and reads its value as it is, and
-    // `show_defaults` shows each row's default.
+    // The rows of a settings table that name a control of this page's template (settings_table.h); the others are
+    // passed over. `attach_controls` makes their sliders, in `on_create` before anything is shown; `show_settings`
+    // shows the values, `read_settings` takes what the controls show into them, and `show_defaults` shows each row's
+    // default.
     template <class Rows>
     void attach_controls(const Rows& rows) {
         for (const auto& row : rows)
