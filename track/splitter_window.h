@@ -2,7 +2,7 @@
 // without re-encoding, on a worker thread while a progress dialog is up. One window at most. UI thread only.
 #pragma once
 
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/list_info.h"

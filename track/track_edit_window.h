@@ -4,7 +4,7 @@
 // One window at most. UI thread only; the preview thread reports by posted messages.
 #pragma once
 
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "track/resource.h"

@@ -10,7 +10,7 @@
 #include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/drop_source.h"
 #include "common/ui/window.h"
 #include "contracts/library.h"

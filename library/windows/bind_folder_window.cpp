@@ -10,7 +10,7 @@
 #include "common/core/core.h"
 #include "common/core/product.h"
 #include "common/core/text.h"
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"

@@ -12,7 +12,7 @@
 #include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/tags/id3v1_genres.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/folder_dialog.h"

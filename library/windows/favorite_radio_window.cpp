@@ -7,7 +7,7 @@
 
 #include "common/core/product.h"
 #include "common/core/text.h"
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/clipboard.h"
 #include "common/ui/window.h"
 #include "library/windows/favorite_stations.h"

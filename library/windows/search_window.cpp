@@ -11,7 +11,7 @@
 #include "common/core/text.h"
 #include "common/core/thread.h"
 #include "common/core/utility.h"
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/folder_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"

@@ -6,6 +6,7 @@
 // ffmpeg, mutagen, curl, xmllint, the file system and the sound sink.
 #include "common/core/handles.h"
 #include "common/core/text.h"
+#include "tests/end_to_end/control_ids.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/recorder.h"
 #include "tests/kit/server.h"
@@ -13,6 +14,7 @@
 #include "tests/ui/main_window/main_window_support.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <algorithm>
 #include <cmath>
@@ -217,7 +219,7 @@ protected:
         kit::press_key("ctrl+p");
         const HWND options = kit::wait_for_window(L"환경 설정");
         kit::activate(options);
-        const HWND tree = control(options, 1039);
+        const HWND tree = control(options, options_dialog_ids::tree);
         kit::click(kit::point_in(tree, 40, 8));
         for (int step = 0; step < 40 && chosen_in(tree) != label; ++step) {
             const std::wstring before = chosen_in(tree);
@@ -273,8 +275,8 @@ protected:
         kit::type_text(to_utf8(folder + L'\\'));
         kit::press_key("Return");
         // Once in the folder, the name box lets go of the path.
-        HWND name_box = GetDlgItem(question, 0x47C);
-        name_box = name_box ? name_box : GetDlgItem(question, 0x480);
+        HWND name_box = GetDlgItem(question, cmb13);
+        name_box = name_box ? name_box : GetDlgItem(question, edt1);
         if (!kit::wait_until([&] { return text_in(name_box).find(L'\\') == std::wstring::npos; }))
             throw std::runtime_error("the open dialog stays out of the folder");
         std::wstring quoted;
@@ -376,11 +378,12 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     choose({L"변환 / 시디리핑"}, L"e2e_row_menu");
     const HWND converter = kit::wait_for_window(L"변환 / 시디리핑");
     kit::activate(converter);
-    EXPECT_EQ(text_in(control(converter, 1015)), L"MP3 Encoder (Based LAME)") << "the format of a first conversion";
-    type_into(control(converter, 1003), rips);
-    type_into(control(converter, 1005), L"%track% %title%");
+    EXPECT_EQ(text_in(control(converter, converter_ids::encoder)), L"MP3 Encoder (Based LAME)")
+        << "the format of a first conversion";
+    type_into(control(converter, converter_ids::folder), rips);
+    type_into(control(converter, converter_ids::name_format), L"%track% %title%");
     kit::screenshot(L"e2e_converter", converter);
-    kit::click(kit::centre_of(control(converter, 1020)));
+    kit::click(kit::centre_of(control(converter, converter_ids::run)));
     const bool ripped_all = kit::wait_until([&] { return music_in(rips).size() == 3; }, 120'000);
     const HWND result = kit::wait_for_window(
         [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
@@ -406,9 +409,9 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     choose({L"정규화(Replaygain)", L"트랙/앨범 검사"}, L"e2e_replaygain_menu");
     const HWND scanner = kit::wait_for_window(L"Replaygain (확장)");
     kit::activate(scanner);
-    kit::click(kit::centre_of(control(scanner, 1010)));
+    kit::click(kit::centre_of(control(scanner, replaygain_scanner_ids::album_gain)));
     kit::screenshot(L"e2e_replaygain", scanner);
-    kit::click(kit::centre_of(control(scanner, 1020)));
+    kit::click(kit::centre_of(control(scanner, replaygain_scanner_ids::scan)));
     const auto scanned = [&] {
         return std::ranges::all_of(ripped,
                                    [&](const std::wstring& name) { return gains_of(rips + L'\\' + name).size() == 4; });
@@ -433,9 +436,9 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     // The library watches the rip folder: its options page takes the folder from the folder browser, which offers the
     // one chosen last, and reads the files in when it updates.
     {
-        const HWND options = open_options_page(L"라이브러리", 1063);
-        const HWND folders = descendant(options, 1000);
-        kit::click(kit::centre_of(descendant(options, 1002)));
+        const HWND options = open_options_page(L"라이브러리", library_page_ids::note);
+        const HWND folders = descendant(options, library_page_ids::folder_list);
+        kit::click(kit::centre_of(descendant(options, library_page_ids::add_folder)));
         const HWND browser = kit::wait_for_window([&](HWND window) {
             return window != options && GetWindow(window, GW_OWNER) == options &&
                    FindWindowExW(window, nullptr, WC_TREEVIEWW, nullptr);
@@ -448,9 +451,9 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
         kit::screenshot(L"e2e_library_page", options);
         // The update may end before its progress window could be seen, which leaves a click no sign of its end. The
         // command that the update button posts, sent, returns once the page has waited for it.
-        const HWND update = descendant(options, 1006);
-        ASSERT_TRUE(SendMessageTimeoutW(GetParent(update), WM_COMMAND, MAKEWPARAM(1006, BN_CLICKED), LPARAM(update),
-                                        SMTO_NORMAL, 60'000, nullptr));
+        const HWND update = descendant(options, library_page_ids::update);
+        ASSERT_TRUE(SendMessageTimeoutW(GetParent(update), WM_COMMAND, MAKEWPARAM(library_page_ids::update, BN_CLICKED),
+                                        LPARAM(update), SMTO_NORMAL, 60'000, nullptr));
         close_options(options);
     }
 
@@ -466,10 +469,10 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     choose({L"태그 관리", L"편집"}, L"e2e_tag_manager_menu");
     const HWND tagger = kit::wait_for_window(L"태그 관리");
     kit::activate(tagger);
-    kit::click(kit::centre_of(control(tagger, 1029)));
-    type_into(control(tagger, 1033), L"%artist% - %title%");
+    kit::click(kit::centre_of(control(tagger, tag_manager_ids::rename_mode)));
+    type_into(control(tagger, tag_manager_ids::rename_format), L"%artist% - %title%");
     kit::screenshot(L"e2e_tag_manager", tagger);
-    kit::click(kit::centre_of(control(tagger, 1006)));
+    kit::click(kit::centre_of(control(tagger, tag_manager_ids::run)));
     ASSERT_TRUE(kit::wait_until([&] { return music_in(rips).front().starts_with(L"Quartet"); }));
     EXPECT_THAT(music_in(rips),
                 testing::ElementsAre(L"Quartet - Autumn.mp3", L"Quartet - Spring.mp3", L"Quartet - Summer.mp3"));
@@ -480,15 +483,16 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     // under their new names, with their tags, and nothing under the old ones. It plays what it found.
     open_main_menu(2);
     choose({L"라이브러리", L"파일/라이브러리 검색"}, L"e2e_library_menu");
-    const HWND finder = kit::wait_for_window(
-        [&](HWND window) { return GetWindow(window, GW_OWNER) == main_ && GetDlgItem(window, 1035); });
+    const HWND finder = kit::wait_for_window([&](HWND window) {
+        return GetWindow(window, GW_OWNER) == main_ && GetDlgItem(window, search_window_ids::find);
+    });
     kit::activate(finder);
-    kit::click(kit::centre_of(control(finder, 1005)));
-    type_into(control(finder, 1022), L"%file%");
-    type_into(control(finder, 1023), rips + L'\\');
-    type_into(control(finder, 1028), L"%file%");
-    kit::click(kit::centre_of(control(finder, 1035)));
-    const HWND found = control(finder, 1000);
+    kit::click(kit::centre_of(control(finder, search_window_ids::in_library)));
+    type_into(control(finder, search_window_ids::condition), L"%file%");
+    type_into(control(finder, search_window_ids::keyword), rips + L'\\');
+    type_into(control(finder, search_window_ids::sort), L"%file%");
+    kit::click(kit::centre_of(control(finder, search_window_ids::find)));
+    const HWND found = control(finder, search_window_ids::results);
     ASSERT_TRUE(kit::wait_until([&] { return SendMessageW(found, LVM_GETITEMCOUNT, 0, 0) != 0; }));
     kit::screenshot(L"e2e_library_search", finder);
     const auto row_of = [&](const track& song) {
@@ -517,13 +521,13 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     const std::wstring station = kit::temp_folder(L"station");
     // The port is free when it is taken; taken at the start, it could be another program's by now.
     const int cast_port = kit::free_port();
-    const HWND options = open_options_page(L"방송", 1038);
-    type_into(descendant(options, 1034), L"127.0.0.1");
-    type_into(descendant(options, 1010), std::to_wstring(cast_port));
-    type_into(descendant(options, 1038), L"live.mp3");
-    type_into(descendant(options, 1041), L"Seasons FM");
+    const HWND options = open_options_page(L"방송", cast_page_ids::mount);
+    type_into(descendant(options, cast_page_ids::address), L"127.0.0.1");
+    type_into(descendant(options, cast_page_ids::port), std::to_wstring(cast_port));
+    type_into(descendant(options, cast_page_ids::mount), L"live.mp3");
+    type_into(descendant(options, cast_page_ids::name), L"Seasons FM");
     kit::screenshot(L"e2e_cast_page", options);
-    kit::click(kit::centre_of(control(options, 1016)));
+    kit::click(kit::centre_of(control(options, options_dialog_ids::save)));
     close_options(options);
     click_on(main_, main_sheet::broadcast);
     const HWND cast = kit::wait_for_window(L"방송하기");
@@ -543,12 +547,12 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     choose({L"음악방송 저장", L"새로 열기"}, L"e2e_ripper_menu");
     const HWND ripper = kit::wait_for_window(L"음악방송 저장");
     kit::activate(ripper);
-    type_into(control(ripper, 1020), from_utf8(url));
-    type_into(control(ripper, 1021), station);
-    type_into(control(ripper, 1008), L"Seasons FM");
-    kit::click(kit::centre_of(control(ripper, 1010)));
-    ASSERT_TRUE(kit::wait_until([&] { return text_in(control(ripper, 1012)).starts_with(L"저장 시간"); }))
-        << to_utf8(text_in(control(ripper, 1012)));
+    type_into(control(ripper, ripper_ids::url), from_utf8(url));
+    type_into(control(ripper, ripper_ids::folder), station);
+    type_into(control(ripper, ripper_ids::file_name), L"Seasons FM");
+    kit::click(kit::centre_of(control(ripper, ripper_ids::start)));
+    ASSERT_TRUE(kit::wait_until([&] { return text_in(control(ripper, ripper_ids::status)).starts_with(L"저장 시간"); }))
+        << to_utf8(text_in(control(ripper, ripper_ids::status)));
     const std::wstring saved = station + L"\\Seasons FM.mp3";
     {
         const kit::recorder speakers;
@@ -563,8 +567,9 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     // What the speakers played has yet to pass through the encoder and the server.
     const std::size_t at_end = kit::read_file(saved).size();
     ASSERT_TRUE(kit::wait_until([&] { return kit::read_file(saved).size() > at_end + 80'000; }, 60'000));
-    kit::click(kit::centre_of(control(ripper, 1018)));
-    ASSERT_TRUE(kit::wait_until([&] { return text_in(control(ripper, 1012)).starts_with(L"저장 완료 : "); }));
+    kit::click(kit::centre_of(control(ripper, ripper_ids::stop)));
+    ASSERT_TRUE(
+        kit::wait_until([&] { return text_in(control(ripper, ripper_ids::status)).starts_with(L"저장 완료 : "); }));
     kit::activate(cast);
     kit::click(kit::point_in(cast, 121, 22));
     ASSERT_TRUE(kit::wait_until([&] { return answer_of(url) != "200"; })) << "the internal server stays on the air";
@@ -602,10 +607,10 @@ TEST_F(disc_to_speakers, rips_scans_renames_finds_broadcasts_saves_splits_and_pl
     choose({L"트랙 관리", L"추출"}, L"e2e_splitter_menu");
     const HWND splitter = kit::wait_for_window(L"트랙 추출");
     kit::activate(splitter);
-    type_into(control(splitter, 1009), pieces);
-    type_into(control(splitter, 1012), L"%title%");
+    type_into(control(splitter, splitter_ids::folder), pieces);
+    type_into(control(splitter, splitter_ids::name_format), L"%title%");
     kit::screenshot(L"e2e_splitter", splitter);
-    kit::click(kit::centre_of(control(splitter, 1061)));
+    kit::click(kit::centre_of(control(splitter, splitter_ids::extract)));
     ASSERT_TRUE(kit::wait_until([&] { return music_in(pieces).size() == 3; }, 60'000));
     answer_report(L"e2e_splitter_report");
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(splitter); }));

@@ -8,6 +8,7 @@
 #include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "tests/end_to_end/control_ids.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -82,12 +83,13 @@ std::wstring tagged_mp3(const std::wstring& name) {
 // The tag manager in a mode, with a box typed, run on the tracks.
 std::wstring tag_manager_run(std::vector<list_info> tracks, int mode, int box, const std::wstring& text) {
     const HWND window = open_window(L"Tag Manager", menu_position::playlist, tracks, L"태그 관리");
-    for (int radio : {1026, 1027, 1028, 1029})
+    for (int radio : {tag_manager_ids::fields_mode, tag_manager_ids::pattern_mode, tag_manager_ids::removal_mode,
+                      tag_manager_ids::rename_mode})
         SendDlgItemMessageW(window, radio, BM_SETCHECK, radio == mode ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(mode, BN_CLICKED), 0);
     if (box)
         SetDlgItemTextW(window, box, text.c_str());
-    const std::wstring words = words_of_command(window, 1006);
+    const std::wstring words = words_of_command(window, tag_manager_ids::run);
     close(window);
     return words;
 }
@@ -103,8 +105,8 @@ std::wstring split(const std::wstring& sheet, std::int64_t room) {
     kit::small_disk_room = room;
     std::vector<list_info> entries{{.path = sheet}};
     const HWND window = open_window(L"Track Splitter2", menu_position::playlist, entries, L"트랙 추출");
-    SetDlgItemTextW(window, 1009, kit::temp_path(kit::small_folder).c_str());
-    const std::wstring words = words_of_command(window, 1061);
+    SetDlgItemTextW(window, splitter_ids::folder, kit::temp_path(kit::small_folder).c_str());
+    const std::wstring words = words_of_command(window, splitter_ids::extract);
     kit::small_disk_room = INT64_MAX;
     close(window);
     return words;
@@ -115,7 +117,7 @@ std::wstring convert(const std::wstring& source) {
     config_section(L"convert").write(L"folder", kit::temp_path(L"변환"));
     std::vector<list_info> entries{{.path = source}};
     const HWND window = open_window(L"Convert", menu_position::playlist, entries, L"변환 / 시디리핑");
-    const std::wstring words = words_of_command(window, 1020);
+    const std::wstring words = words_of_command(window, converter_ids::run);
     close(window);
     return words;
 }
@@ -124,7 +126,7 @@ std::wstring convert(const std::wstring& source) {
 std::wstring scan(const std::wstring& file) {
     std::vector<list_info> entries{{.path = file}};
     const HWND window = open_window(L"Replaygain_Scanner", menu_position::playlist, entries, L"Replaygain (확장)");
-    const std::wstring words = words_of_command(window, 1020);
+    const std::wstring words = words_of_command(window, replaygain_scanner_ids::scan);
     close(window);
     return words;
 }
@@ -133,17 +135,17 @@ std::wstring scan(const std::wstring& file) {
 std::wstring rip(const std::wstring& url, bool retry) {
     std::vector<list_info> none;
     const HWND window = open_window(L"Ripper", menu_position::file_tools, none, L"음악방송 저장");
-    SetDlgItemTextW(window, 1020, url.c_str());
-    SetDlgItemTextW(window, 1021, kit::temp_path(L"방송").c_str());
-    SetDlgItemTextW(window, 1008, L"방송");
-    SendDlgItemMessageW(window, 1004, BM_SETCHECK, retry ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED), 0);
-    const auto status = [&] { return window_text(GetDlgItem(window, 1012)); };
+    SetDlgItemTextW(window, ripper_ids::url, url.c_str());
+    SetDlgItemTextW(window, ripper_ids::folder, kit::temp_path(L"방송").c_str());
+    SetDlgItemTextW(window, ripper_ids::file_name, L"방송");
+    SendDlgItemMessageW(window, ripper_ids::retry, BM_SETCHECK, retry ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(ripper_ids::start, BN_CLICKED), 0);
+    const auto status = [&] { return window_text(GetDlgItem(window, ripper_ids::status)); };
     if (retry) {
         EXPECT_TRUE(kit::wait_until([&] { return status() == L"재접속 중입니다"; }));
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(ripper_ids::stop, BN_CLICKED), 0);
     } else {
-        EXPECT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(window, 1010)) != 0; }));
+        EXPECT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(window, ripper_ids::start)) != 0; }));
     }
     const std::wstring words = status();
     close(window);
@@ -174,18 +176,35 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
     const std::wstring sheet =
         kit::temp_file(L"원본.cue", "FILE \"원본.mp3\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
     const job jobs[] = {
-        {"writing tags", [] { return tag_manager_run(tracks_of(tagged_mp3(L"같은 값.mp3")), 1026, 1020, L"가수"); },
-         [] { return tag_manager_run(tracks_of(read_only(tagged_mp3(L"읽기 전용.mp3"))), 1026, 1020, L"새 가수"); },
+        {"writing tags",
+         [] {
+             return tag_manager_run(tracks_of(tagged_mp3(L"같은 값.mp3")), tag_manager_ids::fields_mode,
+                                    tag_manager_ids::artist, L"가수");
+         },
+         [] {
+             return tag_manager_run(tracks_of(read_only(tagged_mp3(L"읽기 전용.mp3"))), tag_manager_ids::fields_mode,
+                                    tag_manager_ids::artist, L"새 가수");
+         },
          L"태그를 수정한 파일이 없습니다", L"파일의 태그를 수정하지 못했습니다"},
         {"deleting tags",
          [] {
-             return tag_manager_run(tracks_of(kit::fixtures::named(L"태그 없음.mp3", kit::fixtures::mp3())), 1028, 0,
-                                    L"");
+             return tag_manager_run(tracks_of(kit::fixtures::named(L"태그 없음.mp3", kit::fixtures::mp3())),
+                                    tag_manager_ids::removal_mode, 0, L"");
          },
-         [] { return tag_manager_run(tracks_of(read_only(tagged_mp3(L"지울 수 없음.mp3"))), 1028, 0, L""); },
+         [] {
+             return tag_manager_run(tracks_of(read_only(tagged_mp3(L"지울 수 없음.mp3"))),
+                                    tag_manager_ids::removal_mode, 0, L"");
+         },
          L"태그를 삭제한 파일이 없습니다", L"파일의 태그를 삭제하지 못했습니다"},
-        {"renaming", [] { return tag_manager_run(tracks_of(tagged_mp3(L"이름.mp3")), 1029, 1033, L""); },
-         [] { return tag_manager_run(tracks_of(tagged_mp3(L"물음표.mp3")), 1029, 1033, L"왜?"); },
+        {"renaming",
+         [] {
+             return tag_manager_run(tracks_of(tagged_mp3(L"이름.mp3")), tag_manager_ids::rename_mode,
+                                    tag_manager_ids::rename_format, L"");
+         },
+         [] {
+             return tag_manager_run(tracks_of(tagged_mp3(L"물음표.mp3")), tag_manager_ids::rename_mode,
+                                    tag_manager_ids::rename_format, L"왜?");
+         },
          L"이름을 변경한 파일이 없습니다", L"파일의 이름을 변경하지 못했습니다"},
         {"splitting", [] { return split(kit::temp_file(L"빈 시트.cue", "FILE \"a.wav\" WAVE\r\n"), INT64_MAX); },
          [&] { return split(sheet, 1000); }, L"추출할 트랙이 없습니다", L"트랙을 추출하지 못했습니다"},

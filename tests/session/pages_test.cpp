@@ -5,6 +5,7 @@
 #include "common/ui/form.h"
 #include "contracts/config_page.h"
 #include "session/capture/player_tap.h"
+#include "session/resource.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "tests/kit/desktop.h"
@@ -49,16 +50,16 @@ protected:
 
 TEST_F(cast_page, masks_the_password_and_stores_what_it_checked) {
     ASSERT_TRUE(page);
-    const HWND password = shown().item(1012);
+    const HWND password = shown().item(IDC_CAST_PASSWORD);
     ASSERT_TRUE(password);
     EXPECT_NE(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0), 0);
-    EXPECT_EQ(shown().text(1012), L"tobrakil");
+    EXPECT_EQ(shown().text(IDC_CAST_PASSWORD), L"tobrakil");
     kit::activate(view.container->hwnd);
     kit::screenshot(L"cast_page", view.container->hwnd);
 
-    shown().set_text(1012, L"새 비밀");
-    shown().set_text(1010, L"8123");
-    shown().set_text(1038, L"live.mp3");
+    shown().set_text(IDC_CAST_PASSWORD, L"새 비밀");
+    shown().set_text(IDC_CAST_PORT, L"8123");
+    shown().set_text(IDC_CAST_MOUNT, L"live.mp3");
     page->apply();
     EXPECT_EQ(settings.get().cast_password, L"새 비밀");
     EXPECT_EQ(settings.get().cast_port, 8123);
@@ -67,8 +68,8 @@ TEST_F(cast_page, masks_the_password_and_stores_what_it_checked) {
 }
 
 TEST_F(cast_page, refuses_a_low_port_for_the_internal_server_and_stores_nothing) {
-    shown().set_text(1010, L"80");
-    shown().set_text(1041, L"바뀐 이름");
+    shown().set_text(IDC_CAST_PORT, L"80");
+    shown().set_text(IDC_CAST_NAME, L"바뀐 이름");
     kit::meanwhile([&] { page->apply(); },
                    [] {
                        const HWND box = kit::wait_for_window(L"VuMo Player");
@@ -88,14 +89,14 @@ TEST(cast_page_numbers, are_kept_only_within_their_range_and_read_back_as_shown)
         std::wstring message; // empty where it is kept
         int kept_port, kept_clients;
     } rows[] = {
-        {1010, "70000", high_port, 8000, 100},
-        {1010, "1000000000000", high_port, 8000, 100},
-        {1010, "4294967296", high_port, 8000, 100},
-        {1010, "65535", L"", 65535, 100},
-        {1010, "999", L"포트는 1000이상으로 설정하세요\n보통 8000 이상이 안전합니다", 8000, 100},
-        {1035, "1000000000000", listeners, 8000, 100},
-        {1035, "0", listeners, 8000, 100},
-        {1035, "100000", L"", 8000, 100000},
+        {IDC_CAST_PORT, "70000", high_port, 8000, 100},
+        {IDC_CAST_PORT, "1000000000000", high_port, 8000, 100},
+        {IDC_CAST_PORT, "4294967296", high_port, 8000, 100},
+        {IDC_CAST_PORT, "65535", L"", 65535, 100},
+        {IDC_CAST_PORT, "999", L"포트는 1000이상으로 설정하세요\n보통 8000 이상이 안전합니다", 8000, 100},
+        {IDC_CAST_CLIENTS, "1000000000000", listeners, 8000, 100},
+        {IDC_CAST_CLIENTS, "0", listeners, 8000, 100},
+        {IDC_CAST_CLIENTS, "100000", L"", 8000, 100000},
     };
     for (const row& row : rows) {
         const std::string name = std::to_string(row.field) + " " + row.typed;
@@ -124,8 +125,8 @@ TEST(cast_page_numbers, are_kept_only_within_their_range_and_read_back_as_shown)
         settings.set({});
         libraries.emplace(kit::stage::initialised);
         view.emplace(L"Cast");
-        EXPECT_EQ(view->shown().text(1010), std::to_wstring(row.kept_port)) << name;
-        EXPECT_EQ(view->shown().text(1035), std::to_wstring(row.kept_clients)) << name;
+        EXPECT_EQ(view->shown().text(IDC_CAST_PORT), std::to_wstring(row.kept_port)) << name;
+        EXPECT_EQ(view->shown().text(IDC_CAST_CLIENTS), std::to_wstring(row.kept_clients)) << name;
         view.reset();
         libraries.reset();
         DeleteFileW(kit::program_path(L"vumo_player.ini").c_str());
@@ -134,12 +135,12 @@ TEST(cast_page_numbers, are_kept_only_within_their_range_and_read_back_as_shown)
 }
 
 TEST_F(cast_page, finding_the_address_of_an_outside_server_says_that_it_is_typed) {
-    SendMessageW(shown().item(1027), BM_SETCHECK, BST_UNCHECKED, 0);
-    SendMessageW(shown().item(1028), BM_SETCHECK, BST_CHECKED, 0);
-    shown().set_text(1034, L"radio.example");
-    EXPECT_EQ(kit::message_shown_by([&] { SendMessageW(shown().hwnd, WM_COMMAND, 1031, 0); }),
+    SendMessageW(shown().item(IDC_CAST_INTERNAL_SERVER), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(shown().item(IDC_CAST_OUTSIDE_SERVER), BM_SETCHECK, BST_CHECKED, 0);
+    shown().set_text(IDC_CAST_ADDRESS, L"radio.example");
+    EXPECT_EQ(kit::message_shown_by([&] { SendMessageW(shown().hwnd, WM_COMMAND, IDC_CAST_FIND_ADDRESS, 0); }),
               L"주소 찾기는 내부 서버로 방송할 때 이 컴퓨터의 주소를 찾습니다\n외부 서버의 주소는 직접 입력하십시오");
-    EXPECT_EQ(shown().text(1034), L"radio.example");
+    EXPECT_EQ(shown().text(IDC_CAST_ADDRESS), L"radio.example");
 }
 
 // The playback thread formats the cast title of each track that starts, while Apply may be replacing it. The titles
@@ -147,7 +148,7 @@ TEST_F(cast_page, finding_the_address_of_an_outside_server_says_that_it_is_typed
 // title read from a text that Apply has let go faults, or reads letters of neither.
 TEST_F(cast_page, applies_a_title_that_the_playback_thread_reads_whole) {
     const std::wstring titles[] = {std::wstring(600'000, L'가'), std::wstring(700'000, L'나')};
-    shown().set_text(1022, titles[0]);
+    shown().set_text(IDC_CAST_TITLE, titles[0]);
     page->apply();
     player_tap tap(true);
     list_info track;
@@ -168,7 +169,7 @@ TEST_F(cast_page, applies_a_title_that_the_playback_thread_reads_whole) {
         }
     });
     for (int apply = 1; apply <= 20; ++apply) {
-        shown().set_text(1022, titles[apply % 2]);
+        shown().set_text(IDC_CAST_TITLE, titles[apply % 2]);
         page->apply();
     }
     done = true;
@@ -182,23 +183,23 @@ TEST(record_page, stores_the_fades_and_the_silence_trim_and_refuses_an_empty_fol
     shown_page record(L"Record");
     ASSERT_TRUE(record.page);
     form& page = record.shown();
-    EXPECT_EQ(page.text(1013), L"날짜+시간(yyyy-mm-dd hh:mm:ss)");
-    EXPECT_EQ(page.selected_text(1025), L"MP3 Encoder (Based LAME)");
+    EXPECT_EQ(page.text(IDC_SAVE_FILE), L"날짜+시간(yyyy-mm-dd hh:mm:ss)");
+    EXPECT_EQ(page.selected_text(IDC_SAVE_ENCODER), L"MP3 Encoder (Based LAME)");
     kit::activate(record.container->hwnd);
     kit::screenshot(L"record_page", record.container->hwnd);
 
-    page.set_checked(1015, true);
-    page.set_slider_pos(1017, 1500);
-    page.set_checked(1021, true);
-    page.set_slider_pos(1023, -55);
+    page.set_checked(IDC_RECORD_FADE, true);
+    page.set_slider_pos(IDC_RECORD_FADE_SLIDER, 1500);
+    page.set_checked(IDC_RECORD_REMOVE_SILENCE, true);
+    page.set_slider_pos(IDC_RECORD_SILENCE_SLIDER, -55);
     record.page->apply();
     EXPECT_TRUE(settings.get().record_fade);
     EXPECT_EQ(settings.get().record_fade_length, 1500);
     EXPECT_TRUE(settings.get().record_remove_silence);
     EXPECT_EQ(settings.get().record_remove_silence_db, -55);
 
-    page.set_text(1050, L"");
-    page.set_slider_pos(1017, 100);
+    page.set_text(IDC_SAVE_FOLDER, L"");
+    page.set_slider_pos(IDC_RECORD_FADE_SLIDER, 100);
     kit::meanwhile([&] { record.page->apply(); },
                    [] { PostMessageW(kit::wait_for_window(L"VuMo Player"), WM_CLOSE, 0, 0); });
     EXPECT_EQ(settings.get().record_fade_length, 1500);

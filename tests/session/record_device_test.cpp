@@ -7,6 +7,7 @@
 #include "contracts/menu_manager.h"
 #include "contracts/session_manager.h"
 #include "session/capture/mixer_lines.h"
+#include "session/resource.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
 #include "tests/kit/desktop.h"
@@ -168,31 +169,34 @@ TEST_F(on_fake_cards, the_page_shows_the_cards_lines_and_stores_every_choice) {
         const options_window options;
         const HWND page = options.show(L"녹음 장치");
         ASSERT_TRUE(page);
-        EXPECT_THAT(choices_of(page, 1003), ElementsAre(L"Alpha In", L"Beta In", L"Gamma In"));
-        EXPECT_EQ(chosen(page, 1003), 0);
-        EXPECT_THAT(choices_of(page, 1008), ElementsAre(L"보통", L"보통보다 높게", L"아주 높게", L"가장 높게"));
-        EXPECT_EQ(chosen(page, 1008), 3);
-        EXPECT_THAT(choices_of(page, 1078), ElementsAre(L"CD Audio", L"Microphone", L"Wave", L"Line In"));
-        EXPECT_EQ(choices_of(page, 1079), choices_of(page, 1078));
-        EXPECT_THAT(choices_of(page, 1080), ElementsAre(L"CD Audio", L"Microphone", L"Line In", L"Stereo Mix"));
+        EXPECT_THAT(choices_of(page, IDC_DEVICE_LIST), ElementsAre(L"Alpha In", L"Beta In", L"Gamma In"));
+        EXPECT_EQ(chosen(page, IDC_DEVICE_LIST), 0);
+        EXPECT_THAT(choices_of(page, IDC_DEVICE_PRIORITY),
+                    ElementsAre(L"보통", L"보통보다 높게", L"아주 높게", L"가장 높게"));
+        EXPECT_EQ(chosen(page, IDC_DEVICE_PRIORITY), 3);
+        EXPECT_THAT(choices_of(page, IDC_DEVICE_PLAYBACK_MICROPHONE),
+                    ElementsAre(L"CD Audio", L"Microphone", L"Wave", L"Line In"));
+        EXPECT_EQ(choices_of(page, IDC_DEVICE_PLAYBACK_WAVE), choices_of(page, IDC_DEVICE_PLAYBACK_MICROPHONE));
+        EXPECT_THAT(choices_of(page, IDC_DEVICE_RECORD_MICROPHONE),
+                    ElementsAre(L"CD Audio", L"Microphone", L"Line In", L"Stereo Mix"));
         // Automatic lines show as the lines found.
-        EXPECT_EQ(chosen(page, 1078), 1);
-        EXPECT_EQ(chosen(page, 1079), 2);
-        EXPECT_EQ(chosen(page, 1080), 1);
-        EXPECT_EQ(IsDlgButtonChecked(page, 1000), BST_CHECKED);
+        EXPECT_EQ(chosen(page, IDC_DEVICE_PLAYBACK_MICROPHONE), 1);
+        EXPECT_EQ(chosen(page, IDC_DEVICE_PLAYBACK_WAVE), 2);
+        EXPECT_EQ(chosen(page, IDC_DEVICE_RECORD_MICROPHONE), 1);
+        EXPECT_EQ(IsDlgButtonChecked(page, IDC_DEVICE_WAVE), BST_CHECKED);
         kit::pump_for(300);
         kit::screenshot(L"options_record_device", options.dialog);
 
         // Another device brings its own lines, with those found chosen.
-        pick(page, 1003, 2);
-        EXPECT_THAT(choices_of(page, 1078), ElementsAre(L"Wave", L"Line In"));
-        EXPECT_THAT(choices_of(page, 1080), ElementsAre(L"Line In", L"Stereo Mix"));
-        EXPECT_EQ(chosen(page, 1078), -1) << "Gamma has no microphone";
-        EXPECT_EQ(chosen(page, 1079), 0);
-        EXPECT_EQ(chosen(page, 1080), -1);
-        pick(page, 1078, 1);
-        pick(page, 1008, 1);
-        SendDlgItemMessageW(page, 1001, BM_CLICK, 0, 0);
+        pick(page, IDC_DEVICE_LIST, 2);
+        EXPECT_THAT(choices_of(page, IDC_DEVICE_PLAYBACK_MICROPHONE), ElementsAre(L"Wave", L"Line In"));
+        EXPECT_THAT(choices_of(page, IDC_DEVICE_RECORD_MICROPHONE), ElementsAre(L"Line In", L"Stereo Mix"));
+        EXPECT_EQ(chosen(page, IDC_DEVICE_PLAYBACK_MICROPHONE), -1) << "Gamma has no microphone";
+        EXPECT_EQ(chosen(page, IDC_DEVICE_PLAYBACK_WAVE), 0);
+        EXPECT_EQ(chosen(page, IDC_DEVICE_RECORD_MICROPHONE), -1);
+        pick(page, IDC_DEVICE_PLAYBACK_MICROPHONE, 1);
+        pick(page, IDC_DEVICE_PRIORITY, 1);
+        SendDlgItemMessageW(page, IDC_DEVICE_KERNEL_STREAMING, BM_CLICK, 0, 0);
         options.save();
         EXPECT_EQ(settings.get().capture_type, 1);
         kit::screenshot(L"options_record_device_changed", options.dialog);
@@ -230,10 +234,11 @@ TEST_F(on_fake_cards, while_a_session_is_open_the_device_and_lines_stay_and_rese
     ASSERT_TRUE(window);
     shown_page view;
     ASSERT_TRUE(view.page);
-    EXPECT_EQ(chosen(view.page, 1079), 3);
+    EXPECT_EQ(chosen(view.page, IDC_DEVICE_PLAYBACK_WAVE), 3);
 
-    for (const auto& change : std::vector<std::function<void()>>{
-             [&] { pick(view.page, 1003, 1); }, [&] { pick(view.page, 1079, 1); }, [&] { view.config->reset(); }}) {
+    for (const auto& change : std::vector<std::function<void()>>{[&] { pick(view.page, IDC_DEVICE_LIST, 1); },
+                                                                 [&] { pick(view.page, IDC_DEVICE_PLAYBACK_WAVE, 1); },
+                                                                 [&] { view.config->reset(); }}) {
         std::wstring shown;
         kit::meanwhile(change, [&] {
             const HWND box = kit::wait_for_window(L"VuMo Player");
@@ -241,22 +246,22 @@ TEST_F(on_fake_cards, while_a_session_is_open_the_device_and_lines_stay_and_rese
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
         EXPECT_EQ(shown, L"현재 녹음장치가 실행되고 있습니다\n녹음/방송창을 닫은 후 설정하십시오");
-        EXPECT_EQ(chosen(view.page, 1003), 0);
-        EXPECT_EQ(chosen(view.page, 1079), 3);
-        EXPECT_EQ(chosen(view.page, 1078), -1) << "automatic, as stored";
+        EXPECT_EQ(chosen(view.page, IDC_DEVICE_LIST), 0);
+        EXPECT_EQ(chosen(view.page, IDC_DEVICE_PLAYBACK_WAVE), 3);
+        EXPECT_EQ(chosen(view.page, IDC_DEVICE_PLAYBACK_MICROPHONE), -1) << "automatic, as stored";
     }
     // The priority may still change, and is taken on apply.
-    pick(view.page, 1008, 0);
+    pick(view.page, IDC_DEVICE_PRIORITY, 0);
     view.config->apply();
     EXPECT_EQ(settings.get().capture_priority, 0);
     EXPECT_EQ(settings.get().capture_playback_wave, 3);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
-    SendDlgItemMessageW(view.page, 1001, BM_CLICK, 0, 0);
-    pick(view.page, 1003, 1);
+    SendDlgItemMessageW(view.page, IDC_DEVICE_KERNEL_STREAMING, BM_CLICK, 0, 0);
+    pick(view.page, IDC_DEVICE_LIST, 1);
     view.config->reset();
-    EXPECT_EQ(IsDlgButtonChecked(view.page, 1000), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(view.page, IDC_DEVICE_WAVE), BST_CHECKED);
     EXPECT_EQ(settings.get().capture_type, 0);
     EXPECT_EQ(settings.get().capture_device, 0);
     EXPECT_EQ(settings.get().capture_priority, 3);
@@ -272,7 +277,7 @@ HWND wait_for_mixer_dialog() {
 }
 
 std::vector<bool> ticks_of(HWND dialog) {
-    const HWND list = GetDlgItem(dialog, 1053);
+    const HWND list = GetDlgItem(dialog, IDC_RECORD_MIXER_LIST);
     std::vector<bool> ticks;
     for (int row = 0; row < ListView_GetItemCount(list); ++row)
         ticks.push_back(ListView_GetCheckState(list, row) != 0);
@@ -280,7 +285,7 @@ std::vector<bool> ticks_of(HWND dialog) {
 }
 
 std::vector<std::wstring> rows_of(HWND dialog) {
-    const HWND list = GetDlgItem(dialog, 1053);
+    const HWND list = GetDlgItem(dialog, IDC_RECORD_MIXER_LIST);
     std::vector<std::wstring> rows;
     for (int row = 0; row < ListView_GetItemCount(list); ++row) {
         wchar_t text[128] = {};
@@ -291,7 +296,7 @@ std::vector<std::wstring> rows_of(HWND dialog) {
 }
 
 POINT row_on_screen(HWND dialog, int row) {
-    const HWND list = GetDlgItem(dialog, 1053);
+    const HWND list = GetDlgItem(dialog, IDC_RECORD_MIXER_LIST);
     RECT place{};
     ListView_GetItemRect(list, row, &place, LVIR_LABEL);
     POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
@@ -336,7 +341,7 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
         [&] {
             const HWND dialog = wait_for_mixer_dialog();
             EXPECT_THAT(ticks_of(dialog), ElementsAre(false, false, true));
-            const HWND list = GetDlgItem(dialog, 1053);
+            const HWND list = GetDlgItem(dialog, IDC_RECORD_MIXER_LIST);
             RECT inside{};
             GetClientRect(list, &inside);
             POINT empty{inside.right / 2, inside.bottom - 4};

@@ -6,6 +6,7 @@
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "contracts/session_manager.h"
+#include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
@@ -179,8 +180,9 @@ TEST_F(schedule, the_dialog_refuses_an_hour_or_a_minute_that_the_clock_has_not) 
         std::string typed;
         const wchar_t* message;
     } rows[] = {
-        {1061, "24", hours},           {1063, "60", minutes}, {1067, "99", hours},
-        {1069, "4294967296", minutes}, {1061, "", hours},
+        {IDC_SCHEDULE_START_HOUR, "24", hours}, {IDC_SCHEDULE_START_MINUTE, "60", minutes},
+        {IDC_SCHEDULE_END_HOUR, "99", hours},   {IDC_SCHEDULE_END_MINUTE, "4294967296", minutes},
+        {IDC_SCHEDULE_START_HOUR, "", hours},
     };
     const std::time_t start = std::time(nullptr) + 2 * hour;
     const HWND window = open_record_window_scheduled_at(start);
@@ -203,7 +205,7 @@ TEST_F(schedule, the_dialog_refuses_an_hour_or_a_minute_that_the_clock_has_not) 
                                kit::type_text(row.typed);
                            else
                                SetWindowTextW(edit, std::wstring(row.typed.begin(), row.typed.end()).c_str());
-                           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);
+                           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SCHEDULE_OK, BN_CLICKED), 0);
                            const HWND box = kit::wait_for_window(
                                [&](HWND each) { return each != dialog && kit::title_of(each) == L"VuMo Player"; });
                            wchar_t text[128] = {};
@@ -213,7 +215,7 @@ TEST_F(schedule, the_dialog_refuses_an_hour_or_a_minute_that_the_clock_has_not) 
                            ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
                            SetWindowTextW(edit, shown);
                        }
-                       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1073, BN_CLICKED), 0);
+                       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SCHEDULE_CANCEL, BN_CLICKED), 0);
                    });
     for (std::size_t index = 0; index < std::size(rows); ++index)
         EXPECT_EQ(said.at(index), rows[index].message) << rows[index].field << " " << rows[index].typed;
@@ -238,11 +240,11 @@ TEST_F(schedule, the_window_s_button_opens_the_dialog_which_shows_the_schedule_a
                        kit::activate(dialog);
                        kit::screenshot(L"record_schedule_dialog", dialog);
                        wchar_t text[16] = {};
-                       GetDlgItemTextW(dialog, 1063, text, 16);
+                       GetDlgItemTextW(dialog, IDC_SCHEDULE_START_MINUTE, text, 16);
                        shown_minute = text;
-                       play_checked = IsDlgButtonChecked(dialog, 1076) == BST_CHECKED;
-                       close_checked = IsDlgButtonChecked(dialog, 1075) == BST_CHECKED;
-                       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1077, BN_CLICKED), 0);
+                       play_checked = IsDlgButtonChecked(dialog, IDC_SCHEDULE_PLAY) == BST_CHECKED;
+                       close_checked = IsDlgButtonChecked(dialog, IDC_SCHEDULE_CLOSE) == BST_CHECKED;
+                       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SCHEDULE_CANCEL_ENTRY, BN_CLICKED), 0);
                        const HWND box = kit::wait_for_window(
                            [&](HWND each) { return each != dialog && kit::title_of(each) == L"VuMo Player"; });
                        GetDlgItemTextW(box, 0xFFFF, text, 16);

@@ -6,6 +6,7 @@
 #include "contracts/config_page.h"
 #include "contracts/play_manager.h"
 #include "contracts/session_manager.h"
+#include "session/resource.h"
 #include "session/session_control.h"
 #include "session/session_settings.h"
 #include "session/windows/voice_effect_window.h"
@@ -347,8 +348,8 @@ TEST(cast_page, reset_restores_the_defaults_and_stores_them) {
     EXPECT_EQ(settings.get().cast_title, default_cast_title);
     EXPECT_EQ(settings.get().cast.encoder, default_encoder);
     // One row for each encoder that can broadcast, however often the page is reset.
-    EXPECT_EQ(SendMessageW(descendant(container.hwnd, 1025), CB_GETCOUNT, 0, 0), 1);
-    EXPECT_FALSE(IsWindowEnabled(descendant(container.hwnd, 1029)));
+    EXPECT_EQ(SendMessageW(descendant(container.hwnd, IDC_SAVE_ENCODER), CB_GETCOUNT, 0, 0), 1);
+    EXPECT_FALSE(IsWindowEnabled(descendant(container.hwnd, IDC_CAST_SERVER_KIND)));
     DestroyWindow(container.hwnd);
 }
 
@@ -397,7 +398,7 @@ TEST(session_windows, an_effect_window_without_effects_says_that_none_is_install
         SendMessageW(window, WM_COMMAND, button, 0);
         const HWND effects = voice_effect_window();
         ASSERT_TRUE(effects);
-        const HWND available = GetDlgItem(effects, 1004);
+        const HWND available = GetDlgItem(effects, IDC_EFFECT_AVAILABLE);
         wchar_t line[128] = L"";
         ASSERT_EQ(SendMessageW(available, LB_GETCOUNT, 0, 0), 1);
         SendMessageW(available, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));

@@ -7,6 +7,7 @@
 #include "contracts/effect_finder.h"
 #include "contracts/session_manager.h"
 #include "contracts/sound_effect.h"
+#include "session/resource.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
@@ -75,7 +76,7 @@ TEST(voice_effect_library, keeps_each_kinds_chain_in_its_own_section_across_a_re
             run_action(record_actions, 9);
             const HWND effects = kit::wait_for_window(L"이펙트");
             kit::activate(effects);
-            const HWND rows = GetDlgItem(effects, 1054);
+            const HWND rows = GetDlgItem(effects, IDC_EFFECT_LISTED);
             RECT gain{};
             ListView_GetItemRect(rows, 1, &gain, LVIR_BOUNDS);
             kit::click(kit::point_in(rows, gain.left + 8, (gain.top + gain.bottom) / 2));

@@ -7,6 +7,7 @@
 #include "contracts/effect_finder.h"
 #include "contracts/session_manager.h"
 #include "contracts/sound_effect.h"
+#include "session/resource.h"
 #include "session/session_control.h"
 #include "session/session_engine.h"
 #include "session/session_settings.h"
@@ -36,9 +37,10 @@ namespace {
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
-constexpr int listed_rows = 1054;
-constexpr int available_list = 1004;
-constexpr int add_button = 1005, remove_button = 1006, up_button = 1007, settings_button = 1011;
+constexpr int listed_rows = IDC_EFFECT_LISTED;
+constexpr int available_list = IDC_EFFECT_AVAILABLE;
+constexpr int add_button = IDC_EFFECT_ADD, remove_button = IDC_EFFECT_REMOVE, up_button = IDC_EFFECT_UP,
+              settings_button = IDC_EFFECT_SETTINGS;
 
 void store(const wchar_t* key, const wchar_t* value) {
     own_config_section().write(key, value);

@@ -10,6 +10,7 @@
 #include "library/windows/favorite_stations.h"
 #include "library/windows/saved_search.h"
 #include "plugins/utility/vumo_manager_tag/tag_edits.h"
+#include "plugins/utility/vumo_ripper/resource.h"
 #include "plugins/utility/vumo_ripper/stream_ripper.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -278,7 +279,7 @@ TEST_P(each_written_file, is_left_alone_while_read_only_or_locked) {
 
 // The ripper's file grows as the station sends; what a full disk leaves of it is what came first.
 TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
-    constexpr int status_text = 1012, start_button = 1010, retry_box = 1004;
+    constexpr int status_text = IDC_STATUS, start_button = IDC_START, retry_box = IDC_RETRY;
     std::string audio =
         kit::read_file(kit::fixtures::encoded(L"mp3", kit::noise(20), {"-id3v2_version", 0, "-write_xing", 0}));
     audio.resize(audio.size() / 1000 * 1000);
@@ -301,9 +302,9 @@ TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
             group->get_menu_position() == menu_position::file_tools)
             group->execute(0, {});
     const HWND window = kit::wait_for_window(L"음악방송 저장");
-    SetDlgItemTextW(window, 1020, station.url(L"/live").c_str());
-    SetDlgItemTextW(window, 1021, kit::temp_path(small_folder).c_str());
-    SetDlgItemTextW(window, 1008, L"방송");
+    SetDlgItemTextW(window, IDC_URL, station.url(L"/live").c_str());
+    SetDlgItemTextW(window, IDC_FOLDER, kit::temp_path(small_folder).c_str());
+    SetDlgItemTextW(window, IDC_FILE_NAME, L"방송");
     SendMessageW(GetDlgItem(window, retry_box), BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
 

@@ -10,6 +10,7 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
+#include "track/resource.h"
 
 #include <commctrl.h>
 
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int path_edit = 1000, sheet_button = 1004, folder_combo = 1009, name_combo = 1012, track_list = 1024,
-              extract_button = 1061;
+constexpr int path_edit = IDC_SHEET_PATH, sheet_button = IDC_CHOOSE_SHEET, folder_combo = IDC_FOLDER,
+              name_combo = IDC_NAME_FORMAT, track_list = IDC_TRACKS, extract_button = IDC_EXTRACT;
 
 const char* album_sheet = "\xEF\xBB\xBF"
                           "PERFORMER \"가수\"\r\nTITLE \"앨범\"\r\nFILE \"album.mp3\" WAVE\r\n"

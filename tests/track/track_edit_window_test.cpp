@@ -11,6 +11,7 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
+#include "track/resource.h"
 
 #include <commctrl.h>
 
@@ -21,22 +22,22 @@
 namespace {
 
 enum control_id {
-    open_button = 1004,
-    start_edit = 1043,
-    length_edit = 1045,
-    apply_times = 1046,
-    split_silence = 1047,
-    keep_tracks = 1059,
-    play_button = 1032,
-    split_here = 1033,
-    position_text = 1030,
-    save_button = 1022,
-    undo_button = 1054,
-    redo_button = 1058,
-    track_list = 1024,
-    utf8_box = 1001,
-    help_button = 1048,
-    clear_history = 1050,
+    open_button = IDC_EDIT_OPEN,
+    start_edit = IDC_START_TIME,
+    length_edit = IDC_LENGTH_TIME,
+    apply_times = IDC_APPLY_TIMES,
+    split_silence = IDC_SPLIT_SILENCE,
+    keep_tracks = IDC_KEEP_TRACKS,
+    play_button = IDC_PLAY,
+    split_here = IDC_SPLIT_HERE,
+    position_text = IDC_POSITION_TEXT,
+    save_button = IDC_SAVE_SHEET,
+    undo_button = IDC_UNDO,
+    redo_button = IDC_REDO,
+    track_list = IDC_EDIT_TRACKS,
+    utf8_box = IDC_EDIT_UTF8,
+    help_button = IDC_EDIT_HELP,
+    clear_history = IDC_CLEAR_HISTORY,
 };
 
 const char* album_sheet = "\xEF\xBB\xBF"
@@ -183,7 +184,7 @@ TEST_F(track_edit_window, asks_before_letting_go_of_edits_that_were_not_saved) {
         select(0);
         ASSERT_TRUE(kit::wait_until([&] { return !window_text(control(length_edit)).empty(); }));
         const int before = rows();
-        PostMessageW(window, WM_COMMAND, 1035, 0);
+        PostMessageW(window, WM_COMMAND, IDC_MERGE_MAIN, 0);
         ASSERT_TRUE(kit::wait_until([&] { return rows() == before - 1; }));
     };
     open_with(sheet);
@@ -238,11 +239,11 @@ TEST_F(track_edit_window, hands_its_sheet_to_the_splitter_which_keeps_it) {
     kit::fixtures::named(L"추출\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
     const std::wstring sheet = kit::temp_file(L"추출\\album.cue", album_sheet);
     open_with(sheet);
-    click(1061);
+    click(IDC_EDIT_EXTRACT);
     HWND splitter = kit::wait_for_window([](HWND candidate) { return kit::title_of(candidate) == L"트랙 추출"; });
-    EXPECT_EQ(window_text(GetDlgItem(splitter, 1000)), working_sheet(kit::temp_folder(L"추출")));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(splitter, 1000)));
-    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(splitter, 1024)), 3);
+    EXPECT_EQ(window_text(GetDlgItem(splitter, IDC_SHEET_PATH)), working_sheet(kit::temp_folder(L"추출")));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(splitter, IDC_SHEET_PATH)));
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(splitter, IDC_TRACKS)), 3);
     PostMessageW(splitter, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(splitter); }));
     close();
@@ -270,8 +271,8 @@ TEST_F(track_edit_window, splits_three_pieces_at_their_silences) {
 TEST_F(track_edit_window, a_button_that_has_nothing_to_work_on_says_why) {
     open_empty();
     const std::wstring no_file = L"먼저 편집할 파일을 여십시오 (파일 경로 옆의 ... 단추)";
-    for (int id : {int(split_silence), int(play_button), int(split_here), 1035, int(undo_button), int(save_button),
-                   1061, int(clear_history)}) {
+    for (int id : {int(split_silence), int(play_button), int(split_here), IDC_MERGE_MAIN, int(undo_button),
+                   int(save_button), IDC_EDIT_EXTRACT, int(clear_history)}) {
         SCOPED_TRACE(id);
         std::wstring said;
         kit::meanwhile([&] { PostMessageW(window, WM_COMMAND, id, 0); },
@@ -323,7 +324,7 @@ TEST_F(track_edit_window, a_cancelled_split_leaves_the_tracks_alone) {
                    [&] {
                        HWND progress = kit::wait_for_window(L"긴 녹음.mp3");
                        kit::screenshot(L"track_edit_silence_progress", progress);
-                       PostMessageW(progress, WM_COMMAND, 1003, 0);
+                       PostMessageW(progress, WM_COMMAND, IDC_SILENCE_CANCEL, 0);
                    });
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
     EXPECT_EQ(rows(), 1);

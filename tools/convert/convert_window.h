@@ -4,7 +4,7 @@
 // the object then stays until the command has returned, and a run in hand is cancelled.
 #pragma once
 
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/list_info.h"

@@ -5,7 +5,7 @@
 // cancelled.
 #pragma once
 
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/list_info.h"

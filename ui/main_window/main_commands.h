@@ -31,7 +31,7 @@ void open_list_command();
 void open_folder_command();
 void open_url_command();
 
-// Windows (window_commands.cpp).
+// Windows (window_management_commands.cpp).
 
 void close_command();
 // For callers that must not see the window end under them.

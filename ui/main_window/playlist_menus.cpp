@@ -1,7 +1,7 @@
 #include "common/services/menu_commands.h"
 #include "ui/main_window/main_commands.h"
+#include "ui/main_window/on_window.h"
 #include "ui/main_window/standard_menus.h"
-#include "ui/main_window/window_command.h"
 #include "ui/playlist/playlist_window.h"
 
 namespace {

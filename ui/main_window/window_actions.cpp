@@ -4,7 +4,7 @@
 #include "contracts/menu_manager.h"
 #include "contracts/session_manager.h"
 #include "ui/main_window/main_commands.h"
-#include "ui/main_window/window_command.h"
+#include "ui/main_window/on_window.h"
 #include "ui/mini_player/mini_player_window.h"
 #include "ui/playlist/playlist_window.h"
 

@@ -5,7 +5,7 @@
 // run still ends with the playlist and the library following the files.
 #pragma once
 
-#include "common/services/window_commands.h"
+#include "common/services/window_command_table.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/only_window.h"
 #include "contracts/event_def.h"

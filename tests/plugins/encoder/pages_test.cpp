@@ -1,6 +1,8 @@
 // The encoders' pages: what they show, what they store, and how they look.
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "plugins/encoder/aac/resource.h"
+#include "plugins/encoder/family/bitrate_page.h"
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
 #include "tests/plugins/encoder/pages_support.h"
@@ -37,7 +39,7 @@ TEST_F(encoder_pages, each_use_has_its_page_under_encoder) {
 }
 
 TEST_F(encoder_pages, a_bit_rate_page_stores_the_chosen_rate_for_its_use) {
-    constexpr int rates = 1001;
+    constexpr int rates = bitrate_list_id;
     {
         shown_page shown(L"MP2 Encoder (Based ffmpeg)", writer_use::record);
         shown.look(L"mp2_record_page");
@@ -65,8 +67,8 @@ TEST_F(encoder_pages, a_bit_rate_page_stores_the_chosen_rate_for_its_use) {
 }
 
 TEST_F(encoder_pages, the_aac_page_keeps_what_it_does_not_change) {
-    constexpr int quality = 1004, bitrate = 1005, rates = 1007, object = 1011, use_bandwidth = 1012, bandwidth = 1013,
-                  raw = 1016, lfe = 1017;
+    constexpr int quality = IDC_QUALITY_MODE, bitrate = IDC_BITRATE_MODE, rates = IDC_RATE, object = IDC_OBJECT,
+                  use_bandwidth = IDC_USE_BANDWIDTH, bandwidth = IDC_BANDWIDTH, raw = IDC_RAW, lfe = IDC_LFE;
     const auto all_keys = {L"bitrate_mode", L"quality", L"bitrate",  L"use_bandwidth", L"bandwidth",
                            L"mpeg",         L"object",  L"allow_ms", L"use_tns",       L"use_lfe"};
     shown_page shown(L"AAC Encoder (Based ffmpeg)", writer_use::file);

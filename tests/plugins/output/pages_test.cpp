@@ -9,6 +9,36 @@
 
 #include <gtest/gtest.h>
 
+// The pages' resource headers give different controls the same names, so each page's ids are taken under its own name
+// before the next header is read.
+#include "shared/output/device_page_ids.h"
+
+namespace device_page {
+constexpr int device_list = IDC_DEVICE, buffer_slider = IDC_BUFFER;
+}
+
+#undef IDC_DEVICE_LABEL
+#undef IDC_DEVICE
+#undef IDC_BUFFER_LABEL
+#undef IDC_BUFFER
+#include "plugins/output/spdif/resource.h"
+
+namespace spdif_page {
+constexpr int bitrate_list = IDC_BITRATE, block_size_list = IDC_BLOCK_SIZE, resampler_list = IDC_RESAMPLER,
+              mode_list = IDC_MODE;
+}
+
+#undef IDC_RESAMPLER_LABEL
+#undef IDC_RESAMPLER
+#undef IDC_RESAMPLING_HINT
+#undef IDC_RESAMPLING_GROUP
+#undef IDC_MODE
+#include "plugins/output/asio/resource.h"
+
+namespace asio_page {
+constexpr int priority_list = IDC_PRIORITY, rate_list = IDC_RATE, driver_list = IDC_DRIVER, resample_box = IDC_RESAMPLE;
+}
+
 namespace {
 
 class output_page : public testing::Test {
@@ -51,7 +81,7 @@ protected:
 };
 
 TEST_F(output_page, a_chosen_device_and_buffer_survive_a_restart_and_play) {
-    constexpr int device_list = 1001, buffer_slider = 1003;
+    using namespace device_page;
     const std::tuple<const wchar_t*, const wchar_t*, std::wstring> outputs[] = {
         {L"DirectSound", L"vumo_out_ds.dll", L"{00000000-0000-0000-0000-000000000000} 2000"},
         {L"WaveOut", L"vumo_out_wave.dll", L"0 2000"}};
@@ -73,7 +103,7 @@ TEST_F(output_page, a_chosen_device_and_buffer_survive_a_restart_and_play) {
 }
 
 TEST_F(output_page, spdif_keeps_a_mode_for_each_resampler) {
-    constexpr int bitrate_list = 1000, block_size_list = 1007, resampler_list = 1009, mode_list = 1013;
+    using namespace spdif_page;
     auto values = [] {
         return stored(L"vumo_out_spdif.dll",
                       {L"device", L"bitrate", L"buffer", L"resample_blocksize", L"resample_type", L"FIR", L"SRC"});
@@ -100,7 +130,7 @@ TEST_F(output_page, spdif_keeps_a_mode_for_each_resampler) {
 }
 
 TEST_F(output_page, asio_lists_usable_drivers_and_resamples_at_once) {
-    constexpr int priority_list = 1000, rate_list = 1008, driver_list = 1011, resample_box = 1022;
+    using namespace asio_page;
     auto values = [] {
         return stored(L"vumo_out_asio.dll",
                       {L"driver", L"priority", L"buffer", L"resample", L"resample_type", L"resample_samplerate"});

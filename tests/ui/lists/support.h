@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/services/menu_commands.h"
 #include "contracts/play_manager.h"
 #include "contracts/view_source.h"
 #include "tests/kit/desktop.h"
@@ -20,27 +21,27 @@ using rows = std::vector<int>;
 
 // The command numbers of menu items.
 enum class command {
-    stop = 9,
-    mini_player = 24,
-    play_rows = 29,
-    delete_rows = 30,
-    cut = 32,
-    paste = 34,
-    select_all = 35,
-    go_to_playing = 37,
-    reverse_selection = 46,
-    sort_by_format = 53,
-    copy_titles = 57,
-    enqueue = 58,
-    edit_queue = 59,
-    add_url = 63,
-    crop = 66,
-    new_playlist = 70,
-    rename_playlist = 71,
-    save_playlist = 73,
-    next_playlist = 74,
-    mini_delete_rows = 78,
-    mini_reverse = 103,
+    stop = menu_commands::stop,
+    mini_player = menu_commands::mini_player_window,
+    play_rows = menu_commands::playlist_play,
+    delete_rows = menu_commands::playlist_delete,
+    cut = menu_commands::playlist_cut,
+    paste = menu_commands::playlist_paste,
+    select_all = menu_commands::playlist_select_all,
+    go_to_playing = menu_commands::playlist_go_to_playing,
+    reverse_selection = menu_commands::playlist_reverse_selection,
+    sort_by_format = menu_commands::playlist_sort_by_format,
+    copy_titles = menu_commands::playlist_copy_titles,
+    enqueue = menu_commands::playlist_enqueue,
+    edit_queue = menu_commands::playlist_edit_queue,
+    add_url = menu_commands::playlist_add_url,
+    crop = menu_commands::playlist_crop,
+    new_playlist = menu_commands::playlist_new,
+    rename_playlist = menu_commands::playlist_rename,
+    save_playlist = menu_commands::playlist_save,
+    next_playlist = menu_commands::playlist_next_list,
+    mini_delete_rows = menu_commands::mini_delete,
+    mini_reverse = menu_commands::mini_reverse,
 };
 
 // One of the two windows, as the user and other libraries see it.

@@ -1,4 +1,5 @@
 #include "contracts/skin_sheets.h"
+#include "session/resource.h"
 #include "tests/kit/screenshot.h"
 #include "tests/ui/options/options_support.h"
 
@@ -90,7 +91,7 @@ TEST(options_dialog, a_list_without_a_choice_says_what_is_missing) {
 TEST(options_dialog, saves_with_ctrl_s_while_a_box_of_the_page_is_being_typed_in) {
     const open_options options;
     const HWND page = options.show(L"방송");
-    const HWND name = GetDlgItem(page, 1041);
+    const HWND name = GetDlgItem(page, IDC_CAST_NAME);
     kit::click(kit::point_in(name, 10, 6));
     ASSERT_TRUE(kit::wait_until([&] { return GetFocus() == name; }));
     kit::type_text("Radio");
@@ -103,5 +104,5 @@ TEST(options_dialog, saves_with_ctrl_s_while_a_box_of_the_page_is_being_typed_in
 
     // A page shown again shows what was stored.
     options.show(L"녹음 저장");
-    EXPECT_EQ(window_text(GetDlgItem(options.show(L"방송"), 1041)), L"Radio");
+    EXPECT_EQ(window_text(GetDlgItem(options.show(L"방송"), IDC_CAST_NAME)), L"Radio");
 }

@@ -1,6 +1,7 @@
 #include "common/core/config_section.h"
 #include "common/core/text.h"
 #include "common/ui/config_container.h"
+#include "plugins/input/archive/resource.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
@@ -136,7 +137,7 @@ TEST_F(containers, a_member_of_an_archive_is_the_loose_file) {
 }
 
 TEST_F(containers, the_page_turns_tags_on_and_the_listing_can_be_stopped) {
-    constexpr int read_tag_box = 1002;
+    constexpr int read_tag_box = IDC_READ_TAG;
     config_container page(L"Input", L"Archive");
     kit::meanwhile(
         [&] { page.modal(nullptr); },

@@ -6,6 +6,7 @@
 #include "common/ui/window.h"
 #include "contracts/menu_group.h"
 #include "contracts/play_callback.h"
+#include "plugins/utility/vumo_lyrics/resource.h"
 #include "plugins/utility/vumo_lyrics/sheets.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int browser_control = 1002, lyrics_edit = 1003;
+constexpr int browser_control = IDC_BROWSER, lyrics_edit = IDC_TAG_LYRICS;
 constexpr const wchar_t* site = L"http://lyrics.test/lyrics.html";
 
 const config_section settings(L"vumo_lyrics.dll");
@@ -299,33 +300,33 @@ protected:
 
 TEST_F(lyrics_page, starts_with_the_defaults_and_keeps_what_was_applied_across_a_restart) {
     form& fresh = open_page();
-    EXPECT_FALSE(fresh.checked(1011));
-    EXPECT_TRUE(fresh.checked(1002));
-    EXPECT_EQ(fresh.text(1005), L"") << "no site is known";
-    EXPECT_THAT(fresh.text(1007), testing::StartsWith(L"song=%title%&singer=%artist%"));
+    EXPECT_FALSE(fresh.checked(IDC_AUTO_SHOW));
+    EXPECT_TRUE(fresh.checked(IDC_PREFER_TAG));
+    EXPECT_EQ(fresh.text(IDC_SITE), L"") << "no site is known";
+    EXPECT_THAT(fresh.text(IDC_QUERY), testing::StartsWith(L"song=%title%&singer=%artist%"));
     kit::screenshot(L"lyrics_page", container->hwnd);
 
-    fresh.set_text(1005, L"http://other.example/find");
-    fresh.set_text(1007, L"");
-    fresh.set_checked(1011, true);
+    fresh.set_text(IDC_SITE, L"http://other.example/find");
+    fresh.set_text(IDC_QUERY, L"");
+    fresh.set_checked(IDC_AUTO_SHOW, true);
     EXPECT_EQ(apply(), L"가사 정보를 찾기 위한 쿼리 문자열을 입력하십시오");
     EXPECT_EQ(settings.read(L"site"), L"http://other.example/find");
     EXPECT_EQ(settings.read(L"auto_show", L"unsaved"), L"unsaved");
-    fresh.set_text(1005, L"");
+    fresh.set_text(IDC_SITE, L"");
     EXPECT_EQ(apply(), L"가사 정보를 찾기 위한 쿼리 문자열을 입력하십시오");
     EXPECT_EQ(settings.read(L"site"), L"") << "no site is a choice too";
 
-    fresh.set_text(1005, L"http://other.example/find");
-    fresh.set_text(1007, L"q=%title%");
+    fresh.set_text(IDC_SITE, L"http://other.example/find");
+    fresh.set_text(IDC_QUERY, L"q=%title%");
     EXPECT_EQ(apply(), L"");
     close_page();
     libraries.reset();
     libraries.emplace(kit::stage::started);
 
     form& again = open_page();
-    EXPECT_EQ(again.text(1005), L"http://other.example/find");
-    EXPECT_EQ(again.text(1007), L"q=%title%");
-    EXPECT_TRUE(again.checked(1011));
+    EXPECT_EQ(again.text(IDC_SITE), L"http://other.example/find");
+    EXPECT_EQ(again.text(IDC_QUERY), L"q=%title%");
+    EXPECT_TRUE(again.checked(IDC_AUTO_SHOW));
 
     dynamic_cast<config_page*>(page)->reset();
     EXPECT_EQ(apply(), L"");

@@ -1,4 +1,5 @@
 #include "common/core/core.h"
+#include "common/services/menu_commands.h"
 #include "common/services/table_menu_group.h"
 #include "common/ui/window.h"
 #include "contracts/event_def.h"
@@ -6,6 +7,7 @@
 #include "contracts/menu_group.h"
 #include "contracts/module.h"
 #include "contracts/power_manager.h"
+#include "plugins/utility/vumo_power/resource.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
@@ -21,12 +23,14 @@
 
 namespace {
 
-constexpr int action_list = 1004, events_mode = 1005, delay_mode = 1006, chosen_list = 1022, available_list = 1021,
-              add_button = 1003, remove_button = 1002, delay_hours = 1009, delay_minutes = 1012, confirm_button = 1025;
+constexpr int action_list = IDC_ACTION, events_mode = IDC_MODE_EVENTS, delay_mode = IDC_MODE_DELAY,
+              chosen_list = IDC_CHOSEN, available_list = IDC_AVAILABLE, add_button = IDC_ADD_EVENT,
+              remove_button = IDC_REMOVE_EVENT, delay_hours = IDC_DELAY_HOURS, delay_minutes = IDC_DELAY_MINUTES,
+              confirm_button = IDC_CONFIRM;
 
 // The program's exit item, which the power manager runs by its number.
 std::atomic<int> exits = 0;
-constexpr menu_item exit_items[] = {{.caption = L"종료", .run = [] { ++exits; }, .command = 5}};
+constexpr menu_item exit_items[] = {{.caption = L"종료", .run = [] { ++exits; }, .command = menu_commands::exit}};
 static_component_registrar<table_menu_group> exit_menu(L"Exit", menu_position::file_exit, exit_items);
 
 constant_event_def* event_a() {
@@ -235,7 +239,7 @@ TEST_F(power_manager_test, the_dialog_moves_events_between_its_lists_and_refuses
 }
 
 TEST_F(power_manager_test, the_dialog_refuses_a_time_beyond_its_fields_and_shows_again_what_it_kept) {
-    constexpr int clock_mode = delay_mode + 1, clock_hour = 1016, clock_minute = 1018;
+    constexpr int clock_mode = IDC_MODE_CLOCK, clock_hour = IDC_CLOCK_HOUR, clock_minute = IDC_CLOCK_MINUTE;
     constexpr const wchar_t* minutes = L"분은 0에서 59 사이로 입력하십시오";
     const struct row {
         int mode, field;
@@ -274,8 +278,8 @@ TEST_F(power_manager_test, the_clock_fields_show_when_the_program_started) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     HWND window = open_dialog();
-    EXPECT_EQ(GetDlgItemInt(window, 1016, nullptr, FALSE), now.wHour);
-    EXPECT_EQ(GetDlgItemInt(window, 1018, nullptr, FALSE), now.wMinute);
+    EXPECT_EQ(GetDlgItemInt(window, IDC_CLOCK_HOUR, nullptr, FALSE), now.wHour);
+    EXPECT_EQ(GetDlgItemInt(window, IDC_CLOCK_MINUTE, nullptr, FALSE), now.wMinute);
 }
 
 TEST_F(power_manager_test, powers_off_at_the_end_when_asked_whoever_quits) {

@@ -7,6 +7,7 @@
 #include "contracts/menu_group.h"
 #include "contracts/module.h"
 #include "plugins/utility/vumo_ripper/resource.h"
+#include "shared/schedule/schedule_dialog.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -39,8 +40,8 @@ public:
 };
 static_component_registrar<saved_counter> counter;
 
-constexpr int url_box = 1020, folder_box = 1021, name_edit = 1008, start_button = 1010, stop_button = 1018,
-              status_text = 1012, retry_box = 1004;
+constexpr int url_box = IDC_URL, folder_box = IDC_FOLDER, name_edit = IDC_FILE_NAME, start_button = IDC_START,
+              stop_button = IDC_STOP, status_text = IDC_STATUS, retry_box = IDC_RETRY;
 
 std::string raw_mp3(double seconds) {
     return kit::read_file(
@@ -255,12 +256,12 @@ TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_
         SetDlgItemInt(dialog, minute, local.tm_min, FALSE);
     };
     std::vector<std::wstring> complaints;
-    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0); },
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_SCHEDULE, BN_CLICKED), 0); },
                    [&] {
                        const HWND dialog = kit::wait_for_window(L"방송 저장 예약");
                        kit::screenshot(L"ripper_schedule_dialog", dialog);
                        auto confirm = [&] {
-                           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1072, BN_CLICKED), 0);
+                           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(schedule_dialog::ok_button, BN_CLICKED), 0);
                            HWND box = nullptr;
                            (void)kit::wait_until(
                                [&] {
@@ -276,12 +277,12 @@ TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_
                                (void)kit::wait_until([&] { return !IsWindow(box); });
                            }
                        };
-                       set_time(dialog, 1061, 1063, now - 60);
+                       set_time(dialog, schedule_dialog::start_hour, schedule_dialog::start_minute, now - 60);
                        confirm();
-                       set_time(dialog, 1061, 1063, start);
-                       set_time(dialog, 1067, 1069, start);
+                       set_time(dialog, schedule_dialog::start_hour, schedule_dialog::start_minute, start);
+                       set_time(dialog, schedule_dialog::end_hour, schedule_dialog::end_minute, start);
                        confirm();
-                       set_time(dialog, 1067, 1069, end);
+                       set_time(dialog, schedule_dialog::end_hour, schedule_dialog::end_minute, end);
                        confirm();
                    });
     EXPECT_EQ(complaints, (std::vector<std::wstring>{L"시작 시간이 현재 시간 보다 커야 합니다.",

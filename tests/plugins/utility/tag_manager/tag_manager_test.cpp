@@ -7,6 +7,7 @@
 #include "contracts/module.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "plugins/utility/vumo_manager_tag/resource.h"
 #include "tests/kit/actions.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -26,9 +27,10 @@
 
 namespace {
 
-constexpr int artist_box = 1020, track_box = 1024, source_box = 1031, pattern_box = 1032, rename_box = 1033,
-              run_button = 1006, preview_button = 1012, mode_fields = 1026, mode_pattern = 1027, mode_removal = 1028,
-              mode_rename = 1029, file_list = 1013;
+constexpr int artist_box = IDC_ARTIST, track_box = IDC_TRACK, source_box = IDC_SOURCE_FORMAT, pattern_box = IDC_PATTERN,
+              rename_box = IDC_RENAME_FORMAT, run_button = IDC_RUN, preview_button = IDC_PREVIEW,
+              mode_fields = IDC_MODE_FIELDS, mode_pattern = IDC_MODE_PATTERN, mode_removal = IDC_MODE_REMOVAL,
+              mode_rename = IDC_MODE_RENAME, file_list = IDC_FILES;
 
 using tag_manager_watch::runs_done;
 

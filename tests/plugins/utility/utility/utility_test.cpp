@@ -5,6 +5,7 @@
 #include "common/ui/form.h"
 #include "common/ui/window.h"
 #include "contracts/menu_group.h"
+#include "plugins/utility/vumo_utility/resource.h"
 #include "plugins/utility/vumo_utility/utility_launch.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -23,8 +24,8 @@ namespace {
 
 using texts = std::vector<std::wstring>;
 
-constexpr int entry_list = 1000, name_edit = 1001, target_edit = 1002, add_button = 1004, change_button = 1005,
-              delete_button = 1006;
+constexpr int entry_list = IDC_ENTRIES, name_edit = IDC_NAME, target_edit = IDC_TARGET, add_button = IDC_ADD,
+              change_button = IDC_CHANGE, delete_button = IDC_DELETE;
 
 const config_section settings(L"vumo_utility.dll");
 
