@@ -210,21 +210,21 @@ TEST(record_page, a_reset_shows_and_stores_the_default_fades_and_silence_trim) {
     shown_page record(L"Record");
     ASSERT_TRUE(record.page);
     form& page = record.shown();
-    for (int box : {1015, 1018, 1021})
+    for (int box : {IDC_RECORD_FADE, IDC_RECORD_PAUSE_FADE, IDC_RECORD_REMOVE_SILENCE})
         page.set_checked(box, true);
-    page.set_slider_pos(1017, 1500);
-    page.set_slider_pos(1019, 3000);
-    page.set_slider_pos(1023, -70);
+    page.set_slider_pos(IDC_RECORD_FADE_SLIDER, 1500);
+    page.set_slider_pos(IDC_RECORD_PAUSE_FADE_SLIDER, 3000);
+    page.set_slider_pos(IDC_RECORD_SILENCE_SLIDER, -70);
     record.page->apply();
     ASSERT_EQ(settings.get().record_pause_fade_length, 3000);
 
     record.page->reset();
 
-    for (int box : {1015, 1018, 1021})
+    for (int box : {IDC_RECORD_FADE, IDC_RECORD_PAUSE_FADE, IDC_RECORD_REMOVE_SILENCE})
         EXPECT_FALSE(page.checked(box)) << box;
-    EXPECT_EQ(page.slider_pos(1017), 2000);
-    EXPECT_EQ(page.slider_pos(1019), 2000);
-    EXPECT_EQ(page.slider_pos(1023), -40);
+    EXPECT_EQ(page.slider_pos(IDC_RECORD_FADE_SLIDER), 2000);
+    EXPECT_EQ(page.slider_pos(IDC_RECORD_PAUSE_FADE_SLIDER), 2000);
+    EXPECT_EQ(page.slider_pos(IDC_RECORD_SILENCE_SLIDER), -40);
     const session_settings stored = settings.get();
     EXPECT_FALSE(stored.record_fade || stored.record_pause_fade || stored.record_remove_silence);
     EXPECT_EQ(stored.record_fade_length, 2000);
