@@ -2,7 +2,6 @@
 by then the player has started, played every part of the song and drawn it, and stopped."""
 import contextlib
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -10,6 +9,7 @@ import time
 from pathlib import Path
 
 RATE, CHANNELS, SAMPLE_SIZE = 44100, 2, 2
+PAGE = 4096
 # The song has ended when the sink has heard it and then this much silence.
 SILENCE_SECONDS = 1.5
 # How long a start and a play may take on a busy machine before the run gives up.
@@ -36,10 +36,15 @@ def song_heard(recorder, song_seconds):
 
 def fresh_copy(program, folder):
     """The player keeps its settings and lists beside itself; a copy of its code starts as a new installation does,
-    whatever earlier runs left there."""
+    whatever earlier runs left there. Each file is written a page at a time, so that the kernel caches it in pages of
+    their own: a file copied in one go, as the linker writes it, lies in blocks of pages that the kernel may map whole
+    around a page that runs, the more of them the less memory is in use, and so what else was in memory decided which
+    of the neighbours of code that ran seemed to have run too."""
     for path in Path(program).iterdir():
         if path.suffix in (".dll", ".exe"):
-            shutil.copy(path, folder)
+            with open(path, "rb") as source, open(Path(folder, path.name), "wb") as copy:
+                while page := source.read(PAGE):
+                    copy.write(page)
 
 
 @contextlib.contextmanager
