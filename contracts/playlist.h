@@ -6,6 +6,7 @@
 #pragma once
 
 #include "contracts/list_info.h"
+#include "contracts/playlist_reader.h"
 
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     virtual void insert_entries(int index, const std::vector<list_info*>& records) = 0;
     // Tells no listener. False for an index outside the list.
     virtual bool swap(int first, int second) = 0;
+    // What the playlist files that `add` met since the last call named, and which of their entries gave no row. The
+    // window that added the paths tells the user. Emptied by the call.
+    virtual list_report take_list_report() = 0;
     // Adds the files that match the ";"-separated masks, pumping messages between them.
     virtual bool add_folder(const wchar_t* folder, const wchar_t* mask, bool recursive) = 0;
     // Replaces all of an entry but its `entry_id`, and makes its `display` anew.

@@ -3,6 +3,7 @@
 #include "common/core/app_keys.h"
 #include "common/core/config_var.h"
 #include "common/core/core.h"
+#include "common/core/file_replacement.h"
 #include "common/core/paths.h"
 #include "common/core/product.h"
 #include "common/core/stop_signal.h"
@@ -99,7 +100,7 @@ application::~application() {
 int application::run(const open_request& first_request) {
     if (!start())
         return EXIT_FAILURE;
-    carry_out(first_request);
+    carry_out(first_request, main_hwnd_);
     if (start_choices::load().auto_start && !core::get_player(true)->is_playing())
         play_active_playlist();
     run_message_loop();
@@ -111,6 +112,8 @@ bool application::start() {
         show_start_error(L"실행에 필요한 라이브러리를 불러올 수 없습니다\n" + missing);
         return false;
     }
+    // What a killed save left beside the settings, a list or a tagged file goes before anything is read.
+    clear_interrupted_saves();
     // Every library reads its settings as the player starts: from one look at the file, not one a value.
     const config_read_burst burst;
     call_hooks(&app_lifecycle::on_init);
@@ -139,7 +142,7 @@ void application::serve_later_starts() {
     while (auto request = IsWindow(main_hwnd_) ? host_window_->take_request() : std::nullopt) {
         if (request->paths.empty())
             bring_to_front(main_hwnd_);
-        carry_out(*request);
+        carry_out(*request, main_hwnd_);
     }
 }
 

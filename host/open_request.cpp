@@ -5,6 +5,7 @@
 #include "common/core/files.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
+#include "common/ui/unread_paths.h"
 #include "contracts/play_manager.h"
 #include "contracts/view_source.h"
 
@@ -23,14 +24,16 @@ bool names_something(const std::wstring& path) {
     return path.find(L"://") != path.npos || file_exists(std::wstring(container_file_of(path)));
 }
 
-void add_paths(playlist& list, std::vector<std::wstring> paths) {
+unread_paths add_paths(playlist& list, std::vector<std::wstring> paths) {
+    unread_paths unread;
     std::ranges::sort(paths);
     for (const std::wstring& path : paths) {
         if (is_folder(path))
             list.add_folder(path.c_str(), core::build_openfolder_mask(false).c_str(), true);
         else
-            list.add(path.c_str());
+            unread.add_to(list, path);
     }
+    return unread;
 }
 
 int first_selected_row() {
@@ -65,7 +68,7 @@ open_request open_request::unpack(std::wstring_view packed) {
     return from_arguments({arguments.begin(), arguments.end()});
 }
 
-void carry_out(const open_request& request) {
+void carry_out(const open_request& request, HWND owner) {
     playlist* list = core::get_player(true)->get_active_playlist();
     // A mistyped name or an unknown switch must not cost the user the playlist.
     if (!list || std::ranges::none_of(request.paths, names_something))
@@ -73,9 +76,10 @@ void carry_out(const open_request& request) {
     bool append = request.append || start_choices::load().shell_appends;
     if (!append)
         list->clear();
-    add_paths(*list, request.paths);
+    const unread_paths unread = add_paths(*list, request.paths);
     if (!append)
         play_active_playlist();
+    tell_of_unread(owner, unread);
 }
 
 void play_active_playlist() {

@@ -1,6 +1,8 @@
 // What a command line asks the player to open.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +20,9 @@ struct open_request {
     std::vector<std::wstring> paths;
 };
 
-// Replaces the main player's active playlist with the paths and plays it, or appends them. UI thread only.
-void carry_out(const open_request& request);
+// Replaces the main player's active playlist with the paths and plays it, or appends them. Tells the user, as a window
+// owned by `owner`, of what could not be read. UI thread only.
+void carry_out(const open_request& request, HWND owner);
 
 // Plays the active playlist from its selected row, or else from the top.
 void play_active_playlist();

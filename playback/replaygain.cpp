@@ -51,7 +51,7 @@ void replaygain::apply(const list_info& track, const audio_format& format, void*
     if (mode == replaygain_mode::off)
         return;
     const double gain = mode == replaygain_mode::track ? track.track_gain : track.album_gain;
-    if (gain == 0 && (mode == replaygain_mode::track || mode == replaygain_mode::album))
+    if (!list_info::has_gain(gain) && (mode == replaygain_mode::track || mode == replaygain_mode::album))
         return;
     const double factor = std::pow(10, (gain + preamp_) / 20);
     if (factor != 1 && std::isfinite(factor))

@@ -53,6 +53,7 @@ private:
     state wind_down(state reason);
     bool begin_stopping();
     state drain(bool stopping);
+    void fade_out_queue();
     void report_while_draining();
     void announce_remaining_tracks();
 

@@ -87,17 +87,29 @@ session_loop::state session_loop::wind_down(state reason) {
         source_.close();
     // A successor has begun, and what this one holds fades beneath it. Out of tracks, the end has faded out already.
     if (reason == state::handed_over)
-        output_->fade_out(track_options_.fade_ms);
+        fade_out_queue();
     return drain(false);
 }
 
 // True when what the output holds is still to be heard.
 bool session_loop::begin_stopping() {
     source_.close();
-    tap_.fade_out(track_options_.fade_ms);
     effects_.end_track();
-    output_->fade_out(track_options_.fade_ms);
+    fade_out_queue();
     return !output_.is_halted() && (cross_ms_ < 0 || options_.forces_crossfade());
+}
+
+// An output fades from what it plays now over the length that it is given: given more than it holds, it would still
+// be sounding when its queue runs out, and stop with a click. The listeners' copy fades alike.
+void session_loop::fade_out_queue() {
+    int length_ms = track_options_.fade_ms;
+    if (length_ms > 0 && written_format_) {
+        const std::int64_t queued_ms =
+            std::int64_t(output_->get_latency()) * 1000 / written_format_->bytes_per_second();
+        length_ms = int(std::clamp<std::int64_t>(queued_ms, 1, length_ms));
+    }
+    tap_.fade_out(length_ms);
+    output_->fade_out(length_ms);
 }
 
 session_loop::state session_loop::drain(bool stopping) {

@@ -235,16 +235,15 @@ double player::get_position() {
 void player::set_title_format(const wchar_t* format) {
     auto_sync sync(lock_);
     if (*or_empty(format))
-        title_format_ = format;
+        title_format_ = &*title_formats_.emplace(format).first;
 }
 
 const wchar_t* player::get_title_format() {
-    return title_format_.c_str();
+    return title_format_.load()->c_str();
 }
 
 std::wstring player::title_format() {
-    auto_sync sync(lock_);
-    return title_format_;
+    return *title_format_.load();
 }
 
 void player::queue_add(const std::vector<list_info*>& entries, playlist* owner) {

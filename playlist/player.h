@@ -13,7 +13,9 @@
 #include "playlist/play_queue.h"
 #include "playlist/random_order.h"
 
+#include <atomic>
 #include <memory>
+#include <set>
 #include <span>
 
 class player_playlist;
@@ -121,7 +123,10 @@ private:
     play_order order_ = play_order::sequential;
     unsigned volume_ = full_volume;
     bool muted_ = false;
-    std::wstring title_format_;
+    // The contract hands out the title format as a pointer that the playback threads read while the UI thread sets a
+    // new one, so each format that the player has had stays, unchanged, for as long as the player.
+    std::set<std::wstring> title_formats_;
+    std::atomic<const std::wstring*> title_format_ = &*title_formats_.emplace().first;
 
     // Shared only with a bulk add, which dispatches messages and may outlive the playlist's removal.
     std::vector<std::shared_ptr<player_playlist>> playlists_;

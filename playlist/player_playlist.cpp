@@ -63,8 +63,9 @@ playlist::position player_playlist::end() {
 bool player_playlist::add(const wchar_t* path) {
     bulk_add busy(*this);
     std::wstring format = owner_.title_format();
-    return find_tracks(or_empty(path), station_titles::keep,
-                       [&](list_info track) { append(entry_for_found_track(std::move(track), format)); });
+    return find_tracks(
+        or_empty(path), station_titles::keep,
+        [&](list_info track) { append(entry_for_found_track(std::move(track), format)); }, &list_report_);
 }
 
 bool player_playlist::add_folder(const wchar_t* folder, const wchar_t* mask, bool recursive) {

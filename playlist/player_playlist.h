@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 class player;
 
@@ -26,6 +27,7 @@ public:
     position end() override;
 
     bool add(const wchar_t* path) override;
+    list_report take_list_report() override { return std::exchange(list_report_, {}); }
     int insert_entry(int index, const list_info* record) override;
     int insert_path(int index, const wchar_t* path) override;
     void add_entries(const std::vector<list_info*>& records) override;
@@ -92,6 +94,7 @@ private:
     std::atomic<bool> loaded_;
     bool changed_ = false;
     bool discarded_ = false;
+    list_report list_report_;
     // The stored file holds something that could not be read, and must not be written over.
     bool stored_file_unread_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
@@ -69,14 +70,16 @@ void forget_playlists_from(int first) {
     }
 }
 
-// The names of the lists whose changes could not be written, each on a line of its own.
-std::wstring store_entries(player& owner) {
+// The lists whose changes were written, and the names of those that could not be.
+job_tally store_entries(player& owner) {
     CreateDirectoryW(stored_playlist_folder().c_str(), nullptr);
-    std::wstring failed;
-    for (int index = 0; player_playlist* list = owner.own_playlist_at(index); ++index)
-        if (!list->store())
-            failed += format_wide(L"\n%s", list->get_name());
-    return failed;
+    job_tally tally;
+    for (int index = 0; player_playlist* list = owner.own_playlist_at(index); ++index, ++tally.total)
+        if (list->store())
+            ++tally.done;
+        else
+            tally.failures.emplace_back(list->get_name());
+    return tally;
 }
 
 } // namespace
@@ -116,13 +119,13 @@ void playlist_service::on_start() {
 
 void playlist_service::on_quit() {
     store_position();
-    std::wstring failed = store_entries(main_);
+    const job_tally stored = store_entries(main_);
     store_collection();
     save_setting(settings(), title_format_row, stored_session{.title_format = main_.get_title_format()});
     main_.stop(stop_reason::command);
     mini_.stop(stop_reason::command);
-    if (!failed.empty())
-        MessageBoxW(nullptr, (L"재생 목록을 저장하지 못했습니다\n" + failed).c_str(), product_name, MB_OK);
+    if (!stored.failures.empty())
+        show_job_ending(nullptr, {.unit = L"재생 목록", .verb = L"저장"}, stored);
 }
 
 void playlist_service::store_position() {

@@ -73,7 +73,8 @@ bool cast_session::fail(const std::wstring& message) {
 bool cast_session::start() {
     settle_cast_address();
     settle_media_folders();
-    if (settings.cast_server_type == 0)
+    const session_settings s = settings.get();
+    if (s.cast_server_type == 0)
         if (const std::wstring failure = start_internal_server(); !failure.empty()) {
             add_message(failure);
             return false;
@@ -95,35 +96,34 @@ bool cast_session::start() {
         fail(text);
         return false;
     };
-    std::wstring mount = settings.cast_mount;
+    std::wstring mount = s.cast_mount;
     if (mount.empty() || mount[0] != L'/')
         mount.insert(0, L"/");
-    if (!check(set_host(client, to_ansi(settings.cast_address).c_str()), L"Hostname: %s 설정 에러") ||
-        !check(set_protocol(client, settings.cast_server_type == 2 ? protocol_icy : protocol_http),
+    if (!check(set_host(client, to_ansi(s.cast_address).c_str()), L"Hostname: %s 설정 에러") ||
+        !check(set_protocol(client, s.cast_server_type == 2 ? protocol_icy : protocol_http),
                L"Protocol: %s 설정 에러") ||
-        !check(set_port(client, settings.cast_port), L"Port: %s 설정 에러") ||
-        !check(set_password(client, to_ansi(settings.cast_password).c_str()), L"Password: %s 설정 에러") ||
+        !check(set_port(client, s.cast_port), L"Port: %s 설정 에러") ||
+        !check(set_password(client, to_ansi(s.cast_password).c_str()), L"Password: %s 설정 에러") ||
         !check(set_mount(client, to_ansi(mount).c_str()), L"Mount: %s 설정 에러") ||
         !check(set_user(client, "source"), L"사용자 : %s 설정 에러"))
         return false;
 
     std::wstring extension;
     for (auto candidate : components<writer>())
-        if (candidate->supports_cast() &&
-            same_text(file_name_of(candidate->get_module_path()), settings.cast.encoder)) {
+        if (candidate->supports_cast() && same_text(file_name_of(candidate->get_module_path()), s.cast.encoder)) {
             extension = candidate->get_extension();
             break;
         }
     if (extension.empty())
         return fail(L"");
-    if (const int format = cast_format_of(extension, settings.cast.encoder); format >= 0)
+    if (const int format = cast_format_of(extension, s.cast.encoder); format >= 0)
         if (!check(set_format(client, format), L"방송형태 : %s 설정 에러"))
             return false;
     const std::pair<const std::wstring*, std::pair<int (*)(source_client&, const char*), const wchar_t*>> texts[] = {
-        {&settings.cast_name, {set_name, L"Server Name: %s 설정 에러"}},
-        {&settings.cast_homepage, {set_url, L"Server Url: %s 설정 에러"}},
-        {&settings.cast_genre, {set_genre, L"Server Genre: %s 설정 에러"}},
-        {&settings.cast_description, {set_description, L"Server Description: %s 설정 에러"}},
+        {&s.cast_name, {set_name, L"Server Name: %s 설정 에러"}},
+        {&s.cast_homepage, {set_url, L"Server Url: %s 설정 에러"}},
+        {&s.cast_genre, {set_genre, L"Server Genre: %s 설정 에러"}},
+        {&s.cast_description, {set_description, L"Server Description: %s 설정 에러"}},
     };
     for (const auto& [value, setter] : texts)
         if (!value->empty() && !check(setter.first(client, to_ansi(*value).c_str()), setter.second))
@@ -135,17 +135,17 @@ bool cast_session::start() {
     if (source_open(client, &engine.abandoning) != source_ok)
         return fail(L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
 
-    if (settings.cast_save) {
-        SHCreateDirectoryExW(nullptr, settings.cast.folder.c_str(), nullptr);
-        copy_ = open_new_file(settings.cast.folder + L"\\" + name_by_rule(settings.cast.file, L"방송"), extension);
+    if (s.cast_save) {
+        SHCreateDirectoryExW(nullptr, s.cast.folder.c_str(), nullptr);
+        copy_ = open_new_file(s.cast.folder + L"\\" + name_by_rule(s.cast.file, L"방송"), extension);
     }
-    start_helpers();
+    start_helpers(s);
     return true;
 }
 
 // The titles go out through a record of their own that copies the login's fields and is never opened, so that the
 // thread can outlive this session and its client.
-void cast_session::start_helpers() {
+void cast_session::start_helpers(const session_settings& s) {
     link_ = std::make_shared<broadcast_link>();
     auto titles = create_source_client();
     const source_client& login = *client_;
@@ -177,8 +177,7 @@ void cast_session::start_helpers() {
                 WSACleanup();
         },
         THREAD_PRIORITY_NORMAL);
-    const monitor_target target{settings.cast_server_type, to_ansi(settings.cast_address), settings.cast_port,
-                                login.protocol};
+    const monitor_target target{s.cast_server_type, to_ansi(s.cast_address), s.cast_port, login.protocol};
     start_detached([link = link_, target] { run_listener_monitor(link, target); }, THREAD_PRIORITY_IDLE);
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+struct session_settings;
+
 class cast_session {
 public:
     virtual ~cast_session();
@@ -30,7 +32,7 @@ public:
 
 private:
     bool fail(const std::wstring& message);
-    void start_helpers();
+    void start_helpers(const session_settings& s);
 
     std::unique_ptr<source_client> client_;
     std::FILE* copy_ = nullptr;

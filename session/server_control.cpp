@@ -74,14 +74,15 @@ void update_server_config(const std::wstring& config_path) {
     const auto clients = document.find_node("clients");
     if (!hostname || !password || !socket || !clients)
         return;
-    document.set_node(hostname, utf8(settings.cast_address).c_str());
-    document.set_node(password, utf8(settings.cast_password).c_str());
+    const session_settings s = settings.get();
+    document.set_node(hostname, utf8(s.cast_address).c_str());
+    document.set_node(password, utf8(s.cast_password).c_str());
     for (const auto child : socket.children())
         if (_stricmp(std::string(child.name()).c_str(), "port") == 0) {
-            document.set_node(child, std::to_string(settings.cast_port).c_str());
+            document.set_node(child, std::to_string(s.cast_port).c_str());
             break;
         }
-    document.set_node(clients, std::to_string(settings.cast_client).c_str());
+    document.set_node(clients, std::to_string(s.cast_client).c_str());
     document.save();
 }
 

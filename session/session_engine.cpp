@@ -48,7 +48,8 @@ public:
         status.listener_count = 0;
         status.bytes_sent = 0;
         const bool cast = sessions().get_kind() == session_kind::cast;
-        const std::wstring& encoder_name = cast ? settings.cast.encoder : settings.record.encoder;
+        const std::wstring encoder_name =
+            settings.get(cast ? &session_settings::cast : &session_settings::record).encoder;
         for (auto candidate : components<writer>())
             if (!encoder_ && same_text(file_name_of(candidate->get_module_path()), encoder_name))
                 encoder_ = std::move(candidate);
@@ -77,8 +78,9 @@ public:
             return;
         }
         settle_media_folders();
-        SHCreateDirectoryExW(nullptr, settings.record.folder.c_str(), nullptr);
-        const std::wstring path = settings.record.folder + L"\\" + name_by_rule(settings.record.file, L"녹음");
+        const session_settings s = settings.get();
+        SHCreateDirectoryExW(nullptr, s.record.folder.c_str(), nullptr);
+        const std::wstring path = s.record.folder + L"\\" + name_by_rule(s.record.file, L"녹음");
         if (!encoder_->open(writer_use::record, path.c_str(), nullptr)) {
             encoder_.reset();
             add_message(L"인코더를 초기화할 수 없습니다");
@@ -89,13 +91,13 @@ public:
             status.current_file = encoder_->get_file_path();
         }
 
-        if (settings.record_fade && settings.record_fade_length > 0)
-            options.fade_ms = settings.record_fade_length;
-        if (settings.record_pause_fade && settings.record_pause_fade_length > 0)
-            options.pause_fade_ms = settings.record_pause_fade_length;
-        if (settings.record_remove_silence) {
+        if (s.record_fade && s.record_fade_length > 0)
+            options.fade_ms = s.record_fade_length;
+        if (s.record_pause_fade && s.record_pause_fade_length > 0)
+            options.pause_fade_ms = s.record_pause_fade_length;
+        if (s.record_remove_silence) {
             options.silence = std::make_unique<silence_filter>();
-            if (!options.silence->configure(&mix_format, settings.record_remove_silence_db))
+            if (!options.silence->configure(&mix_format, s.record_remove_silence_db))
                 options.silence.reset();
         }
         run(std::move(options));

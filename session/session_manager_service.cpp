@@ -51,13 +51,14 @@ public:
 
     void prepare() override {
         settle_mixer_defaults();
-        mixer().select_capture_device(settings.capture_device);
-        if (settings.capture_playback_microphone >= 0)
-            mixer().force_playback_microphone(settings.capture_playback_microphone);
-        if (settings.capture_playback_wave >= 0)
-            mixer().force_playback_wave(settings.capture_playback_wave);
-        if (settings.capture_record_microphone >= 0)
-            mixer().force_record_microphone(settings.capture_record_microphone);
+        const session_settings s = settings.get();
+        mixer().select_capture_device(s.capture_device);
+        if (s.capture_playback_microphone >= 0)
+            mixer().force_playback_microphone(s.capture_playback_microphone);
+        if (s.capture_playback_wave >= 0)
+            mixer().force_playback_wave(s.capture_playback_wave);
+        if (s.capture_record_microphone >= 0)
+            mixer().force_record_microphone(s.capture_record_microphone);
         saved_wave_volume_ = mixer().get_playback_volume(mixer().playback_wave());
         prepared_ = true;
     }
@@ -239,8 +240,8 @@ public:
     void set_kind(session_kind kind) override { kind_ = kind; }
 
 private:
-    const session_kind_settings& own_settings() const {
-        return kind_ == session_kind::cast ? settings.cast : settings.record;
+    session_kind_settings own_settings() const {
+        return settings.get(kind_ == session_kind::cast ? &session_settings::cast : &session_settings::record);
     }
     int voice_volume() const { return own_settings().voice_volume; }
 

@@ -11,10 +11,12 @@
 #include <windows.h>
 #include <dpapi.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -87,7 +89,7 @@ std::optional<int> unsettled_capture_device;
 
 // The address of this computer is looked up only when a broadcast, the page or the saving needs it: the lookup starts
 // the network and may wait long on a badly set name service.
-bool unsettled_address = false;
+std::atomic<bool> unsettled_address = false;
 
 std::wstring address_to_settle() {
     unsettled_address = true;
@@ -95,7 +97,11 @@ std::wstring address_to_settle() {
 }
 
 // So are the folders of recordings and saved broadcasts: finding the user's documents loads the shell.
-bool unsettled_folders = false;
+std::atomic<bool> unsettled_folders = false;
+
+// A broadcast settles them on the thread that starts it, a page on the UI thread: whichever comes second waits for the
+// first to have settled them.
+std::mutex settling;
 
 std::wstring folder_to_settle() {
     unsettled_folders = true;
@@ -105,38 +111,55 @@ std::wstring folder_to_settle() {
 } // namespace
 
 void settle_cast_address() {
-    if (std::exchange(unsettled_address, false) && settings.cast_address.empty())
-        settings.cast_address = local_address();
+    std::lock_guard hold(settling);
+    if (!unsettled_address.exchange(false) || !settings.get(&session_settings::cast_address).empty())
+        return;
+    const std::wstring address = local_address();
+    settings.edit([&](session_settings& s) {
+        if (s.cast_address.empty())
+            s.cast_address = address;
+    });
 }
 
 void settle_media_folders() {
-    if (!std::exchange(unsettled_folders, false))
+    std::lock_guard hold(settling);
+    if (!unsettled_folders.exchange(false))
         return;
-    for (std::wstring* folder : {&settings.record.folder, &settings.cast.folder})
-        if (folder->empty())
-            *folder = documents_music_folder();
+    const std::wstring documents = documents_music_folder();
+    settings.edit([&](session_settings& s) {
+        for (std::wstring* folder : {&s.record.folder, &s.cast.folder})
+            if (folder->empty())
+                *folder = documents;
+    });
 }
 
+// The mixer is asked outside the holder's lock, which a playback thread may be waiting for.
 void settle_mixer_defaults() {
     const std::optional<int> device = std::exchange(unsettled_capture_device, std::nullopt);
     if (!device)
         return;
-    session_settings& s = settings;
+    const session_settings known = settings.get();
     mixer().select_capture_device(*device);
     const int wave_volume = mixer().get_playback_volume(mixer().playback_wave());
     int selected_line = 0;
     while (selected_line < mixer().record_line_count() && !mixer().is_record_line_selected(selected_line))
         ++selected_line;
-    for (int* volume : {&s.record.music_volume, &s.cast.music_volume})
-        if (*volume == from_the_mixer)
-            *volume = wave_volume;
-    for (auto [line, volume] :
-         {std::pair{&s.record.mixer, &s.record.mixer_volume}, {&s.cast.mixer, &s.cast.mixer_volume}}) {
-        if (*line == from_the_mixer)
-            *line = selected_line;
-        if (*volume == from_the_mixer)
-            *volume = mixer().get_record_volume(*line);
-    }
+    const auto line_volume = [&](const session_kind_settings& kind) {
+        if (kind.mixer_volume != from_the_mixer)
+            return kind.mixer_volume;
+        return mixer().get_record_volume(kind.mixer == from_the_mixer ? selected_line : kind.mixer);
+    };
+    const int record_line_volume = line_volume(known.record), cast_line_volume = line_volume(known.cast);
+    settings.edit([&](session_settings& s) {
+        for (auto [kind, line_volume] : {std::pair{&s.record, record_line_volume}, {&s.cast, cast_line_volume}}) {
+            if (kind->music_volume == from_the_mixer)
+                kind->music_volume = wave_volume;
+            if (kind->mixer == from_the_mixer)
+                kind->mixer = selected_line;
+            if (kind->mixer_volume == from_the_mixer)
+                kind->mixer_volume = line_volume;
+        }
+    });
 }
 
 namespace {
@@ -201,21 +224,22 @@ constexpr row rows[] = {
 } // namespace
 
 void load_session_settings() {
-    session_settings& s = settings;
     unsettled_address = false;
-    load_settings(own_config_section(), rows, s);
-    unsettled_capture_device = s.capture_device;
-    // The volume of the record line defaults to the line's own only where the line is the default one too.
-    for (session_kind_settings* kind : {&s.record, &s.cast})
-        if (kind->mixer != from_the_mixer && kind->mixer_volume == from_the_mixer)
-            kind->mixer_volume = 400;
+    settings.edit([](session_settings& s) {
+        load_settings(own_config_section(), rows, s);
+        unsettled_capture_device = s.capture_device;
+        // The volume of the record line defaults to the line's own only where the line is the default one too.
+        for (session_kind_settings* kind : {&s.record, &s.cast})
+            if (kind->mixer != from_the_mixer && kind->mixer_volume == from_the_mixer)
+                kind->mixer_volume = 400;
+    });
 }
 
 void save_session_settings() {
     settle_mixer_defaults();
     settle_cast_address();
     settle_media_folders();
-    save_settings(own_config_section(), rows, settings);
+    save_settings(own_config_section(), rows, settings.get());
 }
 
 std::wstring documents_music_folder() {
@@ -225,7 +249,7 @@ std::wstring documents_music_folder() {
 int capture_thread_priority() {
     constexpr int priorities[] = {THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
                                   THREAD_PRIORITY_TIME_CRITICAL};
-    const int setting = settings.capture_priority;
+    const int setting = settings.get(&session_settings::capture_priority);
     return setting >= 0 && setting <= 3 ? priorities[setting] : THREAD_PRIORITY_NORMAL;
 }
 

@@ -1,7 +1,9 @@
 // Every option of broadcasting, recording and capture, as one set of process-wide values. They are read once by
-// `on_init`, edited in place by the preference pages and windows on the UI thread, read without a lock by the engine
-// and the capture threads, and written back once by `on_quit`.
+// `on_init`, changed by the preference pages and windows on the UI thread, read by the playback, engine, capture and
+// broadcast threads, and written back once by `on_quit`: each of them takes what it needs from the holder.
 #pragma once
+
+#include "common/core/shared_settings.h"
 
 #include <string>
 #include <vector>
@@ -55,7 +57,7 @@ struct session_settings {
     session_kind_settings cast;
 };
 
-inline session_settings settings;
+inline shared_settings<session_settings> settings;
 
 inline constexpr wchar_t default_password[] = L"tobrakil";
 inline constexpr wchar_t default_encoder[] = L"vumo_enc_lame.dll";

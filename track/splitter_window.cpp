@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/paths.h"
 #include "common/core/product.h"
 #include "common/core/settings_table.h"
@@ -247,12 +248,11 @@ void splitter_window::extract() {
 
     extracting_ = true;
     progress_dialog progress;
-    std::size_t written = 0;
+    split_outcome outcome;
     std::thread worker([&] {
-        written = run_split(jobs, options, [&](std::size_t index, const std::wstring& name) {
-                      progress.show_job(index + 1, jobs.size(),
-                                        name + L'.' + std::wstring(extension_of(jobs[index].audio_path)));
-                  }).size();
+        outcome = run_split(jobs, options, [&](std::size_t index, const std::wstring& name) {
+            progress.show_job(index + 1, jobs.size(), name + L'.' + std::wstring(extension_of(jobs[index].audio_path)));
+        });
         progress.finish();
     });
     progress.run(hwnd);
@@ -260,11 +260,12 @@ void splitter_window::extract() {
     extracting_ = false;
     if (closed())
         return;
-    std::wstring report = format_wide(L"트랙 %d개를 추출했습니다\n", int(written)) + folder;
-    if (written < jobs.size())
-        report += format_wide(L"\n\n%d개는 추출하지 못했습니다 (원본을 열 수 없거나 같은 이름의 파일이 있습니다)",
-                              int(jobs.size() - written));
-    MessageBoxW(hwnd, report.c_str(), product_name, MB_OK | (written < jobs.size() ? MB_ICONWARNING : 0));
+    job_tally tally{.total = jobs.size(), .done = outcome.written.size(), .failures = outcome.failures};
+    if (!outcome.written.empty())
+        tally.notes.push_back(folder);
+    if (!outcome.renamed.empty())
+        tally.notes.push_back(L"같은 이름의 파일이 있어 다른 이름으로 저장했습니다:\n" + join(outcome.renamed, L"\n"));
+    show_job_ending(hwnd, {.unit = L"트랙", .verb = L"추출"}, tally);
 }
 
 void splitter_window::request_close() {

@@ -8,6 +8,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/string_table.h"
+#include "common/ui/unsaved_edits.h"
 #include "common/ui/window.h"
 #include "contracts/stream.h"
 #include "shared/cue_sheet/cue_sheet.h"
@@ -135,6 +136,28 @@ void track_edit_window::load(const std::wstring& path) {
     history_.restart(load_tracks(path, names));
     write_working_sheet(names, checked(IDC_EDIT_UTF8));
     reload_working_sheet();
+    as_saved_ = history_.empty() ? track_list{} : history_.current();
+}
+
+bool track_edit_window::has_unsaved_edits() const {
+    return !history_.empty() && history_.current() != as_saved_;
+}
+
+bool track_edit_window::may_let_go_of_edits() {
+    if (!has_unsaved_edits())
+        return true;
+    // A second close while the question is up waits for its answer.
+    if (asking_)
+        return false;
+    asking_ = true;
+    const bool let_go = ::may_let_go_of_edits(hwnd, L"큐시트", [&] { return save_sheet(); });
+    asking_ = false;
+    return let_go && !closed();
+}
+
+void track_edit_window::on_cancel() {
+    if (may_let_go_of_edits())
+        close();
 }
 
 void track_edit_window::write_working_sheet(const std::vector<std::wstring>& file_names, bool utf8) {
@@ -217,7 +240,7 @@ void track_edit_window::commit_and_select(std::optional<track_list> changed, int
 void track_edit_window::open_file() {
     file_dialog chooser(true, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         core::build_openfile_mask(false).c_str(), hwnd);
-    if (chooser.modal() != IDOK || closed())
+    if (chooser.modal() != IDOK || closed() || !may_let_go_of_edits())
         return;
     initial_path_ = chooser.get_path();
     if (!working_folder_.empty())
@@ -345,13 +368,15 @@ void track_edit_window::clear_history() {
 }
 
 void track_edit_window::save_cue_sheet() {
+    save_sheet();
+}
+
+bool track_edit_window::save_sheet() {
     const std::wstring path = text(IDC_EDIT_PATH).substr(0, longest_text);
     if (!has_tracks(false) || path.empty())
-        return;
-    if (list(IDC_EDIT_TRACKS).get_item_count() < 2) {
-        tell(L"트랙이 하나뿐이라 큐시트로 저장할 것이 없습니다: 먼저 트랙을 나누십시오");
-        return;
-    }
+        return false;
+    if (list(IDC_EDIT_TRACKS).get_item_count() < 2)
+        return tell(L"트랙이 하나뿐이라 큐시트로 저장할 것이 없습니다: 먼저 트랙을 나누십시오");
     const track_list& tracks = history_.current();
     const std::size_t dot = path.rfind(L'.');
     const std::wstring sheet_path =
@@ -371,12 +396,15 @@ void track_edit_window::save_cue_sheet() {
     if (!losses.empty() &&
         MessageBoxW(hwnd, (L"다음은 큐시트에 저장되지 않습니다.\n" + losses + L"\n저장하시겠습니까?").c_str(),
                     product_name, MB_YESNO) != IDYES)
-        return;
-    if (write_track_sheet(sheet_path, sheet_file_names(tracks), tracks, checked(IDC_EDIT_UTF8), first_starts_))
-        tell((L"큐시트를 저장했습니다\n" + sheet_path).c_str());
-    else
+        return false;
+    if (!write_track_sheet(sheet_path, sheet_file_names(tracks), tracks, checked(IDC_EDIT_UTF8), first_starts_)) {
         MessageBoxW(hwnd, (L"큐시트를 저장하지 못했습니다\n" + sheet_path).c_str(), product_name,
                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    as_saved_ = tracks;
+    tell((L"큐시트를 저장했습니다\n" + sheet_path).c_str());
+    return true;
 }
 
 void track_edit_window::extract_tracks() {

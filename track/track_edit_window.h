@@ -51,6 +51,8 @@ private:
 
     void on_create() override;
     void on_destroy() override;
+    // Escape, the close button and the close action: edits that were not saved are not let go without asking.
+    void on_cancel() override;
     void on_command(int id, int code) override;
     LRESULT on_notify(const NMHDR& notification) override;
     void on_timer(UINT_PTR id) override;
@@ -59,6 +61,11 @@ private:
     void on_preview_start() override;
     void on_preview_end() override;
 
+    // Whether the tracks differ from those of the user's files: as loaded, or as last saved.
+    bool has_unsaved_edits() const;
+    // True when nothing unsaved would be lost, or the user saved it or chose to let it go.
+    bool may_let_go_of_edits();
+    bool save_sheet();
     void jump(double seconds);
     // Shows the text; false, for the caller to stop.
     bool tell(const wchar_t* text) const;
@@ -84,10 +91,12 @@ private:
     std::wstring initial_path_;
     std::wstring working_folder_;
     track_history history_;
+    track_list as_saved_;
     file_offsets first_starts_; // of the loaded sheet's audio files
     std::unique_ptr<track_preview_player> preview_;
     std::unique_ptr<preview_output> preview_sink_;
     bool dragging_position_ = false;
+    bool asking_ = false;
 };
 
 // The buttons and the actions, in the order of the actions; the buttons of their own follow.

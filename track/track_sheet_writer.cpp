@@ -23,16 +23,18 @@ bool is_common(std::span<const list_info> tracks, double list_info::*field) {
            std::ranges::all_of(tracks, [&](const list_info& track) { return track.*field == tracks[0].*field; });
 }
 
+// The same album gain on every track, a gain of 0 dB included.
+bool is_common_gain(std::span<const list_info> tracks) {
+    return std::ranges::all_of(tracks, [&](const list_info& track) {
+        return list_info::has_gain(track.album_gain) && track.album_gain == tracks[0].album_gain;
+    });
+}
+
 bool fits_code_page(std::span<const std::wstring> file_names, std::span<const list_info> tracks) {
     for (const std::wstring& name : file_names)
         if (!fits_ansi(name))
             return false;
-    for (const list_info& track : tracks)
-        for (text_field field :
-             {&list_info::artist, &list_info::title, &list_info::album, &list_info::date, &list_info::genre})
-            if (!fits_ansi(track.*field))
-                return false;
-    return true;
+    return std::ranges::all_of(tracks, [](const list_info& track) { return fits_code_page(track); });
 }
 
 class sheet_text {
@@ -75,8 +77,7 @@ std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::spa
 
     const bool common_genre = is_common(tracks, &list_info::genre), common_date = is_common(tracks, &list_info::date),
                common_artist = is_common(tracks, &list_info::artist),
-               common_album = is_common(tracks, &list_info::album),
-               common_gain = is_common(tracks, &list_info::album_gain),
+               common_album = is_common(tracks, &list_info::album), common_gain = is_common_gain(tracks),
                common_peak = is_common(tracks, &list_info::album_peak);
     if (common_genre)
         sheet.word_line("", "REM GENRE", tracks[0].genre);
@@ -87,7 +88,7 @@ std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::spa
     if (common_album)
         sheet.line("", "TITLE", cue_quoted(tracks[0].album));
     if (common_gain)
-        sheet.number_line("", "REM REPLAYGAIN_ALBUM_GAIN", "%.2f dB", tracks[0].album_gain);
+        sheet.number_line("", "REM REPLAYGAIN_ALBUM_GAIN", "%.2f dB", list_info::printable_gain(tracks[0].album_gain));
     if (common_peak)
         sheet.number_line("", "REM REPLAYGAIN_ALBUM_PEAK", "%.6f", tracks[0].album_peak);
 
@@ -115,8 +116,9 @@ std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::spa
             sheet.word_line("    ", "REM GENRE", track.genre);
         if (!common_date && !track.date.empty())
             sheet.word_line("    ", "REM DATE", track.date);
-        if (track.track_gain != 0)
-            sheet.number_line("    ", "REM REPLAYGAIN_TRACK_GAIN", "%.2f dB", track.track_gain);
+        if (list_info::has_gain(track.track_gain))
+            sheet.number_line("    ", "REM REPLAYGAIN_TRACK_GAIN", "%.2f dB",
+                              list_info::printable_gain(track.track_gain));
         if (track.track_peak != 0)
             sheet.number_line("    ", "REM REPLAYGAIN_TRACK_PEAK", "%.6f", track.track_peak);
         sheet.bytes_ += "    INDEX 01 " + cue_time(start) + "\r\n";

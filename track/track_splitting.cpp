@@ -1,6 +1,7 @@
 #include "track/track_splitting.h"
 
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -73,16 +74,36 @@ bool is_device_name(std::wstring_view name) {
            name[3] >= L'1' && name[3] <= L'9';
 }
 
+int number_of(const split_job& job) {
+    return job.track.track > 0 ? job.track.track : job.row + 1;
+}
+
+// Whether the format reads a text field that this track leaves empty: it then gives "-.mp3" or "가수- .mp3".
+bool uses_an_empty_field(const split_job& job, const std::wstring& format) {
+    list_info marked = job.track;
+    bool any_empty = false;
+    for (std::wstring* field : {&marked.artist, &marked.title, &marked.album, &marked.date, &marked.genre})
+        if (field->empty()) {
+            *field = L"\uE000";
+            any_empty = true;
+        }
+    return any_empty && core::title_format(format.c_str(), &marked) != core::title_format(format.c_str(), &job.track);
+}
+
 // A name that stays inside the folder, whatever the tags hold.
 std::wstring file_name_for(const split_job& job, const std::wstring& format) {
-    std::wstring name = utility::check_filename(core::title_format(format.c_str(), &job.track).c_str()).wstr();
+    const std::wstring source = std::wstring(file_name_of(job.audio_path));
+    const std::wstring evaluated = uses_an_empty_field(job, format)
+                                       ? format_wide(L"%s %02d", source.substr(0, source.rfind(L'.')), number_of(job))
+                                       : core::title_format(format.c_str(), &job.track);
+    std::wstring name = utility::check_filename(evaluated.c_str()).wstr();
     std::erase_if(name, [](wchar_t letter) { return letter < L' '; });
     // Windows drops dots and blanks at the end, and ".." is no name.
     while (!name.empty() && (name.back() == L'.' || name.back() == L' '))
         name.pop_back();
     if (is_device_name(name))
         name += L'_';
-    return name.empty() ? format_wide(L"Track %02d", job.row + 1) : name;
+    return name.empty() ? format_wide(L"Track %02d", number_of(job)) : name;
 }
 
 // Creates a new file, adding " (2)", " (3)" and so on to the name while one of that name exists.
@@ -150,13 +171,19 @@ std::vector<split_job> plan_split(std::span<const list_info> rows, std::span<con
     return jobs;
 }
 
-std::vector<std::wstring> run_split(std::span<const split_job> jobs, const split_options& options,
-                                    const std::function<void(std::size_t, const std::wstring&)>& starting) {
-    std::vector<std::wstring> written;
+split_outcome run_split(std::span<const split_job> jobs, const split_options& options,
+                        const std::function<void(std::size_t, const std::wstring&)>& starting) {
+    split_outcome outcome;
     component_ptr<stream> source;
     component_ptr<track_extractor> extractor;
     for (std::size_t index = 0; index < jobs.size(); ++index) {
         const split_job& job = jobs[index];
+        const std::wstring extension(extension_of(job.audio_path));
+        const std::wstring name = file_name_for(job, options.name_format);
+        const std::wstring track = format_wide(L"트랙 %d", number_of(job));
+        auto fail = [&](const wchar_t* why) {
+            outcome.failures.push_back(failed_item(track + L": " + name + L'.' + extension, why));
+        };
         if (!source || !equal_ignoring_case(source->path, job.audio_path)) {
             extractor.reset();
             source = core::create_stream(job.audio_path.c_str(), false);
@@ -166,19 +193,40 @@ std::vector<std::wstring> run_split(std::span<const split_job> jobs, const split
                      })))
                     extractor->open(source.get());
         }
-        if (!source || !extractor)
+        if (!source) {
+            fail(L"원본 파일을 열 수 없습니다");
             continue;
+        }
+        if (!extractor) {
+            fail(L"이 형식을 자를 수 있는 구성 요소가 없습니다");
+            continue;
+        }
 
-        const std::wstring name = file_name_for(job, options.name_format);
         std::wstring path;
-        std::FILE* output = create_new_file(options.folder, name, extension_of(job.audio_path), path);
-        if (!output)
+        std::FILE* output = create_new_file(options.folder, name, extension, path);
+        if (!output) {
+            outcome.failures.push_back(
+                failed_item(track + L": " + name + L'.' + extension, write_failure_reason(path, GetLastError())));
             continue;
+        }
         starting(index, name);
-        extractor->extract(output, job.start, job.end);
-        std::fclose(output);
+        SetLastError(ERROR_SUCCESS);
+        const bool cut = extractor->extract(output, job.start, job.end);
+        const bool closed = std::fclose(output) == 0;
+        if (!cut || !closed) {
+            // A file cut short must not stand under the name of a good one.
+            const DWORD error = GetLastError();
+            DeleteFileW(path.c_str());
+            outcome.failures.push_back(
+                failed_item(track + L": " + name + L'.' + extension,
+                            error == ERROR_SUCCESS ? L"트랙을 자르지 못했습니다" : write_failure_reason(path, error)));
+            continue;
+        }
         write_tags(path, job.track, options.copy_tags);
-        written.push_back(path);
+        if (const std::wstring_view written_name = file_name_of(path); written_name != name + L'.' + extension)
+            outcome.renamed.push_back(track + L": " + std::wstring(written_name) + L" (" + name + L'.' + extension +
+                                      L" 대신)");
+        outcome.written.push_back(path);
     }
-    return written;
+    return outcome;
 }

@@ -28,7 +28,17 @@ struct split_options {
     bool copy_tags = true;
 };
 
-// Writes one new file for each job it can, never over an existing file, and gives the paths written. `starting` hears
-// of each job, with its number from 0 and the name of its new file, before it is cut.
-std::vector<std::wstring> run_split(std::span<const split_job> jobs, const split_options& options,
-                                    const std::function<void(std::size_t, const std::wstring&)>& starting);
+// What a split made, in words for its closing message besides the paths.
+struct split_outcome {
+    std::vector<std::wstring> written; // the new files, in job order
+    // For each track whose name was taken in the folder: "트랙 3: One (2).mp3 (One.mp3 대신)".
+    std::vector<std::wstring> renamed;
+    // For each job that left no file: the track and why.
+    std::vector<std::wstring> failures;
+};
+
+// Writes one new file for each job it can, never over an existing file; a file that could not be written whole is
+// removed. `starting` hears of each job, with its number from 0 and the name of its new file, before it is cut.
+// Where a field that the name format uses is empty, the name is the source's and the track's number.
+split_outcome run_split(std::span<const split_job> jobs, const split_options& options,
+                        const std::function<void(std::size_t, const std::wstring&)>& starting);

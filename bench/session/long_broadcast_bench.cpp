@@ -54,11 +54,13 @@ struct series {
 
 BENCHMARK(ten_minutes_on_the_air_keep_queues_and_memory_flat) {
     kit::loaded_libraries libraries{kit::stage::initialised};
-    settings.cast_server_type = 0;
-    settings.cast_address = L"127.0.0.1";
-    settings.cast_port = kit::free_port();
-    settings.cast_password = L"bench-secret";
-    settings.cast_mount = L"live.mp3";
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 0;
+        s.cast_address = L"127.0.0.1";
+        s.cast_port = kit::free_port();
+        s.cast_password = L"bench-secret";
+        s.cast_mount = L"live.mp3";
+    });
     kit::ship_internal_server_settings();
 
     std::vector<list_info> tracks;
@@ -69,7 +71,7 @@ BENCHMARK(ten_minutes_on_the_air_keep_queues_and_memory_flat) {
 
     sessions().set_kind(session_kind::cast);
     sessions().prepare();
-    sessions().set_capture_type(settings.capture_type);
+    sessions().set_capture_type(settings.get().capture_type);
     sessions().open();
     sessions().set_voice(false);
     sessions().set_capture_method(0);
@@ -82,7 +84,7 @@ BENCHMARK(ten_minutes_on_the_air_keep_queues_and_memory_flat) {
     const HANDLE server = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, server_id);
 
     std::atomic<std::uint64_t> heard = 0;
-    auto listener = kit::connection::to_port(settings.cast_port);
+    auto listener = kit::connection::to_port(settings.get().cast_port);
     listener.send("GET /live.mp3 HTTP/1.0\r\n\r\n");
     listener.read_request();
     std::thread reader([&] {

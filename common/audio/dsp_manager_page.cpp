@@ -2,6 +2,7 @@
 
 #include "common/audio/resource.h"
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/ui/config_container.h"
 
 dsp_manager_page::dsp_manager_page() : options_page(IDD_DSP_MANAGER, L"DSP Manager") {}
@@ -61,11 +62,17 @@ void dsp_manager_page::move_selected(int places) {
 }
 
 void dsp_manager_page::configure_selected() {
+    const auto tell = [&](const std::wstring& text) {
+        MessageBoxW(owner_window(), text.c_str(), product_name, MB_OK | MB_ICONINFORMATION);
+    };
     if (selection(IDC_DSP_IN_USE) < 0)
-        return;
-    const auto filter = find_dsp_filter(selected_text(IDC_DSP_IN_USE).c_str());
+        return tell(L"세부 설정을 볼 효과를 사용 중인 목록에서 먼저 선택하십시오");
+    const std::wstring name = selected_text(IDC_DSP_IN_USE);
+    const auto filter = find_dsp_filter(name.c_str());
     if (const component_ptr<config_page> page{filter ? filter->get_config_page() : nullptr})
         config_container(page->get_parent_name(), page->get_name()).modal(owner_window());
+    else
+        tell(name + L"에는 세부 설정이 없습니다");
 }
 
 std::wstring dsp_manager_page::transfer(int from_list, int index, int to_list) {

@@ -1,8 +1,13 @@
 #include "common/core/file_replacement.h"
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <io.h>
+#include <mutex>
+#include <set>
 
+#include "common/core/files.h"
 #include "common/core/text.h"
 
 namespace {
@@ -62,7 +67,102 @@ bool move_over_open_file(const std::wstring& from, const std::wstring& to) {
     return true;
 }
 
+// The targets whose temporary files this process has made and may not yet have taken away, in a list in the user's
+// temporary folder: a save that is killed leaves its temporary file beside the target, maybe among the user's music,
+// and the next start of the player removes it by this list, and nothing that is not its own. Written through the C
+// runtime, so that it takes nothing from the writes that it stands beside; emptied whenever no save is under way.
+class save_journal {
+public:
+    // Never destroyed, since saves may still come from the destructors of other libraries' statics.
+    static save_journal& instance() {
+        static save_journal* journal = new save_journal;
+        return *journal;
+    }
+
+    void begun(const std::wstring& target) {
+        std::lock_guard hold(lock_);
+        ++under_way_;
+        if (!file_ && !closed_) {
+            closed_ = true;
+            file_ = _wfopen(path_of(GetCurrentProcessId()).c_str(), L"wb");
+        }
+        if (file_ && std::fputs((to_utf8(target) + "\n").c_str(), file_) >= 0)
+            std::fflush(file_);
+    }
+
+    void ended() {
+        std::lock_guard hold(lock_);
+        if (--under_way_ == 0 && file_) {
+            std::fflush(file_);
+            _chsize(_fileno(file_), 0);
+            std::rewind(file_);
+        }
+    }
+
+    // "vumo_saves_PID.lst" in the user's temporary folder.
+    static std::wstring path_of(DWORD process) {
+        wchar_t folder[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH + 1, folder);
+        return std::wstring(folder) + format_wide(L"vumo_saves_%lu.lst", process);
+    }
+
+    // As the library goes: an empty list goes with it, and later saves are noted no more.
+    void close() {
+        std::lock_guard hold(lock_);
+        closed_ = true;
+        if (!file_)
+            return;
+        std::fclose(std::exchange(file_, nullptr));
+        if (under_way_ == 0)
+            DeleteFileW(path_of(GetCurrentProcessId()).c_str());
+    }
+
+private:
+    save_journal() = default;
+
+    std::mutex lock_;
+    std::FILE* file_ = nullptr;
+    bool closed_ = false; // opened once already, or the library is going
+    int under_way_ = 0;
+};
+
+struct journal_closer {
+    ~journal_closer() { save_journal::instance().close(); }
+} closes_the_journal;
+
+bool is_running(DWORD process) {
+    const unique_handle running(OpenProcess(SYNCHRONIZE, FALSE, process));
+    return running && WaitForSingleObject(running.get(), 0) == WAIT_TIMEOUT;
+}
+
 } // namespace
+
+void clear_interrupted_saves() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, folder);
+    WIN32_FIND_DATAW entry;
+    const unique_find listing(FindFirstFileW((std::wstring(folder) + L"vumo_saves_*.lst").c_str(), &entry));
+    if (!listing)
+        return;
+    std::vector<std::wstring> journals;
+    do {
+        const DWORD process = DWORD(std::wcstoul(entry.cFileName + std::wcslen(L"vumo_saves_"), nullptr, 10));
+        if (process != GetCurrentProcessId() && !is_running(process))
+            journals.push_back(std::wstring(folder) + entry.cFileName);
+    } while (FindNextFileW(listing.get(), &entry));
+    for (const std::wstring& journal : journals) {
+        std::set<std::wstring> targets;
+        const std::string lines = read_file(journal).value_or("");
+        for (std::string_view line : split(std::string_view(lines), '\n'))
+            if (!line.empty())
+                targets.insert(from_utf8(line));
+        for (const std::wstring& target : targets) {
+            DeleteFileW(temporary_path_for(target).c_str());
+            restore_interrupted_replacement(target);
+        }
+        DeleteFileW(journal.c_str());
+    }
+}
 
 void restore_interrupted_replacement(const std::wstring& path) {
     WIN32_FIND_DATAW entry;
@@ -80,8 +180,11 @@ void restore_interrupted_replacement(const std::wstring& path) {
 
 file_replacement::file_replacement(std::wstring path)
     : path_(std::move(path)), temporary_path_(temporary_path_for(path_)) {
-    if (!path_.empty())
+    if (!path_.empty()) {
+        save_journal::instance().begun(path_);
+        journaled_ = true;
         file_ = open_exclusively(temporary_path_, CREATE_ALWAYS);
+    }
     ok_ = owns_temporary_ = static_cast<bool>(file_);
     if (ok_)
         restore_interrupted_replacement(path_);
@@ -91,6 +194,8 @@ file_replacement::~file_replacement() {
     file_.reset();
     if (owns_temporary_)
         DeleteFileW(temporary_path_.c_str());
+    if (journaled_)
+        save_journal::instance().ended();
 }
 
 void file_replacement::write(std::string_view bytes) {

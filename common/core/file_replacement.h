@@ -42,12 +42,17 @@ private:
     unique_handle file_;
     std::string buffer_;
     bool owns_temporary_ = false;
+    bool journaled_ = false;
     bool ok_ = false;
 };
 
 // A file that is held open is replaced by two renames. After a kill between them, this puts the old file back; after
 // one later on, it removes what is left of it. Each replacement does it first.
 VUMO_API void restore_interrupted_replacement(const std::wstring& path);
+
+// Removes the temporary files that saves of a player that was killed have left, and only those: each save notes its
+// target in a list of its process, which a save that ends well leaves empty. Called as the player starts.
+VUMO_API void clear_interrupted_saves();
 
 // Replaces the file with `bytes`.
 [[nodiscard]] VUMO_API bool write_file(const std::wstring& path, std::string_view bytes);

@@ -1,18 +1,29 @@
-// Settings that a page changes on the UI thread while playback threads read them, under one lock, kept in the section
-// of the library that the code is linked into.
+// Values that one thread changes while others read them, such as the settings that a page applies on the UI thread
+// and the playback, session and worker threads read. The holder is the only way to them: a reader takes a copy of the
+// whole or of a field under the lock, a writer changes them under it, so that no thread sees a value half written.
+// Where the values are settings, they are kept in the section of the library that the code is linked into.
 #pragma once
 
 #include "common/core/config_section.h"
 #include "common/core/critsec.h"
 #include "contracts/app_lifecycle.h"
 
-// `Values` starts with its defaults, and can `read` itself from and `write` itself to a config_section.
+#include <type_traits>
+
+// `Values` starts with its defaults. `load`, `save` and `reload` ask it to `read` itself from and `write` itself to a
+// config_section; a holder that keeps its values elsewhere uses the rest.
 template <class Values>
 class shared_settings {
 public:
-    Values get() const {
+    // The copies are const, so that a change made to one by mistake does not build.
+    const Values get() const {
         auto_sync guard(lock_);
         return values_;
+    }
+    template <class Field>
+    const Field get(Field Values::*field) const {
+        auto_sync guard(lock_);
+        return values_.*field;
     }
     // For this run only.
     void set(const Values& values) {
@@ -20,9 +31,16 @@ public:
         values_ = values;
     }
     template <class Field>
-    void set(Field Values::*field, const Field& value) {
+    void set(Field Values::*field, const std::type_identity_t<Field>& value) {
         auto_sync guard(lock_);
         values_.*field = value;
+    }
+    // Changes the values in place and gives what `change` returns. It runs under the lock that the readers wait for:
+    // it stays short, and takes no lock that a thread may hold while it asks the holder.
+    template <class Change>
+    std::invoke_result_t<Change&, Values&> edit(Change&& change) {
+        auto_sync guard(lock_);
+        return change(values_);
     }
     void save(const Values& values) {
         set(values);

@@ -118,24 +118,78 @@ bool reads_as_utf8(std::string_view bytes) {
     return !is_ascii && is_valid_utf8(bytes);
 }
 
-byte_order_mark mark_at_start(std::string_view bytes) {
-    for (auto mark : {byte_order_mark::utf8, byte_order_mark::utf16_le, byte_order_mark::utf16_be})
-        if (bytes.starts_with(bytes_of(mark)))
-            return mark;
-    return byte_order_mark::none;
+namespace {
+
+struct known_mark {
+    std::string_view bytes;
+    file_encoding encoding;
+};
+
+// UTF-32's little-endian mark begins with UTF-16's, so it comes first.
+constexpr known_mark known_marks[] = {
+    {utf8_bom, file_encoding::utf8},
+    {{"\xFF\xFE\0\0", 4}, file_encoding::utf32_le},
+    {"\xFF\xFE", file_encoding::utf16_le},
+    {"\xFE\xFF", file_encoding::utf16_be},
+};
+
+// Enough of a file to see where its zero bytes fall.
+constexpr std::size_t sniffed_size = 4096;
+
+} // namespace
+
+text_form form_at_start(std::string_view bytes) {
+    for (const known_mark& mark : known_marks)
+        if (bytes.starts_with(mark.bytes))
+            return {mark.encoding, true};
+    // Text in a code page or in UTF-8 holds no zero byte; UTF-16 has one in every ASCII character, on the high side. A
+    // stray zero in damaged text is not enough.
+    const std::size_t sniffed = std::min(bytes.size(), sniffed_size);
+    std::size_t zeros[2] = {};
+    for (std::size_t at = 0; at < sniffed; ++at)
+        zeros[at % 2] += bytes[at] == '\0';
+    const bool little_endian = zeros[1] > zeros[0];
+    const std::size_t high = zeros[little_endian], low = zeros[!little_endian];
+    if (high == 0 || high * 8 < sniffed / 2 || low * 4 > high)
+        return {};
+    return {little_endian ? file_encoding::utf16_le : file_encoding::utf16_be, false};
 }
 
-std::string_view bytes_of(byte_order_mark mark) {
-    switch (mark) {
-    case byte_order_mark::utf8:
-        return utf8_bom;
-    case byte_order_mark::utf16_le:
-        return "\xFF\xFE";
-    case byte_order_mark::utf16_be:
-        return "\xFE\xFF";
-    default:
-        return {};
+bool is_wide(file_encoding encoding) {
+    return encoding == file_encoding::utf16_le || encoding == file_encoding::utf16_be ||
+           encoding == file_encoding::utf32_le;
+}
+
+std::size_t unit_size(file_encoding encoding) {
+    return encoding == file_encoding::utf32_le ? 4 : is_wide(encoding) ? 2 : 1;
+}
+
+std::string_view mark_of(text_form form) {
+    if (form.marked)
+        for (const known_mark& mark : known_marks)
+            if (mark.encoding == form.encoding)
+                return mark.bytes;
+    return {};
+}
+
+std::wstring from_wide_units(std::string_view bytes, file_encoding encoding) {
+    if (encoding != file_encoding::utf32_le)
+        return from_utf16(bytes, encoding == file_encoding::utf16_be);
+    std::wstring text;
+    text.reserve(bytes.size() / 4);
+    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        char32_t code = 0;
+        for (std::size_t byte = 4; byte-- > 0;)
+            code = code << 8 | static_cast<unsigned char>(bytes[at + byte]);
+        if (code > 0x10FFFF || is_surrogate(code))
+            code = replacement_character;
+        if (code >= first_beyond_bmp) {
+            text += wchar_t(0xD800 | (code - first_beyond_bmp) >> 10);
+            code = 0xDC00 | (code & 0x3FF);
+        }
+        text += wchar_t(code);
     }
+    return text;
 }
 
 std::wstring from_utf16(std::string_view bytes, bool big_endian) {
@@ -158,18 +212,51 @@ std::string to_utf16(std::wstring_view text, bool big_endian) {
     return bytes;
 }
 
+decoded_text decode_text(std::string_view bytes) {
+    text_form form = form_at_start(bytes);
+    bytes.remove_prefix(mark_of(form).size());
+    if (is_wide(form.encoding))
+        return {from_wide_units(bytes, form.encoding), form};
+    if (form.encoding == file_encoding::code_page && reads_as_utf8(bytes))
+        form.encoding = file_encoding::utf8;
+    return {form.encoding == file_encoding::utf8 ? from_utf8(bytes) : from_ansi(bytes), form};
+}
+
 std::wstring decode_text_file(std::string_view bytes) {
-    const byte_order_mark mark = mark_at_start(bytes);
-    std::string_view text = bytes.substr(bytes_of(mark).size());
-    switch (mark) {
-    case byte_order_mark::utf8:
-        return from_utf8(text);
-    case byte_order_mark::utf16_le:
-    case byte_order_mark::utf16_be:
-        return from_utf16(text, mark == byte_order_mark::utf16_be);
-    default:
-        return reads_as_utf8(text) ? from_utf8(text) : from_ansi(text);
+    return decode_text(bytes).text;
+}
+
+std::string encode_text(std::wstring_view text, text_form form) {
+    std::string bytes(mark_of(form));
+    switch (form.encoding) {
+    case file_encoding::code_page:
+        return bytes + to_ansi(text);
+    case file_encoding::utf8:
+        return bytes + to_utf8(text);
+    case file_encoding::utf16_le:
+    case file_encoding::utf16_be:
+        return bytes + to_utf16(text, form.encoding == file_encoding::utf16_be);
+    case file_encoding::utf32_le:
+        break;
     }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        if (i + 1 < text.size() && IS_SURROGATE_PAIR(text[i], text[i + 1]))
+            code = first_beyond_bmp + ((code & 0x3FF) << 10 | (text[++i] & 0x3FF));
+        for (int byte = 0; byte < 4; ++byte)
+            bytes += char(code >> 8 * byte & 0xFF);
+    }
+    return bytes;
+}
+
+std::vector<std::wstring_view> lines_of(std::wstring_view text) {
+    std::vector<std::wstring_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of(L"\r\n"), text.size());
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + (text.substr(end).starts_with(L"\r\n") ? 2 : 1), text.size()));
+    }
+    return lines;
 }
 
 std::string to_ansi(std::wstring_view text) {

@@ -19,17 +19,39 @@ VUMO_API bool is_valid_utf8(std::string_view bytes);
 VUMO_API bool reads_as_utf8(std::string_view bytes);
 inline constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
-// What a byte-order mark at the start of a text file says of the rest.
-enum class byte_order_mark { none, utf8, utf16_le, utf16_be };
-VUMO_API byte_order_mark mark_at_start(std::string_view bytes);
-// The bytes of the mark; empty for none.
-VUMO_API std::string_view bytes_of(byte_order_mark mark);
+// How a text file is stored. A byte-order mark says so; without one, zero bytes show UTF-16 and its byte order, and
+// otherwise text whose non-ASCII bytes are all valid UTF-8 is UTF-8, the rest the system's code page. Every list and
+// sheet that the player reads is told this way.
+enum class file_encoding { code_page, utf8, utf16_le, utf16_be, utf32_le };
+struct text_form {
+    file_encoding encoding = file_encoding::code_page;
+    bool marked = false;
+    friend bool operator==(const text_form&, const text_form&) = default;
+};
+// From the first bytes of a file. Text of one byte a character reads as the code page here, since only all of it can
+// show that it is UTF-8.
+VUMO_API text_form form_at_start(std::string_view bytes);
+VUMO_API bool is_wide(file_encoding encoding);
+// In bytes: 1 for the narrow encodings.
+VUMO_API std::size_t unit_size(file_encoding encoding);
+// The bytes of the form's mark; empty when it has none.
+VUMO_API std::string_view mark_of(text_form form);
+// The whole units of UTF-16 or UTF-32 text; a piece of a unit at the end is dropped.
+VUMO_API std::wstring from_wide_units(std::string_view bytes, file_encoding encoding);
 // Two bytes a code unit; an odd last byte is dropped.
 VUMO_API std::wstring from_utf16(std::string_view bytes, bool big_endian);
 VUMO_API std::string to_utf16(std::wstring_view text, bool big_endian);
-// The text of a file that lists things: the mark decides, and without one `reads_as_utf8` chooses between UTF-8 and
-// the code page.
+
+struct decoded_text {
+    std::wstring text;
+    text_form form;
+};
+VUMO_API decoded_text decode_text(std::string_view bytes);
 VUMO_API std::wstring decode_text_file(std::string_view bytes);
+// The text in a form, with its mark.
+VUMO_API std::string encode_text(std::wstring_view text, text_form form);
+// Split at CR LF, LF and CR alike, as files from any system end their lines. No empty last line.
+VUMO_API std::vector<std::wstring_view> lines_of(std::wstring_view text);
 
 // The system's code page. What it cannot hold becomes "?", never a look-alike.
 VUMO_API std::string to_ansi(std::wstring_view text);

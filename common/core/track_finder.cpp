@@ -20,9 +20,16 @@ constexpr int max_fetched_playlists = 100;
 
 bool read_playlist(const std::wstring& path, std::vector<list_info>& entries) {
     for (auto reader : components<playlist_reader>())
-        if (reader->read(path.c_str(), entries))
+        if (reader->read_all(path.c_str(), entries))
             return true;
     return false;
+}
+
+bool is_local_folder(const std::wstring& path) {
+    if (path.find(L'|') != path.npos || path.find(L"://") != path.npos)
+        return false;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // A playlist may also come by FTP, which no track is played from.
@@ -41,14 +48,19 @@ bool read_tag(list_info& track) {
 // One call of find_tracks, with the playlists that it has entered.
 class track_finder {
 public:
-    track_finder(station_titles titles, const track_receiver& receive) : titles_(titles), receive_(receive) {}
+    track_finder(station_titles titles, const track_receiver& receive, list_report& report)
+        : titles_(titles), receive_(receive), report_(report) {}
 
     bool find(const std::wstring& path) {
         if (path.empty() || is_open_playlist(path))
             return false;
         std::vector<list_info> entries;
-        if (!read_playlist(path, entries))
-            return find_tracks_in_file(path, receive_);
+        if (!read_playlist(path, entries)) {
+            // As a folder dropped on the list does.
+            if (!open_playlists_.empty() && is_local_folder(path))
+                return find_in_folder(path);
+            return find_tracks_in_file(path, counted_receive_);
+        }
         if (open_playlists_.size() < max_playlist_depth)
             find_listed(path, entries);
         return true;
@@ -63,39 +75,72 @@ private:
         return !open_playlists_.empty() && std::ranges::count(open_playlists_, identity_of(path)) > 0;
     }
 
+    bool find_in_folder(const std::wstring& folder) {
+        std::vector<std::wstring> files;
+        utility::find_files(folder.c_str(), core::build_openfolder_mask(false).c_str(), files, true);
+        for (const std::wstring& file : files) {
+            find_tracks_in_file(file, counted_receive_);
+            utility::message_pump();
+        }
+        return true;
+    }
+
     void find_listed(const std::wstring& playlist_path, std::vector<list_info>& entries) {
         bool fetched = is_fetched(playlist_path);
         fetched_playlists_ += fetched;
         open_playlists_.push_back(identity_of(playlist_path));
         for (list_info& entry : entries) {
-            // A server has no say over which local files are opened.
-            if (fetched && !is_network_address(entry.path))
+            const int rows_before = rows_, named_before = report_.named;
+            find_entry(entry, fetched);
+            // A playlist that it names has counted its own entries.
+            if (report_.named != named_before)
                 continue;
-            // Nor by way of "|", behind which a path names the file that contains it.
-            if (fetched)
-                entry.path = replace_all(entry.path, L"|", L"%7C");
-            bool station = is_network_address(entry.path) && !entry.title.empty();
-            if (station && titles_ == station_titles::keep)
-                receive_({.path = entry.path, .title = entry.title});
-            else if (fetched && (station || fetched_playlists_ >= max_fetched_playlists))
-                receive_({.path = entry.path});
-            else
-                find(entry.path);
-            utility::message_pump();
+            ++report_.named;
+            if (rows_ > rows_before)
+                ++report_.kept;
+            else if (report_.first_unread.size() < list_report::names_kept)
+                report_.first_unread.push_back(entry.path.empty() ? entry.display : entry.path);
         }
         open_playlists_.pop_back();
     }
 
+    void find_entry(list_info& entry, bool fetched) {
+        // A server has no say over which local files are opened.
+        if (entry.path.empty() || (fetched && !is_network_address(entry.path)))
+            return;
+        // Nor by way of "|", behind which a path names the file that contains it.
+        if (fetched)
+            entry.path = replace_all(entry.path, L"|", L"%7C");
+        bool station = is_network_address(entry.path) && !entry.title.empty();
+        if (station && titles_ == station_titles::keep)
+            counted_receive_({.path = entry.path, .title = entry.title});
+        else if (fetched && (station || fetched_playlists_ >= max_fetched_playlists))
+            counted_receive_({.path = entry.path});
+        else
+            find(entry.path);
+        utility::message_pump();
+    }
+
     station_titles titles_;
     const track_receiver& receive_;
+    list_report& report_;
+    int rows_ = 0;
+    const track_receiver counted_receive_ = [this](list_info track) {
+        ++rows_;
+        receive_(std::move(track));
+    };
     std::vector<std::wstring> open_playlists_;
     int fetched_playlists_ = 0;
 };
 
 } // namespace
 
-bool find_tracks(const std::wstring& path, station_titles titles, const track_receiver& receive) {
-    return track_finder(titles, receive).find(path);
+bool find_tracks(const std::wstring& path, station_titles titles, const track_receiver& receive, list_report* report) {
+    list_report found;
+    const bool any = track_finder(titles, receive, found).find(path);
+    if (report)
+        report->add(found);
+    return any;
 }
 
 bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive) {

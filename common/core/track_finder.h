@@ -3,6 +3,7 @@
 
 #include "common/export.h"
 #include "contracts/list_info.h"
+#include "contracts/playlist_reader.h"
 
 #include <functional>
 #include <string>
@@ -12,8 +13,11 @@ using track_receiver = std::function<void(list_info)>;
 // Whether an address that a playlist file lists with a title keeps that title. It is then never fetched as a playlist.
 enum class station_titles { drop, keep };
 
-// Finds the tracks of a file, a container, an address or a playlist, with the playlists that it lists. False when
-// nothing can read the path. Dispatches the thread's messages between the entries of a playlist.
-VUMO_API bool find_tracks(const std::wstring& path, station_titles titles, const track_receiver& receive);
+// Finds the tracks of a file, a container, an address or a playlist, with the playlists that it lists; an entry that
+// names a folder gives the files in and below it. False when nothing can read the path. Dispatches the thread's
+// messages between the entries of a playlist. Adds to `report`, when given, what the playlists named and what came of
+// each entry: one that is a playlist counts by its own entries.
+VUMO_API bool find_tracks(const std::wstring& path, station_titles titles, const track_receiver& receive,
+                          list_report* report = nullptr);
 // The same without the playlist readers.
 VUMO_API bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive);

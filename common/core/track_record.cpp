@@ -16,10 +16,11 @@ void fill_track_record(list_info& track, tag& source) {
         track.bitrate = format->bitrate > 0 && format->bitrate < INT_MAX ? int(format->bitrate) : 0;
     }
 
-    auto number = [&](const wchar_t* field) { return parse_double(source.get_field(field)).value_or(0); };
-    track.track_gain = number(L"replaygain_track_gain");
+    auto value = [&](const wchar_t* field) { return parse_double(source.get_field(field)); };
+    auto number = [&](const wchar_t* field) { return value(field).value_or(0); };
+    track.track_gain = list_info::gain_of(value(L"replaygain_track_gain"));
     track.track_peak = number(L"replaygain_track_peak");
-    track.album_gain = number(L"replaygain_album_gain");
+    track.album_gain = list_info::gain_of(value(L"replaygain_album_gain"));
     track.album_peak = number(L"replaygain_album_peak");
     track.track = parse_int(source.get_field(L"TRACK")).value_or(0);
 

@@ -53,6 +53,14 @@ menu_node sections(const wchar_t* name, std::initializer_list<menu_position> pos
     return menu;
 }
 
+// The system starts the column of keys right where the widest label ends, and under Wine the two then all but touch.
+std::wstring shown_caption(const std::wstring& caption) {
+    std::wstring shown = caption;
+    if (const std::size_t tab = shown.find(L'\t'); tab != std::wstring::npos)
+        shown.insert(tab, L"   ");
+    return shown;
+}
+
 } // namespace
 
 void popup_menu_manager::prepare_menu(int menu_index) {
@@ -158,7 +166,7 @@ void popup_menu_manager::append_item(HMENU menu, const menu_node& node) {
     const UINT id = first_id_ + UINT(commands_.size());
     commands_.push_back(node.placed.item);
     const UINT marks = (group->is_checked(index) ? MF_CHECKED : 0) | (group->is_disabled(index) ? MF_GRAYED : 0);
-    AppendMenuW(menu, marks, id, node.name.c_str());
+    AppendMenuW(menu, marks, id, shown_caption(node.name).c_str());
     if (group->is_radio_checked(index))
         CheckMenuRadioItem(menu, id, id, id, MF_BYCOMMAND);
 }

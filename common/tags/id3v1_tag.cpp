@@ -56,14 +56,16 @@ void read_id3v1_tag(std::string_view block, tag_items& items) {
 std::string render_id3v1_tag(const tag_items& items) {
     std::string block(magic);
     block.resize(id3v1_size);
-    const std::wstring track = from_utf8(items.text_of("Track"));
-    const std::size_t text_end = track.empty() ? genre_offset : track_marker_offset;
+    // Version 1.1 holds a track from 1 to 255 in one byte; no track leaves the comment that byte and the one before.
+    const auto track = parse_int(from_utf8(items.text_of("Track")));
+    const bool has_track = track && *track >= 1 && *track <= 255;
+    const std::size_t text_end = has_track ? track_marker_offset : genre_offset;
     for (const text_field& field : text_fields) {
         const std::size_t width = std::min(field.width, text_end - field.offset);
         ansi_prefix(from_utf8(items.text_of(field.key)), width).copy(&block[field.offset], width);
     }
-    if (!track.empty())
-        block[track_offset] = static_cast<char>(parse_int(track).value_or(0));
+    if (has_track)
+        block[track_offset] = static_cast<char>(*track);
     block[genre_offset] = static_cast<char>(genre_index(items.text_of("Genre")));
     return block;
 }

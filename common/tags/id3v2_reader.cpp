@@ -2,7 +2,10 @@
 
 #include "common/core/text.h"
 #include "common/tags/id3v1_genres.h"
+#include "common/tags/id3v2_dates.h"
 #include "common/tags/stored_ansi.h"
+
+#include <functional>
 
 namespace {
 
@@ -88,6 +91,14 @@ std::wstring frame_text(std::string_view id, std::string_view content) {
     return id == "TCON" ? genre_text(first) : first;
 }
 
+std::wstring first_text_of(const id3v2_tag& tag, const std::function<bool(const id3v2_frame&)>& holds) {
+    for (const id3v2_frame& frame : tag.frames)
+        if (holds(frame))
+            if (const auto content = frame_content(frame, tag.version))
+                return frame_text(frame.id, *content);
+    return {};
+}
+
 } // namespace
 
 bool frame_holds_field(const id3v2_frame& frame, int version, const known_field& field) {
@@ -101,16 +112,12 @@ bool frame_holds_field(const id3v2_frame& frame, int version, const known_field&
 
 id3v2_fields read_id3v2_fields(const id3v2_tag& tag) {
     id3v2_fields fields;
-    for (const known_field& field : known_fields) {
-        for (const id3v2_frame& frame : tag.frames) {
-            if (!frame_holds_field(frame, tag.version, field))
-                continue;
-            if (const auto content = frame_content(frame, tag.version)) {
-                fields.*field.text = frame_text(frame.id, *content);
-                break;
-            }
-        }
-    }
+    for (const known_field& field : known_fields)
+        fields.*field.text =
+            first_text_of(tag, [&](const id3v2_frame& frame) { return frame_holds_field(frame, tag.version, field); });
+    if (tag.version == 3 && !fields.year.empty())
+        fields.year = join_id3v23_date(fields.year,
+                                       first_text_of(tag, [](const id3v2_frame& frame) { return frame.id == "TDAT"; }));
     return fields;
 }
 

@@ -5,6 +5,7 @@
 #include "common/core/text.h"
 #include "common/tags/ape_tag.h"
 #include "common/tags/id3v1_tag.h"
+#include "common/tags/id3v2_dates.h"
 #include "common/tags/id3v2_frames.h"
 #include "common/tags/id3v2_reader.h"
 #include "common/tags/stream_bytes.h"
@@ -97,24 +98,41 @@ std::optional<tagged_file> take_apart(stream& source) {
     return file;
 }
 
+bool is_year(const known_field& field) {
+    return field.text == &id3v2_fields::year;
+}
+
 void remove_frames(id3v2_tag& tag, const known_field& field) {
-    std::erase_if(tag.frames, [&](const id3v2_frame& frame) { return frame_holds_field(frame, tag.version, field); });
+    std::erase_if(tag.frames, [&](const id3v2_frame& frame) {
+        return frame_holds_field(frame, tag.version, field) ||
+               (is_year(field) && tag.version == 3 && std::ranges::count(id3v23_date_frame_ids, frame.id) > 0);
+    });
+}
+
+void add_frames(id3v2_tag& tag, const known_field& field, const std::wstring& text) {
+    const auto date = is_year(field) && tag.version == 3 ? split_id3v23_date(text) : std::nullopt;
+    tag.frames.push_back(make_id3v2_frame(field, date ? date->year : text, tag.version));
+    if (date && !date->day_and_month.empty())
+        tag.frames.push_back(make_id3v2_frame({field.name, field.text, "TDAT"}, date->day_and_month, tag.version));
 }
 
 void set_fields(tagged_file& file, const id3v2_fields& fields) {
     const id3v2_fields stored = read_id3v2_fields(file.id3v2);
+    // An APE tag that ends the file stays last: readers that find an ID3v1 tag behind it take its bytes for audio.
+    const bool writes_id3v1 = !file.ape || !file.stored_id3v1.empty();
     for (const known_field& field : known_fields) {
         const std::wstring& text = fields.*field.text;
         if (text.empty() && (file.shown.*field.text).empty())
             continue;
-        file.id3v1.set_item(field.name, to_utf8(text));
+        if (writes_id3v1)
+            file.id3v1.set_item(field.name, to_utf8(text));
         if (file.ape && text != file.shown.*field.text)
             file.ape_items.set_item(field.name, to_utf8(text));
         if (text == stored.*field.text)
             continue;
         remove_frames(file.id3v2, field);
         if (!text.empty())
-            file.id3v2.frames.push_back(make_id3v2_frame(field, text, file.id3v2.version));
+            add_frames(file.id3v2, field, text);
     }
 }
 

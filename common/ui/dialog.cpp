@@ -7,6 +7,7 @@
 #include "common/core/utility.h"
 #include "common/ui/dialog_template.h"
 #include "common/ui/form.h"
+#include "common/ui/modal_windows.h"
 #include "common/ui/resource.h"
 
 namespace {
@@ -74,6 +75,7 @@ bool dialog::pretranslate_message(MSG*) {
 
 bool dialog::create_window(HINSTANCE module, unsigned template_id, HWND parent) {
     const auto param = reinterpret_cast<LPARAM>(this);
+    const modeless_creation modeless;
     if (const std::vector<std::byte> resized = template_for_screen(module, template_id); !resized.empty())
         return CreateDialogIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(resized.data()), parent, dlgproc,
                                           param);

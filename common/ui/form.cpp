@@ -116,6 +116,8 @@ void form::skin_child(HWND child) {
     switch (role_of(child)) {
     case role::label:
         add_control<staticx>().init(child, font.face.c_str(), font.points, false, text_color, false, back_color);
+        if ((window_style(child) & SS_TYPEMASK) <= SS_RIGHT)
+            wrap_at_spaces(child);
         break;
     case role::toggle:
         change_style(child, 0, BS_FLAT);

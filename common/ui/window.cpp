@@ -51,6 +51,58 @@ bool has_window_class(HWND window, const wchar_t* class_name) {
     return GetClassNameW(window, actual, std::size(actual)) && _wcsicmp(actual, class_name) == 0;
 }
 
+void wrap_at_spaces(HWND label) {
+    const std::wstring text = window_text(label);
+    const LONG room = client_rect_of(label).right;
+    if (text.empty() || room <= 0)
+        return;
+    const HDC dc = GetDC(label);
+    const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const UINT flags =
+        DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | ((window_style(label) & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+    const auto fits = [&](std::wstring_view part) {
+        RECT needed{0, 0, room, 0};
+        DrawTextW(dc, part.data(), int(part.size()), &needed, flags);
+        return needed.right <= room;
+    };
+    std::wstring wrapped;
+    std::wstring_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(L'\n');
+        std::wstring_view line = rest.substr(0, end);
+        rest = end == rest.npos ? std::wstring_view() : rest.substr(end + 1);
+        while (!fits(line)) {
+            std::size_t cut = line.npos;
+            for (std::size_t space = line.find(L' '); space != line.npos && fits(line.substr(0, space));
+                 space = line.find(L' ', space + 1))
+                cut = space;
+            const std::size_t kept = cut == line.npos ? line.npos : line.find_last_not_of(L' ', cut);
+            const std::size_t next = cut == line.npos ? line.npos : line.find_first_not_of(L' ', cut);
+            if (kept == line.npos || next == line.npos)
+                break;
+            wrapped.append(line.substr(0, kept + 1)).push_back(L'\n');
+            line.remove_prefix(next);
+        }
+        wrapped.append(line);
+        if (end != std::wstring_view::npos)
+            wrapped.push_back(L'\n');
+    }
+    SelectObject(dc, old_font);
+    ReleaseDC(label, dc);
+    if (wrapped != text)
+        SetWindowTextW(label, wrapped.c_str());
+}
+
+void give_rows_room(HWND list_box) {
+    const HDC dc = GetDC(list_box);
+    const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list_box, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old_font);
+    ReleaseDC(list_box, dc);
+    SendMessageW(list_box, LB_SETITEMHEIGHT, 0, metrics.tmHeight + metrics.tmExternalLeading + 4);
+}
+
 std::vector<HWND> child_windows(HWND parent) {
     std::vector<HWND> children;
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

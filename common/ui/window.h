@@ -42,7 +42,15 @@ VUMO_API void keep_on_screen(HWND window);
 VUMO_API void give_tree_buttons_room(HWND tree);
 
 VUMO_API std::wstring window_text(HWND window);
+
+// Breaks the lines of a label that are wider than it at its spaces, so that the system does not break them inside a
+// word, as it does with Hangul. A word wider than the label is left to the system.
+VUMO_API void wrap_at_spaces(HWND label);
 VUMO_API bool has_window_class(HWND window, const wchar_t* class_name);
+
+// A list box's rows are as tall as its font's cell, in which Hangul reaches the top edge; this gives each row a little
+// more, so that the first row is not cut by the border nor a row by the one above.
+VUMO_API void give_rows_room(HWND list_box);
 
 // The direct children, in tab order.
 VUMO_API std::vector<HWND> child_windows(HWND parent);

@@ -4,7 +4,10 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/services/window_commands.h"
@@ -35,13 +38,30 @@ public:
     album_list_window() : only_window(IDD_ALBUM_LIST, album_list_scope) { has_skin_frame = false; }
 
     void play() {
-        if (selected_)
-            play_tracks(tree().tracks_of(*selected_));
+        if (const auto tracks = chosen_tracks())
+            play_tracks(*tracks);
     }
 
     void add() {
-        if (selected_)
-            add_tracks_to_playlist(tree().tracks_of(*selected_));
+        if (const auto tracks = chosen_tracks())
+            add_tracks_to_playlist(*tracks);
+    }
+
+    // The tracks below the chosen node; nothing, once the user has been told why, where there are none.
+    std::optional<std::vector<list_info*>> chosen_tracks() {
+        const wchar_t* why = nullptr;
+        std::vector<list_info*> tracks;
+        if (!tree().has_tracks())
+            why = L"라이브러리에 트랙이 없습니다\n옵션 > 환경 설정 > 라이브러리에서 음악 폴더를 추가하고 업데이트를 "
+                  L"누르십시오";
+        else if (!selected_)
+            why = L"먼저 트리에서 항목을 고르십시오";
+        else if (tracks = tree().tracks_of(*selected_); tracks.empty())
+            why = L"고른 항목에는 트랙이 바로 들어 있지 않습니다: 그 아래의 항목을 고르십시오";
+        if (!why)
+            return tracks;
+        MessageBoxW(hwnd, why, product_name, MB_OK | MB_ICONINFORMATION);
+        return std::nullopt;
     }
 
     void edit_views() {

@@ -87,6 +87,7 @@ public:
     void discard_cached_texts(const std::wstring& format);
 
     album_node& root() { return root_; }
+    bool has_tracks() const { return !tracks_.empty(); }
     // Makes them first if need be.
     const std::vector<std::unique_ptr<album_node>>& children_of(album_node& node);
     // The tracks of a node, as records of this tree.

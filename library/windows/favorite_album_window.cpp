@@ -127,7 +127,14 @@ public:
         mark_favorite_album_menus();
     }
 
-    void play_selected() { play_tracks(selected_tracks()); }
+    void play_selected() {
+        if (const track_pointers chosen = selected_tracks(); !chosen.empty())
+            play_tracks(chosen);
+        else if (tracks_.empty())
+            say(L"재생할 트랙이 없습니다: 트리에서 트랙이 있는 앨범을 고르십시오");
+        else
+            say(L"재생할 트랙을 목록에서 선택하십시오");
+    }
     void add_selected() { add_tracks_to_playlist(selected_tracks()); }
 
 private:

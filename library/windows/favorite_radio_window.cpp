@@ -36,8 +36,12 @@ public:
 
     void add_typed_station() {
         const favorite_station typed{field(IDC_STATION_NAME), field(IDC_STATION_ADDRESS)};
-        if (typed.name.empty() || typed.path.empty())
+        if (typed.name.empty() || typed.path.empty()) {
+            MessageBoxW(
+                hwnd, typed.name.empty() ? L"추가할 방송국 이름을 입력하십시오" : L"추가할 방송국 주소를 입력하십시오",
+                product_name, MB_OK | MB_ICONINFORMATION);
             return;
+        }
         if (!take(typed))
             MessageBoxW(hwnd, L"이미 이름이 존재합니다", product_name, MB_OK);
     }
@@ -67,6 +71,7 @@ private:
     }
 
     void on_create() override {
+        give_rows_room(item(IDC_STATION_LIST));
         stations_ = load_favorite_stations();
         if (stations_.empty())
             stations_ = built_in_stations();

@@ -10,9 +10,14 @@
 #include "library/windows/messages.h"
 #include "library/windows/resource.h"
 
+#include <chrono>
+
 namespace {
 
 constexpr UINT_PTR first_fetch_timer = 0;
+// A directory may list ten thousand stations. They go into the list in slices of this long, so that the window takes
+// its messages in between.
+constexpr std::chrono::milliseconds fill_slice(50);
 
 enum station_command : int {
     play_command_id = 5000,
@@ -77,17 +82,16 @@ std::wstring radio_directory_window::search_text() const {
 }
 
 void radio_directory_window::show_outcome(bool reached) {
-    const int rows = stations().get_item_count();
+    const std::size_t rows = stations().get_item_count() + pending_rows_.size() - rows_filled_;
     set_text(IDC_RADIO_STATUS, !reached    ? L"목록을 가져오지 못했습니다: 연결을 확인하십시오"
                                : rows == 0 ? L"찾은 방송이 없습니다"
                                            : L"");
 }
 
 void radio_directory_window::add_row(std::initializer_list<const std::wstring*> cells) {
-    auto cell = cells.begin();
-    const int row = stations().insert_item(stations().get_item_count(), (*cell)->c_str());
-    for (int index = 1; ++cell != cells.end(); ++index)
-        stations().set_item_text(row, index, (*cell)->c_str());
+    std::vector<std::wstring>& row = pending_rows_.emplace_back();
+    for (const std::wstring* cell : cells)
+        row.push_back(*cell);
 }
 
 bool radio_directory_window::start_fetch() {
@@ -126,15 +130,33 @@ void radio_directory_window::keep_as_favorites() {
 }
 
 void radio_directory_window::finish_fetch() {
-    if (!fetching_)
+    if (!worker_)
         return;
     worker_.reset();
-    fetching_ = false;
     SendMessageW(stations().hwnd, WM_SETREDRAW, FALSE, 0);
     show_result();
-    SendMessageW(stations().hwnd, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(stations().hwnd, nullptr, TRUE);
-    stations().place_scroll_bars();
+    fill_rows();
+}
+
+void radio_directory_window::fill_rows() {
+    const auto slice_end = std::chrono::steady_clock::now() + fill_slice;
+    list_ctrl& rows = stations();
+    for (; rows_filled_ < pending_rows_.size() && std::chrono::steady_clock::now() < slice_end; ++rows_filled_) {
+        const std::vector<std::wstring>& cells = pending_rows_[rows_filled_];
+        const int row = rows.insert_item(rows.get_item_count(), cells.front().c_str());
+        for (std::size_t index = 1; index < cells.size(); ++index)
+            rows.set_item_text(row, static_cast<int>(index), cells[index].c_str());
+    }
+    if (rows_filled_ < pending_rows_.size()) {
+        PostMessageW(hwnd, msg_fill_rows, 0, 0);
+        return;
+    }
+    pending_rows_.clear();
+    rows_filled_ = 0;
+    fetching_ = false;
+    SendMessageW(rows.hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(rows.hwnd, nullptr, TRUE);
+    rows.place_scroll_bars();
     if (progress_)
         progress_->end();
 }
@@ -162,6 +184,8 @@ void radio_directory_window::on_destroy() {
     stop_ = true;
     worker_.reset();
     fetching_ = false;
+    pending_rows_.clear();
+    rows_filled_ = 0;
 }
 
 void radio_directory_window::show_menu() {
@@ -232,6 +256,10 @@ void radio_directory_window::on_command(int id, int code) {
 LRESULT radio_directory_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == msg_fetched) {
         finish_fetch();
+        return TRUE;
+    }
+    if (message == msg_fill_rows) {
+        fill_rows();
         return TRUE;
     }
     return library_window::dialog_proc(message, wparam, lparam);

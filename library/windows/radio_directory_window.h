@@ -61,6 +61,7 @@ protected:
     // Below the list, since an empty list alone does not tell a failed fetch from an empty answer.
     void show_outcome(bool reached);
 
+    // The rows of `show_result` reach the list after it returns, a slice at a time.
     void add_row(std::initializer_list<const std::wstring*> cells);
 
     // Fetches while the progress dialog shows. False when the window closed meanwhile. A fetch is refused while
@@ -74,6 +75,7 @@ private:
     void copy_address();
     void keep_as_favorites();
     void finish_fetch();
+    void fill_rows();
     void show_menu();
 
     void on_create() override;
@@ -88,6 +90,9 @@ private:
     std::span<const station_column> columns_;
     std::unique_ptr<fetch_thread> worker_;
     std::atomic<bool> stop_ = false;
+    // Set from the start of a fetch until its last row is in the list.
     bool fetching_ = false;
     fetch_progress_dialog* progress_ = nullptr;
+    std::vector<std::vector<std::wstring>> pending_rows_;
+    std::size_t rows_filled_ = 0;
 };

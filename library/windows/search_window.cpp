@@ -27,6 +27,13 @@ namespace {
 constexpr GUID search_set_id = make_guid("{00E8B2BB-6888-463F-A988-861E5EBFE666}");
 constexpr GUID search_scope = make_guid("{B564B429-D467-48B5-A4EE-997EEDD10024}");
 constexpr const wchar_t* file_name_format = L"$fname(%file%).$fext(%file%)";
+
+// A track of a cue sheet comes out of the format as "01|세 곡.mp3": it is shown as its file and its number.
+std::wstring shown_file_name(const list_info& track) {
+    const std::wstring name = core::title_format(file_name_format, &track);
+    const std::size_t bar = name.find(L'|');
+    return bar == std::wstring::npos ? name : name.substr(bar + 1) + L" (트랙 " + name.substr(0, bar) + L")";
+}
 constexpr int most_recent = 20;
 
 constexpr const wchar_t* mode_names[] = {L"논리합(OR)", L"논리곱(AND)", L"참/거짓(BOOL)"};
@@ -85,7 +92,7 @@ void run_search(search_job& job) {
     job.hits = find_hits(job.candidates, job.query);
     if (job.hits)
         for (std::size_t hit : *job.hits)
-            job.file_names.push_back(core::title_format(file_name_format, &job.candidates[hit]));
+            job.file_names.push_back(shown_file_name(job.candidates[hit]));
 }
 
 class search_thread : public thread {
@@ -242,7 +249,7 @@ private:
             set_choices(id, *entries);
         std::vector<std::wstring> names;
         for (const list_info& track : saved.results)
-            names.push_back(core::title_format(file_name_format, &track));
+            names.push_back(shown_file_name(track));
         show_results(saved.results, std::move(names));
         set_checked(IDC_SEARCH_IN_LIBRARY, saved.source == search_source::library);
         set_checked(IDC_SEARCH_IN_RESULTS, saved.source == search_source::results);
@@ -317,7 +324,7 @@ private:
         // A command of the playlist menu may have changed the tracks.
         for (int row : rows)
             if (row < std::ssize(candidates_))
-                file_names_[row] = core::title_format(file_name_format, &candidates_[row]);
+                file_names_[row] = shown_file_name(candidates_[row]);
         InvalidateRect(results().hwnd, nullptr, FALSE);
     }
 

@@ -2,24 +2,49 @@
 
 #include "common/core/paths.h"
 #include "common/core/text.h"
-#include "playlist/formats/markup_lines.h"
+#include "playlist/formats/markup_tags.h"
 
 namespace {
 
-std::optional<std::wstring_view> text_after_href(std::wstring_view line) {
-    std::wstring lower = lower_case(line);
-    for (std::wstring_view attribute : {L"href=", L"href ="})
-        if (std::size_t start = lower.find(attribute); start != lower.npos)
-            return line.substr(start + attribute.size());
-    return std::nullopt;
-}
+// The refs of one entry are other places of the same track, tried in order: the first that has an address counts.
+class asx_entries {
+public:
+    void take(const markup_tag& tag) {
+        if (tag.name == L"entry") {
+            end_entry();
+            inside_ = !tag.closing && !tag.self_closing;
+        } else if (tag.name == L"ref" && !tag.closing) {
+            refs_.push_back(&tag);
+            // Outside an entry, a ref is one of its own.
+            if (!inside_)
+                end_entry();
+        }
+    }
 
-// The quotes may be missing.
-std::wstring_view value_at_start_of(std::wstring_view text) {
-    if (std::size_t quote = text.find(L'"'); quote != text.npos)
-        text.remove_prefix(quote + 1);
-    return trimmed(text_before(text_before(text, L"/>"), L"\""));
-}
+    std::vector<listed_entry> finish() {
+        end_entry();
+        return std::move(entries_);
+    }
+
+private:
+    void end_entry() {
+        if (!refs_.empty()) {
+            listed_entry entry{.path = {}, .text = std::wstring(refs_.front()->written)};
+            for (const markup_tag* ref : refs_) {
+                if (std::wstring path = ref->attribute(L"href").value_or(L""); !trimmed(path).empty()) {
+                    entry.path = std::move(path);
+                    break;
+                }
+            }
+            entries_.push_back(std::move(entry));
+            refs_.clear();
+        }
+    }
+
+    bool inside_ = false;
+    std::vector<const markup_tag*> refs_;
+    std::vector<listed_entry> entries_;
+};
 
 } // namespace
 
@@ -28,15 +53,10 @@ bool asx_reader::accepts(std::wstring_view path) const {
 }
 
 std::optional<std::vector<listed_entry>> asx_reader::parse(std::string_view bytes) const {
-    std::vector<listed_entry> entries;
-    std::wstring text = from_ansi(bytes);
-    for (std::wstring_view line : split(text, L'\n')) {
-        if (!contains_ignoring_case(line, L"<ref"))
-            continue;
-        std::optional<std::wstring_view> rest = text_after_href(line);
-        if (!rest)
-            break;
-        entries.push_back({resolve_references(value_at_start_of(*rest))});
-    }
-    return entries;
+    const std::wstring text = decode_text_file(bytes);
+    const std::vector<markup_tag> tags = markup_tags(text);
+    asx_entries entries;
+    for (const markup_tag& tag : tags)
+        entries.take(tag);
+    return entries.finish();
 }

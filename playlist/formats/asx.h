@@ -1,4 +1,4 @@
-// ASX: markup in the system's code page with a <ref href="…"/> on each line that names a track.
+// ASX: markup whose entries each name a track by the <ref href="…"/> elements inside them.
 #pragma once
 
 #include "playlist/formats/text_playlist_reader.h"

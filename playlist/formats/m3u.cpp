@@ -18,6 +18,7 @@ constexpr std::size_t piece_size = 4095;
 // Windows takes no path of more than 32,767 UTF-16 units, and no encoding needs more than three bytes for one. A
 // longer line is no path, and is skipped without being held.
 constexpr std::size_t longest_line = 3 * 32767;
+constexpr std::size_t shown_size = 60;
 
 // Fills the buffer with the next bytes of the list; 0 at its end.
 using piece_reader = std::function<std::size_t(std::span<char>)>;
@@ -26,23 +27,26 @@ bool is_ascii(std::string_view bytes) {
     return std::ranges::all_of(bytes, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
-// Turns UTF-16 into UTF-8 a piece at a time, so that one way of reading lines serves every encoding. A code unit or a
-// surrogate pair that a piece cuts waits for the next piece.
-class utf16_pieces {
+// Turns UTF-16 and UTF-32 into UTF-8 a piece at a time, so that one way of reading lines serves every encoding. A code
+// unit or a surrogate pair that a piece cuts waits for the next piece.
+class wide_pieces {
 public:
-    explicit utf16_pieces(bool big_endian) : big_endian_(big_endian) {}
+    explicit wide_pieces(file_encoding encoding) : encoding_(encoding) {}
 
     std::string convert(std::string_view bytes, bool last) {
         pending_.append(bytes);
-        std::wstring units = from_utf16(pending_, big_endian_);
-        if (!last && !units.empty() && IS_HIGH_SURROGATE(units.back()))
+        std::wstring units = from_wide_units(pending_, encoding_);
+        std::size_t used = pending_.size() - pending_.size() % unit_size(encoding_);
+        if (!last && !units.empty() && IS_HIGH_SURROGATE(units.back())) {
             units.pop_back();
-        pending_.erase(0, units.size() * 2);
+            used -= unit_size(encoding_);
+        }
+        pending_.erase(0, used);
         return to_utf8(units);
     }
 
 private:
-    const bool big_endian_;
+    const file_encoding encoding_;
     std::string pending_;
 };
 
@@ -73,7 +77,7 @@ class m3u_parser {
 public:
     void take(std::string_view bytes) {
         while (!bytes.empty()) {
-            const std::size_t end = bytes.find('\n');
+            const std::size_t end = bytes.find_first_of("\r\n");
             const std::string_view part = bytes.substr(0, end);
             if (line_.size() + part.size() > longest_line)
                 skip_line();
@@ -90,13 +94,19 @@ public:
         end_line();
         const bool unmarked_utf8 = has_non_ascii_ && all_utf8_;
         std::vector<listed_entry> entries;
-        for (const auto& [bytes, marked] : paths_)
-            entries.push_back({local_path_of(marked || unmarked_utf8 ? from_utf8(bytes) : from_ansi(bytes))});
+        for (const auto& [bytes, marked, whole] : paths_) {
+            std::wstring text = marked || unmarked_utf8 ? from_utf8(bytes) : from_ansi(bytes);
+            entries.push_back(whole ? listed_entry{local_path_of(std::move(text))}
+                                    : listed_entry{.path = {}, .text = text + L"…"});
+        }
         return entries;
     }
 
 private:
     void skip_line() {
+        // Its start, to name it by.
+        if (!skipping_)
+            paths_.push_back({line_.substr(0, shown_size), marked_, false});
         skipping_ = true;
         std::string().swap(line_);
     }
@@ -122,31 +132,36 @@ private:
             decided_ = true;
         }
         if (!line.empty() && !line.starts_with('#'))
-            paths_.push_back({std::string(line), marked_});
+            paths_.push_back({std::string(line), marked_, true});
     }
 
     std::string line_;
     bool skipping_ = false;
     bool decided_ = false, marked_ = false;
     bool has_non_ascii_ = false, all_utf8_ = true;
-    std::vector<std::pair<std::string, bool>> paths_; // with whether a mark made them UTF-8
+    struct listed_line {
+        std::string bytes;
+        bool marked; // whether a mark made it UTF-8
+        bool whole;  // false for a line too long to be a path
+    };
+    std::vector<listed_line> paths_;
 };
 
 std::vector<listed_entry> read_m3u(const piece_reader& read) {
     m3u_parser parser;
-    std::optional<utf16_pieces> utf16;
+    std::optional<wide_pieces> wide;
     std::array<char, piece_size> piece;
     for (bool first = true;; first = false) {
         std::string_view bytes(piece.data(), read(piece));
         if (first) {
-            const byte_order_mark mark = mark_at_start(bytes);
-            if (mark == byte_order_mark::utf16_le || mark == byte_order_mark::utf16_be) {
-                utf16.emplace(mark == byte_order_mark::utf16_be);
-                bytes.remove_prefix(bytes_of(mark).size());
+            const text_form form = form_at_start(bytes);
+            if (is_wide(form.encoding)) {
+                wide.emplace(form.encoding);
+                bytes.remove_prefix(mark_of(form).size());
                 parser.take(utf8_bom);
             }
         }
-        parser.take(utf16 ? utf16->convert(bytes, bytes.empty()) : std::string(bytes));
+        parser.take(wide ? wide->convert(bytes, bytes.empty()) : std::string(bytes));
         if (bytes.empty())
             return parser.finish();
     }

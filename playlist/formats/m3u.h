@@ -1,5 +1,5 @@
-// M3U: one path a line. A byte order mark, not the extension, says that a file is UTF-8 or UTF-16 and not in the
-// system's code page. A file is read a piece at a time, so that a line of any length costs no more memory than a path.
+// M3U: one path a line, ended by CR LF, LF or CR. The bytes tell the encoding as they do for every list (text.h), not
+// the extension. A file is read a piece at a time, so that a line of any length costs no more memory than a path.
 #pragma once
 
 #include "playlist/formats/text_playlist_reader.h"

@@ -16,32 +16,34 @@ std::wstring_view unquoted(std::wstring_view value) {
     return quoted ? trimmed(value.substr(1, value.size() - 2)) : value;
 }
 
-// The values of the "playlist" section. Of two equal keys the first counts.
+// The values of the "playlist" section. Of two equal keys the first counts. "NumberOfEntries" is not needed: writers
+// leave it out or get it wrong, and number their entries with gaps.
 struct pls_section {
     explicit pls_section(std::wstring_view text) {
         bool inside = false;
-        for (std::wstring_view line : split(text, L'\n')) {
+        for (std::wstring_view line : lines_of(text)) {
             line = trimmed(line);
             if (line.starts_with(L'['))
                 inside = starts_with_ignoring_case(line, L"[playlist]");
             else if (std::size_t equals = line.find(L'='); inside && equals != line.npos)
                 take(trimmed(line.substr(0, equals)), unquoted(trimmed(line.substr(equals + 1))));
+            found = found || inside;
         }
     }
 
     void take(std::wstring_view key, std::wstring_view value) {
         std::size_t digits = key.find_last_not_of(L"0123456789") + 1;
         std::wstring_view name = key.substr(0, digits);
+        if (digits == key.size())
+            return;
         int number = parse_int(key.substr(digits)).value_or(0);
         if (equal_ignoring_case(name, L"file"))
             files.emplace(number, value);
         else if (equal_ignoring_case(name, L"title"))
             titles.emplace(number, value);
-        else if (!count && equal_ignoring_case(key, L"numberofentries"))
-            count = parse_int(value).value_or(0);
     }
 
-    std::optional<int> count;
+    bool found = false;
     std::map<int, std::wstring_view> files;
     std::map<int, std::wstring_view> titles;
 };
@@ -62,12 +64,12 @@ bool pls_reader::accepts(std::wstring_view path) const {
 std::optional<std::vector<listed_entry>> pls_reader::parse(std::string_view bytes) const {
     std::wstring text = decode_text_file(bytes);
     pls_section section(text);
-    if (section.count.value_or(0) == 0)
+    if (!section.found)
         return std::nullopt;
     std::vector<listed_entry> entries;
     for (auto [number, file] : section.files)
-        if (number >= 1 && number <= *section.count)
-            entries.push_back({std::wstring(file), std::wstring(section.titles[number])});
+        entries.push_back({std::wstring(file), std::wstring(section.titles[number]),
+                           L"File" + std::to_wstring(number) + L"=" + std::wstring(file)});
     return entries;
 }
 
@@ -87,7 +89,9 @@ bool write_pls(const std::wstring& path, std::span<list_info* const> entries, st
         file.write_line("File" + suffix + on_one_line(make_relative_path(folder, entry->path), utf8));
         if (!entry->display.empty())
             file.write_line("Title" + suffix + on_one_line(entry->display, utf8));
-        file.write_line("Length" + suffix + std::to_string(int(std::clamp<double>(entry->length, INT_MIN, INT_MAX))));
+        // A stream has no length, which readers take -1 for.
+        const double length = is_network_address(entry->path) && entry->length <= 0 ? -1 : entry->length;
+        file.write_line("Length" + suffix + std::to_string(int(std::clamp<double>(length, INT_MIN, INT_MAX))));
     }
     file.write_line("Version=2");
     return file.commit();

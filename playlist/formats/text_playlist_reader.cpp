@@ -20,7 +20,8 @@ std::optional<std::string> fetch(const wchar_t* address) {
     std::string bytes;
     if (!utility::open_url(address, nullptr, bytes, max_fetched_size) || bytes.empty())
         return std::nullopt;
-    return bytes.substr(0, bytes.find('\0'));
+    // What follows a zero byte is no text, unless the text is of UTF-16 or UTF-32, which hold zero bytes.
+    return is_wide(form_at_start(bytes).encoding) ? bytes : bytes.substr(0, bytes.find('\0'));
 }
 
 // Empty unless the result is a network address.
@@ -39,6 +40,16 @@ std::wstring resolve_address(const wchar_t* base, std::wstring_view listed) {
 } // namespace
 
 bool text_playlist_reader::read(const wchar_t* path, std::vector<list_info>& entries) {
+    std::vector<list_info> all;
+    if (!read_all(path, all))
+        return false;
+    for (list_info& entry : all)
+        if (!entry.path.empty())
+            entries.push_back(std::move(entry));
+    return true;
+}
+
+bool text_playlist_reader::read_all(const wchar_t* path, std::vector<list_info>& entries) {
     if (!accepts(or_empty(path)))
         return false;
     bool fetched = is_fetchable(path);
@@ -52,11 +63,16 @@ bool text_playlist_reader::read(const wchar_t* path, std::vector<list_info>& ent
 
     std::wstring folder(folder_of(full_path(path)));
     for (listed_entry& entry : *listed) {
-        if (trimmed(entry.path).empty())
+        std::wstring_view written = trimmed(entry.path);
+        if (written.empty() && entry.text.empty())
             continue;
-        std::wstring resolved = fetched ? resolve_address(path, entry.path) : resolve_path(folder, entry.path);
+        std::wstring resolved;
+        if (!written.empty())
+            resolved = fetched ? resolve_address(path, written) : resolve_path(folder, written);
         if (!resolved.empty())
             entries.push_back({.path = std::wstring(trimmed(resolved)), .title = std::move(entry.title)});
+        else
+            entries.push_back({.display = written.empty() ? std::move(entry.text) : std::wstring(written)});
     }
     return true;
 }

@@ -9,15 +9,17 @@
 #include <string_view>
 #include <vector>
 
-// An entry as the file has it.
+// An entry as the file has it. One that gives no path keeps what the file holds for it in `text`.
 struct listed_entry {
     std::wstring path;
     std::wstring title = {};
+    std::wstring text = {};
 };
 
 class text_playlist_reader : public static_component<playlist_reader> {
 public:
     bool read(const wchar_t* path, std::vector<list_info>& entries) final;
+    bool read_all(const wchar_t* path, std::vector<list_info>& entries) final;
 
 protected:
     // A list larger than this on disk is refused.

@@ -2,23 +2,17 @@
 
 #include "common/core/paths.h"
 #include "common/core/text.h"
-#include "playlist/formats/markup_lines.h"
+#include "playlist/formats/markup_tags.h"
 
 bool wpl_reader::accepts(std::wstring_view path) const {
     return has_extension(path, {L"wpl"});
 }
 
 std::optional<std::vector<listed_entry>> wpl_reader::parse(std::string_view bytes) const {
-    constexpr std::wstring_view marker = L"<media src=";
+    const std::wstring text = decode_text_file(bytes);
     std::vector<listed_entry> entries;
-    std::wstring text = from_utf8(bytes);
-    for (std::wstring_view line : split(text, L'\n')) {
-        std::size_t element = lower_case(line).find(marker);
-        if (element == line.npos)
-            continue;
-        std::wstring_view value = line.substr(element + marker.size());
-        if (value.starts_with(L'"') || value.starts_with(L'\''))
-            entries.push_back({resolve_references(trimmed(text_before(value.substr(1), value.substr(0, 1))))});
-    }
+    for (const markup_tag& tag : markup_tags(text))
+        if (tag.name == L"media" && !tag.closing)
+            entries.push_back({.path = tag.attribute(L"src").value_or(L""), .text = std::wstring(tag.written)});
     return entries;
 }

@@ -1,4 +1,4 @@
-// WPL: UTF-8 markup with a <media src="…"/> on each line that names a track.
+// WPL: markup that names each track by a <media src="…"/> element.
 #pragma once
 
 #include "playlist/formats/text_playlist_reader.h"

@@ -1,5 +1,7 @@
 #include "session/capture/mixing_thread.h"
 
+#include "common/core/job_ending.h"
+#include "common/core/text.h"
 #include "contracts/writer.h"
 #include "session/cast_session.h"
 #include "session/session_engine.h"
@@ -195,8 +197,12 @@ bool mixing_thread::write_buffered(std::size_t keep) {
     while (buffer_.size() - written >= mix_block_bytes && buffer_.size() - written > keep) {
         std::unique_lock hold(writer_lock_);
         if (encoder_.write(&mix_format, buffer_.data() + written, mix_block_bytes) == -1) {
+            const DWORD error = GetLastError();
             buffer_.erase(buffer_.begin(), buffer_.begin() + written);
             add_message(L"인코딩 에러");
+            // A recording that stops on a full disk says which disk, so that the user knows where to make room.
+            if (const std::wstring file = or_empty(encoder_.get_file_path()); is_disk_full(error) && !file.empty())
+                add_message(write_failure_reason(file, error));
             return false;
         }
         written += mix_block_bytes;

@@ -57,13 +57,15 @@ bool player_tap::wanted() const {
 std::wstring player_tap::title_of(const playback_thread* session) {
     auto_sync hold(engine.lock);
     const auto found = tracks_.find(session);
-    return found == tracks_.end() ? std::wstring() : core::title_format(settings.cast_title.c_str(), &found->second);
+    return found == tracks_.end()
+               ? std::wstring()
+               : core::title_format(settings.get(&session_settings::cast_title).c_str(), &found->second);
 }
 
 void player_tap::on_track_start(const playback_thread* session, const list_info& track, bool track_changed) {
     const bool casting = engine.running && sessions().get_kind() == session_kind::cast && track_changed;
     if (main_) {
-        const std::wstring title = core::title_format(settings.cast_title.c_str(), &track);
+        const std::wstring title = core::title_format(settings.get(&session_settings::cast_title).c_str(), &track);
         {
             auto_sync hold(engine.lock);
             engine.current_title = title;

@@ -36,8 +36,8 @@ bool wave_capture::open() {
                         .nBlockAlign = 4,
                         .wBitsPerSample = 16};
     HWAVEIN device = nullptr;
-    if (waveInOpen(&device, static_cast<UINT>(settings.capture_device), &format, id(), 0, CALLBACK_THREAD) !=
-            MMSYSERR_NOERROR ||
+    if (waveInOpen(&device, static_cast<UINT>(settings.get(&session_settings::capture_device)), &format, id(), 0,
+                   CALLBACK_THREAD) != MMSYSERR_NOERROR ||
         !device)
         return false;
     device_ = device;

@@ -50,7 +50,7 @@ bool kernel_streaming_capture::open() {
     if (open_)
         return true;
     closing_ = false;
-    auto filter = ks_filter::open_at(system_, ks_category::capture, settings.capture_device);
+    auto filter = ks_filter::open_at(system_, ks_category::capture, settings.get(&session_settings::capture_device));
     if (!filter)
         return false;
     auto pin = filter->create_pin(ks_category::capture, wave_format_bytes(false));
@@ -99,7 +99,7 @@ void kernel_streaming_capture::release() {
 
 bool kernel_streaming_capture::open_render_side() {
     auto side = std::make_unique<render_side>();
-    side->filter = ks_filter::open_at(system_, ks_category::render, settings.capture_device);
+    side->filter = ks_filter::open_at(system_, ks_category::render, settings.get(&session_settings::capture_device));
     if (!side->filter)
         return false;
     side->pin = side->filter->create_pin(ks_category::render, wave_format_bytes(true));

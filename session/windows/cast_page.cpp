@@ -54,7 +54,7 @@ private:
     void on_create() override {
         settle_cast_address();
         settle_media_folders();
-        const session_settings& s = settings;
+        const session_settings s = settings.get();
         set_choices(server_kind_list, {L"Icecast", L"Shoutcast"}, s.cast_server_type > 0 ? s.cast_server_type - 1 : -1);
         set_checked(internal_radio, s.cast_server_type == 0);
         set_checked(outside_radio, s.cast_server_type != 0);
@@ -182,31 +182,34 @@ private:
         const std::optional<typed_numbers> numbers = checked_values();
         if (!numbers)
             return;
-        session_settings& s = settings;
-        s.cast_server_type = checked(internal_radio) ? 0 : selection(server_kind_list) + 1;
-        s.cast_save = checked(save_box);
-        s.cast.file = text(file_rule_box);
-        s.cast.folder = text(folder_edit);
-        s.cast_address = text(address_edit);
-        s.cast_port = numbers->port;
-        s.cast_client = numbers->clients;
-        s.cast_password = text(password_edit);
-        s.cast_mount = text(mount_edit);
-        s.cast_name = text(name_edit);
-        s.cast_homepage = text(homepage_edit);
-        s.cast_genre = text(genre_edit);
-        s.cast_description = text(description_edit);
-        s.cast_title = text(title_box);
-        std::erase(s.cast_titles, s.cast_title);
-        if (!s.cast_title.empty())
-            s.cast_titles.insert(s.cast_titles.begin(), s.cast_title);
-        if (s.cast_titles.size() > 10)
-            s.cast_titles.resize(10);
-        set_choices(title_box, s.cast_titles);
-        set_text(title_box, s.cast_title);
-        s.cast_reconnect = checked(reconnect_box);
-        if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
-            s.cast.encoder = file_name_of(encoder->get_module_path());
+        const std::optional<std::wstring> encoder = chosen_encoder_library(*this, encoder_list);
+        const session_settings applied = settings.edit([&](session_settings& s) {
+            s.cast_server_type = checked(internal_radio) ? 0 : selection(server_kind_list) + 1;
+            s.cast_save = checked(save_box);
+            s.cast.file = text(file_rule_box);
+            s.cast.folder = text(folder_edit);
+            s.cast_address = text(address_edit);
+            s.cast_port = numbers->port;
+            s.cast_client = numbers->clients;
+            s.cast_password = text(password_edit);
+            s.cast_mount = text(mount_edit);
+            s.cast_name = text(name_edit);
+            s.cast_homepage = text(homepage_edit);
+            s.cast_genre = text(genre_edit);
+            s.cast_description = text(description_edit);
+            s.cast_title = text(title_box);
+            std::erase(s.cast_titles, s.cast_title);
+            if (!s.cast_title.empty())
+                s.cast_titles.insert(s.cast_titles.begin(), s.cast_title);
+            if (s.cast_titles.size() > 10)
+                s.cast_titles.resize(10);
+            s.cast_reconnect = checked(reconnect_box);
+            if (encoder)
+                s.cast.encoder = *encoder;
+            return s;
+        });
+        set_choices(title_box, applied.cast_titles);
+        set_text(title_box, applied.cast_title);
     }
 
     void on_reset() override {

@@ -112,14 +112,15 @@ LRESULT cast_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
             starter_.join();
         starting_ = false;
         save_position();
-        settings.cast_metas.clear();
+        std::vector<std::wstring> metas;
         const int count = static_cast<int>(SendMessageW(titles_, CB_GETCOUNT, 0, 0));
         for (int index = 0; index < count && index < 10; ++index) {
             wchar_t text[1024] = {};
             if (SendMessageW(titles_, CB_GETLBTEXTLEN, index, 0) < 1024)
                 SendMessageW(titles_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
-            settings.cast_metas.push_back(text);
+            metas.push_back(text);
         }
+        settings.set(&session_settings::cast_metas, metas);
         sessions().set_master_volume(opening_master_);
         sessions().close();
         return FALSE;
@@ -149,7 +150,7 @@ void cast_window::on_init() {
 
 void cast_window::fill_titles() {
     SendMessageW(titles_, CB_RESETCONTENT, 0, 0);
-    for (const auto& text : settings.cast_metas)
+    for (const auto& text : settings.get(&session_settings::cast_metas))
         SendMessageW(titles_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -326,22 +327,26 @@ void cast_window::send_typed_title() {
     const std::wstring text(trimmed(typed));
     if (text.empty())
         return;
-    std::erase(settings.cast_metas, text);
-    settings.cast_metas.insert(settings.cast_metas.begin(), text);
-    if (settings.cast_metas.size() > 10)
-        settings.cast_metas.resize(10);
+    settings.edit([&](session_settings& s) {
+        std::erase(s.cast_metas, text);
+        s.cast_metas.insert(s.cast_metas.begin(), text);
+        if (s.cast_metas.size() > 10)
+            s.cast_metas.resize(10);
+    });
     fill_titles();
     SetWindowTextW(titles_, text.c_str());
     sessions().send_title(text.c_str());
-    title_tick_ = settings.cast_meta_time == until_track_changes ? 0 : std::max<DWORD>(GetTickCount(), 1);
+    title_tick_ =
+        settings.get(&session_settings::cast_meta_time) == until_track_changes ? 0 : std::max<DWORD>(GetTickCount(), 1);
 }
 
 void cast_window::choose_title_time() {
+    const int shown_time = settings.get(&session_settings::cast_meta_time);
     HMENU menu = CreatePopupMenu();
     for (int index = 0; index <= until_track_changes; ++index) {
         const std::wstring caption =
             index == until_track_changes ? L"트랙이 바뀔 때" : printed(L"%d", repeat_seconds[index]);
-        AppendMenuW(menu, MF_STRING | (index == settings.cast_meta_time ? MF_CHECKED : 0), index + 1, caption.c_str());
+        AppendMenuW(menu, MF_STRING | (index == shown_time ? MF_CHECKED : 0), index + 1, caption.c_str());
     }
     const RECT button = title_row_of(mini_, mixing_).time.place;
     POINT at{button.left, button.bottom};
@@ -349,7 +354,7 @@ void cast_window::choose_title_time() {
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd, nullptr);
     DestroyMenu(menu);
     if (chosen > 0)
-        settings.cast_meta_time = chosen - 1;
+        settings.set(&session_settings::cast_meta_time, chosen - 1);
 }
 
 void cast_window::on_command(unsigned id) {
@@ -396,7 +401,7 @@ void cast_window::on_timer() {
     if (starting_)
         return;
     if (const std::wstring texts = take_messages(); !texts.empty()) {
-        if (settings.cast_reconnect && texts.find(L"방송 송출 에러") != std::wstring::npos) {
+        if (settings.get(&session_settings::cast_reconnect) && texts.find(L"방송 송출 에러") != std::wstring::npos) {
             // A broken connection is made again at once; a failure of that shows at the next tick.
             sessions().stop();
             begin_start();
@@ -405,8 +410,9 @@ void cast_window::on_timer() {
         MessageBoxW(hwnd, (texts + L"\n").c_str(), product_name, MB_OK);
         stop();
     }
-    if (title_tick_ != 0 && settings.cast_meta_time >= 0 && settings.cast_meta_time < until_track_changes &&
-        GetTickCount() - title_tick_ >= static_cast<DWORD>(repeat_seconds[settings.cast_meta_time]) * 1000) {
+    const int meta_time = settings.get(&session_settings::cast_meta_time);
+    if (title_tick_ != 0 && meta_time >= 0 && meta_time < until_track_changes &&
+        GetTickCount() - title_tick_ >= static_cast<DWORD>(repeat_seconds[meta_time]) * 1000) {
         title_tick_ = 0;
         std::wstring title;
         {

@@ -43,3 +43,9 @@ void fill_encoder_list(form& page, int list, const std::wstring& chosen_library,
     if (chosen < 0 && !before.empty())
         page.select_text(list, before);
 }
+
+std::optional<std::wstring> chosen_encoder_library(const form& page, int list) {
+    if (const auto encoder = core::create_writer(page.selected_text(list).c_str()))
+        return file_name_of(encoder->get_module_path());
+    return std::nullopt;
+}

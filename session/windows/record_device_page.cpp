@@ -38,7 +38,7 @@ public:
 private:
     void on_create() override {
         settle_mixer_defaults();
-        const session_settings& s = settings;
+        const session_settings s = settings.get();
         set_checked(wave_radio, s.capture_type == 0);
         set_checked(kernel_radio, s.capture_type != 0);
         set_choices(device_list, mixer().capture_devices(), s.capture_device);
@@ -73,7 +73,7 @@ private:
             return false;
         MessageBoxW(owner_window(), L"현재 녹음장치가 실행되고 있습니다\n녹음/방송창을 닫은 후 설정하십시오",
                     product_name, MB_OK);
-        const session_settings& s = settings;
+        const session_settings s = settings.get();
         select(device_list, s.capture_device);
         select(playback_microphone_list, s.capture_playback_microphone);
         select(playback_wave_list, s.capture_playback_wave);
@@ -89,16 +89,18 @@ private:
     }
 
     void on_apply() override {
-        session_settings& s = settings;
-        s.capture_type = checked(wave_radio) ? 0 : 1;
-        sessions().set_capture_type(s.capture_type);
-        // Without any capture device there is nothing to choose, and the stored device stays.
-        if (selection(device_list) >= 0)
-            s.capture_device = selection(device_list);
-        s.capture_priority = selection(priority_list);
-        s.capture_playback_microphone = selection(playback_microphone_list);
-        s.capture_playback_wave = selection(playback_wave_list);
-        s.capture_record_microphone = selection(record_microphone_list);
+        const int capture_type = checked(wave_radio) ? 0 : 1;
+        settings.set(&session_settings::capture_type, capture_type);
+        sessions().set_capture_type(capture_type);
+        settings.edit([&](session_settings& s) {
+            // Without any capture device there is nothing to choose, and the stored device stays.
+            if (selection(device_list) >= 0)
+                s.capture_device = selection(device_list);
+            s.capture_priority = selection(priority_list);
+            s.capture_playback_microphone = selection(playback_microphone_list);
+            s.capture_playback_wave = selection(playback_wave_list);
+            s.capture_record_microphone = selection(record_microphone_list);
+        });
     }
 
     void on_reset() override {

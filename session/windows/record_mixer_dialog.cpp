@@ -81,11 +81,15 @@ private:
 
 void open_record_mixer_dialog(HWND owner, session_kind kind) {
     const bool cast = kind == session_kind::cast;
-    int& line = cast ? settings.cast.mixer : settings.record.mixer;
-    record_mixer_dialog dialog(line);
+    session_kind_settings session_settings::*const own = cast ? &session_settings::cast : &session_settings::record;
+    record_mixer_dialog dialog(settings.get(own).mixer);
     if (dialog.run(owner) != IDOK || !dialog.chosen)
         return;
-    line = *dialog.chosen;
+    const int line = *dialog.chosen;
+    const int volume = settings.edit([&](session_settings& s) {
+        (s.*own).mixer = line;
+        return (s.*own).mixer_volume;
+    });
     sessions().choose_record_line(line);
-    sessions().set_record_line_volume(cast ? settings.cast.mixer_volume : settings.record.mixer_volume);
+    sessions().set_record_line_volume(volume);
 }

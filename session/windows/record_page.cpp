@@ -41,7 +41,7 @@ private:
         attach_slider(pause_fade_slider, 0, 5000, L"%d 밀리초");
         attach_slider(silence_slider, -100, 0, L"%d db");
         settle_media_folders();
-        const session_settings& s = settings;
+        const session_settings s = settings.get();
         set_text(folder_edit, s.record.folder);
         set_choices(file_rule_box, {name_by_date_and_time, name_by_date, name_by_time});
         set_text(file_rule_box, s.record.file);
@@ -80,17 +80,19 @@ private:
             MessageBoxW(owner_window(), L"저장할 파일명을 입력하세요", product_name, MB_OK);
             return;
         }
-        session_settings& s = settings;
-        s.record.file = text(file_rule_box);
-        s.record.folder = text(folder_edit);
-        if (const auto encoder = core::create_writer(selected_text(encoder_list).c_str()))
-            s.record.encoder = file_name_of(encoder->get_module_path());
-        s.record_fade = checked(fade_box);
-        s.record_pause_fade = checked(pause_fade_box);
-        s.record_remove_silence = checked(silence_box);
-        s.record_fade_length = slider_pos(fade_slider);
-        s.record_pause_fade_length = slider_pos(pause_fade_slider);
-        s.record_remove_silence_db = slider_pos(silence_slider);
+        const std::optional<std::wstring> encoder = chosen_encoder_library(*this, encoder_list);
+        settings.edit([&](session_settings& s) {
+            s.record.file = text(file_rule_box);
+            s.record.folder = text(folder_edit);
+            if (encoder)
+                s.record.encoder = *encoder;
+            s.record_fade = checked(fade_box);
+            s.record_pause_fade = checked(pause_fade_box);
+            s.record_remove_silence = checked(silence_box);
+            s.record_fade_length = slider_pos(fade_slider);
+            s.record_pause_fade_length = slider_pos(pause_fade_slider);
+            s.record_remove_silence_db = slider_pos(silence_slider);
+        });
     }
 
     void on_reset() override {

@@ -1,7 +1,7 @@
 #include "session/windows/record_window.h"
 
 #include "common/core/core.h"
-#include "common/core/product.h"
+#include "common/core/job_ending.h"
 #include "session/resource.h"
 #include "session/schedule.h"
 #include "session/session_control.h"
@@ -158,17 +158,19 @@ void record_window::stop_and_tell() {
     const bool was_recording = sessions().is_started();
     const std::wstring path = current_file();
     stop();
-    if (was_recording && !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-        tell_where_it_went(path);
+    if (!was_recording)
+        return;
+    const bool kept = !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    show_job_ending(hwnd, {.unit = L"파일", .verb = L"녹음", .all_done_line = where_it_went(path)},
+                    {.total = 1, .done = kept ? 1u : 0u, .nothing_reason = L"녹음 파일이 만들어지지 않았습니다"});
 }
 
 // The name in the window is cut to its first letters, so the end of a recording names its file and folder in full.
-void record_window::tell_where_it_went(const std::wstring& path) const {
+std::wstring record_window::where_it_went(const std::wstring& path) {
     const size_t slash = path.find_last_of(L'\\');
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    const std::wstring text = L"녹음을 마쳤습니다.\n\n파일: " + name + L"\n폴더: " + folder;
-    MessageBoxW(hwnd, text.c_str(), product_name, MB_OK | MB_ICONINFORMATION);
+    return L"녹음을 마쳤습니다.\n\n파일: " + name + L"\n폴더: " + folder;
 }
 
 void record_window::stop() {

@@ -30,7 +30,7 @@ private:
     void show_buttons(bool running);
     // Stops, then names the file and folder of what was recorded.
     void stop_and_tell();
-    void tell_where_it_went(const std::wstring& path) const;
+    static std::wstring where_it_went(const std::wstring& path);
 
     bool paused_ = false;
 };

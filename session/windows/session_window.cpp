@@ -84,7 +84,7 @@ void session_window::open_session(std::optional<int> monitor_mode) {
     session_control& session = sessions();
     session.choose_record_line(own_settings().mixer);
     session.set_record_line_volume(own_settings().mixer_volume);
-    session.set_capture_type(settings.capture_type != 0 ? 1 : 0);
+    session.set_capture_type(settings.get(&session_settings::capture_type) != 0 ? 1 : 0);
     if (monitor_mode)
         session.set_monitor_mode(*monitor_mode);
     session.open();
@@ -189,8 +189,9 @@ bool session_window::change_method(bool mixing) {
     if (fading_ || mixing == mixing_)
         return false;
     mixing_ = mixing;
-    own_settings().mixing = mixing ? 0 : 1;
-    sessions().set_capture_method(own_settings().mixing);
+    const int method = mixing ? 0 : 1;
+    set_own_setting(&session_kind_settings::mixing, method);
+    sessions().set_capture_method(method);
     return true;
 }
 
@@ -221,27 +222,27 @@ void session_window::on_slider(unsigned id) {
         return;
     const int position = skin_->get_position(id);
     if (id == kind_.voice_slider) {
-        own_settings().voice_volume = position;
+        set_own_setting(&session_kind_settings::voice_volume, position);
         sessions().set_voice_volume(position);
     } else if (id == kind_.music_slider) {
-        own_settings().music_volume = position;
+        set_own_setting(&session_kind_settings::music_volume, position);
         if (!voice_on_)
             sessions().set_music_volume(position);
     } else if (id == kind_.mixer_slider) {
-        own_settings().mixer_volume = position;
+        set_own_setting(&session_kind_settings::mixer_volume, position);
         sessions().set_record_line_volume(position);
     } else if (id == kind_.duck_slider) {
-        own_settings().fade_music_volume = position;
+        set_own_setting(&session_kind_settings::fade_music_volume, position);
         skin_->set_caption(duck_text, printed(L"%d", position).c_str());
     } else if (id == kind_.fade_slider) {
-        own_settings().fade_duration = position;
+        set_own_setting(&session_kind_settings::fade_duration, position);
         skin_->set_caption(fade_text, printed(L"%d", position).c_str());
     }
 }
 
 int session_window::fade_thread::run() {
     session_window& window = window_;
-    const session_kind_settings& own = window.own_settings();
+    const session_kind_settings own = window.own_settings();
     session_control& session = sessions();
     const bool mixing = window.mixing_;
     const int music = own.music_volume;

@@ -109,7 +109,11 @@ protected:
     void add_levels(const skin_builder& add) const;
     // Sets what add_volume_sliders and add_levels made, and the radios of the method, from the settings.
     void set_shared_controls();
-    session_kind_settings& own_settings() const { return settings.*kind_.settings; }
+    session_kind_settings own_settings() const { return settings.get(kind_.settings); }
+    template <class Field>
+    void set_own_setting(Field session_kind_settings::*field, const Field& value) const {
+        settings.edit([&](session_settings& s) { (s.*kind_.settings).*field = value; });
+    }
 
     const session_window_kind& kind_;
     std::unique_ptr<skin> skin_;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::int64_t max_sheet_size = 1 << 20;
-
 struct text_command {
     std::string_view keyword;
     std::wstring list_info::*for_album;
@@ -30,13 +28,14 @@ struct number_command {
     double list_info::*field;
     bool counts_for_album;
     std::size_t least_length;
+    bool is_gain;
 };
 
 constexpr number_command number_commands[] = {
-    {"REM REPLAYGAIN_ALBUM_GAIN", &list_info::album_gain, true, 4},
-    {"REM REPLAYGAIN_ALBUM_PEAK", &list_info::album_peak, true, 1},
-    {"REM REPLAYGAIN_TRACK_GAIN", &list_info::track_gain, false, 4},
-    {"REM REPLAYGAIN_TRACK_PEAK", &list_info::track_peak, false, 1},
+    {"REM REPLAYGAIN_ALBUM_GAIN", &list_info::album_gain, true, 4, true},
+    {"REM REPLAYGAIN_ALBUM_PEAK", &list_info::album_peak, true, 1, false},
+    {"REM REPLAYGAIN_TRACK_GAIN", &list_info::track_gain, false, 4, true},
+    {"REM REPLAYGAIN_TRACK_PEAK", &list_info::track_peak, false, 1, false},
 };
 
 // A quoted text, or else one word.
@@ -103,8 +102,10 @@ private:
                 fields.*(track_ ? command.for_track : command.for_album) = decoded(value_in(*arguments));
         for (const number_command& command : number_commands) {
             std::string_view value = value_in(line.arguments_of(command.keyword).value_or(""));
-            if (value.size() >= command.least_length && (track_ || command.counts_for_album))
-                fields.*command.field = parse_double(decoded(value)).value_or(0);
+            if (value.size() >= command.least_length && (track_ || command.counts_for_album)) {
+                const std::optional<double> number = parse_double(decoded(value));
+                fields.*command.field = command.is_gain ? list_info::gain_of(number) : number.value_or(0);
+            }
         }
     }
 
@@ -147,7 +148,7 @@ private:
 
 cue_sheet cue_sheet::parse(stream& source) {
     std::int64_t size = source.get_size();
-    if (size < 0 || size > max_sheet_size)
+    if (size < 0 || size > largest_size)
         return {};
     std::string bytes(std::size_t(size), '\0');
     source.seek(0, SEEK_SET);
@@ -158,11 +159,11 @@ cue_sheet cue_sheet::parse(stream& source) {
 
 cue_sheet cue_sheet::parse(std::string_view bytes) {
     cue_sheet sheet;
-    sheet.mark = mark_at_start(bytes);
-    bytes.remove_prefix(bytes_of(sheet.mark).size());
-    const bool utf16 = sheet.mark == byte_order_mark::utf16_le || sheet.mark == byte_order_mark::utf16_be;
-    sheet.text = utf16 ? to_utf8(from_utf16(bytes, sheet.mark == byte_order_mark::utf16_be)) : std::string(bytes);
-    sheet.utf8 = sheet.mark != byte_order_mark::none || reads_as_utf8(sheet.text);
+    decoded_text decoded = decode_text(bytes);
+    sheet.form = decoded.form;
+    sheet.utf8 = decoded.form.encoding != file_encoding::code_page;
+    bytes.remove_prefix(mark_of(sheet.form).size());
+    sheet.text = is_wide(sheet.form.encoding) ? to_utf8(decoded.text) : std::string(bytes);
     sheet_parser(sheet).run();
     return sheet;
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "common/core/text.h"
+#include "common/ui/unread_paths.h"
 #include "contracts/list_info.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ struct cue_track {
 };
 
 struct cue_sheet {
+    // A larger sheet is not read, and the window that was to add it says so.
+    static constexpr std::int64_t largest_size = largest_cue_sheet_size;
+
     // Lines that make no sense are skipped. A sheet that cannot be read has no tracks.
     static cue_sheet parse(stream& source);
     static cue_sheet parse(std::string_view bytes);
@@ -28,8 +33,8 @@ struct cue_sheet {
     // Null when there is none. An empty `file` matches any.
     const cue_track* find(int number, std::wstring_view file) const;
 
-    std::string text; // without the byte-order mark; a sheet in UTF-16 is here in UTF-8
-    byte_order_mark mark = byte_order_mark::none;
-    bool utf8 = false;             // a mark, or non-ASCII bytes all valid UTF-8; otherwise the system's code page
+    std::string text;              // without the byte-order mark; a sheet in UTF-16 or UTF-32 is here in UTF-8
+    text_form form;                // how the file holds it
+    bool utf8 = false;             // `text` is UTF-8, not in the system's code page
     std::vector<cue_track> tracks; // the audio tracks that have a start
 };

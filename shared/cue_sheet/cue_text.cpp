@@ -47,3 +47,10 @@ double cue_seconds(std::string_view time) {
     }
     return frames / cue_frames_per_second;
 }
+
+bool fits_code_page(const list_info& track) {
+    for (const std::wstring* text : {&track.title, &track.artist, &track.album, &track.date, &track.genre})
+        if (!fits_ansi(*text))
+            return false;
+    return true;
+}

@@ -1,6 +1,8 @@
 // The values and times of cue sheet lines, written as the sheet reader takes them back.
 #pragma once
 
+#include "contracts/list_info.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,10 @@ constexpr int cue_frames_per_second = 75;
 std::wstring cue_value(std::wstring value);
 // The same between double quotes.
 std::wstring cue_quoted(std::wstring_view value);
+
+// Whether the code page holds every text of the track that a sheet writes: its title, artist, album, date and genre.
+// Where one does not, the sheet is written in UTF-8 with the mark, since the code page would turn it into "?".
+bool fits_code_page(const list_info& track);
 
 // "mm:ss:ff" with as many digits of minutes as it takes. A part of a frame is dropped, less the rounding that adding
 // up lengths leaves behind, so that a time read from a sheet is written back as it stood.

@@ -8,7 +8,7 @@ class ape_tag_component : public basic_tag {
 public:
     const wchar_t* get_field(const wchar_t* name) final;
     void set_field(const wchar_t* name, const wchar_t* value) final;
-    bool update() final { return source() && container_.update(written_); }
+    bool update() final { return source() && container_.update(starts_with_id3v2_ ? vumo_tag::id3v2 : written_); }
     bool can_update() final { return true; }
     void remove() final { container_.remove(); }
 
@@ -17,13 +17,13 @@ protected:
 
     // Reads the audio's header and calls `describe`.
     virtual bool probe(stream& source) = 0;
-    // For a probe that finds the file keeping its fields in another tag than the format's own.
-    void write_as(vumo_tag::mode written) { written_ = written; }
 
 private:
-    bool read(stream& source, const list_info*) final { return container_.set_stream(&source) && probe(source); }
+    bool read(stream& source, const list_info*) final;
 
     vumo_tag::mode written_;
+    // The fields are read from such a tag, so they are written there too, and the tags at the end follow.
+    bool starts_with_id3v2_ = false;
     vumo_tag container_;
     std::wstring value_buffer_;
 };

@@ -47,6 +47,7 @@ void insert_disc() {
 
 std::wstring plain(std::wstring text) {
     text = text.substr(0, text.find(L'\t'));
+    text = text.substr(0, text.find_last_not_of(L' ') + 1);
     std::wstring kept;
     for (std::size_t at = 0; at < text.size(); ++at)
         if (text[at] != L'&' || (at + 1 < text.size() && text[++at] == L'&'))

@@ -1,4 +1,5 @@
 #include "common/core/config_section.h"
+#include "common/core/file_replacement.h"
 #include "common/core/text.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -78,6 +79,20 @@ TEST_F(host, plays_a_folder_and_hands_later_starts_to_the_running_player) {
     EXPECT_EQ(stored_names(), "c d b");
 }
 
+TEST_F(host, plays_a_list_from_the_shell_and_names_the_entries_that_gave_no_row) {
+    const std::wstring track = tone_file(L"a.wav", 500);
+    auto player = kit::start_player({kit::temp_file(L"목록.m3u8", to_utf8(track + L"\r\n없는 곡.wav\r\n"))});
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    wchar_t said[500] = {};
+    GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
+    EXPECT_EQ(std::wstring(said),
+              L"목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav"));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(hears(500));
+    EXPECT_EQ(quit(player), 0u);
+}
+
 TEST_F(host, the_settings_make_it_append_and_start_playing) {
     config_section(L"app").write_bool(L"shell", true);
     auto first_run = kit::start_player({tone_file(L"a.wav", 500)});
@@ -121,6 +136,37 @@ TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole)
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(kit::settings_file(), stored);
     EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+}
+
+// Saves that a kill cuts short, beside the settings and among the music: their temporary files stay behind.
+CHILD_SCRIPT(saves_killed_midway) {
+    file_replacement settings(kit::program_path(L"vumo_player.ini"));
+    settings.write("[app]\r\n");
+    file_replacement tag(kit::temp_path(L"음악\\곡.mp3"));
+    tag.write("ID3");
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+TEST_F(host, clears_what_a_killed_save_left_at_its_next_start_and_nothing_else) {
+    const std::wstring music = kit::temp_folder(L"음악");
+    kit::write_file(music + L"\\곡.mp3", "audio");
+    kit::write_file(music + L"\\~0badf00d.tmp", "another program's");
+    EXPECT_EQ(kit::start_child(L"saves_killed_midway").wait(), 3u);
+    const auto temporary = [](const std::wstring& folder) {
+        std::vector<std::wstring> found;
+        for (const std::wstring& name : kit::names_in(folder))
+            if (name.starts_with(L"~") && name.ends_with(L".tmp"))
+                found.push_back(name);
+        return found;
+    };
+    ASSERT_EQ(temporary(music).size(), 2u) << "the kill left the tag's temporary file";
+    ASSERT_EQ(temporary(kit::program_path(L"")).size(), 1u) << "the kill left the settings' temporary file";
+
+    EXPECT_EQ(quit(kit::start_player()), 0u);
+
+    EXPECT_EQ(kit::names_in(music), (std::vector<std::wstring>{L"~0badf00d.tmp", L"곡.mp3"}));
+    EXPECT_EQ(kit::read_file(music + L"\\곡.mp3"), "audio");
+    EXPECT_THAT(temporary(kit::program_path(L"")), testing::IsEmpty());
 }
 
 // The shell's libraries are large, and only a drag, a folder dialog or a first recording needs them. The 64-bit program

@@ -89,4 +89,14 @@ BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD
     return succeeded && fitting == size;
 }
 
+std::wstring small_folder;
+
+BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
+    wchar_t path[MAX_PATH] = L"";
+    GetFinalPathNameByHandleW(file, path, MAX_PATH, 0);
+    return small_folder.empty() || std::wstring_view(path).find(small_folder) == std::wstring_view::npos
+               ? WriteFile(file, data, size, written, position)
+               : write_to_small_disk(file, data, size, written, position);
+}
+
 } // namespace kit

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace kit {
 
@@ -15,5 +16,10 @@ void replace_import(const wchar_t* importer, const wchar_t* exporter, const char
 // fails with ERROR_DISK_FULL.
 extern std::int64_t small_disk_room;
 BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position);
+
+// The same for the files whose path holds `small_folder`; others are written as usual. For a library such as the C
+// runtime, through which this program's own files are written too.
+extern std::wstring small_folder;
+BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position);
 
 } // namespace kit

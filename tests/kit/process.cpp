@@ -71,13 +71,20 @@ DWORD process::wait() const {
     return *exit_code();
 }
 
+void process::watch_window(const std::wstring& window_class) {
+    watch_ = std::make_unique<window_watch>(handle_.get(), window_class);
+}
+
 void process::kill() {
+    watch_.reset();
     if (handle_ && TerminateProcess(handle_.get(), killed_exit_code))
         WaitForSingleObject(handle_.get(), INFINITE);
 }
 
 process start_player(const std::vector<std::wstring>& arguments) {
-    return process(L"vumo_player.exe", arguments);
+    process player(L"vumo_player.exe", arguments);
+    player.watch_window(L"VuMoMainWindow");
+    return player;
 }
 
 process start_child(const std::wstring& name) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "common/core/handles.h"
+#include "tests/kit/window_watch.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +28,12 @@ public:
     // Ends it on the spot, as a power cut would.
     void kill();
 
+    // Fails the test whenever its main window's thread stops taking messages; see window_watch.h.
+    void watch_window(const std::wstring& window_class);
+
 private:
     unique_handle handle_;
+    std::unique_ptr<window_watch> watch_;
 };
 
 process start_player(const std::vector<std::wstring>& arguments = {});

@@ -1,5 +1,7 @@
 #include "tests/kit/wait.h"
 
+#include "tests/kit/window_watch.h"
+
 #include <windows.h>
 
 namespace kit {
@@ -23,6 +25,7 @@ bool wait_until(const std::function<bool()>& condition, int timeout_ms) {
 }
 
 void pump_messages() {
+    const window_watch::dispatching dispatching;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message_filter && message_filter(message))

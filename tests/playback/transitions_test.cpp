@@ -200,6 +200,17 @@ TEST_F(transitions, the_played_samples_fade_out_with_the_output) {
     EXPECT_EQ(level_at(drawn, drawn.frames() - 1), 16384);
 }
 
+// What the listeners are given of a track that hands over to its successor fades as its output does.
+TEST_F(transitions, the_played_samples_fade_out_beneath_a_successor) {
+    settings->set_fade(true, 200);
+    settings->set_auto_cross(true, -300);
+    play_to_the_end({track_of(L"a", steady(2)), track_of(L"b", kit::silence(1))});
+
+    const kit::sound tapped = kit::trim_silence(kit::from_pcm(rig()->tapped_audio));
+    ASSERT_GT(tapped.frames(), 0u);
+    EXPECT_LT(level_at(tapped, tapped.frames() - 1), 100);
+}
+
 TEST_F(transitions, a_track_is_heard_to_its_end_before_one_of_another_format) {
     const kit::sound first = kit::noise(1.3), second = kit::noise(0.7, 2, 48000, 1);
     play_to_the_end({track_of(L"a", first), track_of(L"b", second)});

@@ -6,6 +6,9 @@
 #include "contracts/menu_group.h"
 #include "tests/kit/tools.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using run = kit::loaded_libraries;
@@ -180,7 +183,7 @@ TEST(persistence, a_list_that_cannot_be_read_or_written_keeps_its_file_and_the_u
     }
     EXPECT_EQ(kit::read_file(stored_file(L"A")), stored);
     ASSERT_EQ(boxes.seen.size(), 2u);
-    EXPECT_EQ(boxes.seen[1], L"재생 목록을 저장하지 못했습니다\n\nA");
+    EXPECT_EQ(boxes.seen[1], L"재생 목록을 저장하지 못했습니다\n\n다음 재생 목록은 저장하지 못했습니다:\n\nA");
 }
 
 TEST(playlist_menus, switch_the_list_on_show_and_send_rows_to_other_lists) {
@@ -216,6 +219,31 @@ TEST(playlist_menus, refuse_while_the_list_on_show_is_being_filled) {
     EXPECT_EQ(boxes.seen, texts(2, L"현재 목록창에 리스트업 중입니다\n완료후 작업이 가능합니다"));
     EXPECT_EQ(main_player().playlist_count(), 2);
     EXPECT_EQ(active_list().count(), 1);
+}
+
+// A decoder formats a stream's title with the player's format on the playback thread, while the display page may be
+// setting another. The formats are long enough for the heap to give each pages of its own, which go back to the system
+// when a text is freed: a format read after it was replaced faults, or reads letters of neither.
+TEST(title_format, a_new_one_is_read_whole_by_a_playback_thread) {
+    run program(started);
+    play_manager& player = main_player();
+    const std::wstring formats[] = {std::wstring(600'000, L'가'), std::wstring(700'000, L'나')};
+    player.set_title_format(formats[0].c_str());
+    std::atomic<bool> done = false;
+    std::atomic<int> reads = 0, torn = 0;
+    std::thread playback([&] {
+        while (!done) {
+            const std::wstring read = player.get_title_format();
+            if (read != formats[0] && read != formats[1])
+                ++torn;
+            ++reads;
+        }
+    });
+    for (int change = 1; reads < 2000; ++change)
+        player.set_title_format(formats[change % 2].c_str());
+    done = true;
+    playback.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " formats";
 }
 
 } // namespace

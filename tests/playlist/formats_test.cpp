@@ -2,6 +2,7 @@
 #include "tests/playlist/support.h"
 
 #include "common/core/paths.h"
+#include "contracts/file_type_record.h"
 #include "contracts/playlist_reader.h"
 #include "playlist/formats/entry_paths.h"
 #include "tests/kit/server.h"
@@ -38,6 +39,8 @@ std::string utf16_file(const std::wstring& text, const char* codec) {
                 {path, to_utf8(text), codec});
     return kit::read_file(path);
 }
+
+file_type_registrar toy_type(file_type::audio, L"Toy", L"*.toy");
 
 struct playlist_files : testing::Test {
     std::wstring beside(const std::wstring& name) { return join_path(folder, name); }
@@ -92,7 +95,7 @@ TEST_F(playlist_files, every_format_brings_back_every_name_to_its_own_file) {
 TEST_F(playlist_files, the_text_formats_are_written_as_other_programs_expect) {
     main_player().set_title_format(L"%title%");
     add_records(list, {{.length = 215.9, .path = beside(L"한.mp3"), .title = L"one\rFile9=x"},
-                       {.length = -1, .path = L"mms://radio.invalid/"}});
+                       {.length = 0, .path = L"mms://radio.invalid/"}});
     for (auto [name, bytes] :
          {std::pair{L"a.m3u", "\xC7\xD1.mp3\r\nmms://radio.invalid/\r\n"},
           {L"a.m3u8", "\xEF\xBB\xBF한.mp3\r\nmms://radio.invalid/\r\n"},
@@ -166,6 +169,23 @@ TEST_F(playlist_files, the_own_format_keeps_every_field_whole) {
     EXPECT_EQ(tracks[2].artist, L"bell");
 }
 
+// A stored 0 has always meant a track without a gain, and still does; a gain of 0 dB that a tag gave stays a gain.
+TEST_F(playlist_files, the_own_format_keeps_a_gain_of_0_db_apart_from_none) {
+    add_records(list, {{.track_gain = list_info::gain_of(0.0), .path = L"C:\\tagged.mp3"},
+                       {.album_gain = list_info::gain_of(0.0), .path = L"C:\\album.mp3"}});
+    ASSERT_TRUE(list.save(beside(L"a.vpl").c_str()));
+    kit::write_file(beside(L"old.vpl"), R"(<playlist><file path="C:\old.mp3" track_gain="0.000000"/></playlist>)");
+
+    const std::vector<list_info> saved = tracks_in(beside(L"a.vpl")), old = tracks_in(beside(L"old.vpl"));
+    ASSERT_EQ(saved.size(), 2u);
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_TRUE(list_info::has_gain(saved[0].track_gain));
+    EXPECT_FALSE(list_info::has_gain(saved[0].album_gain));
+    EXPECT_FALSE(list_info::has_gain(saved[1].track_gain));
+    EXPECT_TRUE(list_info::has_gain(saved[1].album_gain));
+    EXPECT_FALSE(list_info::has_gain(old[0].track_gain));
+}
+
 TEST_F(playlist_files, older_files_of_the_own_format_are_read) {
     kit::write_file(beside(L"old.IPL"), R"(<list><group>
         <file PATH="C:\a.mp3" Jenre="rock" filename="old" subtrack="2" time="none" unknown="1"/>
@@ -222,22 +242,23 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
         {L"holes.pls",
          "[other]\nFile2=x\n[Playlist]\n; note\nFILE3 = c.mp3\ntitle3=\"Third\"\nFile1=http://h/?a=b\nFile4=d\n"
          "numberOfEntries=3\n",
-         texts{L"http://h/?a=b", beside(L"c.mp3") + L" <Third>"}},
+         texts{L"http://h/?a=b", beside(L"c.mp3") + L" <Third>", beside(L"d")}},
         {L"boastful.pls", "\xEF\xBB\xBF[playlist]\nNumberOfEntries=2147483647\nFile1=C:\\한\n", texts{L"C:\\한"}},
         {L"utf-8.pls", "[playlist]\nNumberOfEntries=1\nFile1=C:\\음악\\한.mp3\nTitle1=첫 곡\n",
          texts{L"C:\\음악\\한.mp3 <첫 곡>"}},
         {L"cp949.pls", "[playlist]\nNumberOfEntries=1\nFile1=C:\\\xC7\xD1.mp3\n", texts{L"C:\\한.mp3"}},
         {L"utf-16be.pls", utf16_file(L"[playlist]\r\nNumberOfEntries=1\r\nFile1=C:\\🎵.mp3\r\n", "utf-16-be"),
          texts{L"C:\\🎵.mp3"}},
-        {L"no count.pls", "[playlist]\nFile1=a.mp3\n", std::nullopt},
+        {L"no count.pls", "[playlist]\nFile1=a.mp3\n", texts{beside(L"a.mp3")}},
+        {L"no section.pls", "File1=a.mp3\n", std::nullopt},
         {L"a.wpl",
          "<smil><seq>\r\n<MEDIA SRC=\"C:\\노래 &amp; It&apos;s &#x1F3B8;.mp3\" tid=\"1\"/>\r\n"
          "<media src='R&B; \"b\".mp3'/>\r\n<media\r\nsrc=\"split.mp3\"/>\r\n</seq></smil>",
-         texts{L"C:\\노래 & It's 🎸.mp3", beside(L"R&B; \"b\".mp3")}},
+         texts{L"C:\\노래 & It's 🎸.mp3", beside(L"R&B; \"b\".mp3"), beside(L"split.mp3")}},
         {L"a.asx",
          "<ASX>\n<Entry><Ref HREF = \"mms://h/a?x=1&y=2&amp;z\" /></Entry>\n<ref href=\xC7\xD1.wma/>\n<ref>\n"
          "<ref href=\"late.wma\"/>",
-         texts{L"mms://h/a?x=1&y=2&z", beside(L"한.wma")}},
+         texts{L"mms://h/a?x=1&y=2&z", beside(L"한.wma"), beside(L"late.wma")}},
         {L"a.txt", "a.mp3", std::nullopt},
     };
     for (const auto& [name, bytes, entries] : cases) {
@@ -245,6 +266,40 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
         EXPECT_EQ(listed_in(beside(name)), entries) << name;
     }
     EXPECT_EQ(listed_in(beside(L"missing.m3u")), std::nullopt);
+}
+
+TEST_F(playlist_files, an_entry_that_names_a_folder_gives_the_tracks_in_and_below_it) {
+    const std::wstring album = kit::temp_folder(L"앨범");
+    for (const wchar_t* name : {L"앨범\\b", L"앨범\\a", L"앨범\\CD 2\\c"})
+        toy_track(name);
+    kit::write_file(join_path(album, L"notes.txt"), "not a track");
+    kit::write_file(beside(L"folders.m3u8"), to_utf8(album + L"\r\n" + album + L"\\CD 2\r\n"));
+
+    ASSERT_TRUE(list.add(beside(L"folders.m3u8").c_str()));
+    // In the order of their paths' characters, as a dropped folder gives them.
+    EXPECT_EQ(column(list, &list_info::title), (texts{L"c", L"a", L"b", L"c"}));
+    const list_report report = list.take_list_report();
+    EXPECT_EQ(std::pair(report.kept, report.named), std::pair(2, 2));
+}
+
+TEST_F(playlist_files, each_entry_that_gives_no_row_is_named_once_with_the_count_of_all) {
+    const std::wstring a = toy_track(L"a"), b = toy_track(L"b");
+    kit::write_file(beside(L"inner.asx"), to_utf8(L"<asx><entry><ref/></entry><entry><ref href=\"" + b +
+                                                  L"\"/></entry><entry><ref href=\"gone.wma\"/></entry></asx>"));
+    kit::write_file(beside(L"outer.m3u8"), to_utf8(a + L"\r\ninner.asx\r\nmissing.toy\r\nouter.m3u8\r\n"));
+    kit::write_file(beside(L"empty.pls"), "[playlist]\r\nNumberOfEntries=1\r\nFile1=\r\n");
+
+    ASSERT_TRUE(list.add(beside(L"outer.m3u8").c_str()));
+    EXPECT_EQ(column(list, &list_info::title), (texts{L"a", L"b"}));
+    const list_report report = list.take_list_report();
+    EXPECT_EQ(std::pair(report.kept, report.named), std::pair(2, 6)) << "a nested list counts by its entries";
+    EXPECT_EQ(report.first_unread,
+              (texts{L"<ref/>", beside(L"gone.wma"), beside(L"missing.toy"), beside(L"outer.m3u8")}));
+
+    ASSERT_TRUE(list.add(beside(L"empty.pls").c_str()));
+    ASSERT_TRUE(list.add(a.c_str()));
+    EXPECT_EQ(list.take_list_report().first_unread, texts{L"File1="}) << "the earlier report was taken";
+    EXPECT_EQ(list.take_list_report().named, 0);
 }
 
 TEST_F(playlist_files, a_line_longer_than_any_path_is_skipped_without_being_held) {

@@ -81,18 +81,20 @@ open(out, "wb").write(stream)
 };
 
 void broadcast_to(int port) {
-    settings.cast_server_type = 2;
-    settings.cast_address = L"127.0.0.1";
-    settings.cast_port = port;
-    settings.cast_password = L"shout-secret";
-    settings.cast_mount = L"live";
-    settings.cast_save = true;
-    settings.cast.folder = kit::temp_path(L"방송");
-    settings.cast.file = L"사본";
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 2;
+        s.cast_address = L"127.0.0.1";
+        s.cast_port = port;
+        s.cast_password = L"shout-secret";
+        s.cast_mount = L"live";
+        s.cast_save = true;
+        s.cast.folder = kit::temp_path(L"방송");
+        s.cast.file = L"사본";
+    });
 }
 
 std::string stream_copy() {
-    return kit::read_file(settings.cast.folder + L"\\사본.mp3");
+    return kit::read_file(settings.get().cast.folder + L"\\사본.mp3");
 }
 
 // From a thread beside the window's: clicks the window's stop button and waits for the stop; false when it did not
@@ -150,7 +152,7 @@ TEST(broadcast_stop, the_window_stops_at_once_while_the_server_no_longer_reads_a
     stalling_peer peer(20'000);
     ASSERT_TRUE(peer.listening);
     broadcast_to(peer.status_page.port());
-    settings.cast_reconnect = false;
+    settings.set(&session_settings::cast_reconnect, false);
 
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
@@ -210,7 +212,7 @@ TEST(broadcast_stop, a_server_that_reads_gets_the_whole_stream_to_its_end) {
     const std::string copy = stream_copy();
     EXPECT_GT(copy.size(), 20'000u);
     EXPECT_TRUE(received == copy) << received.size() << " bytes received, " << copy.size() << " copied";
-    EXPECT_GT(kit::ffmpeg::decode(settings.cast.folder + L"\\사본.mp3").seconds(), 1.0);
+    EXPECT_GT(kit::ffmpeg::decode(settings.get().cast.folder + L"\\사본.mp3").seconds(), 1.0);
 }
 
 } // namespace

@@ -52,13 +52,11 @@ static_component_registrar<title_witness> witness;
 class broadcast : public testing::Test {
 protected:
     void SetUp() override {
-        settings.cast_server_type = 1;
-        settings.cast_address = L"127.0.0.1";
-        settings.cast_port = server.port();
-        settings.cast_password = L"test-password";
-        settings.cast_mount = L"live.mp3";
-        settings.cast_name = L"VuMo Test FM";
-        settings.cast.folder = kit::temp_path(L"방송");
+        cast_to(server);
+        settings.edit([&](session_settings& s) {
+            s.cast_name = L"VuMo Test FM";
+            s.cast.folder = kit::temp_path(L"방송");
+        });
     }
 
     void play_tone() {
@@ -105,46 +103,51 @@ TEST_F(broadcast, a_title_reported_while_the_session_starts_reaches_the_sinks) {
 }
 
 TEST_F(broadcast, a_wrong_password_is_refused_with_the_message) {
-    settings.cast_password = L"wrong";
+    settings.set(&session_settings::cast_password, L"wrong");
     EXPECT_FALSE(start_cast_session());
     EXPECT_EQ(take_messages(), L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
     sessions().close();
 }
 
 TEST_F(broadcast, the_copy_holds_the_stream_and_a_second_one_keeps_the_first) {
-    settings.cast_save = true;
-    settings.cast.file = L"저녁 방송";
+    settings.edit([&](session_settings& s) {
+        s.cast_save = true;
+        s.cast.file = L"저녁 방송";
+    });
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(start_cast_session()) << take_messages();
         ASSERT_TRUE(kit::wait_until([] { return status.bytes_sent > 20'000; }));
         sessions().stop();
         sessions().close();
     }
-    EXPECT_EQ(kit::names_in(settings.cast.folder), (std::vector<std::wstring>{L"저녁 방송 (2).mp3", L"저녁 방송.mp3"}));
-    EXPECT_GT(kit::ffmpeg::decode(settings.cast.folder + L"\\저녁 방송.mp3").seconds(), 0.5);
+    EXPECT_EQ(kit::names_in(settings.get().cast.folder),
+              (std::vector<std::wstring>{L"저녁 방송 (2).mp3", L"저녁 방송.mp3"}));
+    EXPECT_GT(kit::ffmpeg::decode(settings.get().cast.folder + L"\\저녁 방송.mp3").seconds(), 0.5);
 }
 
 TEST_F(broadcast, the_internal_server_feeds_listeners_refuses_a_wrong_password_and_ends_on_stop) {
-    settings.cast_server_type = 0;
-    settings.cast_port = kit::free_port();
-    settings.cast_password = L"internal-secret";
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 0;
+        s.cast_port = kit::free_port();
+        s.cast_password = L"internal-secret";
+    });
     kit::ship_internal_server_settings();
     play_tone();
     ASSERT_TRUE(start_cast_session()) << take_messages();
 
-    const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(settings.cast_port) + L"/live.mp3";
+    const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(settings.get().cast_port) + L"/live.mp3";
     const auto heard = kit::ffmpeg::decode(url, {"-t", "3"});
     EXPECT_GT(heard.seconds(), 2.5);
     EXPECT_NEAR(kit::dominant_frequency(heard.between(0.5, 2.5)), 441, 3);
 
-    auto intruder = kit::connection::to_port(settings.cast_port);
+    auto intruder = kit::connection::to_port(settings.get().cast_port);
     intruder.send("SOURCE /other.mp3 HTTP/1.0\r\nAuthorization: Basic c291cmNlOndyb25n\r\n\r\n");
     EXPECT_THAT(intruder.read_request(), testing::StartsWith("HTTP/1.0 401"));
 
     sessions().stop();
     sessions().close();
     EXPECT_FALSE(FindWindowW(L"VuMo Cast Server", L"VuMo Cast Server"));
-    EXPECT_FALSE(kit::connection::to_port(settings.cast_port).is_open());
+    EXPECT_FALSE(kit::connection::to_port(settings.get().cast_port).is_open());
     EXPECT_EQ(kit::xmllint::xpath(kit::program_path(L"icecast.xml"), "string(//source-password)"), "internal-secret");
 }
 
@@ -173,7 +176,7 @@ TEST_F(broadcast, the_cast_window_starts_sends_a_typed_title_and_stops) {
     ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
     kit::click(kit::point_in(window, 279, 17));
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
-    EXPECT_EQ(settings.cast_metas, std::vector<std::wstring>{L"Live from the studio"});
+    EXPECT_EQ(settings.get().cast_metas, std::vector<std::wstring>{L"Live from the studio"});
 }
 
 TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
@@ -189,7 +192,7 @@ TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
         else
             connection.read_to_end();
     });
-    settings.cast_port = flaky.port();
+    settings.set(&session_settings::cast_port, flaky.port());
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
@@ -206,7 +209,7 @@ TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
 
 TEST_F(broadcast, the_window_answers_while_a_silent_server_keeps_the_login_waiting) {
     kit::server silent([](kit::connection& connection) { connection.read_to_end(); });
-    settings.cast_port = silent.port();
+    settings.set(&session_settings::cast_port, silent.port());
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
@@ -237,9 +240,11 @@ TEST_F(broadcast, the_window_answers_while_a_silent_server_keeps_the_login_waiti
 TEST_F(broadcast, a_shoutcast_server_takes_the_icy_login_and_shows_its_listeners) {
     shoutcast_peer peer;
     ASSERT_TRUE(peer.bound);
-    settings.cast_server_type = 2;
-    settings.cast_port = peer.status_page.port();
-    settings.cast_password = L"shout-secret";
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 2;
+        s.cast_port = peer.status_page.port();
+        s.cast_password = L"shout-secret";
+    });
     ASSERT_TRUE(start_cast_session()) << take_messages();
     EXPECT_TRUE(kit::wait_until([] { return status.listener_count == 3; }));
     EXPECT_TRUE(kit::wait_until([&] { return peer.streamed > 10'000; }));

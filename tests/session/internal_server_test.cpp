@@ -87,12 +87,14 @@ class internal_server : public testing::Test {
 protected:
     void SetUp() override {
         first_component<playback_settings>()->set_output(L"Silent");
-        settings.cast_server_type = 0;
-        settings.cast_address = L"127.0.0.1";
-        settings.cast_port = kit::free_port();
-        settings.cast_password = L"internal-secret";
-        settings.cast_mount = L"live.mp3";
-        settings.cast_name = L"VuMo Test FM";
+        settings.edit([&](session_settings& s) {
+            s.cast_server_type = 0;
+            s.cast_address = L"127.0.0.1";
+            s.cast_port = kit::free_port();
+            s.cast_password = L"internal-secret";
+            s.cast_mount = L"live.mp3";
+            s.cast_name = L"VuMo Test FM";
+        });
         kit::ship_internal_server_settings();
     }
 
@@ -111,7 +113,9 @@ protected:
         sessions().close();
     }
 
-    std::wstring mount_url() const { return L"http://127.0.0.1:" + std::to_wstring(settings.cast_port) + L"/live.mp3"; }
+    std::wstring mount_url() const {
+        return L"http://127.0.0.1:" + std::to_wstring(settings.get().cast_port) + L"/live.mp3";
+    }
 
     kit::loaded_libraries libraries{kit::stage::initialised};
 };
@@ -150,7 +154,7 @@ TEST_F(internal_server, our_player_plays_the_mount_opened_by_its_address) {
     sessions().stop();
     sessions().close();
     EXPECT_FALSE(FindWindowW(L"VuMo Cast Server", L"VuMo Cast Server"));
-    EXPECT_FALSE(kit::connection::to_port(settings.cast_port).is_open());
+    EXPECT_FALSE(kit::connection::to_port(settings.get().cast_port).is_open());
 }
 
 } // namespace

@@ -315,7 +315,7 @@ protected:
         use_ks_platform(&card);
         heard().clear();
         status.ks_monitor = true;
-        settings.capture_device = 0;
+        settings.set(&session_settings::capture_device, 0);
     }
     void TearDown() override { use_ks_platform(nullptr); }
 
@@ -399,7 +399,7 @@ TEST_P(refused_device, opens_nothing_and_the_session_says_so) {
 INSTANTIATE_TEST_SUITE_P(
     kernel_streaming, refused_device,
     testing::Values(
-        refusal{"no_filter_at_the_device_position", [](auto&) { settings.capture_device = 1; }},
+        refusal{"no_filter_at_the_device_position", [](auto&) { settings.set(&session_settings::capture_device, 1); }},
         refusal{"a_capture_filter_without_a_render_filter", [](auto& card) { card.render_filters.clear(); }},
         refusal{"a_filter_that_does_not_open", [](auto& card) { card.capture_filters[0].opens = false; }},
         refusal{"a_capture_pin_refused", [](auto& card) { card.capture_filters[0].pins[1].formats.clear(); }},
@@ -446,7 +446,7 @@ TEST_F(kernel_streaming, the_speaker_hears_the_voice_only_while_it_is_on_in_the_
 }
 
 TEST_F(kernel_streaming, a_recording_takes_the_voice_from_the_capture_pin) {
-    settings.record.folder = kit::temp_path(L"녹음");
+    settings.edit([&](session_settings& s) { s.record.folder = kit::temp_path(L"녹음"); });
     sessions().prepare();
     sessions().set_capture_type(1);
     ASSERT_TRUE(sessions().open());

@@ -4,6 +4,8 @@
 #include "common/ui/config_container.h"
 #include "common/ui/form.h"
 #include "contracts/config_page.h"
+#include "session/capture/player_tap.h"
+#include "session/session_engine.h"
 #include "session/session_settings.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -13,7 +15,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -56,10 +60,10 @@ TEST_F(cast_page, masks_the_password_and_stores_what_it_checked) {
     shown().set_text(1010, L"8123");
     shown().set_text(1038, L"live.mp3");
     page->apply();
-    EXPECT_EQ(settings.cast_password, L"새 비밀");
-    EXPECT_EQ(settings.cast_port, 8123);
-    EXPECT_EQ(settings.cast_mount, L"live.mp3");
-    EXPECT_EQ(settings.cast.encoder, L"vumo_enc_lame.dll");
+    EXPECT_EQ(settings.get().cast_password, L"새 비밀");
+    EXPECT_EQ(settings.get().cast_port, 8123);
+    EXPECT_EQ(settings.get().cast_mount, L"live.mp3");
+    EXPECT_EQ(settings.get().cast.encoder, L"vumo_enc_lame.dll");
 }
 
 TEST_F(cast_page, refuses_a_low_port_for_the_internal_server_and_stores_nothing) {
@@ -70,8 +74,8 @@ TEST_F(cast_page, refuses_a_low_port_for_the_internal_server_and_stores_nothing)
                        const HWND box = kit::wait_for_window(L"VuMo Player");
                        PostMessageW(box, WM_CLOSE, 0, 0);
                    });
-    EXPECT_EQ(settings.cast_port, 8000);
-    EXPECT_EQ(settings.cast_name, L"");
+    EXPECT_EQ(settings.get().cast_port, 8000);
+    EXPECT_EQ(settings.get().cast_name, L"");
 }
 
 // What the field shows, what the settings hold and what the next start reads are one number, or the page says no.
@@ -112,12 +116,12 @@ TEST(cast_page_numbers, are_kept_only_within_their_range_and_read_back_as_shown)
             view->page->apply();
         else
             EXPECT_EQ(kit::message_shown_by([&] { view->page->apply(); }), row.message) << name;
-        EXPECT_EQ(settings.cast_port, row.kept_port) << name;
-        EXPECT_EQ(settings.cast_client, row.kept_clients) << name;
+        EXPECT_EQ(settings.get().cast_port, row.kept_port) << name;
+        EXPECT_EQ(settings.get().cast_client, row.kept_clients) << name;
 
         view.reset();
         libraries.reset();
-        settings = {};
+        settings.set({});
         libraries.emplace(kit::stage::initialised);
         view.emplace(L"Cast");
         EXPECT_EQ(view->shown().text(1010), std::to_wstring(row.kept_port)) << name;
@@ -125,7 +129,7 @@ TEST(cast_page_numbers, are_kept_only_within_their_range_and_read_back_as_shown)
         view.reset();
         libraries.reset();
         DeleteFileW(kit::program_path(L"vumo_player.ini").c_str());
-        settings = {};
+        settings.set({});
     }
 }
 
@@ -136,6 +140,41 @@ TEST_F(cast_page, finding_the_address_of_an_outside_server_says_that_it_is_typed
     EXPECT_EQ(kit::message_shown_by([&] { SendMessageW(shown().hwnd, WM_COMMAND, 1031, 0); }),
               L"주소 찾기는 내부 서버로 방송할 때 이 컴퓨터의 주소를 찾습니다\n외부 서버의 주소는 직접 입력하십시오");
     EXPECT_EQ(shown().text(1034), L"radio.example");
+}
+
+// The playback thread formats the cast title of each track that starts, while Apply may be replacing it. The titles
+// are long enough for the heap to give each its own pages, which go back to the system when the text is freed: a
+// title read from a text that Apply has let go faults, or reads letters of neither.
+TEST_F(cast_page, applies_a_title_that_the_playback_thread_reads_whole) {
+    const std::wstring titles[] = {std::wstring(600'000, L'가'), std::wstring(700'000, L'나')};
+    shown().set_text(1022, titles[0]);
+    page->apply();
+    player_tap tap(true);
+    list_info track;
+    track.path = L"C:\\music\\노래.mp3";
+    std::atomic<bool> done = false;
+    std::atomic<int> reads = 0, torn = 0;
+    std::thread playback([&] {
+        while (!done) {
+            tap.on_track_start(nullptr, track, false);
+            std::wstring heard;
+            {
+                auto_sync hold(engine.lock);
+                heard = engine.current_title;
+            }
+            if (heard != titles[0] && heard != titles[1])
+                ++torn;
+            ++reads;
+        }
+    });
+    for (int apply = 1; apply <= 20; ++apply) {
+        shown().set_text(1022, titles[apply % 2]);
+        page->apply();
+    }
+    done = true;
+    playback.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " titles";
 }
 
 TEST(record_page, stores_the_fades_and_the_silence_trim_and_refuses_an_empty_folder) {
@@ -153,16 +192,16 @@ TEST(record_page, stores_the_fades_and_the_silence_trim_and_refuses_an_empty_fol
     page.set_checked(1021, true);
     page.set_slider_pos(1023, -55);
     record.page->apply();
-    EXPECT_TRUE(settings.record_fade);
-    EXPECT_EQ(settings.record_fade_length, 1500);
-    EXPECT_TRUE(settings.record_remove_silence);
-    EXPECT_EQ(settings.record_remove_silence_db, -55);
+    EXPECT_TRUE(settings.get().record_fade);
+    EXPECT_EQ(settings.get().record_fade_length, 1500);
+    EXPECT_TRUE(settings.get().record_remove_silence);
+    EXPECT_EQ(settings.get().record_remove_silence_db, -55);
 
     page.set_text(1050, L"");
     page.set_slider_pos(1017, 100);
     kit::meanwhile([&] { record.page->apply(); },
                    [] { PostMessageW(kit::wait_for_window(L"VuMo Player"), WM_CLOSE, 0, 0); });
-    EXPECT_EQ(settings.record_fade_length, 1500);
+    EXPECT_EQ(settings.get().record_fade_length, 1500);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/kit/window_watch.h"
 #include "tests/session/fake_mixer.h"
 #include "ui/options/resource.h"
 
@@ -86,13 +87,15 @@ TEST_F(on_the_mux_card, the_settings_and_the_session_steer_the_chosen_card) {
         EXPECT_EQ(cards->opens, 0) << "the start opens no mixer";
         // What the first window, page or session does.
         settle_mixer_defaults();
-        EXPECT_EQ(settings.record.music_volume, 200) << "the card's wave line";
-        EXPECT_EQ(settings.cast.music_volume, 200);
-        EXPECT_EQ(settings.record.mixer, 1) << "the line that the mux has chosen";
-        EXPECT_EQ(settings.record.mixer_volume, 500);
+        EXPECT_EQ(settings.get().record.music_volume, 200) << "the card's wave line";
+        EXPECT_EQ(settings.get().cast.music_volume, 200);
+        EXPECT_EQ(settings.get().record.mixer, 1) << "the line that the mux has chosen";
+        EXPECT_EQ(settings.get().record.mixer_volume, 500);
 
-        settings.capture_playback_microphone = 0;
-        settings.record.music_volume = 300;
+        settings.edit([&](session_settings& s) {
+            s.capture_playback_microphone = 0;
+            s.record.music_volume = 300;
+        });
         session_control& session = sessions();
         session.set_kind(session_kind::record);
         session.set_music_volume(100);
@@ -129,11 +132,13 @@ class options_window {
 public:
     options_window() {
         main = first_component<main_window>()->create(nullptr);
+        watch.emplace(GetCurrentProcess(), L"VuMoMainWindow");
         first_component<menu_manager>()->run_command(26, {});
         dialog = kit::wait_for_window([](HWND window) { return kit::title_of(window) == L"환경 설정"; });
         kit::activate(dialog);
     }
     ~options_window() {
+        watch.reset();
         DestroyWindow(dialog);
         DestroyWindow(main);
     }
@@ -154,6 +159,7 @@ public:
 
     HWND main = nullptr;
     HWND dialog = nullptr;
+    std::optional<kit::window_watch> watch;
 };
 
 TEST_F(on_fake_cards, the_page_shows_the_cards_lines_and_stores_every_choice) {
@@ -188,7 +194,7 @@ TEST_F(on_fake_cards, the_page_shows_the_cards_lines_and_stores_every_choice) {
         pick(page, 1008, 1);
         SendDlgItemMessageW(page, 1001, BM_CLICK, 0, 0);
         options.save();
-        EXPECT_EQ(settings.capture_type, 1);
+        EXPECT_EQ(settings.get().capture_type, 1);
         kit::screenshot(L"options_record_device_changed", options.dialog);
     }
     const std::pair<const wchar_t*, const wchar_t*> expected[] = {
@@ -219,7 +225,7 @@ public:
 
 TEST_F(on_fake_cards, while_a_session_is_open_the_device_and_lines_stay_and_reset_waits) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.capture_playback_wave = 3;
+    settings.set(&session_settings::capture_playback_wave, 3);
     const HWND window = first_component<session_manager>()->open_record_window();
     ASSERT_TRUE(window);
     shown_page view;
@@ -242,8 +248,8 @@ TEST_F(on_fake_cards, while_a_session_is_open_the_device_and_lines_stay_and_rese
     // The priority may still change, and is taken on apply.
     pick(view.page, 1008, 0);
     view.config->apply();
-    EXPECT_EQ(settings.capture_priority, 0);
-    EXPECT_EQ(settings.capture_playback_wave, 3);
+    EXPECT_EQ(settings.get().capture_priority, 0);
+    EXPECT_EQ(settings.get().capture_playback_wave, 3);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
@@ -251,12 +257,12 @@ TEST_F(on_fake_cards, while_a_session_is_open_the_device_and_lines_stay_and_rese
     pick(view.page, 1003, 1);
     view.config->reset();
     EXPECT_EQ(IsDlgButtonChecked(view.page, 1000), BST_CHECKED);
-    EXPECT_EQ(settings.capture_type, 0);
-    EXPECT_EQ(settings.capture_device, 0);
-    EXPECT_EQ(settings.capture_priority, 3);
-    EXPECT_EQ(settings.capture_playback_microphone, 1);
-    EXPECT_EQ(settings.capture_playback_wave, 2);
-    EXPECT_EQ(settings.capture_record_microphone, 1);
+    EXPECT_EQ(settings.get().capture_type, 0);
+    EXPECT_EQ(settings.get().capture_device, 0);
+    EXPECT_EQ(settings.get().capture_priority, 3);
+    EXPECT_EQ(settings.get().capture_playback_microphone, 1);
+    EXPECT_EQ(settings.get().capture_playback_wave, 2);
+    EXPECT_EQ(settings.get().capture_record_microphone, 1);
 }
 
 HWND wait_for_mixer_dialog() {
@@ -299,7 +305,7 @@ POINT button_on_screen(HWND dialog, int id) {
 
 TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.record.mixing = 0;
+    settings.edit([&](session_settings& s) { s.record.mixing = 0; });
     const HWND window = first_component<session_manager>()->open_record_window();
     ASSERT_TRUE(window);
     // In the mixing method there is no record line to choose.
@@ -307,8 +313,8 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
     EXPECT_FALSE(FindWindowW(nullptr, L"녹음 믹서 선택"));
 
     kit::click(kit::point_in(window, 25, 161));
-    ASSERT_TRUE(kit::wait_until([] { return settings.record.mixing == 1; }));
-    settings.record.mixer_volume = 250;
+    ASSERT_TRUE(kit::wait_until([] { return settings.get().record.mixing == 1; }));
+    settings.edit([&](session_settings& s) { s.record.mixer_volume = 250; });
     kit::meanwhile(
         [&] { SendMessageW(window, WM_COMMAND, 703, 0); },
         [&] {
@@ -320,7 +326,7 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
             EXPECT_TRUE(kit::wait_until([&] { return ticks_of(dialog) == std::vector{false, false, true}; }));
             kit::click(button_on_screen(dialog, IDOK));
         });
-    EXPECT_EQ(settings.record.mixer, 2);
+    EXPECT_EQ(settings.get().record.mixer, 2);
     EXPECT_THAT(cards->values(1, 0, -1, mux_type), ElementsAre(0, 0, 1));
     EXPECT_THAT(cards->values(1, 0, 2, volume_type), ElementsAre(250 * 65, 250 * 65));
 
@@ -347,7 +353,7 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
             kit::click(row_on_screen(dialog, 0));
             kit::click(button_on_screen(dialog, IDCANCEL));
         });
-    EXPECT_EQ(settings.record.mixer, 2);
+    EXPECT_EQ(settings.get().record.mixer, 2);
     EXPECT_THAT(cards->values(1, 0, -1, mux_type), ElementsAre(0, 0, 1));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -356,10 +362,12 @@ TEST_F(on_the_mux_card, the_record_window_chooses_its_record_line_in_the_dialog)
 
 TEST_F(on_the_mux_card, the_cast_window_keeps_its_own_record_line) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.cast.mixing = 1;
-    settings.cast.mixer = 2;
-    settings.cast.mixer_volume = 900;
-    settings.record.mixer = 1;
+    settings.edit([&](session_settings& s) {
+        s.cast.mixing = 1;
+        s.cast.mixer = 2;
+        s.cast.mixer_volume = 900;
+        s.record.mixer = 1;
+    });
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
@@ -372,8 +380,8 @@ TEST_F(on_the_mux_card, the_cast_window_keeps_its_own_record_line) {
             EXPECT_TRUE(kit::wait_until([&] { return ticks_of(dialog) == std::vector{true, false, false}; }));
             kit::click(button_on_screen(dialog, IDOK));
         });
-    EXPECT_EQ(settings.cast.mixer, 0);
-    EXPECT_EQ(settings.record.mixer, 1);
+    EXPECT_EQ(settings.get().cast.mixer, 0);
+    EXPECT_EQ(settings.get().record.mixer, 1);
     EXPECT_THAT(cards->values(1, 0, -1, mux_type), ElementsAre(1, 0, 0));
     EXPECT_THAT(cards->values(1, 0, 0, volume_type), ElementsAre(900 * 65, 900 * 65));
     PostMessageW(window, WM_CLOSE, 0, 0);

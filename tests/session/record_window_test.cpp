@@ -41,7 +41,7 @@ void expect_whole_music_level(const kit::picture& window) {
 
 TEST(record_window, records_the_music_from_its_buttons) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.record.folder = kit::temp_path(L"녹음");
+    settings.edit([&](session_settings& s) { s.record.folder = kit::temp_path(L"녹음"); });
     ASSERT_NO_FATAL_FAILURE(play_music(kit::tone(441, 30)));
 
     const auto manager = first_component<session_manager>();
@@ -53,7 +53,7 @@ TEST(record_window, records_the_music_from_its_buttons) {
 
     kit::click(kit::point_in(window, 95, 22));
     ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
-    ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record.folder).empty(); }));
+    ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.get().record.folder).empty(); }));
     kit::pump_for(2500);
     expect_whole_music_level(kit::screenshot(L"record_window_recording", window));
     // The name in the window is cut short, so the end names the file and its folder in full.
@@ -67,24 +67,24 @@ TEST(record_window, records_the_music_from_its_buttons) {
                        PostMessageW(box, WM_COMMAND, IDOK, 0);
                    });
     EXPECT_FALSE(sessions().is_started());
-    ASSERT_EQ(kit::names_in(settings.record.folder).size(), 1u);
+    ASSERT_EQ(kit::names_in(settings.get().record.folder).size(), 1u);
     EXPECT_THAT(said, testing::HasSubstr(L"녹음을 마쳤습니다"));
-    EXPECT_THAT(said, testing::HasSubstr(kit::names_in(settings.record.folder)[0]));
-    EXPECT_THAT(said, testing::HasSubstr(settings.record.folder + L"\\"));
+    EXPECT_THAT(said, testing::HasSubstr(kit::names_in(settings.get().record.folder)[0]));
+    EXPECT_THAT(said, testing::HasSubstr(settings.get().record.folder + L"\\"));
 
     kit::click(kit::point_in(window, 25, 161));
-    ASSERT_TRUE(kit::wait_until([] { return settings.record.mixing == 1; }));
+    ASSERT_TRUE(kit::wait_until([] { return settings.get().record.mixing == 1; }));
     kit::screenshot(L"record_window_sound_card", window);
     kit::click(kit::point_in(window, 25, 144));
-    ASSERT_TRUE(kit::wait_until([] { return settings.record.mixing == 0; }));
+    ASSERT_TRUE(kit::wait_until([] { return settings.get().record.mixing == 0; }));
 
     kit::click(kit::point_in(window, 279, 17));
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     EXPECT_FALSE(sessions().is_opened());
 
-    const auto names = kit::names_in(settings.record.folder);
+    const auto names = kit::names_in(settings.get().record.folder);
     ASSERT_EQ(names.size(), 1u);
-    const auto decoded = kit::ffmpeg::decode(settings.record.folder + L"\\" + names[0]);
+    const auto decoded = kit::ffmpeg::decode(settings.get().record.folder + L"\\" + names[0]);
     EXPECT_GT(decoded.seconds(), 2);
     EXPECT_NEAR(kit::dominant_frequency(decoded.between(0.5, 2)), 441, 3);
 }
@@ -94,13 +94,13 @@ CHILD_SCRIPT(session_meters_at_144_dpi) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     ASSERT_NO_FATAL_FAILURE(play_music(kit::tone(441, 30, 0.5)));
     const auto manager = first_component<session_manager>();
-    settings.record.folder = kit::temp_path(L"녹음");
+    settings.edit([&](session_settings& s) { s.record.folder = kit::temp_path(L"녹음"); });
     {
         const HWND window = manager->open_record_window();
         ASSERT_TRUE(window);
         kit::activate(window);
         kit::click(kit::point_in(window, 95, 22));
-        ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.record.folder).empty(); }));
+        ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.get().record.folder).empty(); }));
         kit::pump_for(1000);
         kit::meanwhile([&] { kit::click(kit::point_in(window, 121, 22)); },
                        [&] {
@@ -145,20 +145,22 @@ TEST(record_actions, step_the_sliders_within_their_ranges_and_skip_the_sound_car
     ASSERT_TRUE(actions);
     EXPECT_EQ(actions->get_count(), 21);
     actions->execute(13, {}); // with the window closed
-    EXPECT_EQ(settings.record.fade_duration, 2000);
+    EXPECT_EQ(settings.get().record.fade_duration, 2000);
 
-    settings.record.fade_duration = 10;
-    settings.record.mixer_volume = 400;
+    settings.edit([&](session_settings& s) {
+        s.record.fade_duration = 10;
+        s.record.mixer_volume = 400;
+    });
     const HWND window = first_component<session_manager>()->open_record_window();
     ASSERT_TRUE(window);
     actions->execute(13, {});
-    EXPECT_TRUE(kit::wait_until([] { return settings.record.fade_duration == 0; }));
+    EXPECT_TRUE(kit::wait_until([] { return settings.get().record.fade_duration == 0; }));
     for (int step = 0; step < 2; ++step)
         actions->execute(14, {});
-    EXPECT_TRUE(kit::wait_until([] { return settings.record.fade_duration == 50; }));
+    EXPECT_TRUE(kit::wait_until([] { return settings.get().record.fade_duration == 50; }));
     actions->execute(16, {});
     kit::pump_messages();
-    EXPECT_EQ(settings.record.mixer_volume, 400);
+    EXPECT_EQ(settings.get().record.mixer_volume, 400);
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }

@@ -7,6 +7,7 @@
 #include "tests/kit/audio.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
@@ -24,12 +25,14 @@ using clock_type = std::chrono::steady_clock;
 
 class recording : public testing::Test {
 protected:
-    void SetUp() override { settings.record.folder = kit::temp_path(L"새 폴더\\녹음"); }
+    void SetUp() override {
+        settings.edit([](session_settings& s) { s.record.folder = kit::temp_path(L"새 폴더\\녹음"); });
+    }
 
     // Opens the session as the record window does, in the mixing method with the voice off.
     void open_session() {
         sessions().prepare();
-        sessions().set_capture_type(settings.capture_type);
+        sessions().set_capture_type(settings.get().capture_type);
         ASSERT_TRUE(sessions().open());
         take_messages();
         sessions().set_voice(false);
@@ -65,7 +68,7 @@ TEST_F(recording, a_mono_22050_hz_track_keeps_its_length_and_pitch) {
     sessions().close();
     const auto heard = speakers.next(1);
 
-    EXPECT_THAT(file, testing::StartsWith(settings.record.folder + L"\\녹음 "));
+    EXPECT_THAT(file, testing::StartsWith(settings.get().record.folder + L"\\녹음 "));
     EXPECT_THAT(file, testing::EndsWith(L"초.mp3"));
     const auto decoded = kit::ffmpeg::decode(file);
     EXPECT_EQ(decoded.rate, 44100);
@@ -79,8 +82,10 @@ TEST_F(recording, a_mono_22050_hz_track_keeps_its_length_and_pitch) {
 }
 
 TEST_F(recording, fades_in_at_the_start_and_out_at_the_end) {
-    settings.record_fade = true;
-    settings.record_fade_length = 1000;
+    settings.edit([&](session_settings& s) {
+        s.record_fade = true;
+        s.record_fade_length = 1000;
+    });
     ASSERT_NO_FATAL_FAILURE(play_and_open_session(kit::tone(441, 30)));
     const auto [file, ran] = record_for(4);
     sessions().close();
@@ -145,12 +150,27 @@ TEST_F(recording, with_nothing_playing_faint_noise_lasts_as_long_as_the_session_
 }
 
 TEST_F(recording, an_encoder_that_no_writer_has_creates_no_file) {
-    settings.record.encoder = L"vumo_enc_none.dll";
+    settings.edit([&](session_settings& s) { s.record.encoder = L"vumo_enc_none.dll"; });
     open_session();
     EXPECT_FALSE(sessions().start());
     EXPECT_EQ(take_messages(), L"인코더를 생성할 수 없습니다");
     sessions().close();
-    EXPECT_FALSE(kit::exists(settings.record.folder));
+    EXPECT_FALSE(kit::exists(settings.get().record.folder));
+}
+
+// Beside the encoder's own words, a recording that the disk has no more room for names the disk.
+TEST_F(recording, a_full_disk_ends_the_recording_and_names_the_disk) {
+    kit::replace_import(L"vumo_enc_lame.dll", L"kernel32.dll", "WriteFile",
+                        reinterpret_cast<void*>(&kit::write_to_small_disk));
+    kit::small_disk_room = 20'000;
+    open_session();
+    ASSERT_TRUE(sessions().start());
+    std::wstring said;
+    EXPECT_TRUE(kit::wait_until([&] { return !(said += take_messages()).empty(); }));
+    sessions().stop();
+    sessions().close();
+    kit::small_disk_room = INT_MAX;
+    EXPECT_EQ(said, L"인코딩 에러\n디스크 " + settings.get().record.folder.substr(0, 2) + L"에 남은 공간이 없습니다");
 }
 
 TEST_F(recording, closing_gives_the_players_back_the_volume_and_mute_the_user_chose) {

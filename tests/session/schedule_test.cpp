@@ -17,6 +17,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/session/cast_start.h"
 
 #include <gmock/gmock.h>
 
@@ -100,7 +101,7 @@ TEST_F(schedule, the_kinds_may_not_overlap_and_a_kind_keeps_one_schedule) {
 }
 
 TEST_F(schedule, a_recording_starts_plays_the_list_and_stops_closes_and_tells_at_its_times) {
-    settings.record.folder = kit::temp_path(L"예약 녹음");
+    settings.edit([&](session_settings& s) { s.record.folder = kit::temp_path(L"예약 녹음"); });
     auto& player = *core::get_player(true);
     playlist* list = player.get_active_playlist();
     if (!list)
@@ -122,11 +123,11 @@ TEST_F(schedule, a_recording_starts_plays_the_list_and_stops_closes_and_tells_at
     EXPECT_EQ(recordings_ended, ended_before + 1);
     schedule_entry entry;
     EXPECT_FALSE(find_schedule(schedule_record, entry));
-    EXPECT_EQ(kit::names_in(settings.record.folder).size(), 1u);
+    EXPECT_EQ(kit::names_in(settings.get().record.folder).size(), 1u);
 }
 
 TEST_F(schedule, a_recording_stopped_before_its_end_tells_nothing) {
-    settings.record.folder = kit::temp_path(L"멈춘 녹음");
+    settings.edit([&](session_settings& s) { s.record.folder = kit::temp_path(L"멈춘 녹음"); });
     const int ended_before = recordings_ended;
     std::wstring message;
     const std::time_t now = std::time(nullptr);
@@ -144,11 +145,7 @@ TEST_F(schedule, a_recording_stopped_before_its_end_tells_nothing) {
 
 TEST_F(schedule, a_broadcast_already_on_the_air_is_left_running_and_ended_at_the_end) {
     kit::icecast server;
-    settings.cast_server_type = 1;
-    settings.cast_address = L"127.0.0.1";
-    settings.cast_port = server.port();
-    settings.cast_password = L"test-password";
-    settings.cast_mount = L"live.mp3";
+    cast_to(server);
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);

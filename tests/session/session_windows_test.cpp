@@ -111,8 +111,10 @@ struct host_key_handling {
 
 TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.cast.fade_duration = 0;
-    settings.cast_metas = {L"지금은 음악 시간"};
+    settings.edit([&](session_settings& s) {
+        s.cast.fade_duration = 0;
+        s.cast_metas = {L"지금은 음악 시간"};
+    });
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
@@ -129,7 +131,7 @@ TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
     kit::screenshot(L"cast_window_mini", window);
 
     // The repeat-time menu opens below its button, wherever the layout puts it.
-    settings.cast_meta_time = 2;
+    settings.set(&session_settings::cast_meta_time, 2);
     kit::meanwhile([&] { kit::click(kit::point_in(window, 275, 71)); },
                    [&] {
                        const HWND menu = kit::wait_for_window(L"#32768");
@@ -140,7 +142,7 @@ TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
                        kit::press_key("Up");
                        kit::press_key("Return");
                    });
-    EXPECT_EQ(settings.cast_meta_time, 6);
+    EXPECT_EQ(settings.get().cast_meta_time, 6);
 
     // The voice button has its own place in the mini layout.
     kit::click(kit::point_in(window, 38, 71));
@@ -150,20 +152,20 @@ TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
 
     // The mixing method and the sliders belong to the full layout.
     const auto actions = actions_of(cast_set);
-    settings.cast.fade_duration = 500;
+    settings.edit([&](session_settings& s) { s.cast.fade_duration = 500; });
     for (int index : {8, 14, 22})
         actions->execute(index, {});
     kit::pump_messages();
-    EXPECT_EQ(settings.cast.mixing, 0);
-    EXPECT_EQ(settings.cast.fade_duration, 500);
+    EXPECT_EQ(settings.get().cast.mixing, 0);
+    EXPECT_EQ(settings.get().cast.fade_duration, 500);
 
     actions->execute(4, {});
     ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cy == 339; }));
     actions->execute(14, {});
-    EXPECT_TRUE(kit::wait_until([] { return settings.cast.fade_duration == 475; }));
+    EXPECT_TRUE(kit::wait_until([] { return settings.get().cast.fade_duration == 475; }));
 
     kit::click(kit::point_in(window, 25, 161));
-    ASSERT_TRUE(kit::wait_until([] { return settings.cast.mixing == 1; }));
+    ASSERT_TRUE(kit::wait_until([] { return settings.get().cast.mixing == 1; }));
     EXPECT_TRUE(kit::wait_until([&] { return size_of(window).cy == 286; }));
     EXPECT_EQ(place_in_window(titles).top, 248);
     kit::move_mouse(kit::point_in(window, 150, 100));
@@ -175,9 +177,9 @@ TEST(cast_window, switches_between_its_full_sound_card_and_mini_layouts) {
     kit::click(kit::point_in(window, 258, 18));
     ASSERT_TRUE(kit::wait_until([&] { return size_of(window).cy == 286; }));
     kit::click(kit::point_in(window, 25, 144));
-    ASSERT_TRUE(kit::wait_until([] { return settings.cast.mixing == 0; }));
+    ASSERT_TRUE(kit::wait_until([] { return settings.get().cast.mixing == 0; }));
     close_window(window);
-    EXPECT_EQ(settings.cast_metas, std::vector<std::wstring>{L"지금은 음악 시간"});
+    EXPECT_EQ(settings.get().cast_metas, std::vector<std::wstring>{L"지금은 음악 시간"});
 }
 
 struct settings_case {
@@ -230,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(session_windows, settings_button,
                                                        L"Cast 설정",
                                                        1010,
                                                        L"8123",
-                                                       [] { return std::to_wstring(settings.cast_port); }},
+                                                       [] { return std::to_wstring(settings.get().cast_port); }},
                                          settings_case{L"record",
                                                        &session_manager::open_record_window,
                                                        {105, 48},
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(session_windows, settings_button,
                                                        L"Record 설정",
                                                        1013,
                                                        L"오늘의 녹음",
-                                                       [] { return settings.record.file; }}),
+                                                       [] { return settings.get().record.file; }}),
                          [](const auto& info) {
                              return std::string(info.param.name == std::wstring(L"cast") ? "cast" : "record");
                          });
@@ -249,8 +251,10 @@ class voice_switch : public testing::TestWithParam<int> {};
 
 TEST_P(voice_switch, a_fade_shorter_than_a_step_goes_straight_to_its_end_levels) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.record.fade_duration = GetParam();
-    settings.record.fade_music_volume = 300;
+    settings.edit([&](session_settings& s) {
+        s.record.fade_duration = GetParam();
+        s.record.fade_music_volume = 300;
+    });
     const auto manager = first_component<session_manager>();
     manager->set_main_volume(700);
     auto& player = *core::get_player(true);
@@ -269,8 +273,10 @@ INSTANTIATE_TEST_SUITE_P(session_windows, voice_switch, testing::Values(0, 1, 49
 
 TEST(voice_switch, ducks_the_music_in_steps_over_the_fade) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.cast.fade_duration = 1000;
-    settings.cast.fade_music_volume = 200;
+    settings.edit([&](session_settings& s) {
+        s.cast.fade_duration = 1000;
+        s.cast.fade_music_volume = 200;
+    });
     first_component<session_manager>()->set_main_volume(1000);
     auto& player = *core::get_player(true);
     const HWND window = first_component<session_manager>()->open_cast_window();
@@ -319,25 +325,27 @@ namespace {
 
 TEST(cast_page, reset_restores_the_defaults_and_stores_them) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.cast_server_type = 1;
-    settings.cast_port = 9100;
-    settings.cast_password = L"바뀐 비밀";
-    settings.cast_name = L"옛 방송";
-    settings.cast_reconnect = false;
-    settings.cast_title = L"%title%";
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 1;
+        s.cast_port = 9100;
+        s.cast_password = L"바뀐 비밀";
+        s.cast_name = L"옛 방송";
+        s.cast_reconnect = false;
+        s.cast_title = L"%title%";
+    });
     config_container container(nullptr, L"Cast");
     container.create(nullptr, false, nullptr);
     kit::activate(container.hwnd);
     for (int twice = 0; twice < 2; ++twice)
         kit::click(kit::centre_of(child_titled(container.hwnd, L"리셋")));
-    ASSERT_TRUE(kit::wait_until([] { return settings.cast_port == 8000; }));
-    EXPECT_EQ(settings.cast_server_type, 0);
-    EXPECT_EQ(settings.cast_client, 100);
-    EXPECT_EQ(settings.cast_password, default_password);
-    EXPECT_EQ(settings.cast_name, L"");
-    EXPECT_TRUE(settings.cast_reconnect);
-    EXPECT_EQ(settings.cast_title, default_cast_title);
-    EXPECT_EQ(settings.cast.encoder, default_encoder);
+    ASSERT_TRUE(kit::wait_until([] { return settings.get().cast_port == 8000; }));
+    EXPECT_EQ(settings.get().cast_server_type, 0);
+    EXPECT_EQ(settings.get().cast_client, 100);
+    EXPECT_EQ(settings.get().cast_password, default_password);
+    EXPECT_EQ(settings.get().cast_name, L"");
+    EXPECT_TRUE(settings.get().cast_reconnect);
+    EXPECT_EQ(settings.get().cast_title, default_cast_title);
+    EXPECT_EQ(settings.get().cast.encoder, default_encoder);
     // One row for each encoder that can broadcast, however often the page is reset.
     EXPECT_EQ(SendMessageW(descendant(container.hwnd, 1025), CB_GETCOUNT, 0, 0), 1);
     EXPECT_FALSE(IsWindowEnabled(descendant(container.hwnd, 1029)));
@@ -427,23 +435,23 @@ TEST(session_windows, a_bound_key_runs_its_action_in_its_own_window) {
     const host_key_handling keys;
     struct bound_key {
         HWND (session_manager::*open)();
-        session_kind_settings& settings;
+        session_kind_settings session_settings::*kind;
         const char* key;
         int change;
         bool closes;
     };
     for (const bound_key& bound :
-         {bound_key{&session_manager::open_record_window, settings.record, "f", 25, false},
-          bound_key{&session_manager::open_cast_window, settings.cast, "g", 25, false},
-          bound_key{&session_manager::open_record_window, settings.record, "Escape", -25, true},
-          bound_key{&session_manager::open_cast_window, settings.cast, "Escape", -25, true}}) {
+         {bound_key{&session_manager::open_record_window, &session_settings::record, "f", 25, false},
+          bound_key{&session_manager::open_cast_window, &session_settings::cast, "g", 25, false},
+          bound_key{&session_manager::open_record_window, &session_settings::record, "Escape", -25, true},
+          bound_key{&session_manager::open_cast_window, &session_settings::cast, "Escape", -25, true}}) {
         const HWND window = (first_component<session_manager>().get()->*bound.open)();
         ASSERT_TRUE(window);
         const std::wstring title = kit::title_of(window);
         kit::activate(window);
-        const int fade = bound.settings.fade_duration;
+        const int fade = settings.get(bound.kind).fade_duration;
         kit::press_key(bound.key);
-        EXPECT_TRUE(kit::wait_until([&] { return bound.settings.fade_duration == fade + bound.change; }))
+        EXPECT_TRUE(kit::wait_until([&] { return settings.get(bound.kind).fade_duration == fade + bound.change; }))
             << title << " " << bound.key;
         if (bound.closes) {
             EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); })) << title;
@@ -460,14 +468,14 @@ TEST(cast_window, a_bound_letter_typed_into_the_title_box_runs_its_action_and_st
                     "<Action><node action_key='{6BB38C05-4DC3-4287-A19C-CE357A14AAD9}' pos='15'>G</node></Action>");
     kit::loaded_libraries libraries(kit::stage::started);
     const host_key_handling keys;
-    settings.cast_metas = {};
+    settings.set(&session_settings::cast_metas, {});
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
     const HWND titles = GetDlgItem(window, 1056);
     kit::click(kit::centre_of(titles));
     ASSERT_TRUE(kit::wait_until([&] { return IsChild(titles, GetFocus()); }));
-    const int fade = settings.cast.fade_duration;
+    const int fade = settings.get().cast.fade_duration;
     kit::type_text("gig");
     const auto typed = [&] {
         wchar_t text[64] = L"";
@@ -475,8 +483,8 @@ TEST(cast_window, a_bound_letter_typed_into_the_title_box_runs_its_action_and_st
         return std::wstring(text);
     };
     EXPECT_TRUE(kit::wait_until([&] { return typed() == L"gig"; })) << typed();
-    EXPECT_TRUE(kit::wait_until([&] { return settings.cast.fade_duration == fade + 50; }))
-        << settings.cast.fade_duration;
+    EXPECT_TRUE(kit::wait_until([&] { return settings.get().cast.fade_duration == fade + 50; }))
+        << settings.get().cast.fade_duration;
     close_window(window);
 }
 
@@ -499,7 +507,7 @@ TEST(session_windows, first_open_in_the_middle_of_the_screen) {
 // The voice slider's thumb is taller than its track; once it has moved on from the start, nothing of it stays there.
 TEST(session_windows, a_moved_thumb_leaves_nothing_at_the_start_of_its_track) {
     kit::loaded_libraries libraries(kit::stage::initialised);
-    settings.record.voice_volume = 500;
+    settings.edit([&](session_settings& s) { s.record.voice_volume = 500; });
     const HWND window = first_component<session_manager>()->open_record_window();
     ASSERT_TRUE(window);
     kit::activate(window);

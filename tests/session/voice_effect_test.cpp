@@ -341,7 +341,7 @@ TEST_F(effect_window, opens_one_settings_page_of_the_selected_effect) {
 }
 
 TEST_F(effect_window, the_recorded_voice_carries_the_record_effects) {
-    settings.record.folder = kit::temp_path(L"녹음");
+    settings.edit([&](session_settings& s) { s.record.folder = kit::temp_path(L"녹음"); });
     store(L"record effect2", L"Swap|Gain");
     // The desk's capture device hears its speakers, where another program plays the voice on the left only.
     kit::sound voice = kit::tone(1000, 20, 0.5, 44100, 1);
@@ -365,9 +365,9 @@ TEST_F(effect_window, the_recorded_voice_carries_the_record_effects) {
     kit::message_shown_by([&] { kit::click(kit::point_in(window, 121, 22)); }); // where the recording went
     ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
 
-    const auto names = kit::names_in(settings.record.folder);
+    const auto names = kit::names_in(settings.get().record.folder);
     ASSERT_EQ(names.size(), 1u);
-    const auto decoded = kit::ffmpeg::decode(settings.record.folder + L"\\" + names[0]);
+    const auto decoded = kit::ffmpeg::decode(settings.get().record.folder + L"\\" + names[0]);
     ASSERT_GT(decoded.seconds(), 2.5);
     const auto middle = decoded.between(0.5, decoded.seconds() - 0.5);
     const double source = kit::rms(heard.channel(0));

@@ -277,16 +277,6 @@ TEST_P(each_written_file, is_left_alone_while_read_only_or_locked) {
 }
 
 // The ripper's file grows as the station sends; what a full disk leaves of it is what came first.
-std::wstring small_folder;
-
-BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
-    wchar_t path[MAX_PATH] = L"";
-    GetFinalPathNameByHandleW(file, path, MAX_PATH, 0);
-    return std::wstring_view(path).find(small_folder) == std::wstring_view::npos
-               ? WriteFile(file, data, size, written, position)
-               : kit::write_to_small_disk(file, data, size, written, position);
-}
-
 TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
     constexpr int status_text = 1012, start_button = 1010, retry_box = 1004;
     std::string audio =
@@ -302,8 +292,9 @@ TEST(stream_ripper, stops_on_a_full_disk_says_so_and_keeps_what_it_saved) {
         client.read_to_end();
     });
     kit::loaded_libraries libraries(kit::stage::started);
-    small_folder = L"가득 찬 곳";
-    kit::replace_import(L"msvcrt.dll", L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&write_to_small_folder));
+    const std::wstring small_folder = kit::small_folder = L"가득 찬 곳";
+    kit::replace_import(L"msvcrt.dll", L"kernel32.dll", "WriteFile",
+                        reinterpret_cast<void*>(&kit::write_to_small_folder));
     kit::small_disk_room = 100'000;
     for (auto group : components<menu_group>())
         if (group->get_name() == std::wstring_view(L"Ripper") &&

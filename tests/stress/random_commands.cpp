@@ -465,13 +465,17 @@ std::vector<HWND> dialogs_of_this_thread() {
 std::vector<HWND> made_by_commands;
 
 // Dialogs that commands opened and left open are no leak, so a sample waits until they are closed, the spared ones
-// too. Some, such as the recording window, have no owner. True while any is still there.
+// too. Some, such as the recording window, have no owner. A question that closing raised, such as whether to save
+// edits, is answered no. True while any is still there.
 bool close_what_was_left_open() {
     std::erase_if(made_by_commands, [](HWND window) { return !IsWindow(window); });
     bool any = false;
     for (HWND window : dialogs_of_this_thread())
         if (IsWindowVisible(window) || std::ranges::count(made_by_commands, window) > 0) {
-            PostMessageW(window, WM_CLOSE, 0, 0);
+            if (GetDlgItem(window, IDNO))
+                PostMessageW(window, WM_COMMAND, IDNO, 0);
+            else
+                PostMessageW(window, WM_CLOSE, 0, 0);
             any = true;
         }
     return any;

@@ -6,6 +6,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/screen_text.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
@@ -77,7 +78,7 @@ TEST_F(splitter_window, lists_a_cue_track_of_the_playlist_and_cuts_the_checked_r
     std::wstring message;
     kit::meanwhile([&] { kit::click(kit::centre_of(control(window, extract_button))); },
                    [&] { message = answer_message_box(); });
-    EXPECT_EQ(message, L"트랙 2개를 추출했습니다\n" + folder);
+    EXPECT_EQ(message, L"트랙 2개를 추출했습니다\n\n" + folder);
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"1 하나.mp3", L"3 셋.mp3"));
     EXPECT_NEAR(std::stod(kit::ffmpeg::probe(folder + L"\\3 셋.mp3", "format=duration")), 2, 0.1);
@@ -164,6 +165,48 @@ TEST_F(splitter_window, a_sheet_chosen_for_a_window_that_closed_meanwhile_is_not
 }
 
 } // namespace
+
+// Untagged tracks take the source's name and their number under the default format, and a track whose name was
+// taken in the folder is named in the closing words with the name it went under.
+void names_the_tracks_that_went_under_another_name(const wchar_t* picture) {
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    kit::fixtures::named(L"무제\\원본.mp3", kit::fixtures::mp3(kit::noise(6)));
+    const std::wstring sheet = kit::temp_file(L"무제\\원본.cue", "FILE \"원본.mp3\" WAVE\r\n"
+                                                                 "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                                                                 "  TRACK 02 AUDIO\r\n    INDEX 01 00:02:00\r\n"
+                                                                 "  TRACK 03 AUDIO\r\n    INDEX 01 00:04:00\r\n");
+    const std::wstring folder = kit::temp_path(L"나온 무제");
+    kit::write_file(folder + L"\\원본 02.mp3", "mine");
+    list_info entry{.path = sheet};
+    menu_named(L"Track Splitter2").execute(0, {&entry});
+    const HWND window = kit::wait_for_window(L"트랙 추출");
+    kit::activate(window);
+    EXPECT_EQ(window_text(GetDlgItem(window, name_combo)), L"%artist%- %title%");
+    SetWindowTextW(GetDlgItem(window, folder_combo), folder.c_str());
+    std::wstring message;
+    kit::meanwhile([&] { splitter_actions().execute(5, {}); },
+                   [&] {
+                       const HWND box = kit::wait_for_window(
+                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
+                       kit::screenshot(picture, box);
+                       message = window_text(GetDlgItem(box, 0xFFFF));
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(
+        message,
+        L"트랙 3개를 추출했습니다\n\n" + folder +
+            L"\n\n같은 이름의 파일이 있어 다른 이름으로 저장했습니다:\n트랙 2: 원본 02 (2).mp3 (원본 02.mp3 대신)");
+    EXPECT_THAT(kit::names_in(folder),
+                testing::ElementsAre(L"원본 01.mp3", L"원본 02 (2).mp3", L"원본 02.mp3", L"원본 03.mp3"));
+    EXPECT_EQ(kit::read_file(folder + L"\\원본 02.mp3"), "mine");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST_AT_TWO_TEXT_SIZES(track_splitter, names_the_tracks_that_went_under_another_name,
+                       names_the_tracks_that_went_under_another_name_in_larger_text,
+                       names_the_tracks_that_went_under_another_name, L"track_splitter_renamed",
+                       L"track_splitter_renamed_144dpi")
 
 TEST_F(splitter_window, a_close_keeps_the_settings_file_byte_for_byte) {
     kit::store_settings(L"vumo_track.dll", L"extract_folder=C:\\추출\nextract_file=%title%\nextract_folder0=C:\\추출\n"

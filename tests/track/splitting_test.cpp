@@ -47,7 +47,7 @@ TEST_F(splitting, cuts_each_track_at_its_own_index_and_the_last_to_the_real_end)
     auto jobs = plan_split(rows, checked);
     ASSERT_EQ(jobs.size(), 3u);
     auto folder = kit::temp_folder(L"나온 곡");
-    auto written = run_split(jobs, {folder, L"%title%", true}, [](std::size_t, const std::wstring&) {});
+    auto written = run_split(jobs, {folder, L"%title%", true}, [](std::size_t, const std::wstring&) {}).written;
     ASSERT_EQ(written.size(), 3u);
 
     const double starts[] = {1, 3, 4 + 37 / 75.0};
@@ -56,7 +56,7 @@ TEST_F(splitting, cuts_each_track_at_its_own_index_and_the_last_to_the_real_end)
         EXPECT_EQ(packet_hashes(written[track]), strings(source.begin() + long(first), source.begin() + long(end)))
             << track;
     }
-    EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"Track 02.mp3", L"Track 03.mp3", L"탈출.mp3"));
+    EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"album 02.mp3", L"album 03.mp3", L"탈출.mp3"));
 }
 
 TEST_F(splitting, never_writes_over_a_file_and_keeps_the_source) {
@@ -68,7 +68,8 @@ TEST_F(splitting, never_writes_over_a_file_and_keeps_the_source) {
     auto rows = rows_of(sheet);
     const bool checked[] = {true, false, true};
     auto written = run_split(plan_split(rows, checked), {kit::temp_folder(L"곡"), L"album", false},
-                             [](std::size_t, const std::wstring&) {});
+                             [](std::size_t, const std::wstring&) {})
+                       .written;
 
     EXPECT_EQ(written.size(), 2u);
     EXPECT_TRUE(kit::read_file(audio) == before);
@@ -86,7 +87,8 @@ TEST_F(splitting, starts_the_first_track_of_each_file_at_its_own_index) {
     auto rows = rows_of(sheet);
     const bool checked[] = {true, true, true};
     auto written =
-        run_split(plan_split(rows, checked), {kit::temp_folder(L"나온"), L"%track%", false}, [](auto, auto&) {});
+        run_split(plan_split(rows, checked), {kit::temp_folder(L"나온"), L"%track%", false}, [](auto, auto&) {
+        }).written;
     ASSERT_EQ(written.size(), 3u);
     auto a = packet_hashes(first), b = packet_hashes(second);
     EXPECT_EQ(packet_hashes(written[0]), strings(a.begin() + 1, a.end()));
@@ -100,8 +102,8 @@ TEST_F(splitting, copies_the_tags_of_the_track_or_empties_them) {
     auto rows = rows_of(sheet);
     const bool checked[] = {true, false, false};
     auto jobs = plan_split(rows, checked);
-    auto copied = run_split(jobs, {kit::temp_folder(L"복사"), L"%title%", true}, [](auto, auto&) {});
-    auto emptied = run_split(jobs, {kit::temp_folder(L"비움"), L"%title%", false}, [](auto, auto&) {});
+    auto copied = run_split(jobs, {kit::temp_folder(L"복사"), L"%title%", true}, [](auto, auto&) {}).written;
+    auto emptied = run_split(jobs, {kit::temp_folder(L"비움"), L"%title%", false}, [](auto, auto&) {}).written;
     ASSERT_EQ(copied.size() + emptied.size(), 2u);
 
     auto fields = kit::mutagen::fields(copied[0]);

@@ -89,6 +89,16 @@ protected:
         PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     }
+    // Closes a window that holds edits, answering its question; returns the question.
+    std::wstring close_answering(int answer) {
+        std::wstring question;
+        kit::meanwhile([&] { PostMessageW(window, WM_CLOSE, 0, 0); }, [&] { question = answer_message_box(answer); });
+        return question;
+    }
+    void close_letting_edits_go() {
+        close_answering(IDNO);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
 
     kit::loaded_libraries libraries{kit::stage::initialised};
     HWND window = nullptr;
@@ -164,6 +174,66 @@ TEST_F(track_edit_window, asks_before_saving_over_what_it_does_not_show) {
     close();
 }
 
+// Escape, the close button and the close action ask before edits that no sheet holds are lost; edits undone, or saved,
+// leave nothing to ask about.
+TEST_F(track_edit_window, asks_before_letting_go_of_edits_that_were_not_saved) {
+    kit::fixtures::named(L"닫기\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    const std::wstring sheet = kit::temp_file(L"닫기\\album.cue", album_sheet);
+    const auto merge_first_two = [&] {
+        select(0);
+        ASSERT_TRUE(kit::wait_until([&] { return !window_text(control(length_edit)).empty(); }));
+        const int before = rows();
+        PostMessageW(window, WM_COMMAND, 1035, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return rows() == before - 1; }));
+    };
+    open_with(sheet);
+    ASSERT_NO_FATAL_FAILURE(merge_first_two());
+    click(undo_button);
+    ASSERT_TRUE(kit::wait_until([&] { return rows() == 3; }));
+    close();
+
+    open_with(sheet);
+    ASSERT_NO_FATAL_FAILURE(merge_first_two());
+    // Escape reaches the window as IDCANCEL, once the program's message loop has handed the key to the dialog.
+    std::wstring question;
+    kit::meanwhile([&] { PostMessageW(window, WM_COMMAND, IDCANCEL, 0); },
+                   [&] {
+                       kit::screenshot(L"track_edit_unsaved", kit::wait_for_window(L"VuMo Player"));
+                       question = answer_message_box(IDCANCEL);
+                   });
+    EXPECT_THAT(question, testing::StartsWith(L"큐시트에 저장하지 않은 편집이 있습니다"));
+    kit::pump_for(200);
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(rows(), 2);
+
+    EXPECT_EQ(close_answering(IDNO), question);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_EQ(kit::read_file(sheet), album_sheet);
+
+    open_with(sheet);
+    ASSERT_NO_FATAL_FAILURE(merge_first_two());
+    kit::meanwhile([&] { editor_actions().execute(19, {}); },
+                   [&] {
+                       EXPECT_EQ(answer_message_box(IDYES), question);
+                       EXPECT_THAT(answer_message_box(), testing::StartsWith(L"큐시트를 저장했습니다"));
+                   });
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    EXPECT_EQ(cue_sheet::parse(kit::read_file(sheet)).tracks.size(), 2u);
+
+    // One track is no sheet: the save says so, and the edits stay until they are let go.
+    open_with(sheet);
+    ASSERT_NO_FATAL_FAILURE(merge_first_two());
+    kit::meanwhile([&] { PostMessageW(window, WM_CLOSE, 0, 0); },
+                   [&] {
+                       answer_message_box(IDYES);
+                       EXPECT_THAT(answer_message_box(), testing::StartsWith(L"트랙이 하나뿐이라"));
+                   });
+    kit::pump_for(200);
+    ASSERT_TRUE(IsWindow(window));
+    close_letting_edits_go();
+    EXPECT_EQ(cue_sheet::parse(kit::read_file(sheet)).tracks.size(), 2u);
+}
+
 TEST_F(track_edit_window, hands_its_sheet_to_the_splitter_which_keeps_it) {
     kit::fixtures::named(L"추출\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
     const std::wstring sheet = kit::temp_file(L"추출\\album.cue", album_sheet);
@@ -193,7 +263,7 @@ TEST_F(track_edit_window, splits_three_pieces_at_their_silences) {
     EXPECT_NEAR(seconds_in(2, 2), 14.4, 0.15);
     EXPECT_EQ(cell(1, 4), L"");
     kit::screenshot(L"track_edit_split", window);
-    close();
+    close_letting_edits_go();
 }
 
 // Without a file, or without a chosen row, or where nothing comes of it, each button says why it does nothing.
@@ -277,7 +347,7 @@ TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
     EXPECT_NEAR(seconds_in(2, 3) + seconds_in(3, 3), 4, 0.1);
     EXPECT_EQ(cell(3, 4), L"");
     EXPECT_EQ(cell(3, 0).substr(0, 3), L"04|");
-    close();
+    close_letting_edits_go();
 }
 
 TEST_F(track_edit_window, a_preview_jumped_past_its_end_ends_and_resets_the_buttons) {

@@ -50,9 +50,11 @@ TEST(track_sheet, is_read_back_as_it_was_written) {
     track_list tracks = tracks_of_lengths({200.2, 0.0133, 3599.96, 1.5});
     tracks[0].track_gain = -6.5;
     tracks[1].track_peak = 0.875;
+    tracks[1].track_gain = list_info::gain_of(0.0);
     tracks[2].date = L"1999";
     tracks[3].title = L"따옴표 \"와\"\r\nFILE \"x.wav\" WAVE";
-    const cue_sheet sheet = cue_sheet::parse(sheet_of(tracks));
+    const std::string text = sheet_of(tracks);
+    const cue_sheet sheet = cue_sheet::parse(text);
 
     ASSERT_EQ(sheet.tracks.size(), 4u);
     double start = 0;
@@ -62,9 +64,23 @@ TEST(track_sheet, is_read_back_as_it_was_written) {
     }
     EXPECT_EQ(sheet.tracks[0].fields.track_gain, -6.5);
     EXPECT_EQ(sheet.tracks[1].fields.track_peak, 0.875);
+    // A gain of 0 dB is a gain, written as such; the tracks have no album gain, and the sheet claims none.
+    EXPECT_THAT(text, testing::HasSubstr("    REM REPLAYGAIN_TRACK_GAIN 0.00 dB\r\n"));
+    EXPECT_TRUE(list_info::has_gain(sheet.tracks[1].fields.track_gain));
+    EXPECT_FALSE(list_info::has_gain(sheet.tracks[2].fields.track_gain));
+    EXPECT_FALSE(list_info::has_gain(sheet.tracks[0].fields.album_gain));
     EXPECT_EQ(sheet.tracks[2].fields.date, L"1999");
     EXPECT_EQ(sheet.tracks[3].fields.title, L"따옴표 '와'  FILE 'x.wav' WAVE");
     EXPECT_EQ(sheet.tracks[3].file, L"album.mp3");
+}
+
+TEST(track_sheet, says_an_album_gain_of_0_db_that_every_track_has) {
+    track_list tracks = tracks_of_lengths({3, 4});
+    for (list_info& track : tracks)
+        track.album_gain = list_info::gain_of(0.0);
+    EXPECT_THAT(sheet_of(tracks), testing::StartsWith("REM REPLAYGAIN_ALBUM_GAIN 0.00 dB\r\n"));
+    tracks[1].album_gain = 0;
+    EXPECT_THAT(sheet_of(tracks), testing::Not(testing::HasSubstr("REPLAYGAIN_ALBUM_GAIN")));
 }
 
 TEST(track_sheet, starts_each_file_where_its_first_track_began) {

@@ -44,6 +44,9 @@ std::string album_cue_text(const std::wstring& audio_path, std::span<const list_
     if (tracks.empty())
         return {};
     tracks = tracks.first(std::min(tracks.size(), most_tracks));
+    // A name or a text that the code page cannot hold would be written as "?", and the sheet would name no file.
+    utf8 = utf8 || !fits_ansi(file_name_of(audio_path)) ||
+           !std::ranges::all_of(tracks, [](const list_info* track) { return fits_code_page(*track); });
     sheet_text sheet(utf8);
     const bool shared_genre = is_shared(tracks, &list_info::genre), shared_date = is_shared(tracks, &list_info::date),
                shared_artist = is_shared(tracks, &list_info::artist),

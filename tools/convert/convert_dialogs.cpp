@@ -1,6 +1,7 @@
 #include "tools/convert/convert_dialogs.h"
 
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/ui/config_container.h"
@@ -64,6 +65,8 @@ private:
         case IDC_CHAIN_SETTINGS:
             if (chosen >= 0)
                 show_filter_page(choice_text(IDC_CHAIN, chosen));
+            else
+                tell(L"세부 설정을 볼 효과를 목록에서 먼저 선택하십시오");
             return;
         default:
             return;
@@ -78,8 +81,12 @@ private:
         if (component_ptr<config_page> page{filter->get_config_page()}) {
             config_container container(page->get_parent_name(), page->get_name());
             container.modal(GetParent(hwnd));
+        } else {
+            tell((name + L"에는 세부 설정이 없습니다").c_str());
         }
     }
+
+    void tell(const wchar_t* text) const { MessageBoxW(hwnd, text, product_name, MB_OK | MB_ICONINFORMATION); }
 
     void on_cancel() override {
         conversion_chain().save();
@@ -173,15 +180,13 @@ void run_with_progress(HWND owner, convert_settings settings) {
         [&] { return conversion.execute(); }, [&] { conversion.cancel(); });
     reporter.window = &progress;
     progress.run(owner);
-    if (!progress.completed())
+    if (progress.completed())
+        announce_completion();
+    job_tally tally{.total = names.size(), .cancelled = !progress.completed()};
+    for (std::size_t index : conversion.failed_jobs())
+        tally.failures.push_back(failed_item(names[index], conversion.failure_reason(index)));
+    tally.done = conversion.jobs_begun() - std::min(conversion.jobs_begun(), tally.failures.size());
+    if (!IsWindow(owner)) // closed with its window, at the user's word
         return;
-    announce_completion();
-    const auto& failed = conversion.failed_jobs();
-    std::wstring text = failed.empty()
-                            ? format_wide(L"트랙 %d개를 변환했습니다", int(names.size()))
-                            : format_wide(L"트랙 %d개 중 %d개를 변환했습니다\n\n다음 파일은 변환하지 못했습니다:\n",
-                                          int(names.size()), int(names.size() - failed.size()));
-    for (std::size_t index : failed)
-        text += L"\n" + names[index];
-    MessageBoxW(owner, text.c_str(), product_name, MB_OK | (failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+    show_job_ending(owner, {.unit = L"트랙", .verb = L"변환", .failed_unit = L"파일"}, tally);
 }

@@ -70,6 +70,11 @@ bool convert_run::execute() {
     return running_;
 }
 
+std::wstring convert_run::failure_reason(std::size_t job) const {
+    const auto found = reasons_.find(job);
+    return found == reasons_.end() ? std::wstring() : found->second;
+}
+
 // A source of less than a second, or of unknown length, has no percentage: it shows 0 until it is done.
 int convert_run::track_percent(double position, double duration) const {
     if (!(duration >= 1))
@@ -94,6 +99,7 @@ void convert_run::run_tracks() {
     for (std::size_t index = 0; index < count && running_; ++index) {
         list_info& job = settings_.jobs[index];
         progress_.on_job(index, job_title(job));
+        begun_ = index + 1;
         component_ptr<stream> tag_source;
         component_ptr<tag> source_tag;
         if (settings_.copy_tags && (tag_source = core::create_stream(job.path.c_str(), false)))
@@ -110,10 +116,14 @@ void convert_run::run_tracks() {
                                                source_tag.get(), worker.output_format());
             worker.release(opened && running_);
             follow(worker, index, count);
-            written = opened && converter.close_file() && worker.result() == convert_worker::outcome::done;
+            written = converter.close_file() && opened && worker.result() == convert_worker::outcome::done;
         }
-        if (!written)
+        if (!written) {
             failed_.push_back(index);
+            // What a cancel cut short stays, as far as it came, under its name.
+            if (std::wstring why = running_ ? converter.failure_reason() : L"변환 도중 취소했습니다"; !why.empty())
+                reasons_[index] = std::move(why);
+        }
         progress_.on_percent(100, int((index + 1) * 100 / count));
     }
 }
@@ -142,6 +152,7 @@ void convert_run::run_albums() {
         list_info& job = settings_.jobs[index];
         album_file& album = *album_of_job[index];
         progress_.on_job(index, job_title(job));
+        begun_ = index + 1;
         progress_.on_percent(0, int(index * 100 / count));
         convert_worker worker;
         worker.set_replaygain(settings_.replaygain_mode, int(settings_.preamp_db));
@@ -184,9 +195,12 @@ void convert_run::run_albums() {
 void convert_run::close_album(album_file& album, bool final) {
     const bool closed = album.converter.close_file();
     const std::wstring& path = album.converter.written_path();
-    if (!closed || album.failed)
+    if (!closed || album.failed) {
         failed_.insert(failed_.end(), album.jobs.begin(), album.jobs.end());
-    else if (settings_.cue_sheet && !path.empty() && (!final || running_))
+        if (const std::wstring why = album.converter.failure_reason(); !why.empty())
+            for (std::size_t job : album.jobs)
+                reasons_[job] = why;
+    } else if (settings_.cue_sheet && !path.empty() && (!final || running_))
         write_album_cue_sheet(path, album.tracks, settings_.utf8_cue_sheets);
     album.tracks.clear();
     album.jobs.clear();

@@ -7,6 +7,7 @@
 #include "tools/convert/silence_settings.h"
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
 
     // After `execute`: the jobs that gave no file, or whose file was not written to its end.
     const std::vector<std::size_t>& failed_jobs() const { return failed_; }
+    // How many jobs were begun: all of them, unless the run was cancelled.
+    std::size_t jobs_begun() const { return begun_; }
+    // Why a failed job failed, where that is known: empty otherwise.
+    std::wstring failure_reason(std::size_t job) const;
 
 private:
     struct album_file;
@@ -69,4 +74,6 @@ private:
     convert_progress& progress_;
     std::atomic<bool> running_ = true;
     std::vector<std::size_t> failed_;
+    std::map<std::size_t, std::wstring> reasons_;
+    std::size_t begun_ = 0;
 };

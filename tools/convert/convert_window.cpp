@@ -314,12 +314,17 @@ void convert_window::choose_folder() {
 }
 
 void convert_window::encoder_settings() {
-    auto encoder = core::create_writer(selected_text(IDC_ENCODER).c_str());
-    if (!encoder)
+    const std::wstring name = selected_text(IDC_ENCODER);
+    auto encoder = core::create_writer(name.c_str());
+    if (!encoder) {
+        MessageBoxW(hwnd, L"먼저 인코더를 고르십시오", product_name, MB_OK | MB_ICONINFORMATION);
         return;
+    }
     if (component_ptr<config_page> page{encoder->get_config_page(writer_use::file)}) {
         config_container container(page->get_parent_name(), page->get_name());
         container.modal(hwnd);
+    } else {
+        MessageBoxW(hwnd, (name + L"에는 설정할 것이 없습니다").c_str(), product_name, MB_OK | MB_ICONINFORMATION);
     }
 }
 

@@ -144,7 +144,7 @@ void convert_worker::convert(input& decoder) {
         processor_->start_track(format.duration);
 
     const double gain = replaygain_mode_ == 1 ? job_.track_gain : replaygain_mode_ == 2 ? job_.album_gain : 0.0;
-    const double factor = gain == 0.0 ? 1.0 : std::pow(10.0, (gain + preamp_db_) * 0.05);
+    const double factor = list_info::has_gain(gain) ? std::pow(10.0, (gain + preamp_db_) * 0.05) : 1.0;
     bool ended = false;
     while (!stopping_) {
         int bytes = ended ? 0 : decoder.read(block_.data(), int(block_.size()));

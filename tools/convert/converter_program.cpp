@@ -4,8 +4,10 @@
 //     vumo_convert.exe "LIBRARY" "WRITER NAME" "FOLDER\NAME" CHANNELS,RATE,BITS,TYPE,MASK
 //
 // It exits with 0 only when all of its input was encoded and the file was closed well; input without audio gives no
-// file and no path.
+// file and no path. A file that could not be written to its end is removed, so that no cut-short file stands under
+// the name of a good one; a full disk exits with a code of its own, for the player to name the disk.
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/text.h"
 #include "contracts/module.h"
 #include "contracts/writer.h"
@@ -13,12 +15,26 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum exit_code { converted = 0, bad_arguments = 1, no_writer = 2, not_opened = 3, not_encoded = 4, no_audio = 5 };
+enum exit_code {
+    converted = 0,
+    bad_arguments = 1,
+    no_writer = 2,
+    not_opened = 3,
+    not_encoded = 4,
+    no_audio = 5,
+    disk_full = 6,
+};
+
+// Whether the last write failed for want of room, as the C runtime or the system tells it.
+bool disk_was_full() {
+    return errno == ENOSPC || is_disk_full(GetLastError());
+}
 
 // The libraries beside the program are registered, since a writer may read back its file through a stream; none of
 // their app_lifecycle hooks runs. A library from elsewhere is taken straight from its file.
@@ -58,7 +74,8 @@ exit_code encode_input(writer& encoder, const wchar_t* path, const audio_format&
     const std::size_t frame = std::size_t(format.frame_size());
     std::vector<char> buffer(frame * 65536);
     std::size_t held = 0;
-    bool opened = false, encoded = true;
+    bool opened = false, encoded = true, full = false;
+    errno = 0;
     for (;;) {
         DWORD read = 0;
         if (!ReadFile(input, buffer.data() + held, DWORD(buffer.size() - held), &read, nullptr) || read == 0)
@@ -73,6 +90,7 @@ exit_code encode_input(writer& encoder, const wchar_t* path, const audio_format&
         }
         if (whole > 0 && encoder.write(&format, buffer.data(), int(whole)) < 0) {
             encoded = false;
+            full = disk_was_full();
             break;
         }
         std::copy(buffer.begin() + std::ptrdiff_t(whole), buffer.begin() + std::ptrdiff_t(held), buffer.begin());
@@ -81,7 +99,13 @@ exit_code encode_input(writer& encoder, const wchar_t* path, const audio_format&
     if (!opened)
         return no_audio;
     const bool closed = encoder.close() == 0;
-    return encoded && closed ? converted : not_encoded;
+    if (encoded && closed)
+        return converted;
+    full = full || (!closed && disk_was_full());
+    const std::wstring written = or_empty(encoder.get_file_path());
+    if (!written.empty())
+        DeleteFileW(written.c_str());
+    return full ? disk_full : not_encoded;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/convert/external_converter.h"
 
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "contracts/list_info.h"
@@ -17,6 +18,9 @@ constexpr std::size_t most_queued_bytes = 16 << 20;
 
 // Long enough for an encoder to flush a large file; a program that takes longer counts as failed.
 constexpr DWORD finish_patience_ms = 10 * 60 * 1000;
+
+// How the program says that its disk had no room left for the file.
+constexpr DWORD exit_disk_full = 6;
 
 // Arguments go between double quotes, which none of them can hold. A backslash before the closing quote would escape
 // it, so the folder loses its last one.
@@ -54,6 +58,8 @@ bool external_converter::open(const std::wstring& encoder_path, const std::wstri
     source_tag_ = source_tag;
     batch_.clear();
     written_path_.clear();
+    folder_ = folder;
+    exit_code_.reset();
     const std::wstring program = join_path(program_folder(), L"vumo_convert.exe");
     open_ = redirect::open(command_line(program, encoder_path, encoder_name, folder, file_name, format).c_str());
     if (open_) {
@@ -74,6 +80,7 @@ bool external_converter::close_file() {
     const bool flushed = flush();
     const bool fed = stop_feeding();
     const std::optional<DWORD> exit_code = finish(finish_patience_ms);
+    exit_code_ = exit_code;
     const std::wstring path = get_output_path();
     written_path_ = path;
     redirect::close();
@@ -84,8 +91,17 @@ bool external_converter::close_file() {
     const bool written = flushed && fed && exit_code == 0u && !path.empty();
     if (written && source_tag_)
         copy_tags(path);
+    // What a program that did not finish its file left of it must not stand under the name of a good one.
+    if (!written && !path.empty())
+        DeleteFileW(path.c_str());
     source_tag_ = nullptr;
     return written;
+}
+
+std::wstring external_converter::failure_reason() const {
+    if (exit_code_ == exit_disk_full)
+        return write_failure_reason(written_path_.empty() ? folder_ : written_path_, ERROR_DISK_FULL);
+    return {};
 }
 
 int external_converter::write(const void* data, int bytes) {

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     bool is_open() const { return open_; }
     // After `close_file`: the path that the program named.
     const std::wstring& written_path() const { return written_path_; }
+    // After a `close_file` that failed: why, in words for the user; a full disk is named.
+    std::wstring failure_reason() const;
 
 private:
     void write_stdout(const char* data, int bytes) override;
@@ -61,6 +64,8 @@ private:
     std::mutex lock_;
     std::string printed_;
     std::wstring written_path_;
+    std::wstring folder_;
+    std::optional<DWORD> exit_code_;
     tag* source_tag_ = nullptr;
     bool open_ = false;
 };

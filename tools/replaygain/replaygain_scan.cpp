@@ -70,7 +70,7 @@ bool replaygain_scan::measure(std::size_t index, gain_analysis& gain, bool album
                                 : skip_tagged_ && holds_gain(or_empty(fields->get_field(field))) ? L"태그가 이미 있음"
                                                                                                  : nullptr;
         if (reason) {
-            skipped_.push_back({index, reason});
+            skipped_.push_back({index, reason, !fields});
             return false;
         }
     }
@@ -102,7 +102,7 @@ bool replaygain_scan::write_tag(std::size_t index, bool album) {
     component_ptr<stream> source = core::create_stream(entry.path.c_str(), false);
     component_ptr<tag> fields = source ? core::create_tag(source.get(), &entry) : nullptr;
     if (!fields) {
-        skipped_.push_back({index, L"열 수 없음"});
+        skipped_.push_back({index, L"열 수 없음", true});
         return false;
     }
     fields->set_field(L"replaygain_track_gain", format_wide(L"%.2f dB", entry.track_gain).c_str());
@@ -112,7 +112,7 @@ bool replaygain_scan::write_tag(std::size_t index, bool album) {
         fields->set_field(L"replaygain_album_peak", format_wide(L"%.6f", entry.album_peak).c_str());
     }
     if (!fields->update()) {
-        skipped_.push_back({index, L"쓰지 못함"});
+        skipped_.push_back({index, L"쓰지 못함", true});
         return false;
     }
     written_.push_back(index);

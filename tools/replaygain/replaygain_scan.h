@@ -37,6 +37,7 @@ public:
     struct skip {
         std::size_t index;
         const wchar_t* reason;
+        bool failed = false; // the file could not be opened or written, rather than being left alone
     };
     // The files left alone, and why, in the order of the entries.
     std::vector<skip> skipped() const;

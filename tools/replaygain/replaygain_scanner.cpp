@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
@@ -149,10 +150,9 @@ void replaygain_scanner::scan() {
         }
     if (!measuring.written().empty() || !measuring.skipped().empty())
         bring_values_into_view();
-    if (!progress.completed())
-        return;
-    announce_scan();
-    report(measuring);
+    if (progress.completed())
+        announce_scan();
+    report(measuring, !progress.completed());
 }
 
 void replaygain_scanner::show_values(std::size_t row, const list_info& values, bool album) {
@@ -182,28 +182,35 @@ void replaygain_scanner::bring_values_into_view() {
     rows.place_scroll_bars();
 }
 
-// The end of every scan that ran its course, with what it wrote, what it left alone and what it could not measure.
-void replaygain_scanner::report(const replaygain_scan& finished) {
+// The end of every scan, with what it wrote, what it left alone and what it could not measure.
+void replaygain_scanner::report(const replaygain_scan& finished, bool cancelled) {
     const std::size_t total = finished.entries().size(), written = finished.written().size();
-    const std::vector<std::size_t>& failed = finished.unmeasured();
-    std::wstring message = format_wide(L"검사를 마쳤습니다\n\n파일 %d개 가운데 %d개에 Replaygain 태그를 썼습니다",
-                                       int(total), int(written));
-    if (const std::vector<replaygain_scan::skip> left = finished.skipped(); !left.empty()) {
+    job_tally tally{.total = total, .done = written, .cancelled = cancelled};
+    const auto name_of = [&](std::size_t index) {
+        return core::title_format(L"$fname(%file%).$fext(%file%)", &finished.entries()[index]);
+    };
+    // A file that could not be opened or written was not left alone by choice: it failed.
+    std::vector<replaygain_scan::skip> left;
+    for (const replaygain_scan::skip& each : finished.skipped())
+        if (each.failed)
+            tally.failures.push_back(failed_item(name_of(each.index), each.reason));
+        else
+            left.push_back(each);
+    if (!left.empty()) {
         constexpr std::size_t listed_at_most = 20;
-        message += format_wide(L"\n\n건너뛴 파일 %d개:\n", int(left.size()));
+        std::wstring skipped = format_wide(L"건너뛴 파일 %d개:\n", int(left.size()));
         for (std::size_t shown = 0; shown < std::min(left.size(), listed_at_most); ++shown)
-            message += L"\n" +
-                       core::title_format(L"$fname(%file%).$fext(%file%)", &finished.entries()[left[shown].index]) +
-                       L" (" + left[shown].reason + L")";
+            skipped += L"\n" + name_of(left[shown].index) + L" (" + left[shown].reason + L")";
         if (left.size() > listed_at_most)
-            message += format_wide(L"\n… 외 %d개", int(left.size() - listed_at_most));
+            skipped += format_wide(L"\n… 외 %d개", int(left.size() - listed_at_most));
+        tally.notes.push_back(skipped);
     }
-    if (!failed.empty()) {
-        message += L"\n\n다음 파일은 검사하지 못했습니다:\n";
-        for (std::size_t index : failed)
-            message += L"\n" + core::title_format(L"$fname(%file%).$fext(%file%)", &finished.entries()[index]);
-    }
-    MessageBoxW(hwnd, message.c_str(), product_name, MB_OK | (failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+    for (std::size_t index : finished.unmeasured())
+        tally.failures.push_back(name_of(index));
+    const std::wstring all_written = format_wide(
+        L"검사를 마쳤습니다\n\n파일 %d개 가운데 %d개에 Replaygain 태그를 썼습니다", int(total), int(written));
+    show_job_ending(
+        hwnd, {.unit = L"파일", .verb = L"기록", .object = L"Replaygain 태그", .all_done_line = all_written}, tally);
 }
 
 // By the playlist's id, which stays when the playlist is renamed, and by each entry's id.

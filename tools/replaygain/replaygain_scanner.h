@@ -43,7 +43,7 @@ private:
 
     void show_values(std::size_t row, const list_info& values, bool album);
     void bring_values_into_view();
-    void report(const replaygain_scan& finished);
+    void report(const replaygain_scan& finished, bool cancelled);
     void update_playlist(const std::vector<list_info>& measured, const std::vector<std::size_t>& written,
                          bool album) const;
 

@@ -1,12 +1,16 @@
 #include "ui/dialogs/file_info_dialog.h"
 
+#include <algorithm>
 #include <map>
 
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
+#include "common/core/tag_failure.h"
 #include "common/core/text.h"
 #include "common/tags/id3v1_genres.h"
 #include "common/ui/framed_dialog.h"
+#include "common/ui/unsaved_edits.h"
 #include "contracts/play_manager.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
@@ -66,7 +70,10 @@ class file_info_dialog : public framed_dialog {
 public:
     file_info_dialog() : framed_dialog(IDD_FILE_INFO) { snaps_to_windows = true; }
 
+    // An open dialog that holds edits asks before it shows another track.
     void show_info(const list_info& track) {
+        if (!may_let_go_of_edits())
+            return;
         track_ = track;
         playlist* active = core::get_player(true)->get_active_playlist();
         playlist_id_ = active ? active->get_id() : L"";
@@ -85,6 +92,35 @@ public:
     }
 
 private:
+    bool has_unsaved_edits() const {
+        return hwnd && can_save_ && std::ranges::any_of(tag_fields, [&](const tag_field& field) {
+                   const auto as_read = texts_as_read_.find(field.control);
+                   return as_read != texts_as_read_.end() && text(field.control) != as_read->second;
+               });
+    }
+
+    // True when nothing unsaved would be lost, or the user saved it or chose to let it go.
+    bool may_let_go_of_edits() {
+        return !has_unsaved_edits() || ::may_let_go_of_edits(hwnd, L"태그", [&] {
+            if (write_tag())
+                return true;
+            MessageBoxW(hwnd, L"태그를 저장하지 못했습니다", product_name, MB_OK);
+            return false;
+        });
+    }
+
+    // Escape and the close button; 취소 lets the edits go as it says.
+    void on_cancel() override {
+        if (may_let_go_of_edits())
+            close();
+    }
+
+    // The dialog object outlives its window: the next showing starts without edits.
+    void on_destroy() override {
+        can_save_ = false;
+        texts_as_read_.clear();
+    }
+
     void on_create() override {
         for (const tag_field& field : tag_fields)
             SendMessageW(item(field.control), field.control == IDC_GENRE ? CB_LIMITTEXT : EM_LIMITTEXT, 0, 0);
@@ -141,18 +177,18 @@ private:
             set_text(IDC_INFO_TEXT, describe_file(*info, *format));
     }
 
+    // A save that wrote the tag closes the dialog, as the user expects of "저장"; one that could not says why.
     void save() {
-        if (!can_save_) {
-            MessageBoxW(hwnd,
-                        has_tag_ ? L"이 형식의 태그는 읽기만 할 수 있어 저장할 수 없습니다"
-                                 : L"이 파일에는 저장할 수 있는 태그가 없습니다",
-                        product_name, MB_OK | MB_ICONINFORMATION);
-            return;
-        }
+        constexpr job_words words{.unit = L"파일", .verb = L"저장", .object = L"태그"};
+        if (!can_save_)
+            return show_job_ending(hwnd, words,
+                                   {.total = 1,
+                                    .nothing_reason = has_tag_ ? L"이 형식의 태그는 읽기만 할 수 있습니다"
+                                                               : L"이 파일에는 저장할 수 있는 태그가 없습니다"});
         if (write_tag())
             close(IDOK);
         else
-            MessageBoxW(hwnd, L"태그를 저장하지 못했습니다", product_name, MB_OK);
+            show_job_ending(hwnd, words, {.total = 1, .failure = tag_failure_reason(track_)});
     }
 
     // Fields that the user left alone are not set, so they keep their line ends and any further values.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/ui/framed_dialog.h"
 #include "common/ui/list_ctrl.h"
 #include "common/ui/window.h"
@@ -87,9 +88,19 @@ public:
         // The dialog is disabled while a search shows its progress, and may be destroyed meanwhile.
         if (!IsWindowEnabled(hwnd))
             return;
-        search_hits found = search_playlists(hwnd, text(IDC_KEYWORD), chosen_options(), show_hits({}));
-        if (hwnd)
-            show_hits(std::move(found));
+        const std::wstring keyword = text(IDC_KEYWORD);
+        if (keyword.empty()) {
+            show_hits({});
+            tell(L"찾을 단어를 입력하십시오");
+            return;
+        }
+        search_hits found = search_playlists(hwnd, keyword, chosen_options(), show_hits({}));
+        if (!hwnd)
+            return;
+        const bool none = found.empty();
+        show_hits(std::move(found));
+        if (none)
+            tell((L"찾는 단어가 들어 있는 트랙이 없습니다: " + keyword).c_str());
     }
 
     // The keys of these commands are ordinary typing in the keyword box.
@@ -169,9 +180,16 @@ private:
     }
 
     void run_on_selection(hit_command command) const {
-        if (const auto hit = selected_hit())
+        if (list(IDC_HITS).get_next_item(-1, LVNI_SELECTED) < 0)
+            tell(hits_.empty() ? L"먼저 찾을 단어를 입력하고 찾기를 누르십시오"
+                               : L"먼저 찾은 트랙을 목록에서 선택하십시오");
+        else if (const auto hit = selected_hit())
             command(*hits_.find_playlist(*hit), *hits_.find_entry(*hit));
+        else
+            tell(L"이 트랙은 찾은 뒤에 목록에서 빠졌습니다: 다시 찾아 보십시오");
     }
+
+    void tell(const wchar_t* text) const { MessageBoxW(hwnd, text, product_name, MB_OK | MB_ICONINFORMATION); }
 
     void show_context_menu() const {
         const auto hit = selected_hit();

@@ -199,6 +199,7 @@ void main_dialog::on_create() {
     group->main_hwnd = hwnd;
     group->register_window(hwnd);
     open_dialog = this;
+    modal_windows_.emplace();
     reports_of(main_player_id).set_window(hwnd);
 
     main_settings& state = main_state() = main_settings::load();
@@ -255,6 +256,7 @@ void main_dialog::on_destroy() {
     for (auto lifecycle : components<app_lifecycle>())
         lifecycle->on_main_window_destroy();
     open_dialog = nullptr;
+    modal_windows_.reset();
     reports_of(main_player_id).set_window(nullptr);
 
     if (const RECT place = screen_rect_of(hwnd); !IsIconic(hwnd))

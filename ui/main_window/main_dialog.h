@@ -4,11 +4,14 @@
 
 #include "common/core/timer.h"
 #include "common/ui/dialog.h"
+#include "common/ui/modal_windows.h"
 #include "ui/main_window/equalizer_panel.h"
 #include "ui/main_window/headphone_panel.h"
 #include "ui/main_window/main_playback.h"
 #include "ui/main_window/menu_buttons.h"
 #include "ui/playlist/playlist_window.h"
+
+#include <optional>
 
 class main_dialog : public dialog, private timer {
 public:
@@ -32,6 +35,8 @@ public:
     main_playback playback{display, list.view};
 
 private:
+    std::optional<modal_watch> modal_windows_;
+
     void on_create();
     void label_sliders();
     void open_playlist_window();

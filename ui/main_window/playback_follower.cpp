@@ -4,9 +4,23 @@
 #include "common/core/text.h"
 #include "ui/main_window/track_time.h"
 
-const wchar_t* text_of(play_error error) {
+#include <algorithm>
+
+namespace {
+
+// The address dialog takes these, but no input for their protocol comes with the player.
+bool is_mms_address(std::wstring_view path) {
+    return std::ranges::any_of(std::initializer_list<std::wstring_view>{L"mms://", L"mmsh://", L"mmst://", L"mmsu://"},
+                               [&](std::wstring_view scheme) { return starts_with_ignoring_case(path, scheme); });
+}
+
+} // namespace
+
+const wchar_t* text_of(play_error error, const list_info& track) {
     switch (error) {
     case play_error::stream:
+        if (is_mms_address(track.path))
+            return L"MMS 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
         return L"파일을 열수 없거나 주소가 잘못 되었습니다";
     case play_error::input:
         return L"입력 콤포넌트를 생성할 수 없습니다";
@@ -89,7 +103,7 @@ void playback_follower::on_status(const play_status& status) {
 
 void playback_follower::on_ending(const session_ending& ending) {
     if (ending.error)
-        display_.show_error(ending.track, text_of(*ending.error));
+        display_.show_error(ending.track, text_of(*ending.error, ending.track));
     // A crossfade, or the user, may have started another session since.
     const std::optional<list_info> current = player().get_current();
     if (!current || current->entry_id != ending.track.entry_id || player().is_playing())

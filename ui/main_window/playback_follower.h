@@ -7,7 +7,8 @@
 #include <deque>
 #include <set>
 
-const wchar_t* text_of(play_error error);
+// What the user is told of a track that could not be played.
+const wchar_t* text_of(play_error error, const list_info& track);
 
 class playback_follower {
 public:

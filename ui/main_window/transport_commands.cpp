@@ -52,15 +52,14 @@ void open_paths(std::vector<std::wstring> paths) {
     std::ranges::sort(paths);
     // The messages in between may remove the playlist, or close the window.
     const std::wstring id = active_playlist()->get_id();
-    std::vector<std::wstring> unread_sheets;
+    unread_paths unread;
     for (const std::wstring& path : paths) {
-        if (playlist* list = player() ? player()->find_playlist(id.c_str()) : nullptr;
-            list && !list->add(path.c_str()) && is_cue_sheet(path))
-            unread_sheets.push_back(path);
+        if (playlist* list = player() ? player()->find_playlist(id.c_str()) : nullptr)
+            unread.add_to(*list, path);
         utility::message_pump();
     }
     play_first_row();
-    tell_of_unread_cue_sheets(main_hwnd(), unread_sheets);
+    tell_of_unread(main_hwnd(), unread);
 }
 
 void open_chosen_files(bool playlists) {

@@ -1,6 +1,7 @@
 #include "common/core/core.h"
 #include "common/core/stop_signal.h"
 #include "common/core/text.h"
+#include "common/ui/modal_windows.h"
 #include "common/ui/window.h"
 #include "contracts/session_manager.h"
 #include "contracts/window_snapper.h"
@@ -19,8 +20,17 @@
 
 namespace {
 
+// Often enough that the end follows the answers at once, and seldom enough that a dialog which keeps refusing them
+// costs nothing.
+constexpr UINT answer_wait_ms = 100;
+
 void show_message(const wchar_t* text) {
     MessageBoxW(main_hwnd(), text, product_name, MB_OK);
+}
+
+void CALLBACK close_once_answered(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    close_command();
 }
 
 } // namespace
@@ -28,12 +38,18 @@ void show_message(const wchar_t* text) {
 void close_command() {
     if (!main_hwnd())
         return;
-    if (std::ranges::any_of(core::get_player(true)->get_playlists(), &playlist::is_busy)) {
+    // The command that opened a dialog still runs beneath it, and would find its windows gone: each is answered, the
+    // innermost first, and the end comes once the last has returned.
+    if (is_modal_window_up()) {
+        dismiss_innermost_modal_window();
+        SetTimer(nullptr, 0, answer_wait_ms, close_once_answered);
+    } else if (std::ranges::any_of(core::get_player(true)->get_playlists(), &playlist::is_busy)) {
         // A list that a server is slow to send is given up, so that the add ends soon and the next close can be done.
         stop_signal::give_up_downloads();
         show_message(L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
-    } else
+    } else {
         DestroyWindow(main_hwnd());
+    }
 }
 
 void show_video_notice() {

@@ -216,7 +216,7 @@ bool mini_player_window::on_slider(UINT message, WPARAM wparam, LPARAM lparam) {
 void mini_player_window::play_command() {
     playlist* list = view.active_playlist();
     if (!list || list->count() == 0)
-        return;
+        return show_message(L"재생 목록이 비어 있습니다\n+ 단추의 파일 추가나 폴더 추가로 트랙을 넣으십시오");
     list_info* chosen = view.first_selected_entry();
     if (chosen ? player().is_playing() : player().is_paused())
         pause_command();
@@ -316,5 +316,5 @@ void mini_player_window::store_list() {
         return;
     const std::wstring file = list_file();
     if ((list_file_unread_ && !set_file_aside(file)) || !list.save(file.c_str()))
-        MessageBoxW(nullptr, save_failed_text, product_name, MB_OK);
+        show_job_ending(nullptr, list_save_words, failed_list_save(file, GetLastError()));
 }

@@ -7,6 +7,7 @@
 #include "common/ui/folder_dialog.h"
 #include "contracts/play_manager.h"
 #include "ui/playlist/list_edits.h"
+#include "ui/playlist/list_texts.h"
 #include "ui/playlist/list_window.h"
 #include "ui/playlist/text_dialogs.h"
 
@@ -92,7 +93,7 @@ void list_window::paste_entries() {
         return;
     const int row = view.first_selected_row();
     view.clear_selection();
-    tell_of_unread_cue_sheets(hwnd, put_paths(player(), paths, row));
+    tell_of_unread(hwnd, put_paths(player(), paths, row));
 }
 
 void list_window::sort_command(sort_key key) {
@@ -111,7 +112,7 @@ void list_window::add_chosen_files(bool playlists) {
         return;
     std::vector<std::wstring> paths = chooser.get_paths();
     std::ranges::sort(paths);
-    tell_of_unread_cue_sheets(hwnd, put_paths(player(), paths, -1));
+    tell_of_unread(hwnd, put_paths(player(), paths, -1));
 }
 
 void list_window::add_files_command() {
@@ -132,8 +133,12 @@ void list_window::add_folder_command() {
 }
 
 void list_window::add_url_command() {
-    if (const std::wstring url = ask_for_url(hwnd); !url.empty())
-        edit_list([&](playlist& list) { list.add(url.c_str()); });
+    const std::wstring url = ask_for_url(hwnd);
+    if (url.empty())
+        return;
+    unread_paths unread;
+    edit_list([&](playlist& list) { unread.add_to(list, url); });
+    tell_of_unread(hwnd, unread);
 }
 
 void list_window::save_playlist_command() {
@@ -142,6 +147,7 @@ void list_window::save_playlist_command() {
     file_dialog chooser(false, L"vpl", nullptr, save_flags, playlist_formats, hwnd);
     if (chooser.modal() != IDOK || chooser.get_path().empty())
         return;
-    if (playlist* list = view.active_playlist(); list && !list->save(chooser.get_path().c_str()))
-        show_message(save_failed_text);
+    const std::wstring path = chooser.get_path();
+    if (playlist* list = view.active_playlist(); list && !list->save(path.c_str()))
+        show_job_ending(hwnd, list_save_words, failed_list_save(path, GetLastError()));
 }

@@ -80,10 +80,10 @@ void keep_only(playlist& list, std::span<list_info* const> entries) {
     remove_entries(list, others);
 }
 
-std::vector<std::wstring> put_paths(play_manager& player, std::span<const std::wstring> paths, int row) {
-    std::vector<std::wstring> unread_sheets;
+unread_paths put_paths(play_manager& player, std::span<const std::wstring> paths, int row) {
+    unread_paths unread;
     if (!player.get_active_playlist())
-        return unread_sheets;
+        return unread;
     const std::wstring list_id = player.get_active_playlist()->get_id();
     const std::wstring mask = core::build_openfolder_mask(false);
     std::vector<std::wstring> items(paths.begin(), paths.end());
@@ -95,31 +95,15 @@ std::vector<std::wstring> put_paths(play_manager& player, std::span<const std::w
         playlist* list = player.find_playlist(list_id.c_str());
         if (!list)
             break;
-        bool added = true;
-        if (row >= 0)
-            added = list->insert_path(row, item.c_str()) >= 0;
-        else if (is_folder(item))
+        if (row >= 0 && list->insert_path(row, item.c_str()) < 0)
+            unread.add_if_sheet(item);
+        else if (row < 0 && is_folder(item))
             list->add_folder(item.c_str(), mask.c_str(), true);
-        else
-            added = list->add(item.c_str());
-        if (!added && is_cue_sheet(item))
-            unread_sheets.push_back(item);
+        else if (row < 0)
+            unread.add_to(*list, item);
         utility::message_pump();
     }
-    return unread_sheets;
-}
-
-bool is_cue_sheet(const std::wstring& path) {
-    return path.find(L'|') == std::wstring::npos && has_extension(path, {L"cue"});
-}
-
-void tell_of_unread_cue_sheets(HWND owner, std::span<const std::wstring> sheets) {
-    if (sheets.empty())
-        return;
-    std::wstring text = L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:";
-    for (const std::wstring& sheet : sheets)
-        text += L"\n" + sheet;
-    MessageBoxW(owner, text.c_str(), product_name, MB_OK | MB_ICONWARNING);
+    return unread;
 }
 
 std::vector<std::wstring> folders_of(std::span<list_info* const> entries) {

@@ -1,6 +1,8 @@
 // Changes to a playlist that take more than one of its operations. Each takes time in proportion to the rows it spans.
 #pragma once
 
+#include "common/ui/unread_paths.h"
+
 #include <windows.h>
 
 #include <span>
@@ -19,14 +21,8 @@ void remove_entries(playlist& list, std::span<list_info* const> entries);
 void keep_only(playlist& list, std::span<list_info* const> entries);
 
 // Puts files, folders with all below them, and addresses into the active playlist, in their order: before `row`, or
-// with -1 at the end. Dispatches messages between them, and ends early if the playlist is removed meanwhile. Returns
-// the cue sheets among them that added no track.
-std::vector<std::wstring> put_paths(play_manager& player, std::span<const std::wstring> paths, int row);
-
-bool is_cue_sheet(const std::wstring& path);
-// Tells the user of cue sheets that added no track, which is what a sheet whose audio file is missing does. Nothing
-// when there are none.
-void tell_of_unread_cue_sheets(HWND owner, std::span<const std::wstring> sheets);
+// with -1 at the end. Dispatches messages between them, and ends early if the playlist is removed meanwhile.
+unread_paths put_paths(play_manager& player, std::span<const std::wstring> paths, int row);
 
 // The folders, each once and with its final backslash, in which the entries' files lie.
 std::vector<std::wstring> folders_of(std::span<list_info* const> entries);

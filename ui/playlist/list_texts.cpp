@@ -29,3 +29,7 @@ std::wstring free_playlist_name(const std::vector<std::wstring>& taken) {
         name = format_wide(L"%s (%d)", plain_playlist_name, number);
     return name;
 }
+
+job_tally failed_list_save(const std::wstring& path, DWORD error) {
+    return {.total = 1, .failure = error ? write_failure_reason(path, error) : L"파일에 쓰지 못했습니다"};
+}

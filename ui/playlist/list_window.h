@@ -70,8 +70,6 @@ protected:
         const GUID* key_scope;
     };
 
-    static constexpr const wchar_t* save_failed_text = L"재생 목록을 저장하지 못했습니다";
-
     explicit list_window(const traits& own) : view(own.main_player), traits_(own) {}
 
     // Handles what the windows have in common.

@@ -52,7 +52,7 @@ bool view_drop_target::on_drop(const FORMATETC* format, STGMEDIUM& medium, DWORD
     const int row = view_.row_at(place);
     view_.clear_selection();
     if (tracks.empty())
-        tell_of_unread_cue_sheets(GetAncestor(window(), GA_ROOT), put_paths(view_.player(), paths, row));
+        tell_of_unread(GetAncestor(window(), GA_ROOT), put_paths(view_.player(), paths, row));
     else if (row >= 0)
         list->insert_entries(row, tracks);
     else

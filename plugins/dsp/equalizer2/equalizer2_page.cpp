@@ -104,6 +104,33 @@ void equalizer2_page::create_fader(int number) {
                                L"Microsoft Sans Serif", 7, false, text_color, true, back_color);
 }
 
+void equalizer2_page::place_labels(int count) {
+    constexpr int least_gap = 4, drop = label_size.cy - 4;
+    std::vector<int> widths;
+    for (int number = 0; number <= count; ++number) {
+        const HWND label = item(IDC_FIRST_LABEL + number);
+        const std::wstring shown = text(IDC_FIRST_LABEL + number);
+        const HDC dc = GetDC(label);
+        const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, shown.c_str(), int(shown.size()), &size);
+        SelectObject(dc, old_font);
+        ReleaseDC(label, dc);
+        widths.push_back(size.cx);
+    }
+    const int pitch = slider_place(1, 0).left - slider_place(0, 0).left;
+    bool crowded = false;
+    for (int number = 1; number <= count; ++number)
+        crowded |= number % faders_per_row != 0 && (widths[number - 1] + widths[number]) / 2 + least_gap > pitch;
+    const int top = child_rect_of(item(IDC_NOTES_GROUP)).bottom + gap_below_notes;
+    for (int number = 0; number <= count; ++number) {
+        const RECT place = label_place(slider_place(number, top));
+        SetWindowPos(item(IDC_FIRST_LABEL + number), nullptr, place.left,
+                     place.top + (crowded && number % 2 == 1 ? drop : 0), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void equalizer2_page::move_fader(int number, int position) {
     if (number < 0 || number >= std::ssize(values_))
         return;
@@ -130,6 +157,7 @@ void equalizer2_page::load_band_count(int count) {
         show(IDC_FIRST_SLIDER + number, number <= count);
         show(IDC_FIRST_LABEL + number, number <= count);
     }
+    place_labels(count);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

@@ -31,6 +31,8 @@ private:
     void move_fader(int number, int position);
     void update_tooltip(int number);
     void load_band_count(int count);
+    // Where neighbouring labels would touch, every second one stands lower.
+    void place_labels(int count);
     void switch_band_count(int count);
     void use_values(const band_values& values);
 

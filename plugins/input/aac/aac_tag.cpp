@@ -27,8 +27,6 @@ void add_named_row(basic_tag& target, const wchar_t* row, std::span<const wchar_
 
 bool aac_tag::probe(stream& source) {
     raw_aac_reader reader;
-    source.seek(0, SEEK_SET);
-    write_as(peek_bytes(source, 3) == "ID3" ? vumo_tag::id3v2 : vumo_tag::ape_v2);
     if (!reader.open({source}))
         return false;
     const NeAACDecFrameInfo& frame = reader.first_frame();

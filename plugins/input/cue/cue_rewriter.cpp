@@ -34,8 +34,8 @@ field_syntax syntax_of(cue_field field) {
 
 class rewriter {
 public:
-    rewriter(std::string_view text, bool utf8, byte_order_mark mark, std::size_t track_line, const cue_fields& changes)
-        : lines_(split_cue_lines(text)), utf8_(utf8), mark_(mark), changes_(changes), album_end_(find_line("TRACK", 0)),
+    rewriter(std::string_view text, bool utf8, text_form form, std::size_t track_line, const cue_fields& changes)
+        : lines_(split_cue_lines(text)), utf8_(utf8), form_(form), changes_(changes), album_end_(find_line("TRACK", 0)),
           track_begin_(track_line), track_end_(find_line("TRACK", track_line + 1)) {}
 
     std::string run() {
@@ -50,10 +50,10 @@ public:
             if (index < lines_.size() && !is_replaced(index))
                 result_ += lines_[index].raw;
         }
-        // A sheet in UTF-16 goes back as it came, in its own byte order.
-        if (mark_ == byte_order_mark::utf16_le || mark_ == byte_order_mark::utf16_be)
-            return std::string(bytes_of(mark_)) + to_utf16(from_utf8(result_), mark_ == byte_order_mark::utf16_be);
-        return std::string(bytes_of(mark_)) + result_;
+        // A sheet in UTF-16 or UTF-32 goes back as it came, in its own byte order and with its mark or without.
+        if (is_wide(form_.encoding))
+            return encode_text(from_utf8(result_), form_);
+        return std::string(mark_of(form_)) + result_;
     }
 
 private:
@@ -95,7 +95,7 @@ private:
 
     const std::vector<cue_line> lines_;
     const bool utf8_;
-    const byte_order_mark mark_;
+    const text_form form_;
     const cue_fields& changes_;
     const std::size_t album_end_, track_begin_, track_end_;
     std::string result_;
@@ -106,10 +106,10 @@ private:
 std::optional<std::string> rewrite_cue_sheet(const cue_sheet& sheet, const cue_track& track,
                                              const cue_fields& changes) {
     if (sheet.utf8 || std::ranges::all_of(changes, [](const auto& change) { return fits_ansi(change.second); }))
-        return rewriter(sheet.text, sheet.utf8, sheet.mark, track.line, changes).run();
+        return rewriter(sheet.text, sheet.utf8, sheet.form, track.line, changes).run();
 
     std::wstring wide = from_ansi(sheet.text);
     if (to_ansi(wide) != sheet.text)
         return std::nullopt;
-    return rewriter(to_utf8(wide), true, byte_order_mark::utf8, track.line, changes).run();
+    return rewriter(to_utf8(wide), true, {file_encoding::utf8, true}, track.line, changes).run();
 }

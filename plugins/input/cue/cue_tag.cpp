@@ -34,7 +34,9 @@ std::optional<cue_field> field_named(const wchar_t* wanted) {
 }
 
 cue_fields fields_of(const list_info& record) {
-    auto gain = [](double decibels) { return decibels != 0 ? format_wide(L"%.2f dB", decibels) : L""; };
+    auto gain = [](double decibels) {
+        return list_info::has_gain(decibels) ? format_wide(L"%.2f dB", list_info::printable_gain(decibels)) : L"";
+    };
     auto peak = [](double level) { return level > 0 ? format_wide(L"%.6f", level) : L""; };
     return {
         {cue_field::title, record.title},

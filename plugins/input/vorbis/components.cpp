@@ -10,6 +10,6 @@ factory_component_registrar<vorbis_input> input_record;
 factory_component_registrar<vorbis_tag> tag_record;
 static_component_registrar<ogg_chain_expander> expander_record;
 component_info_registrar info_record(L"Vorbis Decoder", L"2.2", L"Ogg Vorbis Decoder (Based Xiph.Org libvorbis)");
-file_type_registrar type_record(file_type::audio, L"Ogg Vorbis", L"*.ogg");
+file_type_registrar type_record(file_type::audio, L"Ogg Vorbis", L"*.ogg;*.oga");
 
 } // namespace

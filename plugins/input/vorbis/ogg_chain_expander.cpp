@@ -3,11 +3,12 @@
 #include "common/core/core.h"
 #include "common/core/track_record.h"
 #include "plugins/input/vorbis/ogg_file.h"
+#include "plugins/input/vorbis/vorbis_input.h"
 #include "plugins/input/vorbis/vorbis_tag.h"
 #include "shared/decoding/file_names.h"
 
 bool ogg_chain_expander::expand(const wchar_t* path, std::vector<list_info>& tracks) {
-    auto source = names_file_of(L"ogg", nullptr, path) ? core::create_stream(path, false) : nullptr;
+    auto source = names_file_of(ogg_extensions, nullptr, path) ? core::create_stream(path, false) : nullptr;
     if (!source)
         return false;
     const std::vector<byte_range> links = find_ogg_links(*source);

@@ -2,13 +2,15 @@
 // that were changed, and keeps all others.
 #pragma once
 
+#include "plugins/input/vorbis/vorbis_input.h"
 #include "plugins/input/vorbis/window_stream.h"
 #include "shared/decoding/basic_tag.h"
 
 class vorbis_tag final : public basic_tag {
 public:
     // A caller that knows where the link lies saves the tag a scan of the whole file.
-    explicit vorbis_tag(std::optional<byte_range> known_link = {}) : basic_tag(L"ogg"), known_link_(known_link) {}
+    explicit vorbis_tag(std::optional<byte_range> known_link = {})
+        : basic_tag(ogg_extensions), known_link_(known_link) {}
 
     bool update() override;
     bool can_update() override { return true; }

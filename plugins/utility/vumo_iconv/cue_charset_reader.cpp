@@ -45,10 +45,7 @@ int frames_of(std::string_view time) {
 
 // "-6.20 dB" is -6.2.
 double gain_of(std::string_view value) {
-    std::string text(value);
-    if (text.size() > 3 && ends_with_ignoring_case(from_utf8(text), L" db"))
-        text.resize(text.size() - 3);
-    return std::atof(text.c_str());
+    return list_info::gain_of(parse_double(from_utf8(std::string(value))));
 }
 
 class sheet_reader {
@@ -152,9 +149,13 @@ int read_cue_sheet_with_charset(stream& source, std::vector<cue_track_entry>& tr
             return 0;
         done += static_cast<std::size_t>(got);
     }
+    // A sheet in UTF-16 or UTF-32 is of no legacy charset; it is read as UTF-8.
+    const bool wide = is_wide(form_at_start(sheet).encoding);
+    if (wide)
+        sheet = to_utf8(decode_text(sheet).text);
     std::string_view text(sheet);
-    const bool utf8 = text.size() > 3 && text.starts_with(utf8_bom);
-    if (utf8)
+    const bool utf8 = wide || (text.size() > 3 && text.starts_with(utf8_bom));
+    if (utf8 && text.starts_with(utf8_bom))
         text.remove_prefix(utf8_bom.size());
     if (is_utf8)
         *is_utf8 = utf8;

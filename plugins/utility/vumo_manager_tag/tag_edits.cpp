@@ -1,6 +1,7 @@
 #include "plugins/utility/vumo_manager_tag/tag_edits.h"
 
 #include "common/core/core.h"
+#include "common/core/tag_failure.h"
 #include "common/core/text.h"
 #include "common/tags/script_errors.h"
 #include "contracts/library.h"
@@ -101,7 +102,8 @@ void store(const std::wstring& name, std::wstring value, list_info& record) {
     value = std::wstring(trimmed(trimmed(value, L" "), L" \t\r\n"));
     if (value.empty())
         return;
-    if (equal_ignoring_case(name, L"track"))
+    // The rest of a name that did not follow the pattern is seldom a number; it must not clear the track.
+    if (equal_ignoring_case(name, L"track") && value.front() >= L'0' && value.front() <= L'9')
         record.track = leading_number(value);
     for (const auto& [field_name, field] :
          {std::pair{L"artist", &list_info::artist}, std::pair{L"title", &list_info::title},
@@ -139,18 +141,54 @@ bool is_playing(const std::wstring& path) {
     return false;
 }
 
+// Why a new name cannot be given before it is tried; empty when nothing stands in its way.
+std::wstring rename_refusal(const std::wstring& folder, const std::wstring& name, const std::wstring& path) {
+    if (name.find_first_of(L"<>:\"/|?*") != std::wstring::npos ||
+        std::ranges::any_of(name, [](wchar_t each) { return each < L' '; }))
+        return L"파일 이름에 쓸 수 없는 글자가 있습니다 (/ : * ? \" < > |)";
+    if (!stays_in_folder(name))
+        return L"파일이 있는 폴더 밖을 가리키는 이름입니다";
+    for (std::wstring_view part : split(std::wstring_view(name), L'\\'))
+        if (part.size() > 255)
+            return L"이름이 너무 깁니다";
+    if (folder.size() + name.size() >= MAX_PATH)
+        return L"경로가 너무 깁니다";
+    if (is_playing(path))
+        return L"재생 중인 파일입니다";
+    return {};
+}
+
+std::wstring rename_error(DWORD error, const std::wstring& new_path) {
+    switch (error) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return L"같은 이름의 파일이 이미 있습니다";
+    case ERROR_PATH_NOT_FOUND:
+        return L"폴더가 없습니다: " + new_path.substr(0, new_path.rfind(L'\\'));
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return L"다른 프로그램이 쓰고 있거나 바꿀 권한이 없습니다";
+    case ERROR_FILE_NOT_FOUND:
+        return L"파일이 없습니다";
+    }
+    return format_wide(L"이름을 바꾸지 못했습니다 (오류 %lu)", error);
+}
+
 } // namespace
 
 bool is_script_error(const std::wstring& result) {
     return holds_script_error(result);
 }
 
-void match_pattern(const std::wstring& pattern, const std::wstring& text, list_info& record) {
+bool match_pattern(const std::wstring& pattern, const std::wstring& text, list_info& record) {
     std::size_t in_pattern = 0, at = 0;
+    bool followed = true;
     const std::size_t first = pattern.find(L'%');
     const std::wstring_view lead = std::wstring_view(pattern).substr(0, first);
     if (const auto matched = literal_at(lead, text, 0))
         at = *matched;
+    else
+        followed = false;
     in_pattern = first;
     while (in_pattern != std::wstring::npos && in_pattern < pattern.size() && at <= text.size()) {
         const std::size_t close = pattern.find(L'%', in_pattern + 1);
@@ -176,6 +214,7 @@ void match_pattern(const std::wstring& pattern, const std::wstring& text, list_i
             } else {
                 value = text.substr(at);
                 at = text.size();
+                followed = false;
             }
         }
         if (!name.empty())
@@ -184,9 +223,11 @@ void match_pattern(const std::wstring& pattern, const std::wstring& text, list_i
         if (at >= text.size())
             break;
     }
+    return followed;
 }
 
-std::vector<list_info> edited_records(tag_mode mode, const tag_texts& texts, const std::vector<list_info>& records) {
+std::vector<list_info> edited_records(tag_mode mode, const tag_texts& texts, const std::vector<list_info>& records,
+                                      std::vector<std::wstring>* unmatched) {
     std::vector<list_info> edited = records;
     for (std::size_t position = 0; position < edited.size(); ++position) {
         list_info& record = edited[position];
@@ -197,8 +238,8 @@ std::vector<list_info> edited_records(tag_mode mode, const tag_texts& texts, con
         case tag_mode::pattern:
             if (!texts.source_format.empty() && !texts.pattern.empty()) {
                 const std::wstring source = core::title_format(texts.source_format.c_str(), &record);
-                if (!is_script_error(source))
-                    match_pattern(texts.pattern, source, record);
+                if (!is_script_error(source) && !match_pattern(texts.pattern, source, record) && unmatched)
+                    unmatched->push_back(source);
             }
             break;
         case tag_mode::removal:
@@ -240,21 +281,6 @@ list_info write_tags(const list_info& original, const list_info& edited) {
     return fields->update() ? edited : original;
 }
 
-std::wstring tag_failure_reason(const list_info& track) {
-    const component_ptr<stream> source = core::create_stream(track.path.c_str(), false);
-    if (!source)
-        return L"파일을 열 수 없습니다";
-    const component_ptr<tag> fields = core::create_tag(source.get(), &track);
-    if (!fields)
-        return L"태그를 읽을 수 없는 형식입니다";
-    if (!fields->can_update())
-        return L"태그를 읽기만 할 수 있는 형식입니다";
-    const DWORD attributes = GetFileAttributesW(track.path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return L"읽기 전용 파일입니다";
-    return L"파일에 쓰지 못했습니다";
-}
-
 list_info remove_tags(const list_info& original) {
     list_info result = original;
     {
@@ -277,22 +303,65 @@ list_info remove_tags(const list_info& original) {
     return result;
 }
 
-list_info rename_file(const list_info& original, const list_info& edited) {
+list_info rename_file(const list_info& original, const list_info& edited, std::wstring* why) {
     const std::size_t slash = original.path.rfind(L'\\');
     const std::wstring folder = original.path.substr(0, slash == std::wstring::npos ? 0 : slash + 1);
     const std::wstring new_path = folder + edited.display;
-    if (!stays_in_folder(edited.display) || new_path == original.path || is_playing(original.path))
+    if (new_path == original.path)
         return original;
-    if (!MoveFileExW(original.path.c_str(), new_path.c_str(), MOVEFILE_COPY_ALLOWED))
+    const std::wstring refusal = rename_refusal(folder, edited.display, original.path);
+    if (!refusal.empty()) {
+        if (why)
+            *why = refusal;
         return original;
+    }
+    if (!MoveFileExW(original.path.c_str(), new_path.c_str(), MOVEFILE_COPY_ALLOWED)) {
+        if (why)
+            *why = rename_error(GetLastError(), new_path);
+        return original;
+    }
     list_info renamed = edited;
     renamed.path = new_path;
     return renamed;
 }
 
+std::vector<applied_edit> apply_edits(tag_mode mode, const std::vector<list_info>& originals,
+                                      const std::vector<list_info>& edited) {
+    std::vector<applied_edit> applied;
+    std::vector<std::wstring> new_paths;
+    for (std::size_t index = 0; index < std::min(originals.size(), edited.size()); ++index) {
+        const list_info& before = originals[index];
+        const list_info& after = edited[index];
+        applied_edit& edit = applied.emplace_back();
+        if (mode == tag_mode::rename) {
+            const std::wstring new_path = before.path.substr(0, before.path.rfind(L'\\') + 1) + after.display;
+            const bool taken = std::ranges::any_of(new_paths, [&](const std::wstring& earlier) {
+                return CompareStringOrdinal(earlier.c_str(), -1, new_path.c_str(), -1, TRUE) == CSTR_EQUAL;
+            });
+            if (taken && new_path != before.path) {
+                edit.result = before;
+                edit.failure = L"앞의 파일이 같은 이름을 받았습니다";
+                continue;
+            }
+            edit.result = rename_file(before, after, &edit.failure);
+            if (!edit_failed(mode, after, edit.result)) {
+                edit.failure.clear();
+                new_paths.push_back(new_path);
+            } else if (edit.failure.empty()) {
+                edit.failure = L"이름을 바꾸지 못했습니다";
+            }
+            continue;
+        }
+        edit.result = mode == tag_mode::removal ? remove_tags(before) : write_tags(before, after);
+        if (edit_failed(mode, after, edit.result))
+            edit.failure = tag_failure_reason(edit.result);
+    }
+    return applied;
+}
+
 bool edit_failed(tag_mode mode, const list_info& edited, const list_info& result) {
-    if (mode == tag_mode::rename)
-        return result.path.substr(result.path.rfind(L'\\') + 1) != edited.display;
+    if (mode == tag_mode::rename) // the display may name a subfolder
+        return !result.path.ends_with(L"\\" + edited.display);
     return std::ranges::any_of(
         tag_fields, [&](const tag_field& field) { return field_text(edited, field) != field_text(result, field); });
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
@@ -198,7 +199,7 @@ public:
         : framed_dialog(IDD_TAG_PROGRESS), mode_(mode), originals_(std::move(originals)), edited_(std::move(edited)) {}
     ~run_progress() override { wait(); }
 
-    std::vector<list_info> results;
+    std::vector<applied_edit> results;
 
     // The writes may go on after the window is gone, when its owner closed it.
     void wait() {
@@ -210,13 +211,7 @@ private:
     void on_create() override {
         HWND window = hwnd;
         worker_ = std::thread([this, window] {
-            for (std::size_t index = 0; index < originals_.size(); ++index) {
-                const list_info& before = originals_[index];
-                const list_info& after = edited_[index];
-                results.push_back(mode_ == tag_mode::rename    ? rename_file(before, after)
-                                  : mode_ == tag_mode::removal ? remove_tags(before)
-                                                               : write_tags(before, after));
-            }
+            results = apply_edits(mode_, originals_, edited_);
             PostMessageW(window, msg_run_done, 0, 0);
         });
     }
@@ -340,28 +335,50 @@ void tag_manager::preview() {
         tag_preview(edited).run(hwnd);
 }
 
+// A removal cannot be undone: it is asked for, with the number of files, before anything is written.
 void tag_manager::run_edits() {
     const tag_mode current = mode();
+    if (const tag_texts typed = texts(); current == tag_mode::fields && typed.artist.empty() && typed.album.empty() &&
+                                         typed.year.empty() && typed.genre.empty() && typed.track.empty() &&
+                                         typed.title.empty()) {
+        MessageBoxW(hwnd, L"바꿀 필드의 값을 하나 이상 입력하십시오: 비어 있는 필드는 그대로 둡니다", product_name,
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (current == tag_mode::removal && !records_.empty() &&
+        MessageBoxW(hwnd,
+                    format_wide(L"선택한 파일 %d개의 태그를 모두 지웁니다.\n지운 태그는 되돌릴 수 없습니다.\n\n"
+                                L"계속하겠습니까?",
+                                int(records_.size()))
+                        .c_str(),
+                    product_name, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (closed())
+        return;
     const bool update_library = checked(IDC_LIBRARY);
     std::vector<list_info> originals = records_;
-    const std::vector<list_info> edited = edited_records(current, texts(), records_);
+    std::vector<std::wstring> unmatched;
+    const std::vector<list_info> edited = edited_records(current, texts(), records_, &unmatched);
     run_progress progress(current, originals, edited);
     progress.run(hwnd);
     progress.wait();
+    std::vector<list_info> results;
+    for (const applied_edit& each : progress.results)
+        results.push_back(each.result);
     playlist* list = nullptr;
     if (play_manager* player = core::get_player(true); player && !playlist_key_.empty())
         list = player->find_playlist(playlist_key_.c_str());
-    follow_results(originals, progress.results, list, update_library);
+    follow_results(originals, results, list, update_library);
     if (!closed()) {
-        if (progress.results.size() == records_.size())
-            records_ = progress.results;
+        if (results.size() == records_.size())
+            records_ = results;
         if (current == tag_mode::rename)
             show_files();
         remember_formats();
         store_settings();
     }
     fire_done_event();
-    report_failures(current, edited, progress.results);
+    report(current, originals, progress.results, unmatched);
 }
 
 void tag_manager::fire_done_event() {
@@ -378,29 +395,48 @@ void tag_manager::fire_done_event() {
     }
 }
 
-// After the run, so that the playlist and the library show what the files hold while the user reads the list.
-void tag_manager::report_failures(tag_mode mode, const std::vector<list_info>& edited,
-                                  const std::vector<list_info>& results) {
-    constexpr int listed_at_most = 20;
-    std::wstring names;
-    int failures = 0;
-    for (std::size_t index = 0; index < std::min(edited.size(), results.size()); ++index) {
-        if (!edit_failed(mode, edited[index], results[index]))
+// After the run, so that the playlist and the library show what the files hold while the user reads its end: what
+// was changed, what was already so, what did not follow the pattern and which files failed, each with why.
+void tag_manager::report(tag_mode mode, const std::vector<list_info>& originals,
+                         const std::vector<applied_edit>& applied, const std::vector<std::wstring>& unmatched) {
+    static constexpr job_words words_of_mode[] = {
+        {.unit = L"파일", .verb = L"수정", .object = L"태그"},
+        {.unit = L"파일", .verb = L"수정", .object = L"태그"},
+        {.unit = L"파일", .verb = L"삭제", .object = L"태그"},
+        {.unit = L"파일", .verb = L"변경", .object = L"이름"},
+    };
+    job_tally tally;
+    std::size_t unchanged = 0;
+    for (std::size_t index = 0; index < std::min(originals.size(), applied.size()); ++index) {
+        const applied_edit& edit = applied[index];
+        if (!edit.failure.empty()) {
+            tally.failures.push_back(failed_item(edit.result.path, edit.failure));
+        } else if (edit.result == originals[index]) {
+            ++unchanged;
             continue;
-        if (++failures > listed_at_most)
-            continue;
-        names += L"\n" + results[index].path;
-        if (mode != tag_mode::rename)
-            names += L" (" + tag_failure_reason(results[index]) + L")";
+        } else {
+            ++tally.done;
+        }
+        ++tally.total;
     }
-    if (failures == 0)
-        return;
-    if (failures > listed_at_most)
-        names += format_wide(L"\n… 외 %d개", failures - listed_at_most);
-    const wchar_t* heading = mode == tag_mode::rename ? L"이름을 바꾸지 못한 파일이 있습니다 (%d개)"
-                                                      : L"태그를 바꾸지 못한 파일이 있습니다 (%d개)";
-    MessageBoxW(closed() ? nullptr : hwnd, (format_wide(heading, failures) + L"\n" + names).c_str(), product_name,
-                MB_OK | MB_ICONWARNING);
+    if (originals.empty())
+        tally.nothing_reason = L"선택한 파일이 없습니다";
+    else if (tally.total == 0)
+        tally.nothing_reason = mode == tag_mode::rename ? L"바뀐 이름이 없습니다" : L"바뀐 값이 없습니다";
+    else if (unchanged > 0)
+        tally.notes.push_back(format_wide(mode == tag_mode::rename ? L"파일 %d개는 이미 그 이름이어서 그대로 두었습니다"
+                                                                   : L"파일 %d개는 바뀐 값이 없어 그대로 두었습니다",
+                                          int(unchanged)));
+    if (!unmatched.empty()) {
+        constexpr std::size_t named_at_most = 5;
+        std::wstring names;
+        for (std::size_t index = 0; index < std::min(unmatched.size(), named_at_most); ++index)
+            names += (index ? L", " : L"") + unmatched[index];
+        if (unmatched.size() > named_at_most)
+            names += L" …";
+        tally.notes.push_back(format_wide(L"이름 %d개가 패턴과 맞지 않았습니다: %s", int(unmatched.size()), names));
+    }
+    show_job_ending(closed() ? nullptr : hwnd, words_of_mode[static_cast<int>(mode)], tally);
 }
 
 void tag_manager::remember_formats() {

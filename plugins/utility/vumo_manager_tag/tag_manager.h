@@ -43,7 +43,8 @@ private:
     void store_settings() const;
     void remember_formats();
     void fire_done_event();
-    void report_failures(tag_mode mode, const std::vector<list_info>& edited, const std::vector<list_info>& results);
+    void report(tag_mode mode, const std::vector<list_info>& originals, const std::vector<applied_edit>& applied,
+                const std::vector<std::wstring>& unmatched);
 
     std::vector<list_info> records_;
     std::wstring playlist_key_;

@@ -2,8 +2,10 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/settings_table.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
@@ -14,10 +16,18 @@
 #include "shared/schedule/schedule_dialog.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 constexpr UINT_PTR save_timer = 1;
+// Posted by a connection's thread when its `open` has ended.
+constexpr UINT msg_connected = WM_APP + 1;
+// The longest that a stop or a close waits for a connection's thread: its waits on the station end at once when it is
+// given up, but a host name being looked up cannot be cut short.
+constexpr DWORD longest_wait_for_connection = 2000;
 constexpr unsigned tick_milliseconds = 200;
 constexpr int stored_entries = 100, recent_kept = 20;
 
@@ -55,7 +65,33 @@ std::wstring duration_since(std::time_t start) {
     return format_wide(L"%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
 }
 
+std::int64_t size_of(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return std::int64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
 } // namespace
+
+// One station's `open`, on a thread of its own. The window takes the ripper when the thread has posted that it is done;
+// one that is given up is left to its thread, which then closes it and sends the window nothing.
+struct ripper_window::connect_attempt {
+    std::atomic<bool> given_up = false;
+    std::unique_ptr<stream_ripper> ripper = std::make_unique<stream_ripper>();
+    rip_result result = rip_result::no_connection;
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread worker;
+    std::mutex mutex; // over the two below
+    bool finished = false;
+    bool left_alone = false; // the window went on without the thread, which then ends the ripper itself
+
+    ~connect_attempt() {
+        if (worker.joinable())
+            worker.detach();
+        CloseHandle(done);
+    }
+};
 
 ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
     : listed_window(IDD_RIPPER), initial_url_(std::move(initial_url)), schedule_id_(std::move(schedule_id)) {
@@ -199,6 +235,8 @@ bool ripper_window::start() {
     retry_ = checked(IDC_RETRY);
     want_metadata_ = checked(IDC_WANT_METADATA);
     start_time_ = std::time(nullptr);
+    saved_bytes_ = 0;
+    nothing_saved_because_ = L"방송에서 받은 소리가 없습니다";
     SetTimer(hwnd, save_timer, tick_milliseconds, nullptr);
     set_saving(true);
     const std::wstring typed_folder = text(IDC_FOLDER);
@@ -209,42 +247,117 @@ bool ripper_window::start() {
     return true;
 }
 
+// The Part's line "저장 완료" stands only where something was saved; a saving that never reached the station, or got
+// nothing from it, says so instead.
 void ripper_window::stop() {
     KillTimer(hwnd, save_timer);
     set_saving(false);
-    set_status(L"저장 완료 : " + clock_of(start_time_) + L" - " + clock_of(std::time(nullptr)));
-    if (ripper_)
-        ripper_->close();
+    close_ripper();
+    const std::wstring saved_line = L"저장 완료 : " + clock_of(start_time_) + L" - " + clock_of(std::time(nullptr));
+    set_status(
+        job_ending_line({.unit = L"파일", .verb = L"저장", .all_done_line = saved_line},
+                        {.total = 1, .done = saved_bytes_ > 0 ? 1u : 0u, .nothing_reason = nothing_saved_because_}));
+}
+
+// A connection still being made is given up first. An empty file of a connection that brought nothing is no saving: it
+// goes, and the count stays as it was.
+void ripper_window::close_ripper() {
+    end_connect();
+    if (!ripper_)
+        return;
+    ripper_->close();
+    const std::wstring& path = ripper_->target_path();
+    if (const std::int64_t size = size_of(path); size > 0)
+        saved_bytes_ += size;
+    else if (!path.empty())
+        DeleteFileW(path.c_str());
     ripper_.reset();
 }
 
 void ripper_window::next_address() {
-    ripper_.reset();
+    close_ripper();
     url_index_ = (url_index_ + 1) % std::max<std::size_t>(urls_.size(), 1);
     set_status(L"재접속 중입니다");
 }
 
+void ripper_window::begin_connect() {
+    auto attempt = std::make_shared<connect_attempt>();
+    attempt->worker =
+        std::thread([attempt, hwnd = hwnd, url = urls_[url_index_], target = target_base_, metadata = want_metadata_] {
+            {
+                const stop_signal::thread_scope until_given_up([&] { return attempt->given_up.load(); });
+                attempt->result = attempt->ripper->open(url, target, metadata);
+            }
+            bool left_alone = false;
+            {
+                const std::lock_guard lock(attempt->mutex);
+                attempt->finished = true;
+                left_alone = attempt->left_alone;
+                if (!attempt->given_up)
+                    PostMessageW(hwnd, msg_connected, 0, 0);
+            }
+            SetEvent(attempt->done);
+            if (left_alone) {
+                attempt->ripper->close();
+                if (const std::wstring& path = attempt->ripper->target_path(); !path.empty() && size_of(path) == 0)
+                    DeleteFileW(path.c_str());
+            }
+        });
+    connecting_ = std::move(attempt);
+}
+
+// Gives up a connection being made, and takes what it made if its thread ends in time.
+void ripper_window::end_connect() {
+    if (!connecting_)
+        return;
+    const std::shared_ptr<connect_attempt> attempt = std::exchange(connecting_, nullptr);
+    attempt->given_up = true;
+    WaitForSingleObject(attempt->done, longest_wait_for_connection);
+    {
+        const std::lock_guard lock(attempt->mutex);
+        attempt->left_alone = !attempt->finished;
+    }
+    if (attempt->left_alone) {
+        attempt->worker.detach();
+        return;
+    }
+    attempt->worker.join();
+    ripper_ = std::move(attempt->ripper);
+}
+
+void ripper_window::on_connected() {
+    if (!connecting_)
+        return; // from a connection given up meanwhile
+    if (const std::lock_guard lock(connecting_->mutex); !connecting_->finished)
+        return;
+    const std::shared_ptr<connect_attempt> attempt = std::exchange(connecting_, nullptr);
+    attempt->worker.join();
+    ripper_ = std::move(attempt->ripper);
+    switch (attempt->result) {
+    case rip_result::started:
+        return set_status(L"접속중입니다");
+    case rip_result::no_connection:
+        nothing_saved_because_ = L"방송에 접속하지 못했습니다";
+        if (retry_)
+            return next_address();
+        stop();
+        return set_status(L"접속 실패");
+    case rip_result::bad_address:
+        stop();
+        return set_status(L"주소형식이 잘못되었습니다");
+    case rip_result::no_file:
+        stop();
+        return set_status(L"파일 생성 에러");
+    }
+    stop();
+    set_status(L"알수 없는 오류");
+}
+
 void ripper_window::tick() {
     if (!ripper_) {
-        ripper_ = std::make_unique<stream_ripper>();
-        const rip_result result = ripper_->open(urls_[url_index_], target_base_, want_metadata_);
-        switch (result) {
-        case rip_result::started:
-            return set_status(L"접속중입니다");
-        case rip_result::no_connection:
-            if (retry_)
-                return next_address();
-            stop();
-            return set_status(L"접속 실패");
-        case rip_result::bad_address:
-            stop();
-            return set_status(L"주소형식이 잘못되었습니다");
-        case rip_result::no_file:
-            stop();
-            return set_status(L"파일 생성 에러");
-        }
-        stop();
-        return set_status(L"알수 없는 오류");
+        if (!connecting_)
+            begin_connect();
+        return;
     }
     if (ripper_->is_running()) {
         const std::wstring size = utility::make_number_string(std::to_wstring(ripper_->total_bytes()).c_str()).wstr();
@@ -253,6 +366,8 @@ void ripper_window::tick() {
     // The connection ended: its file and cue sheet are complete, and the next one begins a new file. A file that
     // could not be written ends the saving, since the next would fare no better.
     ripper_->close();
+    if (ripper_->write_failed())
+        nothing_saved_because_ = L"파일에 쓰지 못했습니다";
     if (retry_ && !ripper_->write_failed())
         return next_address();
     const std::wstring failed = L"저장 실패 -> 시간: " + duration_since(start_time_);
@@ -371,17 +486,17 @@ void ripper_window::on_cancel() {
         MessageBoxW(hwnd, L"현재 방송을 저장하고 있습니다\n종료하겠습니까?", product_name, MB_YESNO) != IDYES)
         return;
     KillTimer(hwnd, save_timer);
-    if (ripper_)
-        ripper_->close();
-    ripper_.reset();
+    close_ripper();
     close();
 }
 
 LRESULT ripper_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == msg_connected) {
+        on_connected();
+        return TRUE;
+    }
     if (message == WM_DESTROY) {
-        if (ripper_)
-            ripper_->close();
-        ripper_.reset();
+        close_ripper();
         store_settings();
     }
     return framed_dialog::dialog_proc(message, wparam, lparam);

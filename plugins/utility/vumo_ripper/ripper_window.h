@@ -1,6 +1,7 @@
 // The window "음악방송 저장": a station address, a folder and a file name, started and stopped by the user; it shows
 // the time and size saved and connects again after errors when asked to, each time into a new file. Any number may
-// be open. UI thread; the ripper's receive loop runs on its own thread.
+// be open. UI thread; each connection is made on a thread of its own, so that the window goes on answering while a
+// station keeps it waiting, and the ripper's receive loop runs on its own thread too.
 #pragma once
 
 #include "common/ui/framed_dialog.h"
@@ -48,7 +49,11 @@ private:
     bool start();
     void stop();
     void tick();
+    void begin_connect();
+    void on_connected();
+    void end_connect();
     void next_address();
+    void close_ripper();
     void set_saving(bool saving);
     void set_status(const std::wstring& text);
     void load_settings();
@@ -64,4 +69,9 @@ private:
     bool saving_ = false;
     std::time_t start_time_ = std::time(nullptr);
     std::unique_ptr<stream_ripper> ripper_;
+    struct connect_attempt;
+    std::shared_ptr<connect_attempt> connecting_;
+    // What this saving has put into files, over all its connections, and why it has saved nothing if so.
+    std::int64_t saved_bytes_ = 0;
+    std::wstring nothing_saved_because_;
 };

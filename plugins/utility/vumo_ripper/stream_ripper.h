@@ -1,6 +1,7 @@
 // Saves one internet radio stream to a file as its bytes arrive, without decoding, and notes each stream title with
-// the seconds of audio saved before it, for the cue sheet that `close` writes. The window's UI thread calls `open`
-// and `close`; the receive loop runs on a thread of its own, which `close` ends by clearing `running`.
+// the seconds of audio saved before it, for the cue sheet that `close` writes. `open` and `close` are called from one
+// thread at a time (the window connects on a thread of its own, since `open` waits on the station); the receive loop
+// runs on a thread of its own, which `close` ends by clearing `running`.
 #pragma once
 
 #include "plugins/utility/vumo_ripper/frame_counting_writer.h"

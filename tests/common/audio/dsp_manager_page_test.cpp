@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(dsp_manager_page_test, moves_change_the_running_chain_at_once_and_the_settings_when_applied) {
-    for (int button : {IDC_DSP_ADD, IDC_DSP_REMOVE, IDC_DSP_UP, IDC_DSP_DOWN, IDC_DSP_CONFIGURE})
+    for (int button : {IDC_DSP_ADD, IDC_DSP_REMOVE, IDC_DSP_UP, IDC_DSP_DOWN})
         press(button);
     EXPECT_EQ(listed(IDC_DSP_IN_USE) + " " + listed(IDC_DSP_AVAILABLE), "C ABXY");
 
@@ -89,8 +89,11 @@ TEST_F(dsp_manager_page_test, reset_empties_and_stores_a_chain_but_leaves_the_se
     EXPECT_EQ(stored(), L"gone");
 }
 
-TEST_F(dsp_manager_page_test, opens_the_own_page_of_a_filter_that_has_one) {
-    press_on(IDC_DSP_IN_USE, L"필터 C", IDC_DSP_CONFIGURE);
+TEST_F(dsp_manager_page_test, opens_the_own_page_of_a_filter_that_has_one_and_says_why_not_otherwise) {
+    EXPECT_EQ(kit::message_shown_by([&] { press(IDC_DSP_CONFIGURE); }),
+              L"세부 설정을 볼 효과를 사용 중인 목록에서 먼저 선택하십시오");
+    ASSERT_TRUE(page().select_text(IDC_DSP_IN_USE, L"필터 C"));
+    EXPECT_EQ(kit::message_shown_by([&] { press(IDC_DSP_CONFIGURE); }), L"필터 C에는 세부 설정이 없습니다");
     press_on(IDC_DSP_AVAILABLE, L"필터 B", IDC_DSP_ADD);
     kit::meanwhile([&] { press(IDC_DSP_CONFIGURE); },
                    [&] {

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string>
 
 #include "common/core/critsec.h"
+#include "common/core/shared_settings.h"
 #include "common/core/sync_chunk.h"
 #include "common/core/thread.h"
 #include "common/core/timer.h"
@@ -27,6 +29,23 @@ struct ticker : timer {
     void on_timer() override { tick(); }
     std::function<void()> tick;
 };
+
+struct named_values {
+    std::wstring name;
+};
+
+// Whatever a holder gives is a copy, so that no other thread changes it while it is read. The copies are const: a
+// change made to one, in the belief that the held value changes, does not build.
+template <class Holder>
+concept whole_copy_takes_changes = requires(Holder& holder) {
+    holder.get().name = L"";
+};
+template <class Holder>
+concept field_copy_takes_changes = requires(Holder& holder) {
+    holder.get(&named_values::name) = L"";
+};
+static_assert(!whole_copy_takes_changes<shared_settings<named_values>>);
+static_assert(!field_copy_takes_changes<shared_settings<named_values>>);
 
 } // namespace
 

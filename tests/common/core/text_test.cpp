@@ -40,6 +40,37 @@ TEST(text, splitting_keeps_empty_parts) {
     EXPECT_THAT(split(L"", L','), ElementsAre());
 }
 
+TEST(text, splits_lines_at_every_kind_of_line_end) {
+    EXPECT_THAT(lines_of(L"a\r\nb\rc\n\nd\r\r\n"), ElementsAre(L"a", L"b", L"c", L"", L"d", L""));
+}
+
+// The bytes of UTF-16 are as Python's codecs write them.
+TEST(text, a_file_shows_its_encoding_by_its_mark_or_by_where_its_zero_bytes_fall) {
+    const struct {
+        std::string bytes;
+        text_form form;
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "a",
+         {file_encoding::utf8, true}},
+        {std::string("\xFF\xFE\0\0a\0\0\0", 8), {file_encoding::utf32_le, true}},
+        {std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         {file_encoding::utf16_le, true}},
+        {std::string("\xFE\xFF\0a", 4), {file_encoding::utf16_be, true}},
+        {std::string("C\0:\0\\\0\x5C\xD5.\0m\0p\0\x33\0", 16), {file_encoding::utf16_le, false}},
+        {std::string("\0C\0:\0\\\xD5\x5C\0.\0m\0p\0\x33", 16), {file_encoding::utf16_be, false}},
+        {"C:\\\xC7\xD1.mp3", {}},
+        // Damaged text in the code page, not UTF-16.
+        {std::string("C:\\music\\a\0b.mp3\r\nC:\\music\\c.mp3\r\n", 34), {}},
+        {"", {}},
+    };
+    for (const auto& [bytes, form] : cases)
+        EXPECT_TRUE(form_at_start(bytes) == form) << testing::PrintToString(bytes);
+    EXPECT_EQ(decode_text_file(std::string("C\0:\0\\\0\x5C\xD5.\0m\0p\0\x33\0", 16)), L"C:\\한.mp3");
+}
+
 TEST(paths, a_dot_in_a_folder_is_no_extension) {
     EXPECT_EQ(extension_of(L"C:\\vol.1\\song"), L"");
     EXPECT_TRUE(has_extension(L"a.mp3|C:\\vol.1\\album.ZIP", {L"rar", L"zip"}));

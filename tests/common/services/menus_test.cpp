@@ -7,7 +7,7 @@ namespace {
 
 using testing::ElementsAre;
 
-const std::wstring default_file_menu = L"Open\tL, -, Tools[Foreign, One, -, Two\tCtrl + T], Exit";
+const std::wstring default_file_menu = L"Open   \tL, -, Tools[Foreign, One, -, Two   \tCtrl + T], Exit";
 
 TEST_F(services, menus_are_assembled_from_all_libraries_and_run_what_is_enabled) {
     EXPECT_EQ(menu_text(file_menu), default_file_menu);
@@ -25,9 +25,9 @@ TEST_F(services, menus_are_assembled_from_all_libraries_and_run_what_is_enabled)
     EXPECT_THAT(announced, ElementsAre(L"Tools|One", L"Open"));
 
     menus->prepare_group(menu_position::file_open, L"OPEN", L"two");
-    EXPECT_EQ(text_of(unique_menu(menus->create_hmenu()).get()), L"Tools[Two\tCtrl + T]");
+    EXPECT_EQ(text_of(unique_menu(menus->create_hmenu()).get()), L"Tools[Two   \tCtrl + T]");
     menus->prepare_position(menu_position::file_open);
-    EXPECT_EQ(text_of(unique_menu(menus->create_hmenu()).get()), L"Tools[Foreign, One, -, Two\tCtrl + T]");
+    EXPECT_EQ(text_of(unique_menu(menus->create_hmenu()).get()), L"Tools[Foreign, One, -, Two   \tCtrl + T]");
 }
 
 TEST_F(services, a_dynamic_group_shows_its_present_items_however_many) {
@@ -58,8 +58,9 @@ TEST_F(services, the_menu_file_is_merged_with_the_groups_that_are_there) {
                               "<node type='0' alias='도구|첫째&#9;F5'>Tools|One</node>"
                               "</file><playlist><node type='8'>Look\tL</node></playlist></Menu>");
     restart();
-    EXPECT_THAT(menu_text(file_menu), testing::EndsWith(L"도구[첫째\tF5], Tools[Foreign, Two\tCtrl + T], Open\tL"));
-    EXPECT_EQ(menu_text(playlist_menu), L"Look\tL, Remove\tDelete");
+    EXPECT_THAT(menu_text(file_menu),
+                testing::EndsWith(L"도구[첫째   \tF5], Tools[Foreign, Two   \tCtrl + T], Open   \tL"));
+    EXPECT_EQ(menu_text(playlist_menu), L"Look   \tL, Remove   \tDelete");
 
     kit::write_file(file, "<Menu><file>");
     restart();

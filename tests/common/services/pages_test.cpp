@@ -90,13 +90,13 @@ TEST_F(services, the_menu_page_renames_hides_moves_and_binds_for_good) {
     }
     restart();
     EXPECT_TRUE(kit::xmllint::accepts(kit::program_path(L"vumo_menu.xml")));
-    EXPECT_EQ(menu_text(file_menu), L"Exit, -, Tools[Foreign, 하나\tCtrl+Shift+F5, -, Two\tCtrl+T]");
-    EXPECT_EQ(menu_text(playlist_menu), L"Remove\tDelete, 보기\tL");
+    EXPECT_EQ(menu_text(file_menu), L"Exit, -, Tools[Foreign, 하나   \tCtrl+Shift+F5, -, Two   \tCtrl+T]");
+    EXPECT_EQ(menu_text(playlist_menu), L"Remove   \tDelete, 보기   \tL");
     main.focus(keyed_window::button);
     EXPECT_THAT(run_by({"l", "ctrl+shift+F5"}), ElementsAre(L"Tools|One"));
 
     shown_page(L"Menu")->reset();
-    EXPECT_THAT(menu_text(file_menu), testing::StartsWith(L"Open\tL"));
+    EXPECT_THAT(menu_text(file_menu), testing::StartsWith(L"Open   \tL"));
 }
 
 TEST_F(services, the_menu_page_leaves_out_a_submenu_of_separators) {

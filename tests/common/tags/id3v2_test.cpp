@@ -170,6 +170,48 @@ TEST_F(id3v2, ffprobe_reads_every_frame_written_in_unicode) {
     }
 }
 
+// ID3v2.3 holds four digits in TYER and the day in TDAT; version 4 keeps the whole date in TDRC.
+TEST_F(id3v2, a_date_goes_into_the_frames_of_its_version_and_reads_back_as_typed) {
+    const struct {
+        const char* start; // Python that tags the file first
+        const char* typed;
+        const char* frames;
+        const char* ffprobe_date;
+    } cases[] = {
+        {"", "2024-05-06", "3\nTDAT 0 =0605\nTYER 0 =2024", "2024-05-06"},
+        {"", "1999", "3\nTYER 0 =1999", "1999"},
+        // What ID3v2.3 cannot hold stays as it was typed.
+        {"", "2024-05", "3\nTYER 0 =2024-05", ""},
+        {"tag = ID3(); tag.add(TDRC(text='2001-02-03')); tag.add(TIME(text='1230')); tag.update_to_v23()\n"
+         "tag.save(path, v2_version=3)",
+         "2025", "3\nTYER 0 =2025", "2025"},
+        {"tag = ID3(); tag.add(TDRC(text='2001')); tag.save(path, v2_version=4)", "2024-05-06", "4\nTDRC 0 =2024-05-06",
+         "2024-05-06"},
+    };
+    for (const auto& [start, typed, expected_frames, ffprobe_date] : cases) {
+        SCOPED_TRACE(typed);
+        const auto file = korean_mp3();
+        if (*start)
+            mutagen(file, start);
+
+        ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Year", typed}}));
+
+        EXPECT_EQ(frames(file), expected_frames);
+        EXPECT_EQ(kit::ffmpeg::probe(file, "format_tags=date"), ffprobe_date);
+        EXPECT_EQ(read(file), (field_map{{"YEAR", typed}}));
+        DeleteFileW(file.c_str());
+    }
+}
+
+TEST_F(id3v2, reads_the_day_that_others_keep_in_tdat) {
+    const auto file = korean_mp3();
+    mutagen(file, "tag = ID3(); tag.add(TDRC(text='2004-01-02')); tag.update_to_v23(); tag.save(path, v2_version=3)");
+
+    EXPECT_EQ(read(file), (field_map{{"YEAR", "2004-01-02"}}));
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Title", "새 제목"}}));
+    EXPECT_EQ(frames(file), "3\nTDAT 1 =0201\nTIT2 1 =새 제목\nTYER 1 =2004");
+}
+
 TEST_F(id3v2, removal_keeps_the_cover_and_foreign_frames) {
     const auto file = korean_mp3();
     mutagen(file, write_rich_tag + "tag.save(path, v1=2)");

@@ -106,6 +106,21 @@ TEST_F(trailing_tags, id3v1_cuts_texts_between_characters) {
     EXPECT_EQ(kit::read_file(file)[audio.size() + 32], '\0');
 }
 
+// ID3v1.1 keeps the track in one byte, and 0 there is no track; the comment then has the byte before it too.
+TEST_F(trailing_tags, an_id3v1_track_that_a_byte_cannot_hold_is_left_out) {
+    const std::string comment(30, 'c');
+    for (const char* track : {"300", "256", "-1", "0", "A1"}) {
+        SCOPED_TRACE(track);
+        const auto file = korean_mp3();
+
+        ASSERT_TRUE(edit(file, vumo_tag::id3v1, {{"Comment", comment}, {"Track", track}}));
+
+        EXPECT_EQ(kit::ffmpeg::probe(file, "format_tags=track"), "");
+        EXPECT_EQ(kit::ffmpeg::probe(file, "format_tags=comment"), comment);
+        DeleteFileW(file.c_str());
+    }
+}
+
 TEST_F(trailing_tags, damaged_sizes_never_cost_audio) {
     const std::string item = ape_item("Title", "t");
     const std::string tails[] = {

@@ -55,13 +55,14 @@ TEST_F(album_list, shows_the_folders_below_the_watched_one_and_narrows_them_by_t
     EXPECT_TRUE(tree_shows({L"모든 음악", L"  가수A", L"  가수B"}));
 }
 
-TEST_F(album_list, plays_a_node_and_leaves_the_playlist_alone_for_a_node_without_tracks) {
+TEST_F(album_list, plays_a_node_and_says_so_for_a_node_without_tracks) {
     choose(window, IDC_ALBUM_VIEW, 1);
     ASSERT_TRUE(tree_shows({L"모든 음악", L"  ???", L"  A", L"  Z"}));
     program.add_record(L"C:\\kept.mp3");
 
     select_node({L"모든 음악"});
-    press(window, IDC_ALBUM_PLAY);
+    EXPECT_EQ(message_shown_by([&] { press(window, IDC_ALBUM_PLAY); }),
+              L"고른 항목에는 트랙이 바로 들어 있지 않습니다: 그 아래의 항목을 고르십시오");
     EXPECT_EQ(paths_in(program.list()), texts{L"C:\\kept.mp3"});
 
     select_node({L"모든 음악", L"Z"});
@@ -182,6 +183,18 @@ TEST_F(album_list, keeps_its_opening_size_at_least_and_the_edge_that_is_not_drag
     for (int x = filter.left + 2; x < filter.right - 2; ++x)
         border += shown.at(x - frame.left, filter.bottom - frame.top - 1) != ground;
     EXPECT_GT(border, (width_of(filter) - 4) * 9 / 10);
+}
+
+// With no folder watched, 재생 and 추가 say where folders are added, and the playlist stays as it was.
+TEST(album_list_of_an_empty_library, says_how_to_add_folders) {
+    running_window program;
+    const HWND window = open_library_window(L"앨범 리스트", L"앨범리스트");
+    TreeView_SelectItem(GetDlgItem(window, IDC_ALBUM_TREE), TreeView_GetRoot(GetDlgItem(window, IDC_ALBUM_TREE)));
+    for (int button : {IDC_ALBUM_PLAY, IDC_ALBUM_ADD})
+        EXPECT_EQ(message_shown_by([&] { press(window, button); }),
+                  L"라이브러리에 트랙이 없습니다\n옵션 > 환경 설정 > 라이브러리에서 음악 폴더를 추가하고 업데이트를 "
+                  L"누르십시오");
+    EXPECT_EQ(program.list().count(), 0);
 }
 
 TEST(album_list_of_a_busy_library, answers_while_the_library_is_held_and_fills_the_tree_afterwards) {

@@ -76,11 +76,14 @@ TEST_F(favorite_albums, playing_nothing_leaves_the_playlist_alone_and_a_deleted_
     ASSERT_EQ(captions_of(*open_menu).size(), 1u);
 
     select_rows(GetDlgItem(window, IDC_FAVORITE_TRACKS), {});
-    press(window, IDC_FAVORITE_PLAY);
+    EXPECT_EQ(message_shown_by([&] { press(window, IDC_FAVORITE_PLAY); }), L"재생할 트랙을 목록에서 선택하십시오");
     EXPECT_EQ(program.list().count(), 3);
 
     press(window, IDC_FAVORITE_DELETE_ALBUM);
     EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_FAVORITE_TRACKS)), 0);
+    EXPECT_EQ(message_shown_by([&] { press(window, IDC_FAVORITE_PLAY); }),
+              L"재생할 트랙이 없습니다: 트리에서 트랙이 있는 앨범을 고르십시오");
+    EXPECT_EQ(program.list().count(), 3);
     EXPECT_TRUE(captions_of(*open_menu).empty());
     EXPECT_EQ(kit::xmllint::xpath(favourites(), "count(//album)"), "0");
 }

@@ -38,8 +38,18 @@ TEST_F(favorite_stations, are_listed_by_name_kept_in_the_order_added_and_offered
     add_in_window(L"가 방송", files.tracks[0].path);
     add_in_window(L"A & B", L"http://a.example/?x=1&y=2");
     EXPECT_EQ(message_shown_by([&] { add_in_window(L"a & b", L"http://other.example/"); }), L"이미 이름이 존재합니다");
+    EXPECT_EQ(message_shown_by([&] { add_in_window(L"주소 없는 방송", L""); }), L"추가할 방송국 주소를 입력하십시오");
+    EXPECT_EQ(message_shown_by([&] { add_in_window(L"", L"http://nameless.example/"); }),
+              L"추가할 방송국 이름을 입력하십시오");
     EXPECT_EQ(lines_of(list)[0], L"A & B");
     kit::screenshot(L"favorite_stations", window);
+    // Hangul fills the font's cell to its top: a row of that height is cut by the border or the row above.
+    const HDC dc = GetDC(list);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(list, dc);
+    EXPECT_GT(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight + 1);
 
     // The menus follow the file, which the window writes as it closes.
     EXPECT_EQ(captions_of(*open_menu), built_in);

@@ -2,6 +2,7 @@
 #include "contracts/library.h"
 #include "library/windows/resource.h"
 #include "tests/kit/judges.h"
+#include "tests/library/library_support.h"
 #include "tests/library/windows/window_support.h"
 
 #include <atomic>
@@ -116,6 +117,20 @@ TEST_F(search_window, searches_a_folder_anew_each_time_and_comes_back_as_it_was_
     DeleteFileW(kit::temp_path(L"폴더\\a.wav").c_str());
     find(L"%file%", L"a.wav|b.wav");
     EXPECT_EQ(column_of(results(), 1), (texts{L"a.wav", L"b.wav"}));
+}
+
+// The library keeps the tracks of a cue sheet as "01|세 곡.wav|…\\세 곡.cue"; the list shows the file and the number.
+TEST(search_window_over_a_cue_sheet, names_each_track_by_its_file_and_number) {
+    const std::wstring folder = kit::temp_folder(L"큐"), sheet = folder + L"\\세 곡.cue";
+    kit::write_file(library_file(), library_xml({folder}, {{L"01|세 곡.wav|" + sheet, "title=\"하나\" length=\"10\""},
+                                                           {L"02|세 곡.wav|" + sheet, "title=\"둘\" length=\"10\""}}));
+    running_window program;
+    const HWND window = open_library_window(L"파일/라이브러리 검색", window_title);
+    set_text(window, IDC_SEARCH_CONDITION, L"%title%");
+    set_text(window, IDC_SEARCH_KEYWORD, L"하나|둘");
+    press(window, IDC_SEARCH_FIND);
+    EXPECT_EQ(column_of(GetDlgItem(window, IDC_SEARCH_RESULTS), 1),
+              (texts{L"세 곡.wav (트랙 01)", L"세 곡.wav (트랙 02)"}));
 }
 
 TEST_F(search_window, shows_its_progress_and_may_be_closed_while_a_search_waits_for_the_library) {

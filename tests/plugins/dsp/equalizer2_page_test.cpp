@@ -1,10 +1,13 @@
 #include "common/audio/dsp_chain.h"
 #include "common/core/config_section.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
 #include "plugins/dsp/equalizer2/resource.h"
 #include "shared/equalizer/preset_file.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/screen_text.h"
 #include "tests/kit/wait.h"
 #include "tests/plugins/dsp/support.h"
 
@@ -56,6 +59,45 @@ TEST(equalizer2_page, a_slider_is_heard_by_every_chain_and_applied_values_surviv
     EXPECT_NEAR(gain_at_a_kilohertz(*filter), 0.875, 0.01);
     EXPECT_EQ(shown_page(effect_name)->slider_pos(kilohertz_of_61), 20);
 }
+
+// Where a label's text stands on the screen, centred in its window.
+RECT text_place(HWND label) {
+    const std::wstring shown = window_text(label);
+    const HDC dc = GetDC(label);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, shown.c_str(), int(shown.size()), &size);
+    ReleaseDC(label, dc);
+    const RECT place = screen_rect_of(label);
+    const LONG middle = (place.left + place.right) / 2;
+    return {middle - size.cx / 2, place.top, middle + size.cx / 2 + 1, place.top + size.cy};
+}
+
+// With 61 bands the labels of kilohertz ("3.15K", "3.55K") are wider than the sliders' pitch.
+void neighbouring_labels_keep_apart(const wchar_t* picture) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    const shown_page page(effect_name);
+    for (int button : {IDC_61_BANDS, IDC_31_BANDS, IDC_25_BANDS}) {
+        page.click(button);
+        if (button == IDC_61_BANDS)
+            page.screenshot(picture);
+        for (int number = 1; number <= 61 && IsWindowVisible(page->item(IDC_FIRST_LABEL + number)); ++number) {
+            // A gap narrower than a space reads as one word.
+            constexpr int least_gap = 3;
+            RECT left = text_place(page->item(IDC_FIRST_LABEL + number - 1));
+            const RECT right = text_place(page->item(IDC_FIRST_LABEL + number));
+            left.right += least_gap;
+            RECT overlap{};
+            EXPECT_FALSE(IntersectRect(&overlap, &left, &right))
+                << button << ": " << to_utf8(page->text(IDC_FIRST_LABEL + number - 1)) << " and "
+                << to_utf8(page->text(IDC_FIRST_LABEL + number));
+        }
+    }
+}
+
+TEST_AT_TWO_TEXT_SIZES(equalizer2_page, neighbouring_labels_keep_apart,
+                       neighbouring_labels_keep_apart_at_a_larger_text_size, neighbouring_labels_keep_apart,
+                       L"equalizer2_labels_96dpi", L"equalizer2_labels_144dpi")
 
 TEST(equalizer2_page, each_band_count_has_presets_of_its_own) {
     band_values fractional(26);

@@ -1,5 +1,6 @@
 // The outputs under the real engine.
 #include "contracts/output.h"
+#include "contracts/replaygain_applier.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
@@ -69,6 +70,37 @@ TEST(output_session, a_drained_waveout_output_has_been_heard_to_its_last_sample)
     }
 }
 
+// A tag that is there is a value, whatever it reads, and the preamp goes with it; a track without one is left alone,
+// and so, in album mode, is a track that has only a track gain.
+TEST(output_session, a_replaygain_tag_of_0_db_still_takes_the_preamp) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    component_ptr<replaygain_applier> applier = first_component<replaygain_applier>();
+    const kit::sound music = kit::tone(1000, 1, 0.25);
+    const struct {
+        replaygain_mode mode;
+        const char* tag;
+        double preamp;
+        double heard_db;
+    } rows[] = {
+        {replaygain_mode::track, "REPLAYGAIN_TRACK_GAIN=0.00 dB", -6, -6},
+        {replaygain_mode::track, "REPLAYGAIN_TRACK_GAIN=-0.01 dB", -6, -6.01},
+        {replaygain_mode::track, "", -6, 0},
+        {replaygain_mode::album, "REPLAYGAIN_ALBUM_GAIN=0.00 dB", 3, 3},
+        {replaygain_mode::album, "REPLAYGAIN_TRACK_GAIN=-4.00 dB", 3, 0},
+    };
+    for (const auto& row : rows) {
+        applier->set_mode(row.mode);
+        applier->set_preamp(row.preamp);
+        const kit::command tag = *row.tag ? kit::command{"-metadata", row.tag} : kit::command{};
+        const std::wstring file = kit::fixtures::encoded(L"flac", kit::silence(0.2) + music, tag);
+        kit::recorder recorder;
+        EXPECT_EQ(play_list(L"DirectSound", {file}, music.seconds()), -1);
+        const kit::sound heard = kit::trim_silence(recorder.stop());
+        EXPECT_NEAR(kit::decibels(kit::rms(heard) / kit::rms(music)), row.heard_db, 0.002)
+            << int(row.mode) << " " << row.tag;
+    }
+}
+
 // WAV files from ffmpeg, played as a list by the real engine and judged at the sink.
 class track_edges : public testing::TestWithParam<const wchar_t*> {
 protected:
@@ -88,6 +120,10 @@ protected:
         EXPECT_EQ(play_list(GetParam(), files, seconds), -1);
         heard result{recorder.stop()};
         for (const kit::sound& track : tracks) {
+            if (kit::peak(track) == 0) { // there is nothing of it to find
+                result.tracks.emplace_back();
+                continue;
+            }
             const std::optional<kit::hearing> found = kit::hear(result.recording, track);
             if (!found)
                 throw std::runtime_error("a track is not heard at all");
@@ -122,6 +158,34 @@ TEST_P(track_edges, fades_take_the_first_and_the_last_second_of_each_track) {
         EXPECT_LT(kit::peak(last_10_ms), 0.5 * 0.011) << "the fade ends on the last sample";
     }
     EXPECT_GE(result.tracks[1].at, result.tracks[0].track_end()) << "the next track waits for the end of the last";
+}
+
+// The gain of the last 10 ms that are heard of a track of noise, which peaks at half of full scale.
+double gain_at_the_end(const kit::sound& recording, std::ptrdiff_t end) {
+    return kit::peak(recording.slice(size_t(end) - 441, 441)) / 0.5;
+}
+
+// The output holds less than the fade when the successor enters, or when a stopped track plays out what it holds:
+// whatever it holds fades to silence by its last sample.
+TEST_P(track_edges, a_fade_longer_than_what_is_left_ends_on_the_last_sample) {
+    settings->set_fade(true, 3000);
+    settings->set_auto_cross(true, -1500);
+    const kit::sound music = kit::noise(5);
+    const heard crossfade = play({music, kit::silence(4)});
+    EXPECT_LT(gain_at_the_end(crossfade.recording, crossfade.tracks[0].track_end()), 0.011) << "under a crossfade";
+
+    settings->set_auto_cross(false, 0);
+    settings->set_force_cross(true, -1);
+    play_manager* player = core::get_player(true);
+    kit::recorder recorder;
+    list_info track{.path = kit::fixtures::encoded(L"wav", kit::noise(8))};
+    watcher.stopped = false;
+    player->play(track);
+    ASSERT_TRUE(kit::wait_until([&] { return player->get_position() > 3; }));
+    player->stop(stop_reason::command);
+    ASSERT_TRUE(kit::wait_until([&] { return watcher.has_stopped(track.path); }));
+    const kit::sound stopped = kit::trim_silence(recorder.stop());
+    EXPECT_LT(gain_at_the_end(stopped, std::ptrdiff_t(stopped.frames())), 0.011) << "stopped";
 }
 
 // The first crossfade of a play, and one in a session that a crossfade started. Wine mixes every 20 ms, and a buffer

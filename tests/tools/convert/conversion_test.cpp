@@ -213,6 +213,40 @@ TEST(conversion, reports_each_job_that_gives_no_file) {
     EXPECT_THAT(convert(closed_folder, progress), ElementsAre(0u));
 }
 
+// A file that the disk had no room for is removed, never left cut short under its good name, and the failure names
+// the disk. Each file is written by a converter program of its own, which finds the room given here.
+TEST(conversion, a_full_disk_leaves_no_cut_short_file_and_names_the_disk) {
+    kit::loaded_libraries libraries;
+    const std::vector<std::wstring> sources = {
+        kit::fixtures::named(L"원본1.wav", kit::fixtures::wav(kit::noise(0.2, 1))),
+        kit::fixtures::named(L"원본2.wav", kit::fixtures::wav(kit::noise(3, 2))),
+        kit::fixtures::named(L"원본3.wav", kit::fixtures::wav(kit::noise(0.2, 3))),
+    };
+    const struct {
+        convert_mode mode;
+        std::vector<std::size_t> failed;
+        std::vector<std::wstring> left;
+    } modes[] = {
+        {convert_mode::track, {1}, {L"원본1.tta", L"원본3.tta"}},
+        {convert_mode::album, {0, 1, 2}, {}},
+    };
+    SetEnvironmentVariableW(L"VUMO_SMALL_DISK_ROOM", L"100000");
+    for (const auto& [mode, failed, left] : modes) {
+        const auto folder = kit::temp_folder(mode == convert_mode::track ? L"찬 디스크" : L"찬 앨범");
+        convert_settings settings = tta_settings(folder, sources);
+        settings.encoder_path = kit::program_path(L"test_small_disk.dll");
+        settings.mode = mode;
+        recorded_progress progress;
+        convert_run run(std::move(settings), progress);
+        EXPECT_TRUE(run.execute());
+        EXPECT_EQ(run.failed_jobs(), failed);
+        for (std::size_t job : failed)
+            EXPECT_EQ(run.failure_reason(job), L"디스크 " + folder.substr(0, 2) + L"에 남은 공간이 없습니다");
+        EXPECT_EQ(kit::names_in(folder), left);
+    }
+    SetEnvironmentVariableW(L"VUMO_SMALL_DISK_ROOM", nullptr);
+}
+
 TEST(conversion, writes_no_file_for_a_source_without_audio) {
     kit::loaded_libraries libraries;
     const auto empty = kit::fixtures::named(L"빈.wav", kit::fixtures::wav(kit::silence(0)));
@@ -298,6 +332,26 @@ TEST(album_cue_sheet, says_shared_values_once_and_the_others_per_track) {
               "  TRACK 01 AUDIO\r\n    TITLE \"T1\"\r\n    PERFORMER \"A\"\r\n    INDEX 01 00:00:00\r\n"
               "  TRACK 02 AUDIO\r\n    TITLE \"T2\"\r\n    PERFORMER \"A\"\r\n    INDEX 01 03:20:37\r\n"
               "  TRACK 03 AUDIO\r\n    TITLE \"T3\"\r\n    PERFORMER \"B\"\r\n    INDEX 01 05:00:56\r\n");
+}
+
+// What the code page cannot hold would come out as "?", and a sheet whose FILE names no file plays nothing: such a
+// sheet is written in UTF-8 with the mark, while one that the code page holds stays in it.
+TEST(album_cue_sheet, is_written_in_utf8_where_the_code_page_cannot_hold_a_text) {
+    list_info tracks[2];
+    tracks[0].title = L"첫 곡";
+    tracks[1].title = L"둘째";
+    const list_info* pointers[] = {&tracks[0], &tracks[1]};
+    EXPECT_EQ(album_cue_text(L"D:\\Out\\앨범.tta", pointers, false),
+              to_ansi(L"FILE \"앨범.tta\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"첫 곡\"\r\n    INDEX 01 00:00:00\r\n"
+                      L"  TRACK 02 AUDIO\r\n    TITLE \"둘째\"\r\n    INDEX 01 00:00:00\r\n"));
+
+    const std::wstring sheet = L"FILE \"01 Ünï 🎵.tta\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"첫 곡\"\r\n"
+                               L"    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE \"둘째\"\r\n"
+                               L"    INDEX 01 00:00:00\r\n";
+    EXPECT_EQ(album_cue_text(L"D:\\Out\\01 Ünï 🎵.tta", pointers, false), "\xEF\xBB\xBF" + to_utf8(sheet));
+    tracks[1].artist = L"Ünï";
+    EXPECT_TRUE(album_cue_text(L"D:\\Out\\앨범.tta", pointers, false).starts_with("\xEF\xBB\xBF"))
+        << "a performer outside the code page";
 }
 
 TEST(converter_program, is_started_by_its_full_path_with_every_argument_quoted) {

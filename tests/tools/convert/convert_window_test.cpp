@@ -154,6 +154,7 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
     entries[1].path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)));
     HWND window = open_with(entries);
 
+    std::wstring ending;
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
                    [&] {
                        HWND progress = kit::wait_for_window([&](HWND candidate) {
@@ -166,7 +167,9 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
                        kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
                        if (!kit::wait_until([&] { return !IsWindow(progress); }))
                            throw std::runtime_error("the progress stays");
+                       ending = answer_message_box();
                    });
+    EXPECT_EQ(ending, L"변환을 취소했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n긴 곡.wav (변환 도중 취소했습니다)");
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"긴 곡.tta"));
     EXPECT_FALSE(kit::exists(kit::program_path(L"events.txt")));
 
@@ -212,6 +215,7 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
     HWND window = open_with(entries);
 
     double total = 0;
+    std::wstring ending;
     kit::meanwhile(
         [&] { SendMessageW(window, WM_COMMAND, IDC_RUN, 0); },
         [&] {
@@ -224,7 +228,10 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
             kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
             if (!kit::wait_until([&] { return !IsWindow(progress); }))
                 throw std::runtime_error("the progress stays");
+            ending = answer_message_box();
         });
+    EXPECT_EQ(ending, L"변환을 취소했습니다\n\n트랙 2개 중 1개를 변환했습니다\n\n다음 파일은 변환하지 못했습니다:\n\n"
+                      L"긴 곡.wav (변환 도중 취소했습니다)");
     EXPECT_GT(total, 0.4) << "the first of two files is done";
     EXPECT_LT(total, 0.6);
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -317,6 +324,31 @@ TEST_F(convert_window, shows_its_effect_chain_and_silence_settings) {
 }
 
 } // namespace
+
+// The TTA encoder has no settings page, and an empty chain has no effect to show.
+TEST_F(convert_window, a_settings_button_with_nothing_to_show_says_why) {
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    HWND window = open_with({});
+    EXPECT_EQ(kit::message_shown_by([&] { SendMessageW(window, WM_COMMAND, IDC_ENCODER_SETTINGS, 0); }),
+              L"TTA Encoder에는 설정할 것이 없습니다");
+    std::wstring said;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_DSP_SETTINGS, 0); },
+                   [&] {
+                       HWND chain = kit::wait_for_window(L"DSP 설정");
+                       PostMessageW(chain, WM_COMMAND, IDC_CHAIN_SETTINGS, 0);
+                       HWND box = kit::wait_for_window([](HWND candidate) {
+                           return kit::title_of(candidate) == L"VuMo Player" && GetDlgItem(candidate, 0xFFFF);
+                       });
+                       said = window_text(GetDlgItem(box, 0xFFFF));
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
+                       PostMessageW(chain, WM_CLOSE, 0, 0);
+                   });
+    EXPECT_EQ(said, L"세부 설정을 볼 효과를 목록에서 먼저 선택하십시오");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
 
 TEST_F(convert_window, keeps_its_music_in_the_users_profile_when_the_documents_cannot_be_found) {
     const documents_moved gone(L"C:\\없는 문서");

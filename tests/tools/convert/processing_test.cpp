@@ -68,22 +68,26 @@ TEST(replaygain_scaling, rounds_and_clamps_each_sample_format) {
     EXPECT_EQ(std::vector<int>(std::begin(packed), std::end(packed)), (std::vector<int>{0xFF, 0xFF, 0x7F, 2, 0, 0}));
 }
 
-TEST(conversion, applies_the_stored_gain_and_leaves_a_gain_of_zero_alone) {
+// A track without a gain is left alone; one of 0 dB takes the preamp as any other gain does.
+TEST(conversion, applies_the_stored_gain_and_leaves_a_track_without_one_alone) {
     kit::loaded_libraries libraries;
     const kit::sound music = kit::tone(440, 1.2, 0.4);
-    auto settings = tta_settings({music, music});
+    auto settings = tta_settings({music, music, music});
     settings.replaygain_mode = 1;
     settings.preamp_db = 6.75; // whole decibels: 6
     settings.jobs[0].track_gain = 0.0;
     settings.jobs[1].track_gain = -12;
+    settings.jobs[2].track_gain = list_info::gain_of(0.0);
     ASSERT_TRUE(run(settings).empty());
 
     EXPECT_EQ(kit::ffmpeg::decode(settings.folder + L"\\1.tta"), music);
-    const kit::sound halved = kit::ffmpeg::decode(settings.folder + L"\\2.tta");
-    ASSERT_EQ(halved.samples.size(), music.samples.size());
-    const double factor = std::pow(10.0, -6 * 0.05);
-    for (std::size_t index = 0; index < music.samples.size(); ++index)
-        ASSERT_NEAR(halved.samples[index], music.samples[index] * factor, 0.6 / 32768) << index;
+    for (auto [name, decibels] : {std::pair{L"2.tta", -6}, {L"3.tta", 6}}) {
+        const kit::sound scaled = kit::ffmpeg::decode(settings.folder + L"\\" + name);
+        ASSERT_EQ(scaled.samples.size(), music.samples.size());
+        const double factor = std::pow(10.0, decibels * 0.05);
+        for (std::size_t index = 0; index < music.samples.size(); ++index)
+            ASSERT_NEAR(scaled.samples[index], music.samples[index] * factor, 0.6 / 32768) << name << " " << index;
+    }
 }
 
 TEST(silence_removal, cuts_only_the_silence_at_the_ends_of_album_tracks) {

@@ -365,8 +365,8 @@ TEST(replaygain_scanner, names_each_file_that_it_leaves_alone_and_why) {
     HWND window = kit::wait_for_window(L"Replaygain (확장)");
     std::wstring report;
     kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SCAN, 0); }, [&] { report = answer_report(); });
-    EXPECT_EQ(report, L"검사를 마쳤습니다\n\n파일 2개 가운데 1개에 Replaygain 태그를 썼습니다\n\n건너뛴 파일 1개:\n\n"
-                      L"둘.flac (읽기 전용 형식)");
+    EXPECT_EQ(report,
+              L"파일 2개 중 1개의 Replaygain 태그를 기록했습니다\n\n건너뛴 파일 1개:\n\n둘.flac (읽기 전용 형식)");
     kit::screenshot(L"replaygain_skipped", window);
     for (const auto& [column, text] : {std::pair{5, L"건너뜀"}, {6, L"읽기 전용 형식"}}) {
         wchar_t shown[64] = L"";

@@ -1,5 +1,6 @@
 #include "tests/ui/dialogs/dialog_support.h"
 
+#include "common/core/text.h"
 #include "contracts/menu_manager.h"
 
 void run(menu_command command) {
@@ -70,6 +71,43 @@ SIZE room_for_text(HWND control) {
 }
 
 } // namespace
+
+bool breaks_lines_only_at_spaces(HWND control) {
+    const std::wstring text = window_text(control);
+    if (text.empty() || !is_label(control) || (window_style(control) & SS_TYPEMASK) > SS_RIGHT)
+        return true;
+    const SIZE room = room_for_text(control);
+    const HDC dc = GetDC(control);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    bool only_at_spaces = true;
+    for (std::wstring_view line : split(text, L'\n')) {
+        RECT needed{0, 0, room.cx, 0};
+        DrawTextW(dc, line.data(), int(line.size()), &needed, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+        only_at_spaces &= needed.right <= room.cx || line.find(L' ') == line.npos;
+    }
+    ReleaseDC(control, dc);
+    return only_at_spaces;
+}
+
+bool shows_its_choices_whole(HWND control) {
+    COMBOBOXINFO parts{.cbSize = sizeof parts};
+    if (!has_window_class(control, L"ComboBox") || (window_style(control) & 3) != CBS_DROPDOWNLIST ||
+        !GetComboBoxInfo(control, &parts))
+        return true;
+    const HDC dc = GetDC(control);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    bool whole = true;
+    for (int index = 0; index < SendMessageW(control, CB_GETCOUNT, 0, 0); ++index) {
+        std::wstring choice(std::size_t(SendMessageW(control, CB_GETLBTEXTLEN, index, 0)), L'\0');
+        SendMessageW(control, CB_GETLBTEXT, index, LPARAM(choice.data()));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, choice.c_str(), int(choice.size()), &size);
+        // The system leaves a few pixels on either side of the text.
+        whole &= size.cx + 6 <= parts.rcButton.left - parts.rcItem.left;
+    }
+    ReleaseDC(control, dc);
+    return whole;
+}
 
 bool shows_its_whole_text(HWND control) {
     const std::wstring text = window_text(control);

@@ -31,3 +31,8 @@ using kit::message_shown_by;
 
 // Whether a label or button shows all of its text in its client rectangle: labels wrap, buttons have one line.
 bool shows_its_whole_text(HWND control);
+// False where the system would have to break a line of a label inside a word: the line is wider than the label and
+// has a space, at which it could have been broken before.
+bool breaks_lines_only_at_spaces(HWND control);
+// Whether a drop-down list shows each of its choices whole beside its arrow; other controls pass.
+bool shows_its_choices_whole(HWND control);

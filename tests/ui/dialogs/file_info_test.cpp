@@ -16,6 +16,22 @@ std::wstring tagged_mp3(const std::wstring& name) {
                                                               "-metadata", "artist=가수", "-metadata", "track=3"}));
 }
 
+std::wstring mp3_with_id3v2(int version) {
+    return kit::fixtures::named(
+        format_wide(L"v%d.mp3", version),
+        kit::fixtures::encoded(L"mp3", kit::fixtures::default_sound(),
+                               {"-id3v2_version", version, "-metadata", "title=Old", "-metadata", "artist=가수"}));
+}
+
+// As taggers that know TTA files write them.
+std::wstring tta_with_id3v2() {
+    const std::wstring file = kit::fixtures::named(L"노래.tta", kit::fixtures::encoded(L"tta"));
+    kit::python("import mutagen.id3\nt = mutagen.id3.ID3(); t.add(mutagen.id3.TIT2(text='Old'))\n"
+                "t.add(mutagen.id3.TPE1(text='가수')); t.save(sys.argv[1], v2_version=3)",
+                {file});
+    return file;
+}
+
 HWND show_info_of(int row) {
     const auto view = find_component<view_source>([](view_source& candidate) { return candidate.is_main_list(); });
     for (int each = 0; each < view->get_count(); ++each)
@@ -93,7 +109,8 @@ TEST(file_info, an_unreadable_track_never_gets_the_previous_fields) {
 
     const HWND dialog = kit::wait_for_window(L"파일 정보");
     const std::string bytes = kit::read_file(tagged_mp3(L"late.mp3"));
-    EXPECT_EQ(message_shown_by([&] { press(dialog, IDOK); }), L"이 파일에는 저장할 수 있는 태그가 없습니다");
+    EXPECT_EQ(message_shown_by([&] { press(dialog, IDOK); }),
+              L"태그를 저장한 파일이 없습니다: 이 파일에는 저장할 수 있는 태그가 없습니다");
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_TRUE(kit::read_file(late) == bytes);
 }
@@ -105,7 +122,8 @@ TEST(file_info, a_failed_write_is_reported_and_changes_no_entry) {
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
     const HWND dialog = show_info_of(0);
     set_text(dialog, IDC_TITLE, L"새 제목");
-    EXPECT_EQ(message_shown_by([&] { press(dialog, IDC_INFO_SAVE); }), L"태그를 저장하지 못했습니다");
+    EXPECT_EQ(message_shown_by([&] { press(dialog, IDC_INFO_SAVE); }),
+              L"파일의 태그를 저장하지 못했습니다: 읽기 전용 파일입니다");
     EXPECT_EQ(program.list().entry_at(0)->title, L"옛 제목");
     EXPECT_EQ(text_of(dialog, IDC_TITLE), L"새 제목");
 
@@ -116,24 +134,66 @@ TEST(file_info, a_failed_write_is_reported_and_changes_no_entry) {
                 testing::IsSupersetOf(kit::fields{{"TIT2", "Second try"}, {"TPE1", "가수"}}));
 }
 
-TEST(file_info, a_korean_title_saved_into_id3v2_reads_back_elsewhere) {
+// Escape, the close button and another track ask before edits are lost; 취소 lets them go as it says.
+TEST(file_info, asks_before_letting_go_of_edits_that_were_not_saved) {
     const running_window program;
-    for (int version : {3, 4}) {
-        SCOPED_TRACE(version);
-        const std::wstring file = kit::fixtures::named(
-            format_wide(L"v%d.mp3", version),
-            kit::fixtures::encoded(L"mp3", kit::fixtures::default_sound(),
-                                   {"-id3v2_version", version, "-metadata", "title=Old", "-metadata", "artist=가수"}));
+    const std::wstring file = tagged_mp3(L"edited.mp3"), other = tagged_mp3(L"other.mp3");
+    program.list().add(file.c_str());
+    program.list().add(other.c_str());
+    const std::string bytes = kit::read_file(file);
+    HWND dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"새 제목");
+
+    const std::wstring question = L"태그에 저장하지 않은 편집이 있습니다. 저장하시겠습니까?\n\n"
+                                  L"예: 저장합니다\n아니요: 편집을 버립니다\n취소: 편집을 계속합니다";
+    EXPECT_EQ(message_shown_by([&] { SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }, IDCANCEL), question);
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(text_of(dialog, IDC_TITLE), L"새 제목");
+    EXPECT_EQ(message_shown_by([&] { show_info_of(1); }, IDCANCEL), question);
+    EXPECT_EQ(text_of(dialog, IDC_INFO_PATH), file);
+    EXPECT_EQ(message_shown_by([&] { SendMessageW(dialog, WM_CLOSE, 0, 0); }, IDNO), question);
+    ASSERT_TRUE(wait_until_closed(dialog));
+    EXPECT_TRUE(kit::read_file(file) == bytes);
+
+    dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"새 제목");
+    EXPECT_EQ(message_shown_by([&] { SendMessageW(dialog, WM_CLOSE, 0, 0); }, IDYES), question);
+    ASSERT_TRUE(wait_until_closed(dialog));
+    EXPECT_THAT(kit::mutagen::fields(file), testing::IsSupersetOf(kit::fields{{"TIT2", "새 제목"}}));
+
+    dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"버릴 제목");
+    press(dialog, IDC_INFO_CANCEL);
+    ASSERT_TRUE(wait_until_closed(dialog));
+    EXPECT_THAT(kit::mutagen::fields(file), testing::IsSupersetOf(kit::fields{{"TIT2", "새 제목"}}));
+}
+
+TEST(file_info, a_korean_title_and_a_date_saved_into_id3v2_read_back_elsewhere) {
+    const running_window program;
+    const std::pair<int, std::wstring> cases[] = {
+        {3, mp3_with_id3v2(3)}, {4, mp3_with_id3v2(4)}, {3, tta_with_id3v2()}};
+    for (const auto& [version, file] : cases) {
+        SCOPED_TRACE(to_utf8(file));
+        const std::string audio = kit::ffmpeg::audio_checksum(file);
         program.list().clear();
         program.list().add(file.c_str());
         const HWND dialog = show_info_of(0);
+        ASSERT_EQ(text_of(dialog, IDC_TITLE), L"Old");
         set_text(dialog, IDC_TITLE, L"새 제목");
+        set_text(dialog, IDC_YEAR, L"2024-05-06");
         press(dialog, IDC_INFO_SAVE);
         ASSERT_TRUE(wait_until_closed(dialog));
+
         EXPECT_EQ(kit::python("import mutagen.id3\nt = mutagen.id3.ID3(sys.argv[1])\n"
-                              "print(t.version[1], t['TIT2'], t['TPE1'])",
+                              "print(t.version[1], t['TIT2'], t['TPE1'], t['TDRC'])",
                               {file}),
-                  std::to_string(version) + " 새 제목 가수");
+                  std::to_string(version) + " 새 제목 가수 2024-05-06");
+        EXPECT_EQ(kit::ffmpeg::audio_checksum(file), audio);
+        EXPECT_EQ(program.list().entry_at(0)->date, L"2024-05-06");
+        const HWND again = show_info_of(0);
+        EXPECT_EQ(text_of(again, IDC_YEAR), L"2024-05-06");
+        press(again, IDC_INFO_CANCEL);
+        ASSERT_TRUE(wait_until_closed(again));
     }
 }
 
@@ -159,7 +219,7 @@ TEST(file_info, saves_only_where_the_tag_can_be_written_and_says_why_elsewhere) 
             const std::string bytes = kit::read_file(file);
             set_text(dialog, IDC_TITLE, L"새 제목");
             EXPECT_EQ(message_shown_by([&] { press(dialog, IDOK); }),
-                      L"이 형식의 태그는 읽기만 할 수 있어 저장할 수 없습니다");
+                      L"태그를 저장한 파일이 없습니다: 이 형식의 태그는 읽기만 할 수 있습니다");
             EXPECT_TRUE(IsWindow(dialog));
             EXPECT_TRUE(kit::read_file(file) == bytes);
         }

@@ -53,7 +53,6 @@ TEST_F(find_dialog, searches_the_chosen_fields_and_playlists_and_remembers_them)
     kit::type_text("MOON");
     kit::press_key("Return");
     EXPECT_TRUE(kit::wait_until([&] { return column_of(hits(), 0) == texts{L"Moon River", L"Sun"}; }));
-    EXPECT_EQ(find(L""), texts{});
 
     press(dialog, IDC_BY_ALBUM);
     press(dialog, IDC_IN_ALL_LISTS);
@@ -102,7 +101,7 @@ TEST_F(find_dialog, the_context_menu_runs_a_tool_on_the_hit) {
     EXPECT_TRUE(kit::wait_until([&] { return given_to_tool == std::vector{first.entry_at(1)}; }));
 }
 
-TEST_F(find_dialog, a_hit_whose_entry_or_playlist_is_gone_does_nothing) {
+TEST_F(find_dialog, a_hit_whose_entry_or_playlist_is_gone_says_so) {
     press(dialog, IDC_IN_ALL_LISTS);
     const texts found = find(L"moon");
     first.clear();
@@ -110,10 +109,36 @@ TEST_F(find_dialog, a_hit_whose_entry_or_playlist_is_gone_does_nothing) {
     program.player().remove_playlist(second.get_id());
     for (int row : {0, 2})
         for (int button : {IDC_HIT_ADD, IDC_HIT_ENQUEUE, IDC_HIT_PLAY, IDC_HIT_GO_TO})
-            press_on(row, button);
+            EXPECT_EQ(kit::message_shown_by([&] { press_on(row, button); }),
+                      L"이 트랙은 찾은 뒤에 목록에서 빠졌습니다: 다시 찾아 보십시오");
     EXPECT_EQ(column_of(hits(), 0), found);
     EXPECT_EQ(first.count(), 0);
     EXPECT_TRUE(queue().empty());
+    EXPECT_FALSE(program.player().is_playing());
+}
+
+// A search or a button that finds nothing to act on says why, and leaves the list empty or as it was.
+TEST_F(find_dialog, a_search_or_a_button_with_nothing_to_act_on_says_why) {
+    const struct {
+        const wchar_t* keyword;
+        int button;
+        const wchar_t* said;
+        std::size_t hits_after;
+    } cases[] = {
+        {L"", IDC_HIT_GO_TO, L"먼저 찾을 단어를 입력하고 찾기를 누르십시오", 0},
+        {L"", IDC_FIND, L"찾을 단어를 입력하십시오", 0},
+        {L"zzz", IDC_FIND, L"찾는 단어가 들어 있는 트랙이 없습니다: zzz", 0},
+        {L"moon", IDC_HIT_PLAY, L"먼저 찾은 트랙을 목록에서 선택하십시오", 2},
+        {L"moon", IDC_HIT_GO_TO, L"먼저 찾은 트랙을 목록에서 선택하십시오", 2},
+    };
+    for (const auto& [keyword, button, said, hits_after] : cases) {
+        SCOPED_TRACE(said);
+        if (button != IDC_FIND && *keyword)
+            find(keyword);
+        set_text(dialog, IDC_KEYWORD, keyword);
+        EXPECT_EQ(kit::message_shown_by([&] { press(dialog, button); }), said);
+        EXPECT_EQ(column_of(hits(), 0).size(), hits_after);
+    }
     EXPECT_FALSE(program.player().is_playing());
 }
 

@@ -3,6 +3,7 @@
 #include "common/ui/window.h"
 #include "contracts/main_window.h"
 #include "contracts/skin_ids.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/process.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr POINT play_button{36, 143}, stop_button{68, 143}, next_button{125, 143}, options_button{178, 156};
+constexpr POINT play_button{36, 143}, stop_button{68, 143}, next_button{125, 143}, options_button{178, 156},
+    add_button{231, 150};
 
 void open_mini_player() {
     main_list.run(command::mini_player);
@@ -143,6 +145,33 @@ TEST(mini_player, play_without_a_selected_row_replaces_the_running_track) {
     EXPECT_SOON(hears(recorder, 500), true);
     EXPECT_SOON(hears(recorder, 800), false);
 }
+
+// Play on an empty list says where tracks come from; the + menu that it names shows each key apart from its label.
+void play_on_an_empty_list_says_how_to_fill_it(const std::wstring& dpi) {
+    running_program program;
+    open_mini_player();
+    std::wstring said;
+    kit::meanwhile([] { SendMessageW(mini_list.window(), WM_COMMAND, mini_control::play, 0); },
+                   [&] {
+                       const HWND box = kit::wait_for_window([](HWND window) {
+                           return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+                       });
+                       kit::screenshot(L"mini_player_empty_play_" + dpi, box);
+                       said = window_text(GetDlgItem(box, 0xFFFF));
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(said, L"재생 목록이 비어 있습니다\n+ 단추의 파일 추가나 폴더 추가로 트랙을 넣으십시오");
+    EXPECT_FALSE(mini_list.player().is_playing());
+    kit::meanwhile([] { press(add_button); },
+                   [&] {
+                       kit::screenshot(L"mini_player_add_menu_" + dpi, kit::wait_for_window(L"#32768"));
+                       kit::press_key("Escape");
+                   });
+}
+
+TEST_AT_TWO_TEXT_SIZES(mini_player, play_on_an_empty_list_says_how_to_fill_it,
+                       play_on_an_empty_list_says_how_to_fill_it_at_a_larger_text_size,
+                       play_on_an_empty_list_says_how_to_fill_it, L"96dpi", L"144dpi")
 
 TEST(mini_player, a_repeating_list_of_missing_files_stops_after_one_pass) {
     running_program program;

@@ -2,11 +2,14 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/handles.h"
+#include "common/core/text.h"
 #include "common/ui/clipboard.h"
+#include "common/ui/unread_paths.h"
 #include "common/ui/window.h"
 #include "tests/kit/files.h"
 #include "tests/kit/recorder.h"
 #include "tests/kit/screenshot.h"
+#include "tests/kit/server.h"
 #include "tests/ui/lists/support.h"
 #include "ui/playlist/resource.h"
 
@@ -95,6 +98,21 @@ TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing) {
     EXPECT_EQ(main_list.all_rows(), L"곡a");
 }
 
+TEST(playlist_window, tells_in_one_message_of_a_sheet_too_large_and_of_list_entries_that_gave_no_row) {
+    running_program program;
+    const std::wstring track = tone_file(L"a");
+    std::string sheet = "FILE \"a.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n";
+    sheet.resize(largest_cue_sheet_size + 1, ' ');
+    const texts paths{kit::temp_file(L"큰 앨범.cue", sheet),
+                      kit::temp_file(L"목록.m3u8", to_utf8(track + L"\r\n없는 곡.wav\r\n"))};
+    ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
+
+    const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
+    EXPECT_EQ(said, L"큐 시트가 1MB보다 커서 읽지 않았습니다:\n" + paths[0] +
+                        L"\n\n목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav"));
+    EXPECT_EQ(main_list.all_rows(), L"a");
+}
+
 TEST(playlist_window, keys_and_menus_reach_the_commands) {
     running_program program;
     main_list.add(L"abcde");
@@ -155,6 +173,32 @@ TEST(playlist_window, takes_only_stream_addresses_and_remembers_them) {
     EXPECT_EQ(history.read(L"recent05"), L"");
 }
 
+TEST(playlist_window, names_the_entries_of_a_fetched_list_that_gave_no_row) {
+    kit::server radio([](kit::connection& client) {
+        client.read_request();
+        client.send(kit::http_response("[playlist]\r\nFile1=http://127.0.0.1:1/live\r\nTitle1=Live\r\n"
+                                       "File2=C:\\private.mp3\r\nFile3=\r\n"));
+    });
+    running_program program;
+    std::wstring said;
+    kit::meanwhile([&] { main_list.run(command::add_url); },
+                   [&] {
+                       kit::activate(kit::wait_for_window(L"URL 열기"));
+                       kit::type_text(to_utf8(radio.url(L"/station.pls")));
+                       kit::press_key("Return");
+                       const HWND box = kit::wait_for_window([](HWND window) {
+                           return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+                       });
+                       wchar_t text[500] = {};
+                       GetDlgItemTextW(box, 0xFFFF, text, std::size(text));
+                       said = text;
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    // A server has no say over which local files are opened.
+    EXPECT_EQ(said, L"목록 파일의 항목 3개 가운데 2개를 읽지 못했습니다:\nC:\\private.mp3\nFile3=");
+    EXPECT_EQ(main_list.all_rows(), L"Live");
+}
+
 TEST(playlist_window, switches_between_playlists_and_finds_the_playing_track) {
     running_program program;
     main_list.add(L"abcdefghijklmnop");
@@ -194,6 +238,38 @@ TEST(playlist_window, saves_the_list_in_the_format_of_the_name) {
                        kit::press_key("Return");
                    });
     EXPECT_THAT(kit::read_file(file), testing::ContainsRegex("a.mp3\\s+.*\\s*.*b.mp3"));
+}
+
+// A file that another program holds open cannot be replaced: the save says so and why, and the file stays as it was.
+TEST(playlist_window, a_save_that_cannot_replace_its_file_says_why) {
+    running_program program;
+    main_list.add(L"ab");
+    const std::wstring file = kit::temp_file(L"held.m3u8", "old");
+    std::wstring said;
+    {
+        const unique_handle held(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        kit::meanwhile([&] { main_list.run(command::save_playlist); },
+                       [&] {
+                           const HWND chooser = kit::wait_for_window([](HWND window) {
+                               return GetWindow(window, GW_OWNER) == main_list.window() &&
+                                      kit::class_of(window) == L"#32770";
+                           });
+                           kit::activate(chooser);
+                           kit::type_text({file.begin(), file.end()});
+                           kit::press_key("Return");
+                           const HWND question = kit::wait_for_window([&](HWND window) {
+                               return GetWindow(window, GW_OWNER) == chooser && kit::class_of(window) == L"#32770";
+                           });
+                           PostMessageW(question, WM_COMMAND, IDYES, 0);
+                           const HWND box = kit::wait_for_window([](HWND window) {
+                               return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+                           });
+                           said = window_text(GetDlgItem(box, 0xFFFF));
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       });
+    }
+    EXPECT_EQ(said, L"재생 목록을 저장하지 못했습니다: 다른 프로그램이 쓰고 있습니다");
+    EXPECT_EQ(kit::read_file(file), "old");
 }
 
 TEST(playlist_window, keeps_the_size_that_the_user_gave_it) {

@@ -85,12 +85,14 @@ running_program::running_program() {
         });
     });
     first_component<main_window>()->create(nullptr);
+    watch_.emplace(GetCurrentProcess(), L"VuMoMainWindow");
     for (auto lifecycle : components<app_lifecycle>())
         lifecycle->on_start();
     kit::activate(main_list.window());
 }
 
 running_program::~running_program() {
+    watch_.reset();
     DestroyWindow(first_component<main_window>()->get_hwnd());
     for (MSG quit; PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);) {
     }

@@ -11,6 +11,9 @@
 #include "tests/kit/desktop.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/wait.h"
+#include "tests/kit/window_watch.h"
+
+#include <optional>
 
 using texts = std::vector<std::wstring>;
 using rows = std::vector<int>;
@@ -77,6 +80,7 @@ public:
 
 private:
     kit::loaded_libraries libraries_{kit::stage::initialised};
+    std::optional<kit::window_watch> watch_;
 };
 
 // A tone in a file of that name.

@@ -59,6 +59,7 @@ running_window::running_window() {
     use_short_buffer();
     const auto windows = first_component<main_window>();
     main = windows->create(nullptr);
+    watch_.emplace(GetCurrentProcess(), main_class);
     list_window = windows->get_playlist_hwnd();
     for (auto lifecycle : components<app_lifecycle>())
         lifecycle->on_start();
@@ -70,6 +71,7 @@ running_window::running_window() {
 }
 
 running_window::~running_window() {
+    watch_.reset();
     kit::set_message_filter({});
     DestroyWindow(main);
     player().stop(stop_reason::command);

@@ -12,6 +12,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
+#include "tests/kit/window_watch.h"
 
 #include <gmock/gmock.h>
 
@@ -49,4 +50,5 @@ public:
 
 private:
     kit::loaded_libraries libraries_{kit::stage::initialised};
+    std::optional<kit::window_watch> watch_;
 };

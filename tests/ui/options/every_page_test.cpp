@@ -22,6 +22,8 @@ void expect_nothing_clipped(HWND page, const std::wstring& name) {
         EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= room.right && place.bottom <= room.bottom)
             << what << " ends at " << place.right << ", " << place.bottom;
         EXPECT_TRUE(shows_its_whole_text(control)) << what;
+        EXPECT_TRUE(breaks_lines_only_at_spaces(control)) << what;
+        EXPECT_TRUE(shows_its_choices_whole(control)) << what;
     }
 }
 

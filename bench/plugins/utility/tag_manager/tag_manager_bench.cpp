@@ -69,10 +69,21 @@ run_figures run_on(int size) {
     });
     const int before = runs_done;
     const auto start = std::chrono::steady_clock::now();
-    kit::click(kit::centre_of(GetDlgItem(window, run_button)));
-    if (!kit::wait_until([&] { return runs_done > before; }, 600'000))
-        throw std::runtime_error("the run did not finish");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = 0;
+    // The run ends with its closing words, which count as its end.
+    kit::meanwhile(
+        [&] {
+            kit::click(kit::centre_of(GetDlgItem(window, run_button)));
+            if (!kit::wait_until([&] { return runs_done > before; }, 600'000))
+                throw std::runtime_error("the run did not finish");
+        },
+        [&] {
+            if (!kit::wait_until([&] { return runs_done > before; }, 600'000))
+                return;
+            const HWND box = kit::wait_for_window(L"VuMo Player");
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
     running = false;
     prober.join();
     PostMessageW(window, WM_CLOSE, 0, 0);

@@ -1,5 +1,7 @@
 #include "common/core/text.h"
 #include "plugins/input/cue/cue_rewriter.h"
+#include "tests/kit/files.h"
+#include "tests/kit/tools.h"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +93,26 @@ TEST(cue_rewriter, keeps_a_sheet_in_utf8_without_a_mark_as_it_came) {
 
     EXPECT_EQ(rewritten(sheet, 1, {{cue_field::title, L"제목 🎵"}}), to_utf8(head + L"TITLE \"제목 🎵\"\r\n" + tail));
     EXPECT_FALSE(cue_sheet::parse("FILE a.wav\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n").utf8) << "plain ASCII";
+}
+
+// Python writes each form, with its mark or without, as other programs save a sheet.
+TEST(cue_rewriter, keeps_a_sheet_in_utf16_or_utf32_in_its_own_form) {
+    const std::wstring head = L"FILE \"노래.wav\"\r\nTRACK 01 AUDIO\r\n", tail = L"INDEX 01 00:00:00\r\n";
+    auto encoded = [](const std::wstring& text, const char* codec, bool marked) {
+        const std::wstring file = kit::temp_path(L"sheet.cue");
+        kit::python("open(sys.argv[1], 'w', encoding=sys.argv[2], newline='').write(sys.argv[3] + sys.argv[4])",
+                    {file, codec, marked ? "\ufeff" : "", to_utf8(text)});
+        return kit::read_file(file);
+    };
+    for (auto [codec, marked] :
+         {std::pair{"utf-16-le", false}, {"utf-16-be", false}, {"utf-16-be", true}, {"utf-32-le", true}}) {
+        const cue_sheet sheet = cue_sheet::parse(encoded(head + tail, codec, marked));
+        ASSERT_EQ(sheet.tracks.size(), 1u) << codec << marked;
+        EXPECT_EQ(sheet.tracks[0].file, L"노래.wav");
+        EXPECT_EQ(rewrite_cue_sheet(sheet, sheet.tracks[0], {{cue_field::title, L"제목 🎵"}}),
+                  encoded(head + L"TITLE \"제목 🎵\"\r\n" + tail, codec, marked))
+            << codec << marked;
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@ struct writable_format {
     const char* reader;  // Python that opens the tag
     kit::fields foreign; // as the reader shows them
     const char* title_key;
+    const char* date_key;
+    const char* track_key;
 };
 
 void PrintTo(const writable_format& format, std::ostream* out) {
@@ -32,22 +34,26 @@ const char* const ape_tagger =
     "t['Cover Art (Front)'] = APEValue(b'x' * 70000, BINARY); t.save(file)";
 
 const writable_format writable_formats[] = {
-    {L"mp3", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2"},
+    {L"mp3", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2", "TDRC", "TRCK"},
     // A raw AAC file that has an ID3v2 tag keeps it.
-    {L"aac", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2"},
-    {L"mpc", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title"},
-    {L"tta", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title"},
+    {L"aac", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2", "TDRC", "TRCK"},
+    {L"mpc", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title", "Year", "Track"},
+    {L"tta", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title", "Year", "Track"},
     {L"ogg",
      "t = mutagen.File(file); t['TITLE'] = 'old'; t['ALBUMARTIST'] = 'many'; t['COVERART'] = 'x' * 70000; t.save()",
      "mutagen.File(file)",
      {{"ALBUMARTIST", "many"}},
-     "TITLE"},
+     "TITLE",
+     "DATE",
+     "TRACKNUMBER"},
     {L"wma",
      "t = mutagen.File(file); t['Title'] = 'old'; t['WM/AlbumArtist'] = 'many'; t['WM/Picture'] = [b'x' * 70000]; "
      "t.save()",
      "mutagen.File(file)",
      {{"WM/AlbumArtist", "many"}},
-     "Title"},
+     "Title",
+     "WM/Year",
+     "WM/TrackNumber"},
 };
 
 class each_writable_format : public testing::TestWithParam<writable_format> {
@@ -108,8 +114,68 @@ TEST_P(each_writable_format, a_failed_write_is_reported_and_leaves_the_file) {
     EXPECT_TRUE(kit::read_file(file) == bytes);
 }
 
+// A day and a track of a set, as they are often typed, each in the format's own field for them.
+TEST_P(each_writable_format, a_day_and_a_track_of_a_set_read_back_elsewhere_as_typed) {
+    ASSERT_TRUE(track_tag(file).write({{L"YEAR", L"2024-05-06"}, {L"TRACK", L"7/12"}}));
+
+    EXPECT_EQ(stored(GetParam().date_key), "2024-05-06");
+    EXPECT_EQ(stored(GetParam().track_key), "7/12");
+    EXPECT_EQ(track_tag(file)[L"YEAR"], L"2024-05-06");
+    EXPECT_EQ(track_tag(file)[L"TRACK"], L"7/12");
+}
+
 INSTANTIATE_TEST_SUITE_P(, each_writable_format, testing::ValuesIn(writable_formats),
                          testing::PrintToStringParamName());
+
+// Other taggers give any file an ID3v2 tag at its start, which is where its fields are then read from; the tags at the
+// end that hold them too follow the edit.
+TEST(tags_at_the_start, of_every_format_that_can_have_one_are_edited_in_place) {
+    kit::loaded_libraries libraries;
+    const struct {
+        const char* name;
+        const char* tagger;
+    } layouts[] = {
+        {"ID3v2", "t.save(file)"},
+        {"ID3v2 and ID3v1", "t.save(file, v1=2)"},
+        {"ID3v2 and APEv2",
+         "t.save(file); a = mutagen.apev2.APEv2(); a['Title'] = 'old'; a['Composer'] = 'c'; a.save(file)"},
+    };
+    for (const wchar_t* extension : {L"tta", L"mpc", L"aac", L"mp3"}) {
+        for (const auto& [name, tagger] : layouts) {
+            SCOPED_TRACE(to_utf8(extension) + " with " + name);
+            const std::wstring file = kit::fixtures::named(
+                L"노래." + std::wstring(extension),
+                extension == std::wstring(L"mpc") ? kit::fixtures::mpc() : kit::fixtures::encoded(extension));
+            auto mutagen = [&](const std::string& script) {
+                return kit::python("import mutagen.id3, mutagen.apev2\nfile = sys.argv[1]\n" + script, {file});
+            };
+            mutagen(
+                "t = mutagen.id3.ID3(); t.add(mutagen.id3.TIT2(text='old')); t.add(mutagen.id3.TPE2(text='many'))\n" +
+                std::string(tagger));
+            ASSERT_EQ(track_tag(file)[L"TITLE"], L"old");
+            const std::string packets = kit::ffmpeg::audio_checksum(file);
+            const kit::sound audio = track_reader(file).read();
+
+            if (!track_tag(file).write({{L"TITLE", L"새 제목"}, {L"YEAR", L"2024-05-06"}})) {
+                ADD_FAILURE() << "not saved";
+                continue;
+            }
+
+            EXPECT_EQ(mutagen("t = mutagen.id3.ID3(file); print(t['TIT2'], t['TPE2'], t['TDRC'])"),
+                      "새 제목 many 2024-05-06");
+            if (std::string_view(name).ends_with("ID3v1")) {
+                EXPECT_EQ(mutagen("print(mutagen.id3.ParseID3v1(open(file, 'rb').read()[-128:])['TDRC'])"), "2024");
+            }
+            if (std::string_view(name).ends_with("APEv2")) {
+                EXPECT_EQ(mutagen("a = mutagen.apev2.APEv2(file); print(a['Title'], a['Composer'])"), "새 제목 c");
+            }
+            EXPECT_EQ(kit::ffmpeg::audio_checksum(file), packets);
+            EXPECT_EQ(track_reader(file).read(), audio);
+            EXPECT_EQ(track_tag(file)[L"TITLE"], L"새 제목");
+            EXPECT_EQ(track_tag(file)[L"YEAR"], L"2024-05-06");
+        }
+    }
+}
 
 // mutagen takes a file with ID3 in front for MP3, and then fails to find its frames.
 TEST(raw_aac_tags, are_written_where_other_readers_look_for_them) {

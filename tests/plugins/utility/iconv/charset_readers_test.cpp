@@ -192,6 +192,23 @@ TEST_F(charset_readers, a_sheet_fills_its_track_in_the_chosen_charset_unless_it_
                                 tracks, &in_utf8, &utf8, &shift_jis);
     EXPECT_TRUE(utf8);
     EXPECT_EQ(in_utf8.album, L"가을");
+
+    // A sheet in UTF-16 or UTF-32, with a mark or without, is of no legacy charset.
+    const std::wstring file = kit::temp_path(L"wide.cue");
+    const std::string wide = "TITLE \"가을\"\r\nFILE \"a.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                             "  TRACK 02 AUDIO\r\n    REM REPLAYGAIN_TRACK_GAIN -6.20 dB\r\n    INDEX 01 00:02:00\r\n";
+    for (const char* codec : {"utf-16-le", "utf-16-be", "utf-32"}) {
+        kit::python("open(sys.argv[1], 'w', encoding=sys.argv[2], newline='').write(sys.argv[3])", {file, codec, wide});
+        list_info in_wide{.track = 2};
+        tracks.clear();
+        utf8 = false;
+        EXPECT_EQ(read_cue_sheet_with_charset(*open(kit::read_file(file), L"cue"), tracks, &in_wide, &utf8, &shift_jis),
+                  2)
+            << codec;
+        EXPECT_TRUE(utf8) << codec;
+        EXPECT_EQ(in_wide.album, L"가을") << codec;
+        EXPECT_DOUBLE_EQ(in_wide.track_gain, -6.2) << codec;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/core/core.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
 #include "contracts/event_def.h"
@@ -19,7 +20,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -139,6 +142,100 @@ TEST_F(ripper_window, refuses_what_it_cannot_save_and_fails_without_retry) {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
     ASSERT_TRUE(kit::wait_until([&] { return status(window) == L"접속 실패"; }));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
+}
+
+// A stop after connections that saved nothing says so and why, rather than "저장 완료", and leaves no empty file.
+TEST_F(ripper_window, a_stop_that_saved_nothing_says_why_and_leaves_no_file) {
+    kit::server silent([](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+    });
+    const struct {
+        std::wstring url;
+        const wchar_t* why;
+    } stations[] = {
+        {L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/x", L"방송에 접속하지 못했습니다"},
+        {silent.url(L"/live"), L"방송에서 받은 소리가 없습니다"},
+    };
+    for (const auto& station : stations) {
+        HWND window = open(station.url, L"빈 방송");
+        SendMessageW(GetDlgItem(window, retry_box), BM_SETCHECK, BST_CHECKED, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+        ASSERT_TRUE(kit::wait_until([&] { return status(window) == L"재접속 중입니다"; }));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(stop_button, BN_CLICKED), 0);
+        EXPECT_EQ(status(window), std::wstring(L"저장한 파일이 없습니다: ") + station.why);
+        EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{}) << station.why;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+    EXPECT_GT(silent.connection_count(), 0);
+}
+
+// Stations that keep a connection waiting: one that never answers, one that sends half a head and then nothing. The
+// window answers meanwhile, and a stop, a close and the program's exit give the connection up at once and leave no
+// file. The exit comes last, since it cannot be undone.
+TEST_F(ripper_window, answers_while_a_station_keeps_it_connecting_and_gives_the_connection_up_at_once) {
+    kit::server mute([](kit::connection& client) {
+        client.read_request();
+        client.read_to_end();
+    });
+    kit::server half_head([](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n");
+        client.read_to_end();
+    });
+    enum class ending { stop, close, exit };
+    const struct {
+        const kit::server& station;
+        ending end;
+        const char* what;
+    } cases[] = {
+        {mute, ending::stop, "stop, no answer"},
+        {half_head, ending::stop, "stop, half a head"},
+        {half_head, ending::close, "close, half a head"},
+        {mute, ending::exit, "exit, no answer"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        HWND window = open(each.station.url(L"/live"), L"대기");
+        const int connections = each.station.connection_count();
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+        std::atomic<bool> watched = false;
+        bool connected = false, answered = true;
+        DWORD slowest = 0;
+        kit::meanwhile([&] { (void)kit::wait_until([&] { return watched.load(); }, 30'000); },
+                       [&] {
+                           connected = kit::wait_until([&] { return each.station.connection_count() > connections; });
+                           for (const DWORD start = GetTickCount(); answered && GetTickCount() - start < 1500;) {
+                               const DWORD asked = GetTickCount();
+                               DWORD_PTR result;
+                               answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result);
+                               slowest = std::max(slowest, GetTickCount() - asked);
+                               Sleep(50);
+                           }
+                           watched = true;
+                       });
+        ASSERT_TRUE(connected);
+        EXPECT_TRUE(answered) << "the window took no message for 0.5 s while it connected";
+
+        const DWORD ending_at = GetTickCount();
+        if (each.end == ending::stop) {
+            SendMessageW(window, WM_COMMAND, MAKEWPARAM(stop_button, BN_CLICKED), 0);
+            EXPECT_EQ(status(window), L"저장한 파일이 없습니다: 방송에서 받은 소리가 없습니다");
+        } else {
+            if (each.end == ending::exit)
+                stop_signal::close_program();
+            DestroyWindow(window); // as the program's close takes its owned windows away
+        }
+        const DWORD ending_took = GetTickCount() - ending_at;
+        std::printf("measured (%s): slowest answer while connecting %lu ms, the %s took %lu ms\n", each.what, slowest,
+                    each.end == ending::stop ? "stop" : "close", ending_took);
+        EXPECT_LT(ending_took, 2000u);
+        if (IsWindow(window))
+            DestroyWindow(window);
+        kit::pump_for(300);
+        EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
+    }
 }
 
 TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_at_its_end) {

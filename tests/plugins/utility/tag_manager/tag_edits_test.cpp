@@ -36,8 +36,17 @@ TEST(tag_edits, a_pattern_takes_its_fields_out_of_the_text) {
     };
     for (const row& each : rows) {
         list_info record{.artist = L"옛 가수", .title = L"옛 곡", .album = L"앨범"};
-        match_pattern(each.pattern, each.text, record);
+        const bool followed = match_pattern(each.pattern, each.text, record);
         EXPECT_EQ(fields_of(record), each.expected) << testing::PrintToString(std::wstring(each.pattern));
+        EXPECT_EQ(followed, std::wstring_view(each.pattern) != L"%artist%-%title%" &&
+                                std::wstring_view(each.pattern) != L"[%album%] %title%")
+            << testing::PrintToString(std::wstring(each.pattern));
+    }
+    // The rest of a name that does not follow the pattern is no number: the track stays.
+    for (const wchar_t* text : {L"Intro", L"Skylark - Castle"}) {
+        list_info record{.track = 7, .title = L"옛 곡"};
+        EXPECT_FALSE(match_pattern(L"%track%. %title%", text, record));
+        EXPECT_EQ(record.track, 7);
     }
 }
 

@@ -75,6 +75,16 @@ protected:
 
     static playlist& list() { return *core::get_player(true)->get_active_playlist(); }
 
+    // Gives the file's ID3 frame a new text, and the playlist the files anew, so that it reads what they now hold.
+    void set_frame(const std::wstring& file, const char* frame, const std::wstring& text) {
+        kit::python("import mutagen.id3\nt = mutagen.id3.ID3(sys.argv[1])\n"
+                    "t.add(getattr(mutagen.id3, sys.argv[2])(3, sys.argv[3]))\nt.save(sys.argv[1])",
+                    {file, frame, text});
+        list().clear();
+        for (const std::wstring& each : files)
+            list().add(each.c_str());
+    }
+
     HWND open() {
         std::vector<list_info*> selection;
         for (int index = 0; index < list().count(); ++index)
@@ -95,11 +105,33 @@ protected:
         SetWindowTextW(GetDlgItem(window, box), text.c_str());
     }
 
-    void run(HWND window) {
+    // Runs, answers a removal's question with `answer`, and returns the texts of the boxes that the run showed:
+    // the question, if any, and the closing words.
+    std::vector<std::wstring> run_answering(HWND window, int answer) {
+        std::vector<std::wstring> shown;
         const int before = runs_done;
-        kit::click(kit::centre_of(GetDlgItem(window, run_button)));
-        ASSERT_TRUE(kit::wait_until([&] { return runs_done == before + 1; }));
+        bool declined = false;
+        kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(run_button, BN_CLICKED), 0); },
+                       [&] {
+                           for (bool asked = false;;) {
+                               const HWND box = kit::wait_for_window([](HWND each) {
+                                   return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                               });
+                               shown.push_back(window_text(GetDlgItem(box, 0xFFFF)));
+                               asked = !asked && shown.back().ends_with(L"계속하겠습니까?");
+                               PostMessageW(box, WM_COMMAND, asked ? answer : IDOK, 0);
+                               ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
+                               declined = asked && answer != IDYES;
+                               if (!asked || declined)
+                                   return;
+                           }
+                       });
+        EXPECT_EQ(runs_done, before + (declined ? 0 : 1)) << "a run that was not declined announces its end";
+        return shown;
     }
+
+    // The closing words of a run.
+    std::wstring run(HWND window) { return run_answering(window, IDYES).back(); }
 
     // Opens the preview of what a run would do, keeps a picture of it and closes it.
     static void look_at_preview(HWND window, const wchar_t* title, const wchar_t* picture) {
@@ -109,20 +141,6 @@ protected:
                            kit::screenshot(picture, preview);
                            PostMessageW(preview, WM_CLOSE, 0, 0);
                        });
-    }
-
-    // The run's warning, which it shows after the run has ended.
-    std::wstring run_with_warning(HWND window) {
-        std::wstring warning;
-        kit::meanwhile([&] { run(window); },
-                       [&] {
-                           const HWND box = kit::wait_for_window(L"VuMo Player");
-                           wchar_t text[4096] = {};
-                           GetDlgItemTextW(box, 0xFFFF, text, std::size(text)); // the message box's text
-                           warning = text;
-                           PostMessageW(box, WM_COMMAND, IDOK, 0);
-                       });
-        return warning;
     }
 
     static std::vector<list_info> library_entries() {
@@ -215,7 +233,7 @@ TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_th
     HWND window = open();
     choose_mode(window, mode_rename);
     type(window, rename_box, L"같은 이름");
-    const std::wstring warning = run_with_warning(window);
+    const std::wstring warning = run(window);
     EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\같은 이름.mp3")));
     int left = 0;
     for (const std::wstring& file : files)
@@ -224,7 +242,9 @@ TEST_F(tag_manager_window, a_rename_overwrites_nothing_and_removal_shows_what_th
             EXPECT_THAT(warning, testing::HasSubstr(file));
         }
     EXPECT_EQ(left, 4) << "one took the name, the others kept theirs";
-    EXPECT_THAT(warning, testing::StartsWith(L"이름을 바꾸지 못한 파일이 있습니다 (4개)"));
+    EXPECT_THAT(warning, testing::StartsWith(L"파일 5개 중 1개의 이름을 변경했습니다\n\n다음 파일은 이름을 변경하지 "
+                                             L"못했습니다:\n"));
+    EXPECT_THAT(warning, testing::HasSubstr(L" (앞의 파일이 같은 이름을 받았습니다)"));
 
     choose_mode(window, mode_removal);
     run(window);
@@ -253,8 +273,10 @@ TEST_F(tag_manager_window, closing_during_a_run_keeps_what_was_typed_and_ends_th
             return CallNextHookEx(nullptr, code, created, lparam);
         },
         nullptr, GetCurrentThreadId());
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(run_button, BN_CLICKED), 0);
+    const std::wstring closing_words =
+        kit::message_shown_by([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(run_button, BN_CLICKED), 0); });
     UnhookWindowsHookEx(hook);
+    EXPECT_EQ(closing_words, L"파일 5개의 태그를 수정했습니다");
     ASSERT_EQ(closing, nullptr);
 
     EXPECT_FALSE(IsWindow(window));
@@ -289,8 +311,8 @@ TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
     HWND window = open();
     choose_mode(window, mode_fields);
     type(window, artist_box, L"종달새");
-    EXPECT_EQ(run_with_warning(window),
-              L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + files[1] + L" (읽기 전용 파일입니다)");
+    EXPECT_EQ(run(window), L"파일 5개 중 4개의 태그를 수정했습니다\n\n다음 파일은 태그를 수정하지 못했습니다:\n\n" +
+                               files[1] + L" (읽기 전용 파일입니다)");
     EXPECT_EQ(tags_of(files[1]).at("TPE1"), "옛 가수");
     EXPECT_EQ(list().entry_at(1)->artist, L"옛 가수");
     EXPECT_EQ(tags_of(files[2]).at("TPE1"), "종달새");
@@ -298,24 +320,98 @@ TEST_F(tag_manager_window, names_each_file_that_it_could_not_write_or_rename) {
 
     const struct {
         std::wstring format;
-        int failures;
-    } renames[] = {{L"a\\b", 5}, {L"..\\b", 5}, {L"새 $fname(%file%)", 0}};
+        std::wstring why; // empty where every file is renamed
+    } renames[] = {{L"a\\b", L"폴더가 없습니다: " + kit::temp_path(L"음악\\a")},
+                   {L"..\\b", L"파일이 있는 폴더 밖을 가리키는 이름입니다"},
+                   {L"새 $fname(%file%)", L""}};
     choose_mode(window, mode_rename);
-    for (const auto& [format, failures] : renames) {
+    for (const auto& [format, why] : renames) {
         SCOPED_TRACE(testing::PrintToString(to_utf8(format)));
         type(window, rename_box, format);
-        if (failures == 0) {
-            run(window);
+        const std::wstring words = run(window);
+        if (why.empty()) {
+            EXPECT_EQ(words, L"파일 5개의 이름을 변경했습니다");
             continue;
         }
-        const std::wstring warning = run_with_warning(window);
-        EXPECT_THAT(warning, testing::StartsWith(format_wide(L"이름을 바꾸지 못한 파일이 있습니다 (%d개)", failures)));
+        EXPECT_THAT(words, testing::StartsWith(L"파일의 이름을 변경하지 못했습니다\n\n"));
         for (const std::wstring& file : files) {
             EXPECT_TRUE(kit::exists(file));
-            EXPECT_THAT(warning, testing::HasSubstr(file));
+            EXPECT_THAT(words, testing::HasSubstr(L"\n" + file + L" (" + why + L")"));
         }
     }
     EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\새 4 - 곡 4.mp3")));
+}
+
+// A removal cannot be undone: it asks first, naming how many files, and says what it did.
+TEST_F(tag_manager_window, a_removal_asks_first_and_every_run_says_what_it_changed) {
+    set_frame(files[0], "TPE1", L"다른 가수");
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    type(window, artist_box, L"옛 가수");
+    EXPECT_EQ(run(window), L"파일 1개의 태그를 수정했습니다\n\n파일 4개는 바뀐 값이 없어 그대로 두었습니다");
+
+    choose_mode(window, mode_removal);
+    EXPECT_EQ(run_answering(window, IDNO),
+              std::vector<std::wstring>{L"선택한 파일 5개의 태그를 모두 지웁니다.\n지운 태그는 되돌릴 수 없습니다.\n\n"
+                                        L"계속하겠습니까?"});
+    EXPECT_EQ(tags_of(files[0]).at("TPE1"), to_utf8(L"옛 가수")) << "declined, nothing is removed";
+    EXPECT_EQ(run(window), L"파일 5개의 태그를 삭제했습니다");
+    EXPECT_EQ(tags_of(files[0]).count("TPE1"), 0u);
+    EXPECT_EQ(run(window), L"태그를 삭제한 파일이 없습니다: 바뀐 값이 없습니다");
+}
+
+// A name that does not follow the pattern keeps its track number, and the closing words count such names.
+TEST_F(tag_manager_window, names_that_do_not_follow_the_pattern_keep_their_track_and_are_counted) {
+    const std::string audio = kit::read_file(kit::fixtures::mp3());
+    list().clear();
+    std::vector<std::wstring> named;
+    for (const wchar_t* name : {L"Intro", L"Skylark - Castle", L"03. Song"}) {
+        named.push_back(kit::temp_path(L"패턴\\" + std::wstring(name) + L".mp3"));
+        kit::write_file(named.back(), audio);
+        kit::python("from mutagen.id3 import ID3, TRCK, TIT2\nt = ID3()\nt.add(TRCK(3, '7'))\nt.add(TIT2(3, 'x'))\n"
+                    "t.save(sys.argv[1])",
+                    {named.back()});
+        list().add(named.back().c_str());
+    }
+    HWND window = open();
+    choose_mode(window, mode_pattern);
+    type(window, source_box, L"$fname(%file%)");
+    type(window, pattern_box, L"%track%. %title%");
+    EXPECT_EQ(run(window), L"파일 1개의 태그를 수정했습니다\n\n파일 2개는 바뀐 값이 없어 그대로 두었습니다\n\n"
+                           L"이름 2개가 패턴과 맞지 않았습니다: Intro, Skylark - Castle");
+    EXPECT_EQ(tags_of(named[0]).at("TRCK"), "7");
+    EXPECT_EQ(tags_of(named[1]).at("TRCK"), "7");
+    EXPECT_EQ(tags_of(named[2]).at("TRCK"), "3");
+    EXPECT_EQ(tags_of(named[2]).at("TIT2"), "Song");
+}
+
+// Each file that keeps its name is named with its own reason.
+TEST_F(tag_manager_window, a_rename_says_row_by_row_why_a_file_kept_its_name) {
+    const std::wstring titles[] = {L"있는 이름", L"같은 이름", L"같은 이름", L"물음?표", std::wstring(300, L'긴')};
+    for (int index = 0; index < 5; ++index)
+        set_frame(files[index], "TIT2", titles[index]);
+    kit::write_file(kit::temp_path(L"음악\\있는 이름.mp3"), "taken");
+    HWND window = open();
+    choose_mode(window, mode_rename);
+    type(window, rename_box, L"%title%");
+    EXPECT_EQ(run(window), L"파일 5개 중 1개의 이름을 변경했습니다\n\n다음 파일은 이름을 변경하지 못했습니다:\n\n" +
+                               files[0] + L" (같은 이름의 파일이 이미 있습니다)\n" + files[2] +
+                               L" (앞의 파일이 같은 이름을 받았습니다)\n" + files[3] +
+                               L" (파일 이름에 쓸 수 없는 글자가 있습니다 (/ : * ? \" < > |))\n" + files[4] +
+                               L" (이름이 너무 깁니다)");
+    EXPECT_EQ(kit::read_file(kit::temp_path(L"음악\\있는 이름.mp3")), "taken");
+    EXPECT_TRUE(kit::exists(kit::temp_path(L"음악\\같은 이름.mp3")));
+}
+
+TEST_F(tag_manager_window, a_field_edit_with_every_field_empty_says_so_and_runs_nothing) {
+    HWND window = open();
+    choose_mode(window, mode_fields);
+    for (int box = artist_box; box <= artist_box + 5; ++box)
+        type(window, box, L"");
+    EXPECT_EQ(kit::message_shown_by([&] { kit::click(kit::centre_of(GetDlgItem(window, run_button))); }),
+              L"바꿀 필드의 값을 하나 이상 입력하십시오: 비어 있는 필드는 그대로 둡니다");
+    EXPECT_EQ(runs_done, 0);
+    EXPECT_EQ(tags_of(files[0]).at("TPE1"), "옛 가수");
 }
 
 TEST_F(tag_manager_window, says_which_files_hold_tags_that_are_only_read) {
@@ -326,8 +422,8 @@ TEST_F(tag_manager_window, says_which_files_hold_tags_that_are_only_read) {
     HWND window = open();
     choose_mode(window, mode_fields);
     type(window, artist_box, L"종달새");
-    EXPECT_EQ(run_with_warning(window),
-              L"태그를 바꾸지 못한 파일이 있습니다 (1개)\n\n" + flac + L" (태그를 읽기만 할 수 있는 형식입니다)");
+    EXPECT_EQ(run(window), L"파일 2개 중 1개의 태그를 수정했습니다\n\n다음 파일은 태그를 수정하지 못했습니다:\n\n" +
+                               flac + L" (태그를 읽기만 할 수 있는 형식입니다)");
     EXPECT_EQ(tags_of(files[0]).at("TPE1"), "종달새");
 }
 
@@ -340,7 +436,8 @@ TEST_F(tag_manager_window, a_track_that_is_playing_keeps_its_name) {
     HWND window = open();
     choose_mode(window, mode_rename);
     type(window, rename_box, L"새 $fname(%file%)");
-    EXPECT_EQ(run_with_warning(window), L"이름을 바꾸지 못한 파일이 있습니다 (1개)\n\n" + playing);
+    EXPECT_EQ(run(window), L"파일 5개 중 4개의 이름을 변경했습니다\n\n다음 파일은 이름을 변경하지 못했습니다:\n\n" +
+                               playing + L" (재생 중인 파일입니다)");
     for (int index = 0; index < 5; ++index)
         if (files[index] == playing)
             EXPECT_EQ(list().entry_at(index)->path, playing);
@@ -371,7 +468,7 @@ TEST_F(tag_manager_window, leaves_out_a_radio_station_and_never_connects_to_it) 
     run(window);
     choose_mode(window, mode_rename);
     type(window, rename_box, L"%artist%");
-    EXPECT_THAT(run_with_warning(window), testing::StartsWith(L"이름을 바꾸지 못한 파일이 있습니다 (4개)"))
+    EXPECT_THAT(run(window), testing::StartsWith(L"파일 5개 중 1개의 이름을 변경했습니다"))
         << "all five would have the same name";
     EXPECT_EQ(station.connection_count(), 0);
     EXPECT_EQ(list().entry_at(5)->path, radio.path);

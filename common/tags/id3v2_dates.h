@@ -1,0 +1,23 @@
+// The year field in ID3v2.3, which holds a date in two frames: the year alone in TYER, and day and month in TDAT.
+// Version 4 keeps the whole date in TDRC.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The frames that share the year field in a tag of version 3. TIME is written by others, and is taken out beside them.
+inline constexpr std::string_view id3v23_date_frame_ids[] = {"TYER", "TDAT", "TIME"};
+
+struct id3v23_date {
+    // Four digits.
+    std::wstring year;
+    // As TDAT has it, "DDMM"; empty when the text names no day.
+    std::wstring day_and_month;
+};
+
+// A year "YYYY", or a day "YYYY-MM-DD", as ID3v2.3 holds them. Nothing for any other text, which TYER takes as it is.
+std::optional<id3v23_date> split_id3v23_date(std::wstring_view text);
+
+// What TYER and TDAT say together, as the text was typed: "YYYY-MM-DD", or the year's text alone.
+std::wstring join_id3v23_date(const std::wstring& year, const std::wstring& day_and_month);

@@ -1,0 +1,209 @@
+// Every job that a window starts ends with words that say how it ended. Each row drives one job to an end where
+// nothing was done and to one where it failed, through its window as a user would, and reads what it said: never the
+// words of success.
+#include "common/core/config_section.h"
+#include "common/core/core.h"
+#include "common/core/text.h"
+#include "common/ui/window.h"
+#include "contracts/menu_group.h"
+#include "contracts/play_manager.h"
+#include "contracts/playlist.h"
+#include "tests/kit/desktop.h"
+#include "tests/kit/files.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/imports.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/server.h"
+#include "tests/kit/tools.h"
+#include "tests/kit/wait.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace {
+
+menu_group& menu(std::wstring_view name, menu_position position) {
+    for (auto group : components<menu_group>())
+        if (group->get_name() == name && group->get_menu_position() == position)
+            return *group.release();
+    throw std::runtime_error("no such menu");
+}
+
+HWND open_window(std::wstring_view menu_name, menu_position position, std::vector<list_info>& entries,
+                 const wchar_t* title) {
+    std::vector<list_info*> selection;
+    for (list_info& entry : entries)
+        selection.push_back(&entry);
+    menu(menu_name, position).execute(0, selection);
+    const HWND window = kit::wait_for_window(title);
+    kit::activate(window);
+    return window;
+}
+
+void close(HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// Sends the command and returns the text of the last box that it showed; a question is answered with yes first.
+std::wstring words_of_command(HWND window, int command) {
+    std::wstring last;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0); },
+                   [&] {
+                       for (;;) {
+                           const HWND box = kit::wait_for_window([](HWND each) {
+                               return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                           });
+                           last = window_text(GetDlgItem(box, 0xFFFF));
+                           const bool question = last.ends_with(L"계속하겠습니까?");
+                           PostMessageW(box, WM_COMMAND, question ? IDYES : IDOK, 0);
+                           if (!kit::wait_until([&] { return !IsWindow(box); }))
+                               throw std::runtime_error("the box stays");
+                           if (!question)
+                               return;
+                       }
+                   });
+    return last;
+}
+
+std::vector<list_info> tracks_of(const std::wstring& file) {
+    std::vector<list_info> tracks;
+    core::add_file(file.c_str(), tracks);
+    return tracks;
+}
+
+std::wstring tagged_mp3(const std::wstring& name) {
+    const std::wstring file = kit::fixtures::named(name, kit::fixtures::mp3());
+    kit::python("from mutagen.id3 import ID3, TPE1\nt = ID3()\nt.add(TPE1(3, '가수'))\nt.save(sys.argv[1])", {file});
+    return file;
+}
+
+// The tag manager in a mode, with a box typed, run on the tracks.
+std::wstring tag_manager_run(std::vector<list_info> tracks, int mode, int box, const std::wstring& text) {
+    const HWND window = open_window(L"Tag Manager", menu_position::playlist, tracks, L"태그 관리");
+    for (int radio : {1026, 1027, 1028, 1029})
+        SendDlgItemMessageW(window, radio, BM_SETCHECK, radio == mode ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(mode, BN_CLICKED), 0);
+    if (box)
+        SetDlgItemTextW(window, box, text.c_str());
+    const std::wstring words = words_of_command(window, 1006);
+    close(window);
+    return words;
+}
+
+std::wstring read_only(const std::wstring& file) {
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    return file;
+}
+
+// Into a folder on a disk with the room given.
+std::wstring split(const std::wstring& sheet, std::int64_t room) {
+    kit::small_folder = L"추출";
+    kit::small_disk_room = room;
+    std::vector<list_info> entries{{.path = sheet}};
+    const HWND window = open_window(L"Track Splitter2", menu_position::playlist, entries, L"트랙 추출");
+    SetDlgItemTextW(window, 1009, kit::temp_path(kit::small_folder).c_str());
+    const std::wstring words = words_of_command(window, 1061);
+    kit::small_disk_room = INT64_MAX;
+    close(window);
+    return words;
+}
+
+std::wstring convert(const std::wstring& source) {
+    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+    config_section(L"convert").write(L"folder", kit::temp_path(L"변환"));
+    std::vector<list_info> entries{{.path = source}};
+    const HWND window = open_window(L"Convert", menu_position::playlist, entries, L"변환 / 시디리핑");
+    const std::wstring words = words_of_command(window, 1020);
+    close(window);
+    return words;
+}
+
+// A scan of the files, which writes their gains into their tags.
+std::wstring scan(const std::wstring& file) {
+    std::vector<list_info> entries{{.path = file}};
+    const HWND window = open_window(L"Replaygain_Scanner", menu_position::playlist, entries, L"Replaygain (확장)");
+    const std::wstring words = words_of_command(window, 1020);
+    close(window);
+    return words;
+}
+
+// The status line once a saving with the retry as given has ended by itself or by the stop button.
+std::wstring rip(const std::wstring& url, bool retry) {
+    std::vector<list_info> none;
+    const HWND window = open_window(L"Ripper", menu_position::file_tools, none, L"음악방송 저장");
+    SetDlgItemTextW(window, 1020, url.c_str());
+    SetDlgItemTextW(window, 1021, kit::temp_path(L"방송").c_str());
+    SetDlgItemTextW(window, 1008, L"방송");
+    SendDlgItemMessageW(window, 1004, BM_SETCHECK, retry ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED), 0);
+    const auto status = [&] { return window_text(GetDlgItem(window, 1012)); };
+    if (retry) {
+        EXPECT_TRUE(kit::wait_until([&] { return status() == L"재접속 중입니다"; }));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0);
+    } else {
+        EXPECT_TRUE(kit::wait_until([&] { return IsWindowVisible(GetDlgItem(window, 1010)) != 0; }));
+    }
+    const std::wstring words = status();
+    close(window);
+    return words;
+}
+
+struct job {
+    const char* name;
+    std::function<std::wstring()> nothing_done, failed;
+    const wchar_t* nothing_words;
+    const wchar_t* failed_words;
+};
+
+class job_endings : public testing::Test {
+protected:
+    kit::loaded_libraries libraries{kit::stage::started};
+};
+
+TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
+    const kit::server silent([](kit::connection& client) {
+        client.read_request();
+        client.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+    });
+    const std::wstring nobody = L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/x";
+    kit::replace_import(L"msvcrt.dll", L"kernel32.dll", "WriteFile",
+                        reinterpret_cast<void*>(&kit::write_to_small_folder));
+    kit::fixtures::named(L"원본.mp3", kit::fixtures::mp3(kit::noise(2)));
+    const std::wstring sheet =
+        kit::temp_file(L"원본.cue", "FILE \"원본.mp3\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+    const job jobs[] = {
+        {"writing tags", [] { return tag_manager_run(tracks_of(tagged_mp3(L"같은 값.mp3")), 1026, 1020, L"가수"); },
+         [] { return tag_manager_run(tracks_of(read_only(tagged_mp3(L"읽기 전용.mp3"))), 1026, 1020, L"새 가수"); },
+         L"태그를 수정한 파일이 없습니다", L"파일의 태그를 수정하지 못했습니다"},
+        {"deleting tags",
+         [] {
+             return tag_manager_run(tracks_of(kit::fixtures::named(L"태그 없음.mp3", kit::fixtures::mp3())), 1028, 0,
+                                    L"");
+         },
+         [] { return tag_manager_run(tracks_of(read_only(tagged_mp3(L"지울 수 없음.mp3"))), 1028, 0, L""); },
+         L"태그를 삭제한 파일이 없습니다", L"파일의 태그를 삭제하지 못했습니다"},
+        {"renaming", [] { return tag_manager_run(tracks_of(tagged_mp3(L"이름.mp3")), 1029, 1033, L""); },
+         [] { return tag_manager_run(tracks_of(tagged_mp3(L"물음표.mp3")), 1029, 1033, L"왜?"); },
+         L"이름을 변경한 파일이 없습니다", L"파일의 이름을 변경하지 못했습니다"},
+        {"splitting", [] { return split(kit::temp_file(L"빈 시트.cue", "FILE \"a.wav\" WAVE\r\n"), INT64_MAX); },
+         [&] { return split(sheet, 1000); }, L"추출할 트랙이 없습니다", L"트랙을 추출하지 못했습니다"},
+        {"converting", [] { return convert(kit::fixtures::named(L"빈 곡.wav", kit::fixtures::wav(kit::silence(0)))); },
+         [] { return convert(kit::temp_path(L"없는 곡.wav")); }, L"트랙을 변환하지 못했습니다",
+         L"트랙을 변환하지 못했습니다"},
+        {"scanning",
+         [] { return scan(kit::fixtures::named(L"읽기만.flac", kit::fixtures::encoded(L"flac", kit::noise(2)))); },
+         [] { return scan(kit::temp_file(L"깨진 곡.mp3", std::string(100'000, 'x'))); },
+         L"Replaygain 태그를 기록한 파일이 없습니다", L"파일의 Replaygain 태그를 기록하지 못했습니다"},
+        {"saving a stream", [&] { return rip(silent.url(L"/live"), true); }, [&] { return rip(nobody, false); },
+         L"저장한 파일이 없습니다", L"접속 실패"},
+    };
+    for (const job& each : jobs) {
+        SCOPED_TRACE(each.name);
+        EXPECT_THAT(each.nothing_done(), testing::HasSubstr(each.nothing_words));
+        EXPECT_THAT(each.failed(), testing::HasSubstr(each.failed_words));
+    }
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "tests/kit/window_watch.h"
+
+#include "common/core/handles.h"
+#include "common/core/text.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace kit {
+namespace {
+
+constexpr DWORD probe_interval_ms = 50;
+constexpr int most_frames = 40;
+constexpr SIZE_T most_stack_bytes = 256 * 1024;
+
+std::mutex dispatching_threads_lock;
+std::vector<DWORD> dispatching_threads;
+
+bool is_dispatching(DWORD thread_id) {
+    const std::lock_guard lock(dispatching_threads_lock);
+    return std::ranges::count(dispatching_threads, thread_id) > 0;
+}
+
+struct found_window {
+    DWORD process_id;
+    const std::wstring& window_class;
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK find_window(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<found_window*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    if (owner != search.process_id || search.window_class != name)
+        return TRUE;
+    search.window = window;
+    return FALSE;
+}
+
+struct module_range {
+    std::string name;
+    ULONG_PTR base, end;
+};
+
+std::vector<module_range> modules_of(HANDLE process) {
+    std::vector<HMODULE> modules(1024);
+    DWORD bytes = 0;
+    if (!EnumProcessModules(process, modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &bytes))
+        return {};
+    modules.resize(bytes / sizeof(HMODULE));
+    std::vector<module_range> ranges;
+    for (HMODULE module : modules) {
+        MODULEINFO info{};
+        wchar_t name[MAX_PATH] = {};
+        if (GetModuleInformation(process, module, &info, sizeof info) &&
+            GetModuleBaseNameW(process, module, name, MAX_PATH)) {
+            const auto base = reinterpret_cast<ULONG_PTR>(info.lpBaseOfDll);
+            ranges.push_back({to_utf8(name), base, base + info.SizeOfImage});
+        }
+    }
+    return ranges;
+}
+
+// A return address follows a call: a direct one of five bytes, or an indirect one of two to seven.
+bool follows_a_call(HANDLE process, ULONG_PTR address) {
+    unsigned char before[7] = {};
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(address - sizeof before), before, sizeof before,
+                           &read) ||
+        read != sizeof before)
+        return false;
+    if (before[2] == 0xE8)
+        return true;
+    for (int length = 2; length <= 7; ++length) {
+        const unsigned char opcode = before[sizeof before - length];
+        const unsigned char operand = length < 7 ? before[sizeof before - length + 1] : 0;
+        if (opcode == 0xFF && ((operand >> 3) & 7) == 2)
+            return true;
+    }
+    return false;
+}
+
+std::string frame_line(const std::vector<module_range>& modules, ULONG_PTR address) {
+    for (const module_range& module : modules) {
+        if (address >= module.base && address < module.end) {
+            char line[MAX_PATH + 32];
+            std::snprintf(line, sizeof line, "  frame %s 0x%x\n", module.name.c_str(), unsigned(address - module.base));
+            return line;
+        }
+    }
+    return {};
+}
+
+// The thread stands still while its stack is read, and may hold the heap's lock then: nothing is allocated meanwhile.
+// Without a table of how each function unwinds, every stored address that follows a call counts as a frame: a few
+// of them may be stale.
+std::string frames_of(HANDLE process, DWORD thread_id) {
+    const unique_handle thread(
+        OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE, thread_id));
+    std::vector<ULONG_PTR> stack(most_stack_bytes / sizeof(ULONG_PTR));
+    if (!thread || SuspendThread(thread.get()) == DWORD(-1))
+        return "  (its stack cannot be read)\n";
+    CONTEXT context{.ContextFlags = CONTEXT_FULL};
+    SIZE_T read = 0;
+    if (GetThreadContext(thread.get(), &context)) {
+#ifdef _WIN64
+        const ULONG_PTR pointer = context.Rsp;
+        stack[0] = context.Rip;
+#else
+        const ULONG_PTR pointer = context.Esp;
+        stack[0] = context.Eip;
+#endif
+        MEMORY_BASIC_INFORMATION region{};
+        if (VirtualQueryEx(process, reinterpret_cast<const void*>(pointer), &region, sizeof region)) {
+            const ULONG_PTR end = reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize;
+            const SIZE_T wanted = std::min<SIZE_T>(end - pointer, (stack.size() - 1) * sizeof(ULONG_PTR));
+            ReadProcessMemory(process, reinterpret_cast<const void*>(pointer), stack.data() + 1, wanted, &read);
+        }
+    }
+    ResumeThread(thread.get());
+    stack.resize(1 + read / sizeof(ULONG_PTR));
+
+    const std::vector<module_range> modules = modules_of(process);
+    std::string frames;
+    int count = 0;
+    for (size_t index = 0; index < stack.size() && count < most_frames; ++index) {
+        std::string line = frame_line(modules, stack[index]);
+        if (!line.empty() && (index == 0 || follows_a_call(process, stack[index]))) {
+            frames += line;
+            ++count;
+        }
+    }
+    return frames.empty() ? "  (no frame of a module on its stack)\n" : frames;
+}
+
+} // namespace
+
+window_watch::window_watch(HANDLE process, std::wstring window_class)
+    : process_(process), is_this_process_(GetProcessId(process) == GetCurrentProcessId()),
+      window_class_(std::move(window_class)), thread_([this] { watch(); }) {}
+
+window_watch::~window_watch() {
+    stopping_ = true;
+    thread_.join();
+}
+
+window_watch::dispatching::dispatching() {
+    const std::lock_guard lock(dispatching_threads_lock);
+    dispatching_threads.push_back(GetCurrentThreadId());
+}
+
+window_watch::dispatching::~dispatching() {
+    const std::lock_guard lock(dispatching_threads_lock);
+    dispatching_threads.erase(std::ranges::find(dispatching_threads, GetCurrentThreadId()));
+}
+
+void window_watch::watch() {
+    const DWORD process_id = GetProcessId(process_);
+    std::optional<HWND> watched;
+    while (!stopping_ && WaitForSingleObject(process_, probe_interval_ms) == WAIT_TIMEOUT) {
+        if (!watched) {
+            found_window search{process_id, window_class_};
+            EnumWindows(find_window, reinterpret_cast<LPARAM>(&search));
+            if (search.window)
+                watched = search.window;
+            continue;
+        }
+        if (!IsWindow(*watched))
+            return;
+        DWORD_PTR result = 0;
+        const ULONGLONG sent = GetTickCount64();
+        if (SendMessageTimeoutW(*watched, WM_NULL, 0, 0, SMTO_NORMAL, longest_window_wait_ms, &result) ||
+            GetLastError() != ERROR_TIMEOUT || stopping_)
+            continue;
+        const DWORD thread_id = GetWindowThreadProcessId(*watched, nullptr);
+        if (is_this_process_ && !is_dispatching(thread_id))
+            continue;
+        const std::string frames = frames_of(process_, thread_id);
+        while (!stopping_ && IsWindow(*watched) &&
+               !SendMessageTimeoutW(*watched, WM_NULL, 0, 0, SMTO_NORMAL, longest_window_wait_ms, &result) &&
+               GetLastError() == ERROR_TIMEOUT) {
+        }
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", double(GetTickCount64() - sent) / 1000);
+        const std::string report = "the main window's thread took no message for " + std::string(seconds) + " s" +
+                                   (stopping_ ? " (and none until the watch ended)" : "") + "; it was at:\n" + frames;
+        // The window is hidden before it is destroyed, so nobody waits on it while the program saves and ends; how long
+        // the end takes is for the tests of the exit to judge.
+        if (!stopping_ && !IsWindow(*watched)) {
+            std::printf("As its window went, %s", report.c_str());
+            std::fflush(stdout);
+        } else {
+            ADD_FAILURE() << report;
+        }
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,178 @@
+// Every list format that the player reads, in every encoding and with every kind of line end that other programs
+// write, with the entry shapes that they are known to write, each judged by Python.
+#include "tests/playlist/support.h"
+
+#include "common/core/paths.h"
+#include "contracts/playlist_reader.h"
+#include "shared/cue_sheet/cue_sheet.h"
+#include "tests/kit/tools.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Writes each cell of the table as a file in the folder, and into "judged.txt" for each what a reader of the format's
+// public description finds in it: "cell NAME", then "entry PATH TITLE" for each entry that names a track, then "named
+// N" for all entries, those that name nothing included. Cue sheets give "NUMBER|FILE|TITLE|START IN FRAMES" as the
+// path.
+constexpr const char* table_script = R"py(
+import configparser, os, re, xml.etree.ElementTree as ET
+folder, a, b, c, singer, album, first, second = sys.argv[1:]
+judgement = open(os.path.join(folder, 'judged.txt'), 'w', encoding='utf-8')
+def entry(path, quote='"'):
+    return f'<entry><ref href={quote}{path}{quote}/></entry>'
+def media(path):
+    return f'<media src="{path}"/>'
+asx, wpl = ['<asx version="3.0">', '</asx>'], ['<?wpl version="1.0"?>', '<smil><body><seq>', '</seq></body></smil>']
+lists = {'m3u': ['#EXTM3U', '#EXTINF:1,abc', a, '', b, '  ', '#' + c, c]}
+shapes = {
+    ('m3u', 'lines'): lists['m3u'],
+    ('m3u8', 'lines'): lists['m3u'],
+    ('pls', 'numbers with gaps'): ['[playlist]', 'File1=' + a, 'Title1=abc', 'Length1=-1', 'File3=' + b,
+                                   'File7=' + c, 'Title7=둘째', 'NumberOfEntries=3', 'Version=2'],
+    ('pls', 'no count'): ['[playlist]', 'File1=' + a, 'File2=' + b, 'File3=' + c],
+    ('pls', 'count -1'): ['[playlist]', 'NumberOfEntries=-1', 'File1=' + a, 'File2=' + b],
+    ('pls', 'count abc'): ['[playlist]', 'NumberOfEntries=abc', 'File1=' + a, 'File2=' + c],
+    ('asx', 'entries'): [asx[0], entry(a), entry(b), entry(c), asx[1]],
+    ('asx', 'declared'): ['<?xml version="1.0" encoding="{declared}"?>', asx[0], entry(b), entry(c), asx[1]],
+    ('asx', 'href on the next line'): [asx[0], '<entry><ref', f'href="{a}" /></entry>', entry(b), asx[1]],
+    ('asx', 'ref without href'): [asx[0], '<entry><ref/></entry>', entry(b), entry(c), asx[1]],
+    ('asx', 'single quotes'): [asx[0], entry(b, "'"), asx[1]],
+    ('asx', 'two on a line'): [asx[0], entry(a) + entry(b), asx[1]],
+    ('asx', 'commented'): [asx[0], '<!-- <entry><ref href="y.wav"/></entry> -->', entry(b), asx[1]],
+    ('wpl', 'media'): [wpl[0], wpl[1], media(a), media(b), media(c), wpl[2]],
+    ('wpl', 'tid first'): [wpl[0], wpl[1], f'<media tid="{{1}}" src="{b}"/>', wpl[2]],
+    ('wpl', 'two on a line'): [wpl[0], wpl[1], media(a) + media(c), wpl[2]],
+    ('wpl', 'commented'): [wpl[0], wpl[1], '<!-- ' + media('y.wav') + ' -->', media(b), wpl[2]],
+    ('wpl', 'media without src'): [wpl[0], wpl[1], '<media tid="{1}"/>', media(c), wpl[2]],
+    ('cue', 'album'): ['REM GENRE Pop', f'PERFORMER "{singer}"', f'TITLE "{album}"', 'FILE "abc.wav" WAVE',
+                       '  TRACK 01 AUDIO', f'    TITLE "{first}"', '    INDEX 01 00:00:00', '  TRACK 02 AUDIO',
+                       f'    TITLE "{second}"', '    INDEX 00 01:00:00', '    INDEX 01 01:02:05',
+                       f'FILE "{first}.wav" WAVE', '  TRACK 03 AUDIO', '    INDEX 01 00:00:00'],
+}
+encodings = {'utf-8': ('utf-8', False), 'utf-8 marked': ('utf-8', True), 'code page': ('cp949', False),
+             'utf-16le': ('utf-16-le', False), 'utf-16be': ('utf-16-be', False),
+             'utf-16le marked': ('utf-16-le', True), 'utf-16be marked': ('utf-16-be', True),
+             'utf-32le marked': ('utf-32-le', True)}
+declared = {'utf-8': 'UTF-8', 'cp949': 'EUC-KR', 'utf-16-le': 'UTF-16', 'utf-16-be': 'UTF-16', 'utf-32-le': 'UTF-32'}
+line_ends = {'crlf': ['\r\n'], 'lf': ['\n'], 'cr': ['\r'], 'mixed': ['\r\n', '\n', '\r']}
+
+def judged(extension, text):
+    lines = text.splitlines()
+    if extension in ('m3u', 'm3u8'):
+        paths = [line.strip() for line in lines if line.strip() and not line.strip().startswith('#')]
+        return [(path, '') for path in paths], len(paths)
+    if extension == 'pls':
+        parser = configparser.ConfigParser(interpolation=None, strict=False)
+        parser.read_string('\n'.join(lines))
+        section = parser['playlist']
+        numbers = sorted(int(key[4:]) for key in section if re.fullmatch(r'file\d+', key))
+        return [(section[f'file{n}'], section.get(f'title{n}', '')) for n in numbers], len(numbers)
+    if extension == 'cue':
+        tracks, file, track = [], None, None
+        for line in map(str.strip, lines):
+            if m := re.match(r'FILE "(.*)"', line): file = m[1]
+            elif m := re.match(r'TRACK (\d+) AUDIO', line): track = [int(m[1]), file, '', None]; tracks.append(track)
+            elif (m := re.match(r'TITLE "(.*)"', line)) and track: track[2] = m[1]
+            elif m := re.match(r'INDEX 01 (\d+):(\d+):(\d+)', line):
+                track[3] = (int(m[1]) * 60 + int(m[2])) * 75 + int(m[3])
+        return [(f'{n}|{f}|{t}|{s}', '') for n, f, t, s in tracks], len(tracks)
+    root = ET.fromstring(re.sub(r'^<\?xml[^>]*\?>', '', text))
+    found, named = [], 0
+    def attribute(element, name):
+        return {key.lower(): value for key, value in element.attrib.items()}.get(name, '').strip()
+    for element in root.iter():
+        tag = element.tag.lower()
+        if extension == 'wpl' and tag == 'media':
+            named += 1
+            found += [(attribute(element, 'src'), '')]
+        if extension == 'asx' and tag == 'entry':
+            hrefs = [attribute(ref, 'href') for ref in element if ref.tag.lower() == 'ref']
+            named += bool(hrefs)
+            found += [(href, '') for href in hrefs if href][:1]
+    return [(path, title) for path, title in found if path], named
+
+for (extension, shape), lines in shapes.items():
+    for encoding, (codec, marked) in encodings.items():
+        for ending, ends in line_ends.items():
+            text = ''.join(line.replace('{declared}', declared[codec]) + ends[i % len(ends)]
+                           for i, line in enumerate(lines))
+            name = f'{extension} {shape} {encoding} {ending}.{extension}'
+            with open(os.path.join(folder, name), 'wb') as file:
+                file.write((('\ufeff' if marked else '') + text).encode(codec))
+            entries, named = judged(extension, text)
+            print('cell', name, sep='\t', file=judgement)
+            for path, title in entries:
+                print('entry', path, title, sep='\t', file=judgement)
+            print('named', named, sep='\t', file=judgement)
+)py";
+
+struct judged_cell {
+    texts entries; // "path" or "path <title>"
+    std::size_t named = 0;
+};
+
+std::wstring shown(const std::wstring& path, const std::wstring& title) {
+    return title.empty() ? path : path + L" <" + title + L">";
+}
+
+std::map<std::wstring, judged_cell> judged_table(const std::wstring& folder) {
+    std::map<std::wstring, judged_cell> cells;
+    judged_cell* cell = nullptr;
+    kit::python(table_script, {folder, to_utf8(LR"(C:\music\abc.mp3)"), to_utf8(LR"(C:\음악\첫 곡.mp3)"),
+                               to_utf8(LR"(C:\음악\둘째 한글.mp3)"), "가수", "앨범", "첫 곡", "둘째 한글"});
+    const std::wstring judged = from_utf8(kit::read_file(join_path(folder, L"judged.txt")));
+    DeleteFileW(join_path(folder, L"judged.txt").c_str());
+    for (std::wstring_view line : split(judged, L'\n')) {
+        std::vector<std::wstring_view> fields = split(line, L'\t');
+        fields.resize(3);
+        if (fields[0] == L"cell")
+            cell = &cells[std::wstring(fields[1])];
+        else if (!cell)
+            throw std::runtime_error("the table begins with no cell: " + to_utf8(line));
+        else if (fields[0] == L"entry")
+            cell->entries.push_back(shown(std::wstring(fields[1]), std::wstring(fields[2])));
+        else if (fields[0] == L"named")
+            cell->named = parse_int(fields[1]).value_or(-1);
+    }
+    return cells;
+}
+
+// What our readers find: the entries that name a track, and how many entries there are in all.
+judged_cell read_by_player(const std::wstring& path) {
+    judged_cell cell;
+    if (has_extension(path, {L"cue"})) {
+        for (const cue_track& track : cue_sheet::parse(kit::read_file(path)).tracks)
+            cell.entries.push_back(format_wide(L"%d|%s|%s|%d", track.number, track.file, track.fields.title,
+                                               int(std::lround(track.start * 75))));
+        cell.named = cell.entries.size();
+        return cell;
+    }
+    std::vector<list_info> entries;
+    find_component<playlist_reader>([&](playlist_reader& reader) { return reader.read_all(path.c_str(), entries); });
+    for (const list_info& entry : entries)
+        if (!entry.path.empty())
+            cell.entries.push_back(shown(entry.path, entry.title));
+    cell.named = entries.size();
+    return cell;
+}
+
+TEST(list_table, every_format_encoding_line_end_and_entry_shape_reads_as_its_description_says) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    const std::wstring folder = kit::temp_folder(L"표");
+    const std::map<std::wstring, judged_cell> cells = judged_table(folder);
+    ASSERT_EQ(cells.size(), 19u * 8 * 4);
+
+    int failed = 0;
+    for (const auto& [name, judged] : cells) {
+        const judged_cell ours = read_by_player(join_path(folder, name));
+        EXPECT_EQ(ours.entries, judged.entries)
+            << name << ": kept " << ours.entries.size() << " of " << judged.named << " named";
+        EXPECT_EQ(ours.named, judged.named) << name << ": all entries, those that name no track among them";
+        failed += ours.entries != judged.entries || ours.named != judged.named;
+    }
+    EXPECT_EQ(failed, 0) << "cells of " << cells.size();
+}
+
+} // namespace

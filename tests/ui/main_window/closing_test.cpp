@@ -1,0 +1,177 @@
+// The real program, closed in every way while one of its windows waits for an answer: it ends cleanly, or it waits
+// until the answer is given, and it never crashes.
+#include "tests/ui/main_window/main_window_support.h"
+
+#include "common/core/text.h"
+#include "contracts/skin_ids.h"
+#include "plugins/utility/vumo_power/messages.h"
+#include "tests/kit/process.h"
+#include "ui/main_window/tray_window.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr const wchar_t* replace_question = L"파일은 이미 존재합니다";
+
+struct scene {
+    kit::process& program;
+    HWND main;
+    std::wstring existing_list;
+    // The windows that it shows from the start.
+    std::vector<HWND> own = kit::visible_windows_without_tips(program.id());
+
+    // A dialog, a message box or a menu.
+    bool is_dialog(HWND window) const {
+        const std::wstring name = kit::class_of(window);
+        return (name == L"#32770" || name == L"#32768") && std::ranges::count(own, window) == 0;
+    }
+    // The dialogs and boxes that are up, innermost first.
+    std::vector<HWND> waiting_windows() const {
+        std::vector<HWND> found;
+        for (HWND window : kit::visible_windows_without_tips(program.id()))
+            if (is_dialog(window) && IsWindowEnabled(window))
+                found.push_back(window);
+        return found;
+    }
+};
+
+HWND wait_for_dialog(const scene& shown, const std::function<bool(HWND)>& qualifies = {}) {
+    return kit::wait_for_window([&](HWND window) {
+        DWORD owner_process = 0;
+        GetWindowThreadProcessId(window, &owner_process);
+        return owner_process == shown.program.id() && shown.is_dialog(window) && IsWindowEnabled(window) &&
+               (!qualifies || qualifies(window));
+    });
+}
+
+std::wstring box_text(HWND box) {
+    wchar_t said[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, said, static_cast<int>(std::size(said)));
+    return said;
+}
+
+// Brings up a dialog by what a user does, and returns once it waits for an answer.
+struct dialog_case {
+    const char* name;
+    void (*open)(const scene&);
+    // A modeless window stands beside the others, and a menu holds the mouse and the keys itself.
+    bool disables_the_player = true;
+};
+
+// A key that arrives while the window is still being activated may be lost, so it is pressed until a dialog comes.
+void press_in_main(const scene& shown, const char* keys) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        kit::activate(shown.main);
+        kit::press_key(keys);
+        if (kit::wait_until([&] { return !shown.waiting_windows().empty(); }, 3000))
+            return;
+    }
+    wait_for_dialog(shown);
+}
+
+void open_save_dialog(const scene& shown) {
+    // As the skin's button does.
+    PostMessageW(kit::wait_for_window(L"재생 목록"), WM_COMMAND, playlist_control::save, 0);
+    kit::activate(wait_for_dialog(shown));
+}
+
+void ask_whether_to_replace(const scene& shown) {
+    open_save_dialog(shown);
+    kit::type_text(to_utf8(shown.existing_list));
+    kit::press_key("Return");
+    wait_for_dialog(shown, [](HWND box) { return box_text(box).starts_with(replace_question); });
+}
+
+constexpr dialog_case dialogs[] = {
+    {"save_dialog", open_save_dialog},
+    {"replace_question", ask_whether_to_replace},
+    {"open_dialog", [](const scene& shown) { press_in_main(shown, "l"); }},
+    {"folder_dialog", [](const scene& shown) { press_in_main(shown, "shift+l"); }},
+    {"address_dialog", [](const scene& shown) { press_in_main(shown, "ctrl+l"); }},
+    {"options", [](const scene& shown) { press_in_main(shown, "ctrl+p"); }, false},
+    {"row_menu",
+     [](const scene& shown) {
+         PostMessageW(kit::wait_for_window(L"재생 목록"), WM_RBUTTONUP, 0, MAKELPARAM(100, 60));
+         wait_for_dialog(shown);
+     },
+     false},
+};
+
+// Asks the program to end; where the way is closed to the user while a dialog waits, the program goes on waiting.
+struct closing_way {
+    const char* name;
+    void (*close)(const scene&);
+};
+
+HWND window_of(const kit::process& program, const wchar_t* window_class) {
+    const HWND found = FindWindowExW(nullptr, nullptr, window_class, nullptr);
+    DWORD owner_process = 0;
+    GetWindowThreadProcessId(found, &owner_process);
+    if (!found || owner_process != program.id())
+        throw std::runtime_error("the program has no " + to_utf8(window_class));
+    return found;
+}
+
+void exit_from_tray(const scene& shown) {
+    PostMessageW(window_of(shown.program, L"VuMo System Tray"), msg_tray_notify, tray_window::program_icon_id,
+                 WM_RBUTTONUP);
+    kit::activate(kit::wait_for_window(L"#32768"));
+    // The last item is the exit.
+    kit::press_key("Up");
+    kit::press_key("Return");
+}
+
+constexpr closing_way ways[] = {
+    {"close_button", [](const scene& shown) { click_on(shown.main, main_sheet::close); }},
+    {"window_manager", [](const scene& shown) { PostMessageW(shown.main, WM_CLOSE, 0, 0); }},
+    {"tray", exit_from_tray},
+    {"power_manager",
+     [](const scene& shown) { PostMessageW(window_of(shown.program, L"VuMo Power Manager"), msg_exit, 0, 0); }},
+    {"second_start", [](const scene&) { EXPECT_EQ(kit::start_player({tone_file(L"나중", 440, 1)}).wait(), 0u); }},
+};
+
+class closing : public testing::TestWithParam<std::tuple<dialog_case, closing_way>> {};
+
+TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
+    const auto& [dialog, way] = GetParam();
+    config_section(L"app").write_int(L"tray", 1);
+    const std::wstring existing_list = kit::temp_path(L"kept.m3u");
+    kit::write_file(existing_list, "#EXTM3U\r\nkept.mp3\r\n");
+    kit::process program = kit::start_player({tone_file(L"노래", 440, 30)});
+    const HWND main = kit::wait_for_window(main_class);
+    kit::wait_for_window(L"재생 목록");
+    const scene shown{program, main, existing_list};
+    dialog.open(shown);
+
+    way.close(shown);
+    // Where the dialogs are still up after a while, the program waits for their answers: the user gives them.
+    if (!kit::wait_until([&] { return program.exit_code() || shown.waiting_windows().empty(); }, 2000)) {
+        EXPECT_NE(IsWindowEnabled(main), dialog.disables_the_player)
+            << "the main window takes no input under a modal dialog";
+        for (std::vector<HWND> open; !(open = shown.waiting_windows()).empty();) {
+            kit::activate(open.front());
+            kit::press_key("Escape");
+            ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(open.front()) || !IsWindowVisible(open.front()); }));
+        }
+        PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(program.wait(), 0u);
+    EXPECT_EQ(kit::read_file(existing_list), "#EXTM3U\r\nkept.mp3\r\n");
+}
+
+void PrintTo(const dialog_case& dialog, std::ostream* out) {
+    *out << dialog.name;
+}
+
+void PrintTo(const closing_way& way, std::ostream* out) {
+    *out << way.name;
+}
+
+std::string case_name(const testing::TestParamInfo<closing::ParamType>& info) {
+    return std::string(std::get<0>(info.param).name) + "_by_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(every_dialog, closing, testing::Combine(testing::ValuesIn(dialogs), testing::ValuesIn(ways)),
+                         case_name);
+
+} // namespace
