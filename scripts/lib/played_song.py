@@ -42,7 +42,7 @@ def fresh_copy(program, folder):
     of the neighbours of code that ran seemed to have run too."""
     for path in Path(program).iterdir():
         if path.suffix in (".dll", ".exe"):
-            with open(path, "rb") as source, open(Path(folder, path.name), "wb") as copy:
+            with open(path, "rb") as source, open(Path(folder, path.name), "wb", buffering=0) as copy:
                 while page := source.read(PAGE):
                     copy.write(page)
 
