@@ -1,18 +1,20 @@
 #!/usr/bin/python3 -B
-"""spread_order.py PROGRAM MAPS SONG SECONDS: names the code that runs as the player starts and plays.
+"""spread_order.py PROGRAM MAPS SONG SECONDS RUNS: names the code that runs as the player starts and plays.
 
 PROGRAM is a folder of the program in which some libraries were linked with deps/lib/linker_script.py --spread: each
 function and each archive's member that no ORDER file named has 64 kB to itself. MAPS is a folder of the linker's maps
-of those libraries. Run on a desk: starts the player with SONG, and after SECONDS reads which pages of the libraries'
-code are in memory. The kernel maps 64 kB around each page that runs, so a block in memory is code that ran. Prints it
-as linker_script.py reads it: a function by its name, the code of an archive's member as "ARCHIVE:MEMBER"."""
+of those libraries. Run on a desk: plays SONG, SECONDS long, to its end RUNS times, and each time reads which pages of
+the libraries' code are in memory when it has ended. The kernel maps 64 kB around each page that runs, so a block in
+memory is code that ran. Prints what ran in most of the runs, library by library in the order of their code, as
+linker_script.py reads it: a function by its name, the code of an archive's member as "ARCHIVE:MEMBER"."""
 import os
 import re
 import struct
 import subprocess
 import sys
-import time
 from pathlib import Path
+
+from played_song import played_to_end, ran_in_most
 
 PAGE = 4096
 
@@ -77,25 +79,29 @@ def player_process():
     sys.exit("the player did not start")
 
 
-def main():
-    program, maps, song, seconds = os.path.realpath(sys.argv[1]), Path(sys.argv[2]), sys.argv[3], float(sys.argv[4])
-    # A map does not name its library; the base that each library was linked at is its own.
-    spread = dict(spread_code(map_file) for map_file in sorted(maps.glob("*.map")))
-    player = subprocess.Popen(["wine", os.path.join(program, "vumo_player.exe"),
-                               subprocess.run(["winepath", "-w", song], capture_output=True, text=True).stdout.strip()],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(seconds)
-    libraries = resident_code(player_process(), program)
-    subprocess.run(["wineserver", "-k"])
-    player.wait()
-    ran = {}
+def ran_code(program, spread):
+    """The entries of the spread sections, library by library, with whether their code was in memory."""
+    libraries = resident_code(player_process(), os.path.realpath(program))
     for library, (start, pages) in sorted(libraries.items()):
         linked_base = image_base(library)
         for entry, address, size in spread.get(linked_base, []):
             first = address - linked_base + start
-            if any(page in pages for page in range(first // PAGE * PAGE, first + size, PAGE)):
-                ran.setdefault(entry)
-    print("\n".join(ran))
+            yield entry, any(page in pages for page in range(first // PAGE * PAGE, first + size, PAGE))
+
+
+def main():
+    program, maps, song = sys.argv[1], Path(sys.argv[2]), sys.argv[3]
+    seconds, count = float(sys.argv[4]), int(sys.argv[5])
+    # A map does not name its library; the base that each library was linked at is its own.
+    spread = dict(spread_code(map_file) for map_file in sorted(maps.glob("*.map")))
+    order, runs = {}, []
+    for _ in range(count):
+        with played_to_end(program, song, seconds) as copy:
+            entries = list(ran_code(copy, spread))
+        order.update((entry, None) for entry, _ in entries)
+        runs.append({entry for entry, ran in entries if ran})
+    kept = ran_in_most(runs, f"the code in {program}")
+    print("\n".join(entry for entry in order if entry in kept))
 
 
 main()
