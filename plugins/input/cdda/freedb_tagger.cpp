@@ -3,6 +3,8 @@
 #include "common/core/core.h"
 #include "common/core/download.h"
 #include "common/core/handles.h"
+#include "common/core/job_ending.h"
+#include "common/core/paths.h"
 #include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
@@ -25,7 +27,7 @@ constexpr const wchar_t* caption = L"FreeDB";
 constexpr const wchar_t* site_error = L"FreeDB사이트 주소가 잘못되었거나 접속에러가 났습니다.";
 constexpr const wchar_t* no_match_error = L"FreeDB 정보를 가져올 수 없거나 해당 DISCID에대한 정보가 없습니다.";
 constexpr const wchar_t* read_error = L"FreeDB 트랙 정보를 읽는 데 실패 하였습니다";
-constexpr const wchar_t* write_error = L"태그를 쓰지 못한 파일이 있습니다:";
+constexpr job_words tag_words{.unit = L"파일", .verb = L"수정", .object = L"태그"};
 // Wide enough for "00:00" in the list's font and insets.
 constexpr int time_column_width = 50;
 constexpr DWORD longest_wait_for_given_up_ms = 1000;
@@ -285,16 +287,25 @@ void freedb_tagger::apply_album_tags() {
     }
     play_manager* player = core::get_player(true);
     playlist* owner = player ? player->find_playlist(playlist_id_.c_str()) : nullptr;
-    std::wstring failed;
+    job_tally tally;
+    std::wstring addresses;
     for (int row : list(IDC_FREEDB_FILES).get_selected_items()) {
         const list_info& entry = entries_[std::size_t(row)];
         if (owner && owner->find_entry(entry.entry_id.c_str()) >= 0)
             owner->update_entry(entry.entry_id.c_str(), entry);
-        if (!write_tag(entry))
-            failed += L"\n" + entry.path;
+        ++tally.total;
+        // Opening an address would wait on its server, for a stream that has no tag of a file to write.
+        if (is_network_address(entry.path))
+            addresses += L"\n" + entry.path;
+        else if (write_tag(entry))
+            ++tally.done;
+        else
+            tally.failures.push_back(entry.path);
     }
-    if (!failed.empty())
-        MessageBoxW(hwnd, (write_error + failed).c_str(), caption, MB_OK);
+    if (!addresses.empty())
+        tally.notes.push_back(L"파일이 아닌 주소에는 태그를 쓰지 않았습니다:" + addresses);
+    if (tally.done < tally.total)
+        show_job_ending(hwnd, tag_words, tally);
     close();
 }
 

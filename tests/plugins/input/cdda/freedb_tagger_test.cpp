@@ -15,7 +15,7 @@
 #include "tests/kit/wait.h"
 #include "tests/plugins/input/cdda/cddb_server.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <commctrl.h>
 
@@ -26,7 +26,8 @@
 namespace {
 
 struct tagger_desk {
-    explicit tagger_desk(const kit::server& cddb, int files = 3) {
+    // The rows after the files are `more`, which the playlist never sees.
+    explicit tagger_desk(const kit::server& cddb, int files = 3, std::vector<list_info> more = {}) {
         write_cdda_settings({{L"cddb_server", L"127.0.0.1"}, {L"cddb_port", std::to_wstring(cddb.port())}});
         plugin = std::make_unique<started_plugin>(std::vector<fake_cd::drive>{});
         play_manager& player = *core::get_player(true);
@@ -40,7 +41,10 @@ struct tagger_desk {
         const wchar_t* caption = nullptr;
         menu->get_caption(0, &caption);
         EXPECT_STREQ(caption, L"태그 관리|freedb");
-        menu->execute(0, list->get_entries());
+        std::vector<list_info*> selection = list->get_entries();
+        for (list_info& row : more_rows = std::move(more))
+            selection.push_back(&row);
+        menu->execute(0, selection);
         window = kit::wait_for_window(L"freedb");
         menu->execute(0, list->get_entries());
         EXPECT_EQ(
@@ -56,6 +60,7 @@ struct tagger_desk {
     std::unique_ptr<started_plugin> plugin;
     playlist* list = nullptr;
     std::vector<std::wstring> paths;
+    std::vector<list_info> more_rows;
     HWND window = nullptr;
 };
 
@@ -151,6 +156,26 @@ TEST(freedb_tagger, asks_nothing_once_closed_while_it_begins_to_fetch) {
     EXPECT_FALSE(IsWindow(desk.window));
     std::lock_guard hold(cddb.lock);
     EXPECT_TRUE(cddb.requests.empty());
+}
+
+// A row that is an address has no file whose tag could be written: the tagger leaves it out, opens nothing there, and
+// says so where it tells how the writing ended.
+TEST(freedb_tagger, leaves_out_a_row_that_is_an_address_and_says_so) {
+    cddb_server cddb;
+    cddb.query = "200 rock 09001e03 Artist / Album\r\n";
+    stalling_cddb_server station; // would keep an open of the address waiting
+    const std::wstring address = station.server.url(L"/live");
+    tagger_desk desk(cddb.server, 2, {list_info{.length = 5, .path = address}});
+    desk.command(IDC_FREEDB_FETCH);
+    ASSERT_EQ(ListView_GetItemCount(desk.files()), 3);
+
+    const std::wstring said = kit::message_shown_by([&] { desk.command(IDC_FREEDB_APPLY); });
+    EXPECT_EQ(station.server.connection_count(), 0);
+    EXPECT_THAT(said, testing::StartsWith(L"파일 3개 중 2개의 태그를 수정했습니다"));
+    EXPECT_THAT(said, testing::HasSubstr(address));
+    EXPECT_EQ(field(desk.paths[0], "TIT2"), "First");
+    EXPECT_EQ(field(desk.paths[1], "TIT2"), "Second");
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(desk.window); }));
 }
 
 // Servers that keep the tagger's request waiting: the window answers meanwhile, and its cancel, its close and the
