@@ -135,12 +135,8 @@ TEST(cddb_lookup, reads_texts_as_utf8_or_in_the_system_code_page_as_set) {
 // one) and the exit give the lookup up at once, and a reply that trickles without end is given up by itself; the tracks
 // then keep the names of the disc's own. The exit comes last, since it cannot be undone.
 TEST(cddb_lookup, gives_up_a_stalling_server_at_a_cancel_an_exit_or_in_time) {
-    enum class ending { cancel, none, exit };
-    const struct {
-        bool trickles;
-        ending end;
-        const char* what;
-    } cases[] = {
+    using ending = stalling_case::ending;
+    const stalling_case cases[] = {
         {false, ending::cancel, "cancel, no answer"},
         {true, ending::cancel, "cancel, a byte at a time"},
         {true, ending::none, "a byte at a time"},

@@ -74,3 +74,12 @@ struct stalling_cddb_server {
             Sleep(500);
     }};
 };
+
+// A stalling server, and how a test ends the wait on it: the user cancels or closes, the program exits, or nobody
+// does.
+struct stalling_case {
+    enum class ending { cancel, close, exit, none };
+    bool trickles;
+    ending end;
+    const char* what;
+};

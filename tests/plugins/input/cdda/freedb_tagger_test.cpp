@@ -181,12 +181,8 @@ TEST(freedb_tagger, leaves_out_a_row_that_is_an_address_and_says_so) {
 // Servers that keep the tagger's request waiting: the window answers meanwhile, and its cancel, its close and the
 // program's exit give the request up at once, without a word. The exit comes last, since it cannot be undone.
 TEST(freedb_tagger, answers_while_the_server_stalls_and_gives_the_request_up_at_once) {
-    enum class ending { cancel, close, exit };
-    const struct {
-        bool trickles;
-        ending end;
-        const char* what;
-    } cases[] = {
+    using ending = stalling_case::ending;
+    const stalling_case cases[] = {
         {false, ending::cancel, "cancel, no answer"},
         {true, ending::cancel, "cancel, a byte at a time"},
         {true, ending::close, "close, a byte at a time"},
