@@ -170,13 +170,22 @@ std::string cddb_client::hello_text() const {
 
 std::optional<std::string> cddb_client::request(const std::wstring& host, int port, const std::string& request_line,
                                                 mode how) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply_deadline_ms);
+    // The idle time-out, or less where the deadline is nearer.
+    auto patience = [&] {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return std::clamp(left, 0ms, std::chrono::milliseconds(idle_timeout_ms));
+    };
     tcp_connection connection;
-    if (!connection.connect(to_ansi(host), port, std::chrono::milliseconds(idle_timeout_ms)) ||
-        !connection.send(request_line, std::chrono::milliseconds(idle_timeout_ms)))
+    if (!connection.connect(to_ansi(host), port, patience()) || !connection.send(request_line, patience()))
         return std::nullopt;
     std::string reply;
     for (;;) {
-        auto received = connection.receive(receive_step, std::chrono::milliseconds(idle_timeout_ms));
+        const auto wait = patience();
+        if (wait <= 0ms)
+            return std::nullopt;
+        auto received = connection.receive(receive_step, wait);
         if (!received || received->empty() || reply.size() + received->size() > max_reply_bytes)
             return std::nullopt;
         reply += *received;

@@ -1,6 +1,7 @@
 // A client of the CDDB protocol over HTTP: the mirror sites of a server, its status, the discs that match a table
 // of contents, and one disc's entry in the xmcd format. Each request is a connection of its own, and blocks the
-// calling thread for at most three seconds of silence. One thread uses a client at a time.
+// calling thread for at most three seconds of silence and ten seconds in all; it ends at once when the thread's
+// `stop_signal` is set. One thread uses a client at a time.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,8 @@ std::uint32_t cddb_disc_id_of(const std::vector<msf_time>& times);
 class cddb_client {
 public:
     static constexpr int idle_timeout_ms = 3000;
+    // For a whole reply, which a server could otherwise stretch without end a byte at a time.
+    static constexpr int reply_deadline_ms = 10'000;
     static constexpr int max_tracks = 100;
 
     void set_proto_level(int level) { proto_level_ = level; }

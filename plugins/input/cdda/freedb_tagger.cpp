@@ -1,6 +1,11 @@
 #include "plugins/input/cdda/freedb_tagger.h"
 
 #include "common/core/core.h"
+#include "common/core/download.h"
+#include "common/core/handles.h"
+#include "common/core/job_ending.h"
+#include "common/core/paths.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/ui/list_ctrl.h"
@@ -12,15 +17,20 @@
 #include "plugins/input/cdda/resource.h"
 #include "plugins/input/cdda/track_path.h"
 
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 namespace {
 
 constexpr const wchar_t* caption = L"FreeDB";
 constexpr const wchar_t* site_error = L"FreeDB사이트 주소가 잘못되었거나 접속에러가 났습니다.";
 constexpr const wchar_t* no_match_error = L"FreeDB 정보를 가져올 수 없거나 해당 DISCID에대한 정보가 없습니다.";
 constexpr const wchar_t* read_error = L"FreeDB 트랙 정보를 읽는 데 실패 하였습니다";
-constexpr const wchar_t* write_error = L"태그를 쓰지 못한 파일이 있습니다:";
+constexpr job_words tag_words{.unit = L"파일", .verb = L"수정", .object = L"태그"};
 // Wide enough for "00:00" in the list's font and insets.
 constexpr int time_column_width = 50;
+constexpr DWORD longest_wait_for_given_up_ms = 1000;
 
 // What the file list shows of an entry.
 std::wstring file_name_of(const std::wstring& path) {
@@ -128,13 +138,73 @@ void freedb_tagger::run_command(int id, int code) {
     }
 }
 
-bool freedb_tagger::find_site() {
+// What a request shares with the thread that makes it; the window reads its results once it is done.
+struct freedb_tagger::request {
+    cddb_client client;
+    cddb_server_address server;
+    std::vector<cddb_site> sites;
+    std::function<bool(request&, const cddb_site&)> work;
+    std::atomic<bool> given_up = false;
+    unique_handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+
+    enum class outcome { no_site, failed, succeeded } result = outcome::failed;
+    std::vector<cddb_match> matches;
+    cddb_disc_record record;
+
+    void run() {
+        const stop_signal::thread_scope until_given_up([this] { return given_up.load(); });
+        if (sites.empty() && (!client.get_sites(server.host, server.path, server.port, sites) || sites.empty()))
+            result = outcome::no_site;
+        else
+            result = work(*this, sites.front()) ? outcome::succeeded : outcome::failed;
+    }
+};
+
+void freedb_tagger::set_up_client() {
     client_.set_proto_level(iso() ? 5 : 6);
     client_.set_utf8_texts(!iso());
-    if (!sites_.empty())
-        return true;
-    const cddb_server_address server = cddb_server();
-    return client_.get_sites(server.host, server.path, server.port, sites_) && !sites_.empty();
+}
+
+std::shared_ptr<freedb_tagger::request>
+freedb_tagger::ask_server(std::function<bool(request&, const cddb_site&)> work) {
+    if (asking_)
+        asking_->given_up = true;
+    auto asked = std::make_shared<request>();
+    set_up_client();
+    asked->client = client_;
+    asked->server = cddb_server();
+    asked->sites = sites_;
+    asked->work = std::move(work);
+    if (!asked->done)
+        return nullptr;
+    try {
+        std::thread([asked] {
+            asked->run();
+            SetEvent(asked->done.get());
+        }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    asking_ = asked;
+    const bool answered =
+        wait_taking_messages(asked->done.get(), std::chrono::steady_clock::time_point::max(), &asked->given_up);
+    if (asking_ == asked)
+        asking_.reset();
+    if (!answered) {
+        // Its waits end within a step; only a name look-up may keep it longer, and it then ends alone.
+        asked->given_up = true;
+        WaitForSingleObject(asked->done.get(), longest_wait_for_given_up_ms);
+        return nullptr;
+    }
+    if (sites_.empty())
+        sites_ = asked->sites;
+    return asked;
+}
+
+void freedb_tagger::on_closed() {
+    if (asking_)
+        asking_->given_up = true;
+    only_window::on_closed();
 }
 
 bool freedb_tagger::fetch_matches() {
@@ -144,17 +214,21 @@ bool freedb_tagger::fetch_matches() {
     record_match_ = -1;
     clear_choices(IDC_ALBUMS);
     times_ = times_of(entries_);
-    if (!find_site()) {
+    const auto asked = ask_server([times = times_](request& asking, const cddb_site& site) {
+        asking.client.get_stat(site);
+        return asking.client.query(site, cddb_disc_id_of(times), times, asking.matches) && !asking.matches.empty();
+    });
+    if (!asked)
+        return false;
+    if (asked->result == request::outcome::no_site) {
         MessageBoxW(hwnd, site_error, caption, MB_OK);
         return false;
     }
-    const cddb_site& site = sites_.front();
-    client_.get_stat(site);
-    if (!client_.query(site, cddb_disc_id_of(times_), times_, matches_) || matches_.empty()) {
-        matches_.clear();
+    if (asked->result != request::outcome::succeeded) {
         MessageBoxW(hwnd, no_match_error, caption, MB_OK);
         return false;
     }
+    matches_ = std::move(asked->matches);
     for (const cddb_match& match : matches_)
         add_choice(IDC_ALBUMS, format_wide(L"%s / %s [ %s ]", match.artist, match.title, match.category));
     select(IDC_ALBUMS, 0);
@@ -169,20 +243,25 @@ void freedb_tagger::show_album_tracks() {
     if (!pump_survives())
         return;
     const int chosen = selection(IDC_ALBUMS);
-    if (chosen < 0 || chosen >= int(matches_.size()) || !find_site())
+    if (chosen < 0 || chosen >= int(matches_.size()))
         return;
-    cddb_disc_record record;
-    if (!client_.read_entry(sites_.front(), matches_[std::size_t(chosen)], record)) {
+    const auto asked = ask_server([match = matches_[std::size_t(chosen)]](request& asking, const cddb_site& site) {
+        return asking.client.read_entry(site, match, asking.record);
+    });
+    if (!asked || asked->result == request::outcome::no_site)
+        return;
+    if (asked->result != request::outcome::succeeded) {
         MessageBoxW(hwnd, read_error, caption, MB_OK);
         return;
     }
+    const cddb_disc_record& record = asked->record;
     for (std::size_t k = 0; k < entries_.size(); ++k) {
         const std::wstring title = k < record.track_titles.size() ? record.track_titles[k] : L"";
         const int seconds = int(entries_[k].length);
         tracks.insert_item(int(k), format_wide(L"%02d %s", int(k + 1), title).c_str());
         tracks.set_item_text(int(k), 1, format_wide(L"%02d:%02d", seconds / 60, seconds % 60).c_str());
     }
-    record_ = std::move(record);
+    record_ = std::move(asked->record);
     record_match_ = chosen;
 }
 
@@ -208,16 +287,25 @@ void freedb_tagger::apply_album_tags() {
     }
     play_manager* player = core::get_player(true);
     playlist* owner = player ? player->find_playlist(playlist_id_.c_str()) : nullptr;
-    std::wstring failed;
+    job_tally tally;
+    std::wstring addresses;
     for (int row : list(IDC_FREEDB_FILES).get_selected_items()) {
         const list_info& entry = entries_[std::size_t(row)];
         if (owner && owner->find_entry(entry.entry_id.c_str()) >= 0)
             owner->update_entry(entry.entry_id.c_str(), entry);
-        if (!write_tag(entry))
-            failed += L"\n" + entry.path;
+        ++tally.total;
+        // Opening an address would wait on its server, for a stream that has no tag of a file to write.
+        if (is_network_address(entry.path))
+            addresses += L"\n" + entry.path;
+        else if (write_tag(entry))
+            ++tally.done;
+        else
+            tally.failures.push_back(entry.path);
     }
-    if (!failed.empty())
-        MessageBoxW(hwnd, (write_error + failed).c_str(), caption, MB_OK);
+    if (!addresses.empty())
+        tally.notes.push_back(L"파일이 아닌 주소에는 태그를 쓰지 않았습니다:" + addresses);
+    if (tally.done < tally.total)
+        show_job_ending(hwnd, tag_words, tally);
     close();
 }
 

@@ -1,7 +1,8 @@
 // The freedb window: takes the selected playlist entries as the tracks of one album, asks freedb for albums with
 // those track lengths, and writes the chosen album's texts into the files whose rows stay selected. At most one is
-// open. UI thread; each request blocks the window for its duration. The messages let through meanwhile may close the
-// window; the object then stays until its command has returned.
+// open. UI thread; each request to the server runs on a thread of its own while the window goes on taking its
+// messages. Those may close the window, which gives the request up; the object then stays until its command has
+// returned.
 #pragma once
 
 #include "common/ui/framed_dialog.h"
@@ -10,6 +11,8 @@
 #include "contracts/menu_group.h"
 #include "plugins/input/cdda/cddb_client.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@ public:
 private:
     void on_create() override;
     void on_command(int id, int code) override;
+    void on_closed() override;
 
     void run_command(int id, int code);
     // Lets waiting messages through. False when the window closed meanwhile.
@@ -34,7 +38,12 @@ private:
     bool fetch_matches();
     void show_album_tracks();
     void apply_album_tags();
-    bool find_site();
+    struct request;
+    // Asks the server on a thread of its own, the site list fetched first where it is empty, until `work` has done
+    // with the first site. Null when the request was given up: the window closed meanwhile, the program began to
+    // close, or a newer request took its place. Its thread then ends by itself.
+    std::shared_ptr<request> ask_server(std::function<bool(request&, const cddb_site&)> work);
+    void set_up_client();
     bool iso() const;
 
     std::vector<list_info> entries_;
@@ -46,6 +55,7 @@ private:
     std::optional<cddb_disc_record> record_;
     int record_match_ = -1;
     cddb_client client_;
+    std::shared_ptr<request> asking_;
 };
 
 class freedb_menu final : public static_component<menu_group> {

@@ -40,8 +40,8 @@ lookup_window::~lookup_window() {
 
 void lookup_window::on_create() {
     worker_ = std::thread([this] {
-        // The program may close over this window; its requests then end at once.
-        const stop_signal::thread_scope until_closing([] { return false; });
+        // The program may close over this window, or the user give it up; its requests then end at once.
+        const stop_signal::thread_scope until_given_up([this] { return given_up_.load(); });
         look_up_disc(slot_, disc_, *this);
         PostMessageW(hwnd, msg_lookup_done, 0, 0);
     });
@@ -68,5 +68,7 @@ void lookup_window::show_step(const wchar_t* text) {
 }
 
 int lookup_window::choose(const std::vector<std::wstring>& choices) {
+    if (given_up_)
+        return 0;
     return int(SendMessageW(hwnd, msg_choose_album, 0, reinterpret_cast<LPARAM>(&choices)));
 }

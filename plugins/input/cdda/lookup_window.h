@@ -1,10 +1,13 @@
 // The small modal window that shows the progress of a disc's lookup, and the window in which the user chooses
-// among several discs that CDDB knows. UI thread; the lookup itself runs on a thread of the window.
+// among several discs that CDDB knows. UI thread; the lookup itself runs on a thread of the window. A cancel (the
+// Escape key, or the program's close answering the windows over the main one) gives the server up at once; the
+// lookup then goes on as when the server fails, and ends the window.
 #pragma once
 
 #include "common/ui/framed_dialog.h"
 #include "plugins/input/cdda/disc_lookup.h"
 
+#include <atomic>
 #include <thread>
 
 class cd_disc;
@@ -38,7 +41,7 @@ public:
 private:
     void on_create() override;
     // The window ends when its thread is done, and not before.
-    void on_cancel() override {}
+    void on_cancel() override { given_up_ = true; }
 
     void show_site(const std::wstring& host) override;
     void show_step(const wchar_t* text) override;
@@ -46,5 +49,6 @@ private:
 
     drive_slot& slot_;
     const cd_disc& disc_;
+    std::atomic<bool> given_up_ = false;
     std::thread worker_;
 };

@@ -2,20 +2,24 @@
 
 #include "tests/kit/desktop.h"
 #include "tests/kit/screenshot.h"
+#include "tests/kit/wait.h"
 #include "tests/plugins/input/cdda/cddb_server.h"
 
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
-std::vector<list_info> list_with(cddb_server& cddb, const wchar_t* iso = L"1") {
+std::vector<list_info> list_with(const kit::server& cddb, const wchar_t* iso = L"1") {
     write_cdda_settings({{L"cddb", L"1"},
                          {L"cdtext", L"0"},
                          {L"cddb_iso", iso},
                          {L"cddb_server", L"127.0.0.1"},
-                         {L"cddb_port", std::to_wstring(cddb.server.port())}});
+                         {L"cddb_port", std::to_wstring(cddb.port())}});
     fake_cd::drive drive;
     drive.inserted = fake_cd::make_disc({10.0, 10.0, 10.0});
     started_plugin plugin({drive});
@@ -50,7 +54,7 @@ TEST(cddb_lookup, names_the_tracks_of_the_one_disc_that_matches) {
     cddb_server cddb;
     cddb.query = "200 rock 09001e03 Artist / Album\r\n";
     cddb.while_reading = [] { kit::screenshot(L"cdda_lookup", kit::wait_for_window(L"CDDB/CDText")); };
-    const auto tracks = list_with(cddb);
+    const auto tracks = list_with(cddb.server);
 
     EXPECT_NE(cddb.request_with("GET /~cddb/cddb.cgi?cmd=cddb+query+09001e03+3+150+900+1650+32&hello="), "");
     EXPECT_NE(cddb.request_with("?cmd=cddb+read+rock+09001e03&hello="), "");
@@ -65,7 +69,7 @@ TEST(cddb_lookup, lets_the_user_choose_among_several_matches) {
     cddb_server cddb;
     cddb.query = "211 close matches\r\nrock 09001e03 One / Two\r\nnew&age 09001e03 Three / Four\r\n.\r\n";
     std::vector<list_info> tracks;
-    kit::meanwhile([&] { tracks = list_with(cddb); },
+    kit::meanwhile([&] { tracks = list_with(cddb.server); },
                    [] {
                        HWND choice = kit::wait_for_window(L"앨범 선택");
                        kit::activate(choice);
@@ -103,7 +107,7 @@ TEST(cddb_lookup, falls_back_to_default_names_when_the_server_fails_in_any_way) 
         cddb.query = answer.query;
         if (!answer.read.empty())
             cddb.read = answer.read;
-        EXPECT_EQ(titles_of(list_with(cddb)), default_titles);
+        EXPECT_EQ(titles_of(list_with(cddb.server)), default_titles);
         EXPECT_NE(cddb.request_with("cmd=cddb+query"), "");
     }
 }
@@ -116,7 +120,7 @@ TEST(cddb_lookup, reads_texts_as_utf8_or_in_the_system_code_page_as_set) {
         cddb_server cddb;
         cddb.query = "200 rock 09001e03 Artist / Album\r\n";
         cddb.read = korean_entry;
-        const auto tracks = list_with(cddb, iso);
+        const auto tracks = list_with(cddb.server, iso);
         ASSERT_EQ(tracks.size(), 3u);
         EXPECT_EQ(cddb.request_with("&proto=")[cddb.request_with("&proto=").find("&proto=") + 7],
                   iso[0] == L'0' ? '6' : '5');
@@ -124,5 +128,44 @@ TEST(cddb_lookup, reads_texts_as_utf8_or_in_the_system_code_page_as_set) {
             EXPECT_EQ(tracks[0].album, L"Al범");
         else
             EXPECT_EQ(tracks[0].album, from_ansi("Al\xEB\xB2\x94"));
+    }
+}
+
+// Servers that keep the lookup waiting: the user's cancel (as the program's close sends it to a window over the main
+// one) and the exit give the lookup up at once, and a reply that trickles without end is given up by itself; the tracks
+// then keep the names of the disc's own. The exit comes last, since it cannot be undone.
+TEST(cddb_lookup, gives_up_a_stalling_server_at_a_cancel_an_exit_or_in_time) {
+    using ending = stalling_case::ending;
+    const stalling_case cases[] = {
+        {false, ending::cancel, "cancel, no answer"},
+        {true, ending::cancel, "cancel, a byte at a time"},
+        {true, ending::none, "a byte at a time"},
+        {true, ending::exit, "exit, a byte at a time"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        stalling_cddb_server cddb{.trickles = each.trickles};
+        std::vector<list_info> tracks;
+        bool asked = false, gone = false;
+        DWORD ending_took = 0;
+        kit::meanwhile([&] { tracks = list_with(cddb.server); },
+                       [&] {
+                           const HWND window = kit::wait_for_window(L"CDDB/CDText");
+                           asked = kit::wait_until([&] { return cddb.server.connection_count() > 0; });
+                           const DWORD ending_at = GetTickCount();
+                           if (each.end == ending::cancel)
+                               PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                           if (each.end == ending::exit)
+                               stop_signal::close_program();
+                           gone = kit::wait_until([&] { return !IsWindow(window); }, 60'000);
+                           ending_took = GetTickCount() - ending_at;
+                       });
+        ASSERT_TRUE(asked);
+        EXPECT_TRUE(gone);
+        std::printf("measured (%s): the lookup ended %lu ms after its ending began\n", each.what, ending_took);
+        if (each.end != ending::none) {
+            EXPECT_LT(ending_took, 2000u);
+        }
+        EXPECT_EQ(titles_of(tracks), default_titles);
     }
 }

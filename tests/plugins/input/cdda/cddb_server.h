@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <windows.h>
+
 inline const std::string entry_lines =
     "# xmcd\r\n#\r\n# Track frame offsets:\r\n#\t150\r\n#\t900\r\n#\t1650\r\n#\r\n"
     "# Disc length: 32 seconds\r\n#\r\n# Revision: 2\r\n# Submitted via: tool 1.0\r\n#\r\n"
@@ -54,4 +56,30 @@ struct cddb_server {
                 return request;
         return {};
     }
+};
+
+// A CDDB server that keeps its client waiting: it accepts and never answers, or, when it trickles, sends the head of
+// a reply and then a byte each half second, without end.
+struct stalling_cddb_server {
+    bool trickles = false;
+    kit::server server{[this](kit::connection& client) {
+        client.read_request();
+        if (!trickles) {
+            client.read_to_end();
+            return;
+        }
+        if (!client.send("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n210 OK\r\n"))
+            return;
+        while (client.send("x"))
+            Sleep(500);
+    }};
+};
+
+// A stalling server, and how a test ends the wait on it: the user cancels or closes, the program exits, or nobody
+// does.
+struct stalling_case {
+    enum class ending { cancel, close, exit, none };
+    bool trickles;
+    ending end;
+    const char* what;
 };

@@ -2,6 +2,7 @@
 
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/stop_signal.h"
 #include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
@@ -14,17 +15,20 @@
 #include "tests/kit/wait.h"
 #include "tests/plugins/input/cdda/cddb_server.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 namespace {
 
 struct tagger_desk {
-    explicit tagger_desk(cddb_server& cddb, int files = 3) {
-        write_cdda_settings({{L"cddb_server", L"127.0.0.1"}, {L"cddb_port", std::to_wstring(cddb.server.port())}});
+    // The rows after the files are `more`, which the playlist never sees.
+    explicit tagger_desk(const kit::server& cddb, int files = 3, std::vector<list_info> more = {}) {
+        write_cdda_settings({{L"cddb_server", L"127.0.0.1"}, {L"cddb_port", std::to_wstring(cddb.port())}});
         plugin = std::make_unique<started_plugin>(std::vector<fake_cd::drive>{});
         play_manager& player = *core::get_player(true);
         list = player.add_playlist(L"앨범", true);
@@ -37,7 +41,10 @@ struct tagger_desk {
         const wchar_t* caption = nullptr;
         menu->get_caption(0, &caption);
         EXPECT_STREQ(caption, L"태그 관리|freedb");
-        menu->execute(0, list->get_entries());
+        std::vector<list_info*> selection = list->get_entries();
+        for (list_info& row : more_rows = std::move(more))
+            selection.push_back(&row);
+        menu->execute(0, selection);
         window = kit::wait_for_window(L"freedb");
         menu->execute(0, list->get_entries());
         EXPECT_EQ(
@@ -53,6 +60,7 @@ struct tagger_desk {
     std::unique_ptr<started_plugin> plugin;
     playlist* list = nullptr;
     std::vector<std::wstring> paths;
+    std::vector<list_info> more_rows;
     HWND window = nullptr;
 };
 
@@ -78,7 +86,7 @@ void press_return_on_box(HWND owner, const wchar_t* picture = nullptr) {
 TEST(freedb_tagger, writes_the_album_into_the_selected_files_and_reports_those_it_cannot_write) {
     cddb_server cddb;
     cddb.query = "200 rock 09001e03 Artist / Album\r\n";
-    tagger_desk desk(cddb);
+    tagger_desk desk(cddb.server);
     SetFileAttributesW(desk.paths[2].c_str(), FILE_ATTRIBUTE_READONLY);
 
     desk.command(IDC_FREEDB_FETCH);
@@ -120,7 +128,7 @@ TEST(freedb_tagger, applies_nothing_when_the_selected_album_could_not_be_read) {
                    ? std::string("401 jazz 09001e03 No such entry.\r\n.\r\n")
                    : "210 rock 09001e03\r\n" + entry_lines + ".\r\n";
     };
-    tagger_desk desk(cddb, 2);
+    tagger_desk desk(cddb.server, 2);
     desk.command(IDC_FREEDB_FETCH);
     ASSERT_EQ(ListView_GetItemCount(desk.tracks()), 2);
 
@@ -142,10 +150,81 @@ TEST(freedb_tagger, applies_nothing_when_the_selected_album_could_not_be_read) {
 // Fetching lets waiting messages through, so the window may close under the button that it handles.
 TEST(freedb_tagger, asks_nothing_once_closed_while_it_begins_to_fetch) {
     cddb_server cddb;
-    tagger_desk desk(cddb);
+    tagger_desk desk(cddb.server);
     PostMessageW(desk.window, WM_CLOSE, 0, 0);
     desk.command(IDC_FREEDB_FETCH);
     EXPECT_FALSE(IsWindow(desk.window));
     std::lock_guard hold(cddb.lock);
     EXPECT_TRUE(cddb.requests.empty());
+}
+
+// A row that is an address has no file whose tag could be written: the tagger leaves it out, opens nothing there, and
+// says so where it tells how the writing ended.
+TEST(freedb_tagger, leaves_out_a_row_that_is_an_address_and_says_so) {
+    cddb_server cddb;
+    cddb.query = "200 rock 09001e03 Artist / Album\r\n";
+    stalling_cddb_server station; // would keep an open of the address waiting
+    const std::wstring address = station.server.url(L"/live");
+    tagger_desk desk(cddb.server, 2, {list_info{.length = 5, .path = address}});
+    desk.command(IDC_FREEDB_FETCH);
+    ASSERT_EQ(ListView_GetItemCount(desk.files()), 3);
+
+    const std::wstring said = kit::message_shown_by([&] { desk.command(IDC_FREEDB_APPLY); });
+    EXPECT_EQ(station.server.connection_count(), 0);
+    EXPECT_THAT(said, testing::StartsWith(L"파일 3개 중 2개의 태그를 수정했습니다"));
+    EXPECT_THAT(said, testing::HasSubstr(address));
+    EXPECT_EQ(field(desk.paths[0], "TIT2"), "First");
+    EXPECT_EQ(field(desk.paths[1], "TIT2"), "Second");
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(desk.window); }));
+}
+
+// Servers that keep the tagger's request waiting: the window answers meanwhile, and its cancel, its close and the
+// program's exit give the request up at once, without a word. The exit comes last, since it cannot be undone.
+TEST(freedb_tagger, answers_while_the_server_stalls_and_gives_the_request_up_at_once) {
+    using ending = stalling_case::ending;
+    const stalling_case cases[] = {
+        {false, ending::cancel, "cancel, no answer"},
+        {true, ending::cancel, "cancel, a byte at a time"},
+        {true, ending::close, "close, a byte at a time"},
+        {false, ending::exit, "exit, no answer"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        stalling_cddb_server cddb{.trickles = each.trickles};
+        tagger_desk desk(cddb.server);
+        PostMessageW(desk.window, WM_COMMAND, MAKEWPARAM(IDC_FREEDB_FETCH, BN_CLICKED), 0);
+        std::atomic<bool> ended = false;
+        bool asked = false, answered = true, gone = false;
+        DWORD slowest = 0, ending_took = 0;
+        kit::meanwhile([&] { (void)kit::wait_until([&] { return ended.load(); }, 60'000); },
+                       [&] {
+                           asked = kit::wait_until([&] { return cddb.server.connection_count() > 0; });
+                           for (const DWORD start = GetTickCount(); answered && GetTickCount() - start < 1500;) {
+                               const DWORD sent = GetTickCount();
+                               DWORD_PTR result;
+                               answered = SendMessageTimeoutW(desk.window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result);
+                               slowest = std::max(slowest, GetTickCount() - sent);
+                               Sleep(50);
+                           }
+                           const DWORD ending_at = GetTickCount();
+                           if (each.end == ending::cancel)
+                               PostMessageW(desk.window, WM_COMMAND, MAKEWPARAM(IDC_FREEDB_CANCEL, BN_CLICKED), 0);
+                           if (each.end == ending::exit)
+                               stop_signal::close_program();
+                           // as the program's close takes its owned windows away
+                           if (each.end != ending::cancel)
+                               PostMessageW(desk.window, WM_CLOSE, 0, 0);
+                           gone = kit::wait_until([&] { return !IsWindow(desk.window); }, 40'000);
+                           ending_took = GetTickCount() - ending_at;
+                           ended = true;
+                       });
+        ASSERT_TRUE(asked);
+        EXPECT_TRUE(answered) << "the window took no message for 0.5 s while it asked the server";
+        std::printf("measured (%s): slowest answer while asking %lu ms, the ending took %lu ms\n", each.what, slowest,
+                    ending_took);
+        EXPECT_TRUE(gone);
+        EXPECT_LT(ending_took, 2000u);
+        EXPECT_EQ(
+            std::ranges::count(kit::visible_windows(GetCurrentProcessId()), std::wstring(L"FreeDB"), kit::title_of), 0);
+    }
 }
