@@ -8,6 +8,7 @@
 #include "contracts/menu_group.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "contracts/session_manager.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -19,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -150,6 +152,52 @@ std::wstring rip(const std::wstring& url, bool retry) {
     return words;
 }
 
+// A recording into the test's folder, its stop button pressed once the file is there; with music the disk has room
+// for 20 kB of it, and the window's words come unasked.
+std::wstring record(bool with_music) {
+    kit::small_folder = L"녹음";
+    std::vector<list_info> tracks;
+    if (with_music) {
+        kit::replace_import(L"vumo_enc_lame.dll", L"kernel32.dll", "WriteFile",
+                            reinterpret_cast<void*>(&kit::write_to_small_folder));
+        kit::small_disk_room = 20'000;
+        core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks);
+        core::get_player(true)->play(tracks.at(0));
+    }
+    const HWND window = first_component<session_manager>()->open_record_window();
+    kit::activate(window);
+    std::wstring words;
+    if (with_music) {
+        words = words_of_command(window, 704);
+    } else {
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(704, BN_CLICKED), 0);
+        EXPECT_TRUE(kit::wait_until([] { return !kit::names_in(kit::temp_path(L"녹음")).empty(); }));
+        words = words_of_command(window, 706);
+    }
+    core::get_player(true)->stop(stop_reason::command);
+    kit::small_disk_room = INT64_MAX;
+    close(window);
+    return words;
+}
+
+// A broadcast to the fixture's server, given up with the stop button while the server keeps the login waiting, or
+// refused by it.
+std::wstring cast(const kit::server& server, bool given_up) {
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    kit::activate(window);
+    std::wstring words;
+    if (given_up) {
+        const int before = server.connection_count();
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(609, BN_CLICKED), 0);
+        EXPECT_TRUE(kit::wait_until([&] { return server.connection_count() > before; }));
+        words = words_of_command(window, 612);
+    } else {
+        words = words_of_command(window, 609);
+    }
+    close(window);
+    return words;
+}
+
 struct job {
     const char* name;
     std::function<std::wstring()> nothing_done, failed;
@@ -159,6 +207,23 @@ struct job {
 
 class job_endings : public testing::Test {
 protected:
+    // The broadcasts go to a server that keeps the first login waiting and refuses those after it.
+    std::atomic<int> logins = 0;
+    const kit::server caster{[this](kit::connection& client) {
+        client.read_request();
+        if (logins++ == 0)
+            client.read_to_end();
+        else
+            client.send("HTTP/1.0 403 Forbidden\r\n\r\n");
+    }};
+    // The recordings go to the test's folder, and what is silence in them is removed.
+    const bool session_settings_stored = [this] {
+        kit::store_settings(L"vumo_manager_session.dll", L"record_folder=" + kit::temp_path(L"녹음") +
+                                                             L"\nrecord_remove_silence=1\n" +
+                                                             L"cast_server_type=1\ncast_address=127.0.0.1\ncast_port=" +
+                                                             std::to_wstring(caster.port()));
+        return true;
+    }();
     kit::loaded_libraries libraries{kit::stage::started};
 };
 
@@ -198,6 +263,12 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
          L"Replaygain 태그를 기록한 파일이 없습니다", L"파일의 Replaygain 태그를 기록하지 못했습니다"},
         {"saving a stream", [&] { return rip(silent.url(L"/live"), true); }, [&] { return rip(nobody, false); },
          L"저장한 파일이 없습니다", L"접속 실패"},
+        {"recording", [] { return record(false); }, [] { return record(true); },
+         L"녹음한 파일이 없습니다: 들어온 소리가 모두 묵음으로 지워졌습니다",
+         L"파일을 녹음하지 못했습니다: 인코딩 에러\n디스크 "},
+        {"broadcasting", [&] { return cast(caster, true); }, [&] { return cast(caster, false); },
+         L"송출한 방송이 없습니다: 서버가 접속을 받기 전에 멈췄습니다",
+         L"방송을 시작하지 못했습니다: 서버를 열수 없습니다"},
     };
     for (const job& each : jobs) {
         SCOPED_TRACE(each.name);
