@@ -5,10 +5,13 @@
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
+#include "contracts/main_window.h"
 #include "contracts/menu_group.h"
+#include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "contracts/session_manager.h"
+#include "contracts/view_source.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
@@ -198,6 +201,40 @@ std::wstring cast(const kit::server& server, bool given_up) {
     return words;
 }
 
+// The main window, made at the first job that needs its list or its dialogs, and gone before the libraries.
+class main_window_on_demand {
+public:
+    ~main_window_on_demand() {
+        if (main_)
+            DestroyWindow(main_);
+    }
+    void make() {
+        if (!main_)
+            main_ = first_component<main_window>()->create(nullptr);
+    }
+
+private:
+    HWND main_ = nullptr;
+};
+
+// The file information of the file as the main list's only row, its title typed anew and saved with its save button.
+std::wstring save_file_info(main_window_on_demand& main, const std::wstring& file) {
+    main.make();
+    playlist& list = *core::get_player(true)->get_active_playlist();
+    list.clear();
+    list.add(file.c_str());
+    find_component<view_source>([](view_source& view) { return view.is_main_list(); })->select(0, true);
+    first_component<menu_manager>()->run_command(31, {});
+    const HWND dialog = kit::wait_for_window(L"파일 정보");
+    kit::activate(dialog);
+    SetDlgItemTextW(dialog, 1022, L"새 제목");
+    const std::wstring words = words_of_command(dialog, 1016);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(dialog); }));
+    list.clear();
+    return words;
+}
+
 struct job {
     const char* name;
     std::function<std::wstring()> nothing_done, failed;
@@ -225,6 +262,7 @@ protected:
         return true;
     }();
     kit::loaded_libraries libraries{kit::stage::started};
+    main_window_on_demand main;
 };
 
 TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
@@ -269,6 +307,11 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
         {"broadcasting", [&] { return cast(caster, true); }, [&] { return cast(caster, false); },
          L"송출한 방송이 없습니다: 서버가 접속을 받기 전에 멈췄습니다",
          L"방송을 시작하지 못했습니다: 서버를 열수 없습니다"},
+        {"saving a file's tag",
+         [&] { return save_file_info(main, kit::fixtures::named(L"정보.flac", kit::fixtures::encoded(L"flac"))); },
+         [&] { return save_file_info(main, read_only(tagged_mp3(L"정보 잠김.mp3"))); },
+         L"태그를 저장한 파일이 없습니다: 이 형식의 태그는 읽기만 할 수 있습니다",
+         L"파일의 태그를 저장하지 못했습니다: 읽기 전용 파일입니다"},
     };
     for (const job& each : jobs) {
         SCOPED_TRACE(each.name);
