@@ -201,6 +201,15 @@ std::wstring cast(const kit::server& server, bool given_up) {
     return words;
 }
 
+// The cue editor on the file, saved with its save button.
+std::wstring save_cue_sheet(const std::wstring& file) {
+    std::vector<list_info> entries{{.path = file}};
+    const HWND window = open_window(L"Track Edit2", menu_position::playlist, entries, L"트랙 편집");
+    const std::wstring words = words_of_command(window, 1022);
+    close(window);
+    return words;
+}
+
 // The main window, made at the first job that needs its list or its dialogs, and gone before the libraries.
 class main_window_on_demand {
 public:
@@ -307,6 +316,14 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
         {"broadcasting", [&] { return cast(caster, true); }, [&] { return cast(caster, false); },
          L"송출한 방송이 없습니다: 서버가 접속을 받기 전에 멈췄습니다",
          L"방송을 시작하지 못했습니다: 서버를 열수 없습니다"},
+        {"saving a cue sheet", [] { return save_cue_sheet(kit::fixtures::named(L"한 곡.mp3", kit::fixtures::mp3())); },
+         [] {
+             kit::fixtures::named(L"album.mp3", kit::fixtures::mp3(kit::noise(10)));
+             return save_cue_sheet(read_only(kit::temp_file(
+                 L"잠긴 시트.cue", "FILE \"album.mp3\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                                   "  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n")));
+         },
+         L"큐시트로 저장할 것이 없습니다", L"큐시트를 저장하지 못했습니다: 쓸 권한이 없습니다"},
         {"saving a file's tag",
          [&] { return save_file_info(main, kit::fixtures::named(L"정보.flac", kit::fixtures::encoded(L"flac"))); },
          [&] { return save_file_info(main, read_only(tagged_mp3(L"정보 잠김.mp3"))); },
