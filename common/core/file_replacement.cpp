@@ -224,9 +224,6 @@ bool file_replacement::commit() {
     GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &old_file);
     const bool replaceable = !(old_file.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
     const bool writable = std::exchange(ok_, false) && replaceable;
-    // The caller names why from the error, which a file that may not be replaced would otherwise not leave.
-    if (!replaceable)
-        SetLastError(ERROR_ACCESS_DENIED);
     if (!writable || !finish_temporary(old_file.ftCreationTime))
         return false;
     if (!move_patiently(temporary_path_, path_) && !move_over_open_file(temporary_path_, path_))

@@ -323,7 +323,7 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
                  L"잠긴 시트.cue", "FILE \"album.mp3\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
                                    "  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n")));
          },
-         L"큐시트로 저장할 것이 없습니다", L"큐시트를 저장하지 못했습니다: 쓸 권한이 없습니다"},
+         L"큐시트로 저장할 것이 없습니다", L"큐시트를 저장하지 못했습니다: 읽기 전용 파일입니다"},
         {"saving a file's tag",
          [&] { return save_file_info(main, kit::fixtures::named(L"정보.flac", kit::fixtures::encoded(L"flac"))); },
          [&] { return save_file_info(main, read_only(tagged_mp3(L"정보 잠김.mp3"))); },
