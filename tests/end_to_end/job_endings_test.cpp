@@ -201,13 +201,15 @@ std::wstring cast(const kit::server& server, bool given_up) {
     return words;
 }
 
-// The cue editor on the file, saved with its save button.
+// The cue editor on the file, saved with its save button; the file stays as it was, whatever the save said.
 std::wstring save_cue_sheet(const std::wstring& file) {
+    const std::string before = kit::read_file(file);
     std::vector<list_info> entries{{.path = file}};
-    const HWND window = open_window(L"Track Edit2", menu_position::playlist, entries, L"트랙 편집");
-    const std::wstring words = words_of_command(window, 1022);
-    close(window);
-    return words;
+    const HWND editor = open_window(L"Track Edit2", menu_position::playlist, entries, L"트랙 편집");
+    const std::wstring said = words_of_command(editor, 1022);
+    close(editor);
+    EXPECT_EQ(kit::read_file(file), before);
+    return said;
 }
 
 // The main window, made at the first job that needs its list or its dialogs, and gone before the libraries.
