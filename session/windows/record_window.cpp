@@ -181,7 +181,7 @@ void record_window::stop_and_tell() {
     const std::wstring all_done = L"녹음을 마쳤습니다.\n\n" + file_and_folder(path);
     // The writer removes a file that it wrote nothing into.
     const wchar_t* silent = settings.get(&session_settings::record_remove_silence)
-                                ? L"들어온 소리가 모두 묵음으로 지워졌습니다 (파일 앞뒤 묵음 제거)"
+                                ? L"소리가 모두 묵음으로 지워졌습니다\n(녹음 설정의 파일 앞뒤 묵음 제거)"
                                 : L"녹음된 소리가 없습니다";
     show_job_ending(hwnd, {.unit = record_words.unit, .verb = record_words.verb, .all_done_line = all_done},
                     {.total = 1,

@@ -313,7 +313,7 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
         {"saving a stream", [&] { return rip(silent.url(L"/live"), true); }, [&] { return rip(nobody, false); },
          L"저장한 파일이 없습니다", L"접속 실패"},
         {"recording", [] { return record(false); }, [] { return record(true); },
-         L"녹음한 파일이 없습니다: 들어온 소리가 모두 묵음으로 지워졌습니다",
+         L"녹음한 파일이 없습니다: 소리가 모두 묵음으로 지워졌습니다",
          L"파일을 녹음하지 못했습니다: 인코딩 에러\n디스크 "},
         {"broadcasting", [&] { return cast(caster, true); }, [&] { return cast(caster, false); },
          L"송출한 방송이 없습니다: 서버가 접속을 받기 전에 멈췄습니다",
