@@ -63,12 +63,12 @@ def meters(canvas, mixing):
         canvas.fill(bar, UNLIT)
 
 
-def session_backdrop(height, title, facts, mixing=True):
+def session_backdrop(height, title, facts, mixing=True, title_bar=44, display_top=48):
     """The title, the display with three facts, the meters and the fade sliders, and the method panel."""
-    backdrop = window(WIDTH, height, title_bar=44)
+    backdrop = window(WIDTH, height, title_bar=title_bar)
     backdrop.stamp(glyph("mark"), 8, 17, ACCENT)
     backdrop.stamp(words(title, bold=True), 27, 16, INK)
-    well(backdrop, Rect(8, 48, 289, 130))
+    well(backdrop, Rect(8, display_top, 289, 130))
     for text, top in zip(facts, [56, 76, 97]):
         label(backdrop, text, 16, top)
     meters(backdrop, mixing)
@@ -94,9 +94,13 @@ def chip(text):
     return button(words(text, 11), CHIP, radius=3)
 
 
+# The settings button stands at the top of the display, so the caption ends above it, below the schedule button.
+RECORD_CAPTION = dict(title_bar=39, display_top=41)
+
+
 def record_sheet():
-    backdrop = session_backdrop(HEIGHT, "녹음하기", ["파일", "형식", "시간"])
-    sound_card = session_backdrop(HEIGHT, "녹음하기", ["파일", "형식", "시간"], mixing=False)
+    backdrop = session_backdrop(HEIGHT, "녹음하기", ["파일", "형식", "시간"], **RECORD_CAPTION)
+    sound_card = session_backdrop(HEIGHT, "녹음하기", ["파일", "형식", "시간"], mixing=False, **RECORD_CAPTION)
     label(sound_card, "음악", 12, 199)
 
     sheet = Sheet("record", (600, 400), backdrop)

@@ -47,6 +47,7 @@ public:
             return;
         status.listener_count = 0;
         status.bytes_sent = 0;
+        status.bytes_recorded = 0;
         const bool cast = sessions().get_kind() == session_kind::cast;
         const std::wstring encoder_name =
             settings.get(cast ? &session_settings::cast : &session_settings::record).encoder;

@@ -36,6 +36,8 @@ struct session_status {
     std::atomic<bool> ks_monitor = true;
     std::atomic<int> listener_count = 0;
     std::atomic<std::uint64_t> bytes_sent = 0;
+    // The mixed sound that the writer took, as 16-bit stereo bytes: none when all of it was silence that was removed.
+    std::atomic<std::uint64_t> bytes_recorded = 0;
     // Under the engine lock.
     std::wstring current_file;
     std::vector<std::wstring> messages;

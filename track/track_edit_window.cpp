@@ -1,6 +1,7 @@
 #include "track/track_edit_window.h"
 
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/paths.h"
 #include "common/core/product.h"
 #include "common/core/text.h"
@@ -398,8 +399,11 @@ bool track_edit_window::save_sheet() {
                     product_name, MB_YESNO) != IDYES)
         return false;
     if (!write_track_sheet(sheet_path, sheet_file_names(tracks), tracks, checked(IDC_EDIT_UTF8), first_starts_)) {
-        MessageBoxW(hwnd, (L"큐시트를 저장하지 못했습니다\n" + sheet_path).c_str(), product_name,
-                    MB_OK | MB_ICONWARNING);
+        const DWORD error = GetLastError();
+        show_job_ending(hwnd, {.unit = L"큐시트", .verb = L"저장"},
+                        {.total = 1,
+                         .failure = error ? write_failure_reason(sheet_path, error) : L"파일에 쓰지 못했습니다",
+                         .notes = {sheet_path}});
         return false;
     }
     as_saved_ = tracks;

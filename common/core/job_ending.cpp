@@ -132,6 +132,14 @@ std::wstring write_failure_reason(const std::wstring& path, DWORD error) {
             disk.pop_back();
         return L"디스크 " + disk + L"에 남은 공간이 없습니다";
     }
+    // A file that may not be replaced fails without an error of its own, and the cleaning up after it may leave
+    // another.
+    if (const DWORD attributes = GetFileAttributesW(path.c_str()); attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return L"같은 이름의 폴더가 있습니다";
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return L"읽기 전용 파일입니다";
+    }
     switch (error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:

@@ -47,8 +47,8 @@ VUMO_API job_end ending_of(const job_tally& tally);
 // A line for each failed item, with why in brackets: "원본2.wav (디스크 C:에 남은 공간이 없습니다)".
 VUMO_API std::wstring failed_item(std::wstring_view name, std::wstring_view why);
 
-// Why a file could not be written, from the error that the write left: a full disk is named by its drive
-// ("디스크 D:에 남은 공간이 없습니다"), so that the user knows where to make room.
+// Why a file could not be written, from the error that the write left and from the file in the way: a full disk is
+// named by its drive ("디스크 D:에 남은 공간이 없습니다"), so that the user knows where to make room.
 VUMO_API std::wstring write_failure_reason(const std::wstring& path, DWORD error);
 // True for the errors of a disk without room.
 VUMO_API bool is_disk_full(DWORD error);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const wchar_t* file_name = L"vumo_action.xml";
-
 std::wstring id_text_of(action_set& set) {
     wchar_t text[39];
     return StringFromGUID2(*set.get_set_id(), text, std::size(text)) ? text : L"";
@@ -30,7 +28,7 @@ std::wstring action_binding::caption() const {
 std::vector<action_binding> read_action_file() {
     std::vector<action_binding> actions;
     std::set<action_set*> named;
-    const service_file file(file_name);
+    const service_file file(action_file_name);
     for (xml_node stored : file.root().children("node")) {
         const std::wstring id = stored.attribute("action_key");
         if (auto set = find_component<action_set>(
@@ -50,7 +48,7 @@ std::vector<action_binding> read_action_file() {
 }
 
 bool write_action_file(const std::vector<action_binding>& actions) {
-    service_file file(file_name);
+    service_file file(action_file_name);
     const xml_node root = file.replace_root("Action");
     for (const action_binding& action : actions) {
         const xml_node stored = root.add_child("node", action.key);
@@ -61,5 +59,5 @@ bool write_action_file(const std::vector<action_binding>& actions) {
 }
 
 bool remove_action_file() {
-    return service_file(file_name).remove();
+    return service_file(action_file_name).remove();
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+inline constexpr const wchar_t* action_file_name = L"vumo_action.xml";
+
 struct action_binding {
     // Its name, then optionally a tab and its default key.
     std::wstring caption() const;

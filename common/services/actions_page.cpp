@@ -1,5 +1,6 @@
 #include "common/services/actions_page.h"
 
+#include "common/services/action_file.h"
 #include "common/services/key_bindings.h"
 #include "common/services/key_names.h"
 #include "common/services/resource.h"
@@ -23,13 +24,13 @@ LRESULT actions_page::on_notify(const NMHDR& notification) {
 
 void actions_page::on_apply() {
     if (!write_action_file(rows_))
-        report_failed_save(hwnd);
+        report_failed_save(hwnd, action_file_name);
     key_bindings::instance().reload_bindings();
 }
 
 void actions_page::on_reset() {
     if (!remove_action_file())
-        report_failed_save(hwnd);
+        report_failed_save(hwnd, action_file_name);
     key_bindings::instance().reload_bindings();
     fill();
 }

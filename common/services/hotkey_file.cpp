@@ -3,14 +3,10 @@
 #include "common/core/text.h"
 #include "common/services/service_files.h"
 
-namespace {
-
-constexpr const wchar_t* file_name = L"vumo_hotkey.xml";
-
-} // namespace
+namespace {} // namespace
 
 hotkey_settings read_hotkey_file() {
-    const service_file file(file_name);
+    const service_file file(hotkey_file_name);
     const xml_node enable = file.root().child("enable");
     if (!enable)
         return {};
@@ -22,7 +18,7 @@ hotkey_settings read_hotkey_file() {
 }
 
 bool write_hotkey_file(const hotkey_settings& settings) {
-    service_file file(file_name);
+    service_file file(hotkey_file_name);
     const xml_node root = file.replace_root("Hotkey");
     root.add_child("enable", settings.enable ? L"1" : L"0");
     for (const auto& [item, key] : settings.entries) {

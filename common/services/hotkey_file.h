@@ -3,6 +3,8 @@
 
 #include "common/services/menu_node.h"
 
+inline constexpr const wchar_t* hotkey_file_name = L"vumo_hotkey.xml";
+
 struct hotkey_entry {
     menu_item_ref item;
     std::wstring key;

@@ -1,5 +1,6 @@
 #include "common/services/hotkey_page.h"
 
+#include "common/services/hotkey_file.h"
 #include "common/services/hotkey_registry.h"
 #include "common/services/menu_arrangement.h"
 #include "common/services/resource.h"
@@ -43,7 +44,7 @@ void hotkey_page::on_apply() {
         settings.entries.push_back({tree_.entry_of(each.item)->item, each.key});
     hotkey_registry::instance().register_global_hotkeys(settings);
     if (!write_hotkey_file(settings))
-        report_failed_save(hwnd);
+        report_failed_save(hwnd, hotkey_file_name);
 }
 
 void hotkey_page::on_reset() {

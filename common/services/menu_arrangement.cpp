@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const wchar_t* file_name = L"vumo_menu.xml";
-
 struct menu_description {
     const char* element;
     const wchar_t* title;
@@ -124,7 +122,7 @@ menu_arrangement& menu_arrangement::instance() {
 void menu_arrangement::load() {
     for (int index = 0; index < menu_count; ++index)
         top_nodes[index] = {menus[index].title};
-    const service_file file(file_name);
+    const service_file file(menu_file_name);
     if (file.root().child())
         arranger(top_nodes).follow(file.root());
     else
@@ -132,7 +130,7 @@ void menu_arrangement::load() {
 }
 
 bool menu_arrangement::save(const menu_contents& contents) {
-    service_file file(file_name);
+    service_file file(menu_file_name);
     const xml_node root = file.replace_root("Menu");
     for (int index = 0; index < menu_count; ++index) {
         const xml_node menu = contents[index].empty() ? xml_node() : root.add_child(menus[index].element);
@@ -148,7 +146,7 @@ bool menu_arrangement::save(const menu_contents& contents) {
 }
 
 bool menu_arrangement::reset() {
-    const bool removed = service_file(file_name).remove();
+    const bool removed = service_file(menu_file_name).remove();
     load();
     return removed;
 }

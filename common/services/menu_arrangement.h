@@ -7,6 +7,7 @@
 #include <array>
 
 inline constexpr int menu_count = 12;
+inline constexpr const wchar_t* menu_file_name = L"vumo_menu.xml";
 
 int menu_index_of(int position_code);
 int window_context_of(int position_code);

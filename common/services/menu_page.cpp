@@ -43,12 +43,12 @@ void menu_page::on_apply() {
     if (menu_arrangement::instance().save(menus))
         show_arrangement();
     else
-        report_failed_save(hwnd);
+        report_failed_save(hwnd, menu_file_name);
 }
 
 void menu_page::on_reset() {
     if (!menu_arrangement::instance().reset())
-        report_failed_save(hwnd);
+        report_failed_save(hwnd, menu_file_name);
     show_arrangement();
 }
 

@@ -22,4 +22,5 @@ private:
     xml_edit document_;
 };
 
-void report_failed_save(HWND owner);
+// A settings file of the program folder that could not be written or removed, named with why.
+void report_failed_save(HWND owner, const wchar_t* name);

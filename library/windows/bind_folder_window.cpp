@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/core/core.h"
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/services/window_command_table.h"
@@ -132,6 +133,13 @@ public:
         add_tracks_to_playlist(pointers_to(tracks));
     }
 
+    // A save or a deletion that could not write the file of definitions, with why; false when the window went
+    // meanwhile.
+    bool tell_failure(const wchar_t* verb, DWORD error) {
+        const job_tally tally{.total = 1, .failure = write_failure_reason(bind_folder_file(), error)};
+        return survives([&] { show_job_ending(hwnd, {.unit = L"바인드 폴더", .verb = verb}, tally); });
+    }
+
     void show_help() {
         survives([&] { MessageBoxW(hwnd, help_text, L"필터링 도움말", MB_OK); });
     }
@@ -148,7 +156,7 @@ public:
         }
         const bool is_new = current_key_.empty();
         if (!save_bind_folder(definition)) {
-            survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 저장하지 못했습니다.", product_name, MB_OK); });
+            tell_failure(L"저장", GetLastError());
             return;
         }
         if (is_new)
@@ -165,7 +173,7 @@ public:
 
     void delete_definition() {
         if (!current_key_.empty() && !delete_bind_folder(current_key_))
-            if (!survives([&] { MessageBoxW(hwnd, L"바인드 폴더를 지우지 못했습니다.", product_name, MB_OK); }))
+            if (!tell_failure(L"삭제", GetLastError()))
                 return;
         mark_menus_stale();
         if (current_index_ > 0)

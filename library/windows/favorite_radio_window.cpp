@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/core/job_ending.h"
 #include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/services/window_command_table.h"
@@ -81,7 +82,8 @@ private:
 
     void on_destroy() override {
         if (!save_favorite_stations(stations_))
-            MessageBoxW(main_window_handle(), L"즐겨 찾는 방송을 저장하지 못했습니다", product_name, MB_OK);
+            show_job_ending(main_window_handle(), {.unit = L"즐겨 찾는 방송", .verb = L"저장"},
+                            {.total = 1, .failure = write_failure_reason(favorite_stations_file(), GetLastError())});
         stations_.clear();
     }
 

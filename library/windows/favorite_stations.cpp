@@ -63,8 +63,12 @@ std::vector<favorite_station> load_favorite_stations() {
     return read_station_file().stations;
 }
 
+std::wstring favorite_stations_file() {
+    return library_data_file(file_name);
+}
+
 bool save_favorite_stations(const std::vector<favorite_station>& stations) {
-    const std::wstring path = library_data_file(file_name);
+    const std::wstring path = favorite_stations_file();
     if (read_station_file().state == xml_read_result::broken && !set_file_aside(path))
         return false;
     xml_writer out(path);

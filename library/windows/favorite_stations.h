@@ -24,6 +24,8 @@ const std::vector<favorite_station>& built_in_stations();
 std::vector<favorite_station> load_favorite_stations();
 // False when the file could not be written; it then stays as it was. The menus read it again afterwards.
 bool save_favorite_stations(const std::vector<favorite_station>& stations);
+// Where they are kept.
+std::wstring favorite_stations_file();
 
 bool is_favorite_radio_window_open();
 // False, and nothing done, when the open window shows a station of that name already.

@@ -52,8 +52,12 @@ std::optional<saved_search> load_saved_search() {
     return search;
 }
 
+std::wstring saved_search_file() {
+    return library_data_file(file_name);
+}
+
 bool save_search(const saved_search& search) {
-    const std::wstring path = library_data_file(file_name);
+    const std::wstring path = saved_search_file();
     if (read_xml_file(path, [](const xml_element&) {}) == xml_read_result::broken && !set_file_aside(path))
         return false;
     xml_writer out(path);

@@ -27,3 +27,5 @@ struct saved_search {
 std::optional<saved_search> load_saved_search();
 // False when the file could not be written; it then stays as it was.
 bool save_search(const saved_search& search);
+// Where it is kept.
+std::wstring saved_search_file();

@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "common/core/core.h"
-#include "common/core/product.h"
+#include "common/core/job_ending.h"
 #include "common/core/text.h"
 #include "common/core/thread.h"
 #include "common/core/utility.h"
@@ -285,7 +285,8 @@ private:
             for (int index = 0; index < choice_count(id); ++index)
                 entries->push_back(choice_text(id, index));
         if (!save_search(search))
-            MessageBoxW(main_window_handle(), L"검색 결과를 저장하지 못했습니다", product_name, MB_OK);
+            show_job_ending(main_window_handle(), {.unit = L"검색 결과", .verb = L"저장"},
+                            {.total = 1, .failure = write_failure_reason(saved_search_file(), GetLastError())});
     }
 
     // The list is virtual: row i shows candidate i.

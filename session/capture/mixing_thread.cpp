@@ -206,6 +206,7 @@ bool mixing_thread::write_buffered(std::size_t keep) {
             return false;
         }
         written += mix_block_bytes;
+        status.bytes_recorded += mix_block_bytes;
     }
     buffer_.erase(buffer_.begin(), buffer_.begin() + written);
     if (written > 0 && options_.cast)
@@ -238,6 +239,7 @@ void mixing_thread::write_remainder() {
             if (encoder_.write(&mix_format, rest.data() + offset, piece) == -1)
                 break;
         }
+        status.bytes_recorded += piece;
         if (options_.cast && !send_encoded())
             break;
     }

@@ -1,7 +1,7 @@
 #include "session/windows/cast_window.h"
 
 #include "common/core/core.h"
-#include "common/core/product.h"
+#include "common/core/job_ending.h"
 #include "common/core/text.h"
 #include "session/messages.h"
 #include "session/resource.h"
@@ -74,6 +74,10 @@ constexpr session_window_kind cast_kind{
 
 constexpr int repeat_seconds[] = {10, 20, 30, 60, 90, 120};
 constexpr int until_track_changes = 6;
+
+// A login that failed did not start the broadcast; a broadcast on the air that ends has sent what it sent.
+constexpr job_words start_words{.unit = L"방송", .verb = L"시작"};
+constexpr job_words on_air_words{.unit = L"방송", .verb = L"송출"};
 
 } // namespace
 
@@ -269,7 +273,9 @@ void cast_window::begin_start() {
     if (starter_.joinable())
         starter_.join();
     starting_ = true;
+    start_asked_ = true;
     stop_wanted_ = false;
+    engine.abandoning = false;
     starter_ = std::thread([window = hwnd] {
         sessions().start();
         PostMessageW(window, msg_cast_started, 0, 0);
@@ -287,7 +293,16 @@ void cast_window::on_started() {
         return;
     }
     if (stop_wanted_) {
-        stop();
+        // What the login that was given up said is no news to the user who gave it up.
+        take_messages();
+        if (!std::exchange(tell_at_stop_, false))
+            stop();
+        else if (sessions().is_started())
+            stop_and_tell();
+        else {
+            stop();
+            show_job_ending(hwnd, on_air_words, {.total = 1, .nothing_reason = L"서버가 접속을 받기 전에 멈췄습니다"});
+        }
         return;
     }
     if (start_tick_ == 0 && sessions().is_started())
@@ -298,11 +313,44 @@ void cast_window::on_started() {
 void cast_window::stop() {
     if (starting_) {
         stop_wanted_ = true;
+        sessions().abandon_start();
         return;
     }
     sessions().stop();
     start_tick_ = 0;
+    start_asked_ = false;
     show_buttons(false);
+}
+
+// A stop by the schedule or by an action stays silent: nobody may be there to answer.
+void cast_window::stop_and_tell() {
+    if (starting_) {
+        tell_at_stop_ = true;
+        return stop();
+    }
+    if (!sessions().is_started())
+        return stop();
+    const std::uint64_t sent = status.bytes_sent;
+    const std::wstring aired = L"방송을 마쳤습니다: " + time_on_air(sent);
+    stop();
+    show_job_ending(hwnd, {.unit = on_air_words.unit, .verb = on_air_words.verb, .all_done_line = aired},
+                    {.total = 1, .done = sent > 0 ? 1u : 0u, .nothing_reason = L"서버에 보낸 소리가 없습니다"});
+}
+
+std::wstring cast_window::time_on_air(std::uint64_t sent) const {
+    return format_wide(L"%s 동안 %lldK를 보냈습니다", elapsed_time(), static_cast<long long>(sent / 1024));
+}
+
+// The session's texts end a broadcast that was asked for as a failure: of its start, or of a broadcast on the air.
+void cast_window::end_with(const std::wstring& texts) {
+    const bool was_asked = start_asked_, on_air = start_tick_ != 0;
+    job_tally tally{.total = 1, .failure = texts};
+    if (on_air)
+        tally.notes.push_back(L"끊기기 전까지 " + time_on_air(status.bytes_sent));
+    stop();
+    if (!was_asked)
+        return show_texts(texts);
+    show_job_ending(hwnd, on_air ? on_air_words : start_words, tally);
 }
 
 void cast_window::choose_method(bool mixing) {
@@ -359,9 +407,12 @@ void cast_window::choose_title_time() {
 
 void cast_window::on_command(unsigned id) {
     switch (id) {
+    case stop_button:
+        stop_and_tell();
+        break;
     case idle_stop_button:
         if (starting_)
-            stop();
+            stop_and_tell();
         break;
     case mini_button:
         toggle_mini();
@@ -407,8 +458,7 @@ void cast_window::on_timer() {
             begin_start();
             return;
         }
-        MessageBoxW(hwnd, (texts + L"\n").c_str(), product_name, MB_OK);
-        stop();
+        end_with(texts);
     }
     const int meta_time = settings.get(&session_settings::cast_meta_time);
     if (title_tick_ != 0 && meta_time >= 0 && meta_time < until_track_changes &&

@@ -7,6 +7,8 @@
 #include "contracts/guid.h"
 #include "session/windows/session_window.h"
 
+#include <cstdint>
+#include <string>
 #include <thread>
 
 inline constexpr GUID cast_window_scope = make_guid("{CDA55D6D-A3AC-485E-94F0-EB37C3CBA91F}");
@@ -47,6 +49,12 @@ private:
     void set_full_controls();
     void begin_start();
     void on_started();
+    // Stops, then says how long the broadcast was on the air and what it sent.
+    void stop_and_tell();
+    // Stops on what the session said: the failure of the broadcast asked for, or news while none is.
+    void end_with(const std::wstring& texts);
+    // "00:01:02 동안 120K를 보냈습니다".
+    std::wstring time_on_air(std::uint64_t sent) const;
 
     HWND titles_ = nullptr;
     bool mini_ = false;
@@ -58,5 +66,9 @@ private:
     bool starting_ = false;
     // Asked for while the login ran, done when it has ended.
     bool stop_wanted_ = false;
+    // The stop asked for while the login ran came from the stop button, which says how the broadcast ended.
+    bool tell_at_stop_ = false;
     bool close_wanted_ = false;
+    // A start was asked for and no stop since: the session's texts are then the broadcast's failure.
+    bool start_asked_ = false;
 };

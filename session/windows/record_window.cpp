@@ -144,7 +144,9 @@ void record_window::start() {
     show_buttons(true);
     sessions().start();
     start_tick_ = GetTickCount();
-    const std::wstring path = current_file();
+    // The engine keeps the path of the last file that it opened, which a start that failed did not replace.
+    file_ = sessions().is_started() ? current_file() : L"";
+    const std::wstring& path = file_;
     if (!path.empty() && skin_) {
         skin_->set_caption(file_text, path.substr(path.find_last_of(L'\\') + 1).c_str());
         const auto dot = path.find_last_of(L'.');
@@ -153,29 +155,57 @@ void record_window::start() {
     show_buttons(sessions().is_started());
 }
 
+namespace {
+
+constexpr job_words record_words{.unit = L"파일", .verb = L"녹음"};
+
+// The name in the window is cut to its first letters, so the end of a recording names its file and folder in full.
+std::wstring file_and_folder(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L'\\');
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    return L"파일: " + name + L"\n폴더: " + folder;
+}
+
+} // namespace
+
 // A stop by the schedule or by an action stays silent: nobody may be there to answer.
 void record_window::stop_and_tell() {
     const bool was_recording = sessions().is_started();
-    const std::wstring path = current_file();
+    const std::wstring path = file_;
     stop();
     if (!was_recording)
         return;
     const bool kept = !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    show_job_ending(hwnd, {.unit = L"파일", .verb = L"녹음", .all_done_line = where_it_went(path)},
-                    {.total = 1, .done = kept ? 1u : 0u, .nothing_reason = L"녹음 파일이 만들어지지 않았습니다"});
+    const bool heard = status.bytes_recorded > 0;
+    const std::wstring all_done = L"녹음을 마쳤습니다.\n\n" + file_and_folder(path);
+    // The writer removes a file that it wrote nothing into.
+    const wchar_t* silent = settings.get(&session_settings::record_remove_silence)
+                                ? L"소리가 모두 묵음으로 지워졌습니다\n(녹음 설정의 파일 앞뒤 묵음 제거)"
+                                : L"녹음된 소리가 없습니다";
+    show_job_ending(hwnd, {.unit = record_words.unit, .verb = record_words.verb, .all_done_line = all_done},
+                    {.total = 1,
+                     .done = kept && heard ? 1u : 0u,
+                     .nothing_reason = heard ? L"녹음 파일이 만들어지지 않았습니다" : silent});
 }
 
-// The name in the window is cut to its first letters, so the end of a recording names its file and folder in full.
-std::wstring record_window::where_it_went(const std::wstring& path) {
-    const size_t slash = path.find_last_of(L'\\');
-    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    return L"녹음을 마쳤습니다.\n\n파일: " + name + L"\n폴더: " + folder;
+// The engine's texts end a recording that was asked for as a failure, naming what it kept of the sound until then.
+void record_window::end_with(const std::wstring& texts) {
+    const bool was_asked = start_tick_ != 0;
+    const std::wstring path = file_;
+    stop();
+    if (!was_asked)
+        return show_texts(texts);
+    job_tally tally{.total = 1, .failure = texts};
+    if (status.bytes_recorded > 0 && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        tally.notes.push_back(L"끊기기 전까지 녹음한 소리는 남아 있습니다.\n" + file_and_folder(path));
+    show_job_ending(hwnd, record_words, tally);
 }
 
 void record_window::stop() {
     sessions().stop();
     start_tick_ = 0;
+    file_.clear();
     paused_ = false;
     show_buttons(false);
     if (skin_)
@@ -213,7 +243,7 @@ void record_window::on_command(unsigned id) {
 }
 
 void record_window::on_timer() {
-    if (show_messages())
-        stop();
+    if (const std::wstring texts = take_messages(); !texts.empty())
+        end_with(texts);
     show_elapsed_time();
 }

@@ -30,7 +30,10 @@ private:
     void show_buttons(bool running);
     // Stops, then names the file and folder of what was recorded.
     void stop_and_tell();
-    static std::wstring where_it_went(const std::wstring& path);
+    // Stops on what the engine said: the failure of the recording under way, or news while none is.
+    void end_with(const std::wstring& texts);
 
     bool paused_ = false;
+    // The file that the recording under way writes.
+    std::wstring file_;
 };

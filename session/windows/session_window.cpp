@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/product.h"
+#include "common/core/text.h"
 #include "common/ui/config_container.h"
 #include "contracts/window_snapper.h"
 #include "session/level_meters.h"
@@ -103,8 +104,19 @@ bool session_window::show_messages() {
     const std::wstring texts = take_messages();
     if (texts.empty())
         return false;
-    MessageBoxW(hwnd, (texts + L"\n").c_str(), product_name, MB_OK);
+    show_texts(texts);
     return true;
+}
+
+void session_window::show_texts(const std::wstring& texts) {
+    MessageBoxW(hwnd, (texts + L"\n").c_str(), product_name, MB_OK);
+}
+
+std::wstring session_window::elapsed_time() const {
+    if (start_tick_ == 0)
+        return {};
+    const DWORD elapsed = GetTickCount() - start_tick_;
+    return format_wide(L"%02u:%02u:%02u", elapsed / 3600000, elapsed / 60000 % 60, elapsed / 1000 % 60);
 }
 
 void session_window::restore_position() {
@@ -116,13 +128,8 @@ void session_window::save_position() {
 }
 
 void session_window::show_elapsed_time() {
-    if (start_tick_ == 0 || !skin_)
-        return;
-    const DWORD elapsed = GetTickCount() - start_tick_;
-    wchar_t clock[32];
-    _snwprintf(clock, 32, L"%02u:%02u:%02u", elapsed / 3600000, elapsed / 60000 % 60, elapsed / 1000 % 60);
-    clock[31] = 0;
-    skin_->set_caption(time_text, clock);
+    if (start_tick_ != 0 && skin_)
+        skin_->set_caption(time_text, elapsed_time().c_str());
 }
 
 const _region* session_window::make_skin(std::unique_ptr<dib> image, const RECT& design) {

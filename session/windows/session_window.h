@@ -86,6 +86,10 @@ protected:
     void open_session(std::optional<int> monitor_mode = std::nullopt);
     // Shows the texts the session has left, if any; true when there were some.
     bool show_messages();
+    // The session's texts as they stand, in a box of their own: what the session said while no job of the window ran.
+    void show_texts(const std::wstring& texts);
+    // "00:12:34" since the start, or empty while the session does not run.
+    std::wstring elapsed_time() const;
     // False when the method stays as it is; otherwise the window builds its skin again.
     bool change_method(bool mixing);
     void restore_position();

@@ -76,3 +76,26 @@ constexpr int url = IDC_URL, folder = IDC_FOLDER, file_name = IDC_FILE_NAME, ret
 namespace splitter_ids {
 constexpr int folder = IDC_FOLDER, name_format = IDC_NAME_FORMAT, extract = IDC_EXTRACT;
 }
+
+namespace track_editor_ids {
+constexpr int save_sheet = IDC_SAVE_SHEET;
+}
+
+#undef IDC_ALBUM
+#undef IDC_ALBUM_LABEL
+#undef IDC_ARTIST
+#undef IDC_ARTIST_LABEL
+#undef IDC_GENRE
+#undef IDC_GENRE_LABEL
+#undef IDC_PROGRESS_CANCEL
+#undef IDC_TITLE
+#undef IDC_TITLE_LABEL
+#undef IDC_TRACK
+#undef IDC_TRACK_LABEL
+#undef IDC_YEAR
+#undef IDC_YEAR_LABEL
+#include "ui/dialogs/resource.h"
+
+namespace file_info_ids {
+constexpr int title = IDC_TITLE, save = IDC_INFO_SAVE, cancel = IDC_INFO_CANCEL;
+}

@@ -4,10 +4,15 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "common/services/menu_commands.h"
 #include "common/ui/window.h"
+#include "contracts/main_window.h"
 #include "contracts/menu_group.h"
+#include "contracts/menu_manager.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
+#include "contracts/session_manager.h"
+#include "contracts/view_source.h"
 #include "tests/end_to_end/control_ids.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -20,9 +25,13 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
+
+// The buttons of the recording and broadcast windows, which only their sources name.
+constexpr int record_start = 704, record_stop = 706, cast_start = 609, cast_stop = 612;
 
 menu_group& menu(std::wstring_view name, menu_position position) {
     for (auto group : components<menu_group>())
@@ -152,6 +161,97 @@ std::wstring rip(const std::wstring& url, bool retry) {
     return words;
 }
 
+// A recording into the test's folder, its stop button pressed once the file is there; with music the disk has room
+// for 20 kB of it, and the window's words come unasked.
+std::wstring record(bool with_music) {
+    kit::small_folder = L"녹음";
+    std::vector<list_info> tracks;
+    if (with_music) {
+        kit::replace_import(L"vumo_enc_lame.dll", L"kernel32.dll", "WriteFile",
+                            reinterpret_cast<void*>(&kit::write_to_small_folder));
+        kit::small_disk_room = 20'000;
+        core::add_file(kit::fixtures::wav(kit::tone(441, 30)).c_str(), tracks);
+        core::get_player(true)->play(tracks.at(0));
+    }
+    const HWND window = first_component<session_manager>()->open_record_window();
+    kit::activate(window);
+    std::wstring words;
+    if (with_music) {
+        words = words_of_command(window, record_start);
+    } else {
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(record_start, BN_CLICKED), 0);
+        EXPECT_TRUE(kit::wait_until([] { return !kit::names_in(kit::temp_path(L"녹음")).empty(); }));
+        words = words_of_command(window, record_stop);
+    }
+    core::get_player(true)->stop(stop_reason::command);
+    kit::small_disk_room = INT64_MAX;
+    close(window);
+    return words;
+}
+
+// A broadcast to the fixture's server, given up with the stop button while the server keeps the login waiting, or
+// refused by it.
+std::wstring cast(const kit::server& server, bool given_up) {
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    kit::activate(window);
+    std::wstring words;
+    if (given_up) {
+        const int before = server.connection_count();
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(cast_start, BN_CLICKED), 0);
+        EXPECT_TRUE(kit::wait_until([&] { return server.connection_count() > before; }));
+        words = words_of_command(window, cast_stop);
+    } else {
+        words = words_of_command(window, cast_start);
+    }
+    close(window);
+    return words;
+}
+
+// The cue editor on the file, saved with its save button; the file stays as it was, whatever the save said.
+std::wstring save_cue_sheet(const std::wstring& file) {
+    const std::string before = kit::read_file(file);
+    std::vector<list_info> entries{{.path = file}};
+    const HWND editor = open_window(L"Track Edit2", menu_position::playlist, entries, L"트랙 편집");
+    const std::wstring said = words_of_command(editor, track_editor_ids::save_sheet);
+    close(editor);
+    EXPECT_EQ(kit::read_file(file), before);
+    return said;
+}
+
+// The main window, made at the first job that needs its list or its dialogs, and gone before the libraries.
+class main_window_on_demand {
+public:
+    ~main_window_on_demand() {
+        if (main_)
+            DestroyWindow(main_);
+    }
+    void make() {
+        if (!main_)
+            main_ = first_component<main_window>()->create(nullptr);
+    }
+
+private:
+    HWND main_ = nullptr;
+};
+
+// The file information of the file as the main list's only row, its title typed anew and saved with its save button.
+std::wstring save_file_info(main_window_on_demand& main, const std::wstring& file) {
+    main.make();
+    playlist& list = *core::get_player(true)->get_active_playlist();
+    list.clear();
+    list.add(file.c_str());
+    find_component<view_source>([](view_source& view) { return view.is_main_list(); })->select(0, true);
+    first_component<menu_manager>()->run_command(menu_commands::playlist_file_info, {});
+    const HWND dialog = kit::wait_for_window(L"파일 정보");
+    kit::activate(dialog);
+    SetDlgItemTextW(dialog, file_info_ids::title, L"새 제목");
+    const std::wstring words = words_of_command(dialog, file_info_ids::save);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(file_info_ids::cancel, BN_CLICKED), 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(dialog); }));
+    list.clear();
+    return words;
+}
+
 struct job {
     const char* name;
     std::function<std::wstring()> nothing_done, failed;
@@ -161,7 +261,25 @@ struct job {
 
 class job_endings : public testing::Test {
 protected:
+    // The broadcasts go to a server that keeps the first login waiting and refuses those after it.
+    std::atomic<int> logins = 0;
+    const kit::server caster{[this](kit::connection& client) {
+        client.read_request();
+        if (logins++ == 0)
+            client.read_to_end();
+        else
+            client.send("HTTP/1.0 403 Forbidden\r\n\r\n");
+    }};
+    // The recordings go to the test's folder, and what is silence in them is removed.
+    const bool session_settings_stored = [this] {
+        kit::store_settings(L"vumo_manager_session.dll", L"record_folder=" + kit::temp_path(L"녹음") +
+                                                             L"\nrecord_remove_silence=1\n" +
+                                                             L"cast_server_type=1\ncast_address=127.0.0.1\ncast_port=" +
+                                                             std::to_wstring(caster.port()));
+        return true;
+    }();
     kit::loaded_libraries libraries{kit::stage::started};
+    main_window_on_demand main;
 };
 
 TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
@@ -217,6 +335,25 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
          L"Replaygain 태그를 기록한 파일이 없습니다", L"파일의 Replaygain 태그를 기록하지 못했습니다"},
         {"saving a stream", [&] { return rip(silent.url(L"/live"), true); }, [&] { return rip(nobody, false); },
          L"저장한 파일이 없습니다", L"접속 실패"},
+        {"recording", [] { return record(false); }, [] { return record(true); },
+         L"녹음한 파일이 없습니다: 소리가 모두 묵음으로 지워졌습니다",
+         L"파일을 녹음하지 못했습니다: 인코딩 에러\n디스크 "},
+        {"broadcasting", [&] { return cast(caster, true); }, [&] { return cast(caster, false); },
+         L"송출한 방송이 없습니다: 서버가 접속을 받기 전에 멈췄습니다",
+         L"방송을 시작하지 못했습니다: 서버를 열수 없습니다"},
+        {"saving a cue sheet", [] { return save_cue_sheet(kit::fixtures::named(L"한 곡.mp3", kit::fixtures::mp3())); },
+         [] {
+             kit::fixtures::named(L"album.mp3", kit::fixtures::mp3(kit::noise(10)));
+             return save_cue_sheet(read_only(kit::temp_file(
+                 L"잠긴 시트.cue", "FILE \"album.mp3\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                                   "  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n")));
+         },
+         L"큐시트로 저장할 것이 없습니다", L"큐시트를 저장하지 못했습니다: 읽기 전용 파일입니다"},
+        {"saving a file's tag",
+         [&] { return save_file_info(main, kit::fixtures::named(L"정보.flac", kit::fixtures::encoded(L"flac"))); },
+         [&] { return save_file_info(main, read_only(tagged_mp3(L"정보 잠김.mp3"))); },
+         L"태그를 저장한 파일이 없습니다: 이 형식의 태그는 읽기만 할 수 있습니다",
+         L"파일의 태그를 저장하지 못했습니다: 읽기 전용 파일입니다"},
     };
     for (const job& each : jobs) {
         SCOPED_TRACE(each.name);

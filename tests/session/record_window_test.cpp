@@ -39,6 +39,16 @@ void expect_whole_music_level(const kit::picture& window) {
     EXPECT_LT(lowest, 119);
 }
 
+// The settings button stands within the display, not astride its edge and the caption's: the rows just above and
+// below it are the display's.
+void expect_settings_button_within_display(const kit::picture& window) {
+    const COLORREF display = window.at(60, 50);
+    for (int x = 99; x < 111; ++x) {
+        EXPECT_EQ(window.at(x, 42), display) << x;
+        EXPECT_EQ(window.at(x, 54), display) << x;
+    }
+}
+
 TEST(record_window, records_the_music_from_its_buttons) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     settings.edit([&](session_settings& s) { s.record.folder = kit::temp_path(L"녹음"); });
@@ -49,7 +59,7 @@ TEST(record_window, records_the_music_from_its_buttons) {
     ASSERT_TRUE(window);
     EXPECT_FALSE(manager->open_record_window());
     kit::activate(window);
-    kit::screenshot(L"record_window_idle", window);
+    expect_settings_button_within_display(kit::screenshot(L"record_window_idle", window));
 
     kit::click(kit::point_in(window, 95, 22));
     ASSERT_TRUE(kit::wait_until([] { return sessions().is_started(); }));
@@ -128,6 +138,8 @@ CHILD_SCRIPT(session_meters_at_144_dpi) {
             return lowest_row_of_music_level(shown) >= 0;
         })) << "no level is shown";
         expect_whole_music_level(shown);
+        if (open == &session_manager::open_record_window)
+            expect_settings_button_within_display(shown);
         PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     }

@@ -5,7 +5,6 @@
 
 #include "common/core/core.h"
 #include "common/core/job_ending.h"
-#include "common/core/product.h"
 #include "common/core/tag_failure.h"
 #include "common/core/text.h"
 #include "common/tags/id3v1_genres.h"
@@ -18,6 +17,8 @@
 #include "ui/dialogs/resource.h"
 
 namespace {
+
+constexpr job_words tag_save_words{.unit = L"파일", .verb = L"저장", .object = L"태그"};
 
 struct tag_field {
     int control;
@@ -104,7 +105,7 @@ private:
         return !has_unsaved_edits() || ::may_let_go_of_edits(hwnd, L"태그", [&] {
             if (write_tag())
                 return true;
-            MessageBoxW(hwnd, L"태그를 저장하지 못했습니다", product_name, MB_OK);
+            show_job_ending(hwnd, tag_save_words, {.total = 1, .failure = tag_failure_reason(track_)});
             return false;
         });
     }
@@ -179,16 +180,15 @@ private:
 
     // A save that wrote the tag closes the dialog, as the user expects of "저장"; one that could not says why.
     void save() {
-        constexpr job_words words{.unit = L"파일", .verb = L"저장", .object = L"태그"};
         if (!can_save_)
-            return show_job_ending(hwnd, words,
+            return show_job_ending(hwnd, tag_save_words,
                                    {.total = 1,
                                     .nothing_reason = has_tag_ ? L"이 형식의 태그는 읽기만 할 수 있습니다"
                                                                : L"이 파일에는 저장할 수 있는 태그가 없습니다"});
         if (write_tag())
             close(IDOK);
         else
-            show_job_ending(hwnd, words, {.total = 1, .failure = tag_failure_reason(track_)});
+            show_job_ending(hwnd, tag_save_words, {.total = 1, .failure = tag_failure_reason(track_)});
     }
 
     // Fields that the user left alone are not set, so they keep their line ends and any further values.

@@ -247,7 +247,7 @@ bool ripper_window::start() {
     return true;
 }
 
-// The Part's line "저장 완료" stands only where something was saved; a saving that never reached the station, or got
+// The line "저장 완료" stands only where something was saved; a saving that never reached the station, or got
 // nothing from it, says so instead.
 void ripper_window::stop() {
     KillTimer(hwnd, save_timer);

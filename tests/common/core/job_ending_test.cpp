@@ -1,4 +1,5 @@
 #include "common/core/job_ending.h"
+#include "tests/kit/files.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,19 @@ TEST(job_ending, a_job_that_changes_part_of_each_item_names_that_part) {
     };
     for (const auto& row : cases)
         EXPECT_EQ(job_ending_text(tagging, row.tally), row.text);
+}
+
+// A write that the file in the way refused leaves no error of its own, and the cleaning up after it may leave another:
+// the file itself says why.
+TEST(job_ending, a_write_failure_is_named_by_the_file_in_the_way_or_else_by_its_error) {
+    const std::wstring locked = kit::temp_file(L"잠김.cue", "");
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::wstring folder = kit::temp_path(L"폴더.xml");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    EXPECT_EQ(write_failure_reason(locked, ERROR_FILE_NOT_FOUND), L"읽기 전용 파일입니다");
+    EXPECT_EQ(write_failure_reason(folder, ERROR_FILE_NOT_FOUND), L"같은 이름의 폴더가 있습니다");
+    EXPECT_EQ(write_failure_reason(kit::temp_file(L"열린.m3u8", "old"), ERROR_SHARING_VIOLATION),
+              L"다른 프로그램이 쓰고 있습니다");
 }
 
 TEST(job_ending, particles_follow_the_last_syllable) {

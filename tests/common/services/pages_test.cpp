@@ -169,7 +169,8 @@ TEST_F(services, the_actions_page_changes_a_key_only_when_one_is_pressed) {
     EXPECT_THAT(run_by({"m", "l"}), ElementsAre(L"Idle", L"Open", L"Jump"));
 
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
-    kit::meanwhile([&] { page->apply(); }, [] { PostMessageW(kit::wait_for_window(L"VuMo Player"), WM_CLOSE, 0, 0); });
+    EXPECT_EQ(kit::message_shown_by([&] { page->apply(); }),
+              L"설정 파일을 저장하지 못했습니다: 읽기 전용 파일입니다\n\n" + file);
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST_F(bind_folder_window, says_so_when_it_cannot_save_and_deletes_what_it_saved
     add_folder();
     set_text(window, IDC_BIND_NAME, L"못 쓰는 곳");
     EXPECT_EQ(message_shown_by([&] { press(window, IDC_BIND_SAVE); }, IDOK, L"VuMo Player"),
-              L"바인드 폴더를 저장하지 못했습니다.");
+              L"바인드 폴더를 저장하지 못했습니다: 같은 이름의 폴더가 있습니다");
     EXPECT_EQ(column_of(definitions, 1).size(), 1u);
 }
 

@@ -90,5 +90,6 @@ TEST_F(favorite_stations, the_menu_of_a_line_copies_its_whole_address_and_a_dele
 
 TEST_F(favorite_stations, say_so_when_they_cannot_be_written) {
     CreateDirectoryW(stations_file().c_str(), nullptr);
-    EXPECT_EQ(message_shown_by([&] { DestroyWindow(window); }), L"즐겨 찾는 방송을 저장하지 못했습니다");
+    EXPECT_EQ(message_shown_by([&] { DestroyWindow(window); }),
+              L"즐겨 찾는 방송을 저장하지 못했습니다: 같은 이름의 폴더가 있습니다");
 }

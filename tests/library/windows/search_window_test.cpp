@@ -156,5 +156,6 @@ TEST_F(search_window, shows_its_progress_and_may_be_closed_while_a_search_waits_
 
 TEST_F(search_window, says_so_when_its_search_cannot_be_kept) {
     CreateDirectoryW(kit::program_path(L"library\\search.xml").c_str(), nullptr);
-    EXPECT_EQ(message_shown_by([&] { DestroyWindow(window); }), L"검색 결과를 저장하지 못했습니다");
+    EXPECT_EQ(message_shown_by([&] { DestroyWindow(window); }),
+              L"검색 결과를 저장하지 못했습니다: 같은 이름의 폴더가 있습니다");
 }

@@ -126,6 +126,21 @@ TEST(file_info, a_failed_write_is_reported_and_changes_no_entry) {
               L"파일의 태그를 저장하지 못했습니다: 읽기 전용 파일입니다");
     EXPECT_EQ(program.list().entry_at(0)->title, L"옛 제목");
     EXPECT_EQ(text_of(dialog, IDC_TITLE), L"새 제목");
+    // The save that the question at a close offers fails alike, and the dialog stays.
+    std::wstring said;
+    kit::meanwhile([&] { SendMessageW(dialog, WM_CLOSE, 0, 0); },
+                   [&] {
+                       for (const int answer : {IDYES, IDOK}) {
+                           const HWND box = kit::wait_for_window([](HWND each) {
+                               return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                           });
+                           said = text_of(box, 0xFFFF);
+                           PostMessageW(box, WM_COMMAND, answer, 0);
+                           ASSERT_TRUE(wait_until_closed(box));
+                       }
+                   });
+    EXPECT_EQ(said, L"파일의 태그를 저장하지 못했습니다: 읽기 전용 파일입니다");
+    EXPECT_TRUE(IsWindow(dialog));
 
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     set_text(dialog, IDC_TITLE, L"Second try");
