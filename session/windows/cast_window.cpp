@@ -322,19 +322,18 @@ void cast_window::stop() {
     show_buttons(false);
 }
 
-// A stop by the schedule or by an action stays silent: nobody may be there to answer.
+// The user's stop of a broadcast that sent something ends it as the window shows it, with its time and size on the
+// display; one that sent nothing says so. A stop by the schedule or by an action stays silent: nobody may be there to
+// answer.
 void cast_window::stop_and_tell() {
     if (starting_) {
         tell_at_stop_ = true;
         return stop();
     }
-    if (!sessions().is_started())
-        return stop();
-    const std::uint64_t sent = status.bytes_sent;
-    const std::wstring aired = L"방송을 마쳤습니다: " + time_on_air(sent);
+    const bool sent_nothing = sessions().is_started() && status.bytes_sent == 0;
     stop();
-    show_job_ending(hwnd, {.unit = on_air_words.unit, .verb = on_air_words.verb, .all_done_line = aired},
-                    {.total = 1, .done = sent > 0 ? 1u : 0u, .nothing_reason = L"서버에 보낸 소리가 없습니다"});
+    if (sent_nothing)
+        show_job_ending(hwnd, on_air_words, {.total = 1, .nothing_reason = L"서버에 보낸 소리가 없습니다"});
 }
 
 std::wstring cast_window::time_on_air(std::uint64_t sent) const {

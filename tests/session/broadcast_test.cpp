@@ -1,7 +1,6 @@
 // Broadcasting the main player's music to a real Icecast server, judged by ffmpeg as a listener and by the server's
 // own statistics.
 #include "common/core/core.h"
-#include "common/core/text.h"
 #include "contracts/play_manager.h"
 #include "contracts/session_manager.h"
 #include "session/session_control.h"
@@ -173,9 +172,7 @@ TEST_F(broadcast, the_cast_window_starts_sends_a_typed_title_and_stops) {
     kit::pump_for(300);
     kit::screenshot(L"cast_window_broadcasting", window);
 
-    // The stop button says how long the broadcast was on the air and what it sent.
-    const std::wstring said = kit::message_shown_by([&] { kit::click(kit::point_in(window, 121, 22)); });
-    EXPECT_THAT(to_utf8(said), testing::MatchesRegex("방송을 마쳤습니다: 00:00:\\d+ 동안 \\d+K를 보냈습니다"));
+    kit::click(kit::point_in(window, 121, 22));
     ASSERT_TRUE(kit::wait_until([] { return !sessions().is_started(); }));
     kit::click(kit::point_in(window, 279, 17));
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
