@@ -119,16 +119,19 @@ ripper_window* ripper_window::find(const std::wstring& schedule_id) {
     return nullptr;
 }
 
+// A start may close the window, which then takes its object with it.
 void ripper_window::start_scheduled(const std::wstring& schedule_id) {
     if (ripper_window* window = find(schedule_id)) {
+        const HWND shown = window->hwnd;
         if (!window->saving_)
             window->start();
-        SetForegroundWindow(window->hwnd);
+        SetForegroundWindow(shown);
         return;
     }
     if (ripper_window* window = create_window(L"", schedule_id)) {
+        const HWND shown = window->hwnd;
         window->start();
-        ShowWindow(window->hwnd, SW_MINIMIZE);
+        ShowWindow(shown, SW_MINIMIZE);
     }
 }
 
@@ -205,8 +208,12 @@ bool ripper_window::check_fields() {
         return refuse(L"주소를 입력하세요");
     if (!starts_with_ignoring_case(url, L"http://"))
         return refuse(L"지원하지 않는 프로토콜입니다.(HTTP 지원)");
+    // A list address is fetched while the window takes its messages, and a close meanwhile ends the command.
     std::vector<list_info> entries;
-    if (!core::add_file(url.c_str(), entries))
+    bool found = false;
+    if (!survives([&] { found = core::add_file(url.c_str(), entries); }))
+        return false;
+    if (!found)
         return refuse(L"주소가 잘못 되었습니다");
     for (const list_info& entry : entries)
         urls_.push_back(entry.path);

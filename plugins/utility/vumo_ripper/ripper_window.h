@@ -36,6 +36,8 @@ private:
     static ripper_window* find(const std::wstring& schedule_id);
     static ripper_window* create_window(const std::wstring& initial_url, const std::wstring& schedule_id);
 
+    // False when a field is refused, or when the window closed while a list address was fetched: the object may then
+    // be gone, and the caller must not touch it.
     bool check_fields();
     void put_on_schedule();
     struct ripper_schedule_entry entry_of_fields() const;
@@ -46,6 +48,7 @@ private:
     void on_cancel() override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
+    // False as `check_fields` is.
     bool start();
     void stop();
     void tick();

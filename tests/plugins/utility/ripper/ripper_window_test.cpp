@@ -40,7 +40,7 @@ public:
 static_component_registrar<saved_counter> counter;
 
 constexpr int url_box = 1020, folder_box = 1021, name_edit = 1008, start_button = 1010, stop_button = 1018,
-              status_text = 1012, retry_box = 1004;
+              status_text = 1012, retry_box = 1004, schedule_button = 1000;
 
 std::string raw_mp3(double seconds) {
     return kit::read_file(
@@ -235,6 +235,47 @@ TEST_F(ripper_window, answers_while_a_station_keeps_it_connecting_and_gives_the_
             DestroyWindow(window);
         kit::pump_for(300);
         EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
+    }
+}
+
+// Start and the schedule button fetch a list address while the window takes its messages. A close that comes
+// meanwhile ends the command once the list has come, without touching the window: no complaint, no dialog.
+TEST_F(ripper_window, a_close_while_a_list_address_is_fetched_ends_the_command) {
+    std::atomic<bool> release = false;
+    kit::server lists([&](kit::connection& client) {
+        client.read_request();
+        while (!release)
+            Sleep(10);
+        client.send(kit::http_response("[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:9/live\n",
+                                       {"Content-Type: audio/x-scpls"}));
+    });
+    for (const int command : {start_button, schedule_button}) {
+        SCOPED_TRACE(command);
+        release = false;
+        const HWND window = open(lists.url(L"/station.pls"), L"목록");
+        const int asked = lists.connection_count();
+        std::atomic<bool> returned = false;
+        std::vector<std::wstring> shown;
+        kit::meanwhile(
+            [&] {
+                SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+                returned = true;
+            },
+            [&] {
+                ASSERT_TRUE(kit::wait_until([&] { return lists.connection_count() > asked; }));
+                PostMessageW(window, WM_CLOSE, 0, 0);
+                ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+                release = true;
+                ASSERT_TRUE(kit::wait_until([&] {
+                    for (HWND each : kit::visible_windows(GetCurrentProcessId())) {
+                        shown.push_back(kit::title_of(each) + L": " + window_text(GetDlgItem(each, 0xFFFF)));
+                        PostMessageW(each, WM_COMMAND, IDCANCEL, 0);
+                        PostMessageW(each, WM_CLOSE, 0, 0);
+                    }
+                    return returned.load();
+                }));
+            });
+        EXPECT_EQ(shown, std::vector<std::wstring>{});
     }
 }
 
