@@ -270,6 +270,8 @@ void cast_window::begin_start() {
         starter_.join();
     starting_ = true;
     stop_wanted_ = false;
+    // A login given up by an earlier stop is not this one.
+    engine.abandoning = false;
     starter_ = std::thread([window = hwnd] {
         sessions().start();
         PostMessageW(window, msg_cast_started, 0, 0);
@@ -287,6 +289,7 @@ void cast_window::on_started() {
         return;
     }
     if (stop_wanted_) {
+        take_messages(); // what the login given up said: the user asked for its end
         stop();
         return;
     }
@@ -295,9 +298,11 @@ void cast_window::on_started() {
     show_buttons(sessions().is_started());
 }
 
+// A login that a server keeps waiting is given up at once; the stop follows when the start has ended.
 void cast_window::stop() {
     if (starting_) {
         stop_wanted_ = true;
+        sessions().abandon_start();
         return;
     }
     sessions().stop();

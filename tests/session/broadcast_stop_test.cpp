@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -196,6 +197,55 @@ TEST(broadcast_stop, the_window_stops_at_once_while_the_server_no_longer_reads_a
     const std::string copy = stream_copy();
     EXPECT_GE(copy.size(), 20'000u);
     EXPECT_TRUE(received.starts_with(copy)) << received.size() << " bytes received, " << copy.size() << " copied";
+}
+
+// The server takes the source's login and answers it a letter at a time, never to its end, which would keep the
+// broadcast starting for an hour. Stop gives the login up at once and says nothing of it; a new start logs in afresh.
+TEST(broadcast_stop, stop_gives_up_a_login_that_the_server_keeps_waiting) {
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    std::atomic<int> logins = 0, given_up = 0;
+    kit::server trickling([&](kit::connection& connection) {
+        connection.read_request();
+        ++logins;
+        for (const std::string reply = "HTTP/1.0 200 OK"; connection.send(reply.substr(0, 1));)
+            Sleep(100);
+        ++given_up;
+    });
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 1;
+        s.cast_address = L"127.0.0.1";
+        s.cast_port = trickling.port();
+        s.cast_password = L"secret";
+        s.cast_mount = L"live";
+    });
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    std::wstring boxes;
+    for (int login = 1; login <= 2; ++login) {
+        SCOPED_TRACE(login);
+        kit::click(kit::point_in(window, 95, 22));
+        bool logging_in = false, ended = false;
+        DWORD took = 0;
+        kit::meanwhile([&] {
+            logging_in = kit::wait_until([&] { return logins == login; });
+            const DWORD stopping = GetTickCount();
+            kit::click(kit::point_in(window, 121, 22));
+            ended = wait_without_boxes(boxes, [&] { return given_up == login; }, 10'000);
+            took = GetTickCount() - stopping;
+            // A text of the login given up would show in a message box at the window's next ticks.
+            Sleep(1000);
+            boxes += close_message_boxes();
+        });
+        ASSERT_TRUE(logging_in);
+        std::printf("measured: the login was given up %lu ms after the stop\n", took);
+        EXPECT_TRUE(ended) << "still logging in 10 s after the stop";
+        EXPECT_LT(took, 2000u);
+        EXPECT_FALSE(sessions().is_started());
+    }
+    EXPECT_EQ(boxes, L"");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
 TEST(broadcast_stop, a_server_that_reads_gets_the_whole_stream_to_its_end) {
