@@ -26,6 +26,10 @@ public:
     static bool stop_scheduled(const std::wstring& schedule_id, bool close_window);
     // The window that has the focus, or null.
     static ripper_window* active_one();
+    // As the player closes, once its windows have gone: one short wait for all the connections given up, in which
+    // they close what they made. A connection still looking up its station's host name may stay longer, and keeps the
+    // library loaded until it ends.
+    static void let_connections_end();
 
     void choose_folder();
     void show_help();
@@ -54,9 +58,9 @@ private:
     void tick();
     void begin_connect();
     void on_connected();
-    void end_connect();
+    void end_connect(bool window_stays);
     void next_address();
-    void close_ripper();
+    void close_ripper(bool window_stays = true);
     void set_saving(bool saving);
     void set_status(const std::wstring& text);
     void load_settings();

@@ -11,6 +11,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/icecast.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
@@ -18,12 +19,16 @@
 #include "tests/kit/wait.h"
 #include "tests/plugins/input/http/icy_block.h"
 
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -385,4 +390,58 @@ TEST_F(ripper_window, closes_with_its_folder_browser_open) {
                    });
     EXPECT_FALSE(IsWindow(browser));
     EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 0u);
+}
+
+namespace {
+
+// Host names whose look-up takes until the test lets it end, as a name server that does not answer.
+std::atomic<bool> lookups_may_end = false;
+std::atomic<int> lookups_begun = 0;
+
+int WSAAPI slow_lookup(const char*, const char* port, const addrinfo* hints, addrinfo** found) {
+    ++lookups_begun;
+    while (!lookups_may_end)
+        Sleep(10);
+    return getaddrinfo("127.0.0.1", port, hints, found);
+}
+
+} // namespace
+
+// Windows whose stations are still being looked up as the program closes: the windows go at once, the exit waits
+// for the look-ups once and briefly, and the connections that outlive it keep their library until they have ended.
+TEST(ripper_exit, does_not_wait_for_each_station_being_looked_up_and_outlives_the_unloading) {
+    std::optional<kit::loaded_libraries> libraries(std::in_place, kit::stage::started);
+    kit::replace_import(L"vumo_ripper.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(slow_lookup));
+    constexpr int windows = 3;
+    std::vector<HWND> opened;
+    for (int each = 0; each < windows; ++each) {
+        for (auto group : components<menu_group>())
+            if (group->get_name() == std::wstring_view(L"Ripper") &&
+                group->get_menu_position() == menu_position::file_tools)
+                group->execute(0, {});
+        const HWND window = kit::wait_for_window([&](HWND shown) {
+            return kit::title_of(shown) == L"음악방송 저장" && std::ranges::count(opened, shown) == 0;
+        });
+        opened.push_back(window);
+        SetWindowTextW(GetDlgItem(window, url_box), L"http://slow.example/live");
+        SetWindowTextW(GetDlgItem(window, folder_box), kit::temp_path(L"저장").c_str());
+        SetWindowTextW(GetDlgItem(window, name_edit), (L"방송" + std::to_wstring(each)).c_str());
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+    }
+    ASSERT_TRUE(kit::wait_until([] { return lookups_begun == windows; }));
+
+    const DWORD closing = GetTickCount();
+    stop_signal::close_program();
+    for (HWND window : opened)
+        DestroyWindow(window); // as the main window takes its owned windows with it
+    const DWORD windows_took = GetTickCount() - closing;
+    libraries.reset();
+    const DWORD exit_took = GetTickCount() - closing;
+    std::printf("measured: the windows went in %lu ms, and the exit took %lu ms\n", windows_took, exit_took);
+    EXPECT_LT(exit_took, 2000u);
+    EXPECT_TRUE(GetModuleHandleW(L"vumo_ripper.dll")) << "the connections still looking up keep their library";
+
+    lookups_may_end = true;
+    EXPECT_TRUE(kit::wait_until([] { return GetModuleHandleW(L"vumo_ripper.dll") == nullptr; }));
+    EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
 }
