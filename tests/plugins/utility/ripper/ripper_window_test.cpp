@@ -52,6 +52,17 @@ std::string raw_mp3(double seconds) {
         kit::fixtures::encoded(L"mp3", kit::tone(440, seconds), {"-id3v2_version", 0, "-write_xing", 0}));
 }
 
+// Host names whose look-up takes until the test lets it end, as a name server that does not answer.
+std::atomic<bool> lookups_may_end = false;
+std::atomic<int> lookups_begun = 0;
+
+int WSAAPI slow_lookup(const char*, const char* port, const addrinfo* hints, addrinfo** found) {
+    ++lookups_begun;
+    while (!lookups_may_end)
+        Sleep(10);
+    return getaddrinfo("127.0.0.1", port, hints, found);
+}
+
 class ripper_window : public testing::Test {
 protected:
     static HWND show() {
@@ -284,6 +295,25 @@ TEST_F(ripper_window, a_close_while_a_list_address_is_fetched_ends_the_command) 
     }
 }
 
+// The station's host name takes long to look up: the window answers meanwhile, and Stop gives the connection up at
+// once rather than wait for the look-up.
+TEST_F(ripper_window, a_stop_does_not_wait_for_the_look_up_of_the_station) {
+    kit::replace_import(L"vumo_ripper.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(slow_lookup));
+    const HWND window = open(L"http://slow.example/live", L"이름");
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+    ASSERT_TRUE(kit::wait_until([] { return lookups_begun > 0; }));
+    DWORD_PTR result;
+    EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result));
+
+    const DWORD stopping = GetTickCount();
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(stop_button, BN_CLICKED), 0);
+    const DWORD took = GetTickCount() - stopping;
+    std::printf("measured: the stop took %lu ms\n", took);
+    EXPECT_LT(took, 1000u) << "the stop waited for the look-up";
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
+    lookups_may_end = true;
+}
+
 TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_at_its_end) {
     const std::string audio = raw_mp3(1.0);
     kit::server station([&](kit::connection& client) {
@@ -391,21 +421,6 @@ TEST_F(ripper_window, closes_with_its_folder_browser_open) {
     EXPECT_FALSE(IsWindow(browser));
     EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 0u);
 }
-
-namespace {
-
-// Host names whose look-up takes until the test lets it end, as a name server that does not answer.
-std::atomic<bool> lookups_may_end = false;
-std::atomic<int> lookups_begun = 0;
-
-int WSAAPI slow_lookup(const char*, const char* port, const addrinfo* hints, addrinfo** found) {
-    ++lookups_begun;
-    while (!lookups_may_end)
-        Sleep(10);
-    return getaddrinfo("127.0.0.1", port, hints, found);
-}
-
-} // namespace
 
 // Windows whose stations are still being looked up as the program closes: the windows go at once, the exit waits
 // for the look-ups once and briefly, and the connections that outlive it keep their library until they have ended.
