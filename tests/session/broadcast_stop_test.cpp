@@ -9,6 +9,7 @@
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/server.h"
@@ -17,6 +18,8 @@
 #include "tests/session/cast_start.h"
 #include "tests/session/message_boxes.h"
 #include "tests/session/shoutcast_peer.h"
+
+#include <ws2tcpip.h>
 
 #include <gmock/gmock.h>
 
@@ -246,6 +249,53 @@ TEST(broadcast_stop, stop_gives_up_a_login_that_the_server_keeps_waiting) {
     EXPECT_EQ(boxes, L"");
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// Server names whose look-up takes until the test lets it end, as a name server that does not answer.
+std::atomic<bool> lookups_may_end = false;
+std::atomic<int> lookups_begun = 0;
+decltype(&getaddrinfo) system_lookup = nullptr;
+
+int WSAAPI slow_lookup(const char*, const char* port, const addrinfo* hints, addrinfo** found) {
+    ++lookups_begun;
+    while (!lookups_may_end)
+        Sleep(10);
+    return system_lookup("127.0.0.1", port, hints, found);
+}
+
+// The server's name is still being looked up as the window goes with the program: the window does not wait for it.
+TEST(broadcast_stop, the_window_goes_at_once_while_the_server_name_is_looked_up) {
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    system_lookup = reinterpret_cast<decltype(&getaddrinfo)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ws2_32.dll"), "getaddrinfo")));
+    kit::replace_import(L"broadcast_network_test.exe", L"ws2_32.dll", "getaddrinfo",
+                        reinterpret_cast<void*>(slow_lookup));
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 1;
+        s.cast_address = L"slow.example";
+        s.cast_port = kit::free_port();
+        s.cast_password = L"secret";
+        s.cast_mount = L"live";
+    });
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::click(kit::point_in(window, 95, 22));
+    ASSERT_TRUE(kit::wait_until([] { return lookups_begun > 0; }));
+
+    DWORD took = 0;
+    kit::meanwhile(
+        [&] {
+            const DWORD closing = GetTickCount();
+            DestroyWindow(window); // as the main window takes its owned windows with it
+            took = GetTickCount() - closing;
+        },
+        [&] {
+            (void)kit::wait_until([&] { return !IsWindow(window); }, 10'000);
+            lookups_may_end = true;
+        });
+    std::printf("measured: the window went in %lu ms\n", took);
+    EXPECT_LT(took, 2000u) << "the window waited for the look-up";
 }
 
 TEST(broadcast_stop, a_server_that_reads_gets_the_whole_stream_to_its_end) {
