@@ -19,8 +19,6 @@
 #include "tests/session/message_boxes.h"
 #include "tests/session/shoutcast_peer.h"
 
-#include <ws2tcpip.h>
-
 #include <gmock/gmock.h>
 
 #include <climits>
@@ -234,7 +232,8 @@ TEST(broadcast_stop, stop_gives_up_a_login_that_the_server_keeps_waiting) {
             logging_in = kit::wait_until([&] { return logins == login; });
             const DWORD stopping = GetTickCount();
             kit::click(kit::point_in(window, 121, 22));
-            ended = wait_without_boxes(boxes, [&] { return given_up == login; }, 10'000);
+            ended = wait_without_boxes(
+                boxes, [&] { return given_up == login; }, 10'000);
             took = GetTickCount() - stopping;
             // A text of the login given up would show in a message box at the window's next ticks.
             Sleep(1000);
@@ -251,25 +250,11 @@ TEST(broadcast_stop, stop_gives_up_a_login_that_the_server_keeps_waiting) {
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
-// Server names whose look-up takes until the test lets it end, as a name server that does not answer.
-std::atomic<bool> lookups_may_end = false;
-std::atomic<int> lookups_begun = 0;
-decltype(&getaddrinfo) system_lookup = nullptr;
-
-int WSAAPI slow_lookup(const char*, const char* port, const addrinfo* hints, addrinfo** found) {
-    ++lookups_begun;
-    while (!lookups_may_end)
-        Sleep(10);
-    return system_lookup("127.0.0.1", port, hints, found);
-}
-
 // The server's name is still being looked up as the window goes with the program: the window does not wait for it.
 TEST(broadcast_stop, the_window_goes_at_once_while_the_server_name_is_looked_up) {
     kit::loaded_libraries libraries{kit::stage::initialised};
-    system_lookup = reinterpret_cast<decltype(&getaddrinfo)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ws2_32.dll"), "getaddrinfo")));
     kit::replace_import(L"broadcast_network_test.exe", L"ws2_32.dll", "getaddrinfo",
-                        reinterpret_cast<void*>(slow_lookup));
+                        reinterpret_cast<void*>(kit::slow_lookup));
     settings.edit([&](session_settings& s) {
         s.cast_server_type = 1;
         s.cast_address = L"slow.example";
@@ -281,7 +266,7 @@ TEST(broadcast_stop, the_window_goes_at_once_while_the_server_name_is_looked_up)
     ASSERT_TRUE(window);
     kit::activate(window);
     kit::click(kit::point_in(window, 95, 22));
-    ASSERT_TRUE(kit::wait_until([] { return lookups_begun > 0; }));
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun > 0; }));
 
     DWORD took = 0;
     kit::meanwhile(
@@ -292,7 +277,7 @@ TEST(broadcast_stop, the_window_goes_at_once_while_the_server_name_is_looked_up)
         },
         [&] {
             (void)kit::wait_until([&] { return !IsWindow(window); }, 10'000);
-            lookups_may_end = true;
+            kit::lookups_may_end = true;
         });
     std::printf("measured: the window went in %lu ms\n", took);
     EXPECT_LT(took, 2000u) << "the window waited for the look-up";

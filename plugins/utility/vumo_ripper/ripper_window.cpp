@@ -288,9 +288,9 @@ void ripper_window::next_address() {
 void ripper_window::begin_connect() {
     auto attempt = std::make_shared<connect_attempt>();
     ++connections_running;
-    const bool started = start_keeping_library(
-        this_library(),
-        [attempt, hwnd = hwnd, url = urls_[url_index_], target = target_base_, metadata = want_metadata_]() mutable {
+    const bool started =
+        start_keeping_library(this_library(), [attempt, hwnd = hwnd, url = urls_[url_index_], target = target_base_,
+                                               metadata = want_metadata_]() mutable {
             {
                 const stop_signal::thread_scope until_given_up([&] { return attempt->given_up.load(); });
                 attempt->result = attempt->ripper->open(url, target, metadata);

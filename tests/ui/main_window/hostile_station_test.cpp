@@ -8,8 +8,6 @@
 #include "tests/kit/server.h"
 #include "tests/plugins/input/http/icy_block.h"
 
-#include <ws2tcpip.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -230,44 +228,27 @@ TEST(main_window, exits_at_once_while_a_station_connects_and_asks_nothing_more) 
     }
 }
 
-namespace {
-
-// Host names whose look-up takes until the test lets it end, as a name server that does not answer.
-std::atomic<bool> lookups_may_end = false;
-std::atomic<int> lookups_begun = 0;
-decltype(&getaddrinfo) system_lookup = nullptr;
-
-int WSAAPI slow_lookup(const char*, const char* port, const addrinfo* hints, addrinfo** found) {
-    ++lookups_begun;
-    while (!lookups_may_end)
-        Sleep(10);
-    return system_lookup("127.0.0.1", port, hints, found);
-}
-
-} // namespace
-
 // The station's host name takes long to look up: neither Stop nor the exit waits for the look-up, which is left to end
 // by itself.
 TEST(main_window, stops_and_exits_while_a_station_name_is_looked_up) {
-    system_lookup = reinterpret_cast<decltype(&getaddrinfo)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ws2_32.dll"), "getaddrinfo")));
     std::atomic<bool> measured = false;
     std::thread releaser([&] {
         (void)kit::wait_until([&] { return measured.load(); }, 10'000);
-        lookups_may_end = true;
+        kit::lookups_may_end = true;
     });
     std::optional<running_window> window(std::in_place);
-    kit::replace_import(L"vumo_stream_http.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(slow_lookup));
+    kit::replace_import(L"vumo_stream_http.dll", L"ws2_32.dll", "getaddrinfo",
+                        reinterpret_cast<void*>(kit::slow_lookup));
     window->add_record(L"http://slow.example/live");
 
     window->press(main_control::play);
-    ASSERT_TRUE(kit::wait_until([] { return lookups_begun == 1; }));
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun == 1; }));
     const DWORD stopping = GetTickCount();
     window->press(main_control::stop);
     EXPECT_TRUE(kit::wait_until([&] { return !window->player().is_playing(); }));
     const DWORD stop_took = GetTickCount() - stopping;
     window->press(main_control::play);
-    ASSERT_TRUE(kit::wait_until([] { return lookups_begun == 2; }));
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun == 2; }));
     const DWORD closing = GetTickCount();
     window.reset();
     const DWORD exit_took = GetTickCount() - closing;

@@ -19,9 +19,6 @@
 #include "tests/kit/wait.h"
 #include "tests/plugins/input/http/icy_block.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -50,17 +47,6 @@ constexpr int url_box = 1020, folder_box = 1021, name_edit = 1008, start_button 
 std::string raw_mp3(double seconds) {
     return kit::read_file(
         kit::fixtures::encoded(L"mp3", kit::tone(440, seconds), {"-id3v2_version", 0, "-write_xing", 0}));
-}
-
-// Host names whose look-up takes until the test lets it end, as a name server that does not answer.
-std::atomic<bool> lookups_may_end = false;
-std::atomic<int> lookups_begun = 0;
-
-int WSAAPI slow_lookup(const char*, const char* port, const addrinfo* hints, addrinfo** found) {
-    ++lookups_begun;
-    while (!lookups_may_end)
-        Sleep(10);
-    return getaddrinfo("127.0.0.1", port, hints, found);
 }
 
 class ripper_window : public testing::Test {
@@ -298,10 +284,10 @@ TEST_F(ripper_window, a_close_while_a_list_address_is_fetched_ends_the_command) 
 // The station's host name takes long to look up: the window answers meanwhile, and Stop gives the connection up at
 // once rather than wait for the look-up.
 TEST_F(ripper_window, a_stop_does_not_wait_for_the_look_up_of_the_station) {
-    kit::replace_import(L"vumo_ripper.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(slow_lookup));
+    kit::replace_import(L"vumo_ripper.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(kit::slow_lookup));
     const HWND window = open(L"http://slow.example/live", L"이름");
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
-    ASSERT_TRUE(kit::wait_until([] { return lookups_begun > 0; }));
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun > 0; }));
     DWORD_PTR result;
     EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result));
 
@@ -311,7 +297,7 @@ TEST_F(ripper_window, a_stop_does_not_wait_for_the_look_up_of_the_station) {
     std::printf("measured: the stop took %lu ms\n", took);
     EXPECT_LT(took, 1000u) << "the stop waited for the look-up";
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
-    lookups_may_end = true;
+    kit::lookups_may_end = true;
 }
 
 TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_at_its_end) {
@@ -426,7 +412,7 @@ TEST_F(ripper_window, closes_with_its_folder_browser_open) {
 // for the look-ups once and briefly, and the connections that outlive it keep their library until they have ended.
 TEST(ripper_exit, does_not_wait_for_each_station_being_looked_up_and_outlives_the_unloading) {
     std::optional<kit::loaded_libraries> libraries(std::in_place, kit::stage::started);
-    kit::replace_import(L"vumo_ripper.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(slow_lookup));
+    kit::replace_import(L"vumo_ripper.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(kit::slow_lookup));
     constexpr int windows = 3;
     std::vector<HWND> opened;
     for (int each = 0; each < windows; ++each) {
@@ -443,7 +429,7 @@ TEST(ripper_exit, does_not_wait_for_each_station_being_looked_up_and_outlives_th
         SetWindowTextW(GetDlgItem(window, name_edit), (L"방송" + std::to_wstring(each)).c_str());
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
     }
-    ASSERT_TRUE(kit::wait_until([] { return lookups_begun == windows; }));
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun == windows; }));
 
     const DWORD closing = GetTickCount();
     stop_signal::close_program();
@@ -456,7 +442,7 @@ TEST(ripper_exit, does_not_wait_for_each_station_being_looked_up_and_outlives_th
     EXPECT_LT(exit_took, 2000u);
     EXPECT_TRUE(GetModuleHandleW(L"vumo_ripper.dll")) << "the connections still looking up keep their library";
 
-    lookups_may_end = true;
+    kit::lookups_may_end = true;
     EXPECT_TRUE(kit::wait_until([] { return GetModuleHandleW(L"vumo_ripper.dll") == nullptr; }));
     EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
 }
