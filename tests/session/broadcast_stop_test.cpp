@@ -95,6 +95,17 @@ void broadcast_to(int port) {
     });
 }
 
+// The broadcast goes to an Icecast server there.
+void log_in_at(const std::wstring& address, int port) {
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 1;
+        s.cast_address = address;
+        s.cast_port = port;
+        s.cast_password = L"secret";
+        s.cast_mount = L"live";
+    });
+}
+
 std::string stream_copy() {
     return kit::read_file(settings.get().cast.folder + L"\\사본.mp3");
 }
@@ -212,13 +223,7 @@ TEST(broadcast_stop, stop_gives_up_a_login_that_the_server_keeps_waiting) {
             Sleep(100);
         ++given_up;
     });
-    settings.edit([&](session_settings& s) {
-        s.cast_server_type = 1;
-        s.cast_address = L"127.0.0.1";
-        s.cast_port = trickling.port();
-        s.cast_password = L"secret";
-        s.cast_mount = L"live";
-    });
+    log_in_at(L"127.0.0.1", trickling.port());
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);
@@ -255,13 +260,7 @@ TEST(broadcast_stop, the_window_goes_at_once_while_the_server_name_is_looked_up)
     kit::loaded_libraries libraries{kit::stage::initialised};
     kit::replace_import(L"broadcast_network_test.exe", L"ws2_32.dll", "getaddrinfo",
                         reinterpret_cast<void*>(kit::slow_lookup));
-    settings.edit([&](session_settings& s) {
-        s.cast_server_type = 1;
-        s.cast_address = L"slow.example";
-        s.cast_port = kit::free_port();
-        s.cast_password = L"secret";
-        s.cast_mount = L"live";
-    });
+    log_in_at(L"slow.example", kit::free_port());
     const HWND window = first_component<session_manager>()->open_cast_window();
     ASSERT_TRUE(window);
     kit::activate(window);

@@ -412,13 +412,7 @@ TEST_F(radio_directories, a_window_closed_during_its_fetch_takes_no_more_actions
 // the command once the list has come: nothing reaches the player, and the window is not touched.
 TEST_F(radio_directories, a_close_while_a_station_list_is_fetched_ends_the_command) {
     std::atomic<bool> release = false;
-    kit::server lists([&](kit::connection& client) {
-        client.read_request();
-        while (!release)
-            Sleep(10);
-        client.send(kit::http_response("[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:9/live\n",
-                                       {"Content-Type: audio/x-scpls"}));
-    });
+    kit::server lists(kit::sends_a_station_list_once(release));
     directory.answer("/yp.xml", "<directory><entry><server_name>List FM</server_name><listen_url>" +
                                     to_utf8(lists.url(L"/station.pls")) + "</listen_url></entry></directory>");
     set_address(L"icecast_directory", directory.server.url(L"/yp.xml"));

@@ -244,13 +244,7 @@ TEST_F(ripper_window, answers_while_a_station_keeps_it_connecting_and_gives_the_
 // meanwhile ends the command once the list has come, without touching the window: no complaint, no dialog.
 TEST_F(ripper_window, a_close_while_a_list_address_is_fetched_ends_the_command) {
     std::atomic<bool> release = false;
-    kit::server lists([&](kit::connection& client) {
-        client.read_request();
-        while (!release)
-            Sleep(10);
-        client.send(kit::http_response("[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:9/live\n",
-                                       {"Content-Type: audio/x-scpls"}));
-    });
+    kit::server lists(kit::sends_a_station_list_once(release));
     for (const int command : {start_button, schedule_button}) {
         SCOPED_TRACE(command);
         release = false;
