@@ -2,6 +2,7 @@
 
 #include "common/core/files.h"
 #include "common/core/paths.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/track_finder.h"
 #include "common/core/utility.h"
@@ -33,7 +34,8 @@ bool is_missing(const list_info& entry) {
 } // namespace
 
 // Marks the list busy. It also keeps the list alive, since a handler of the messages that are dispatched meanwhile may
-// remove it from its player.
+// remove it from its player. A close refused while the list is busy gives up the downloads of the add, those that it
+// would begin later too, so that the add ends soon and the next close can be done.
 class player_playlist::bulk_add {
 public:
     explicit bulk_add(player_playlist& list) : list_(list.shared_from_this()) {
@@ -44,6 +46,8 @@ public:
 
 private:
     std::shared_ptr<player_playlist> list_;
+    const stop_signal::thread_scope until_given_up_{
+        [generation = stop_signal::download_generation()] { return stop_signal::download_generation() != generation; }};
 };
 
 player_playlist::player_playlist(player& owner, std::wstring name)

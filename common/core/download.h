@@ -24,7 +24,8 @@ struct download_request {
 };
 
 // The body. Nothing when the server cannot be reached, answers with an error status, cuts the body short of its
-// length, sends more than the size limit, or when the wait was given up.
+// length, sends more than the size limit, or when the wait was given up; nothing is asked for once the program closes
+// or the thread's stop signal is set.
 VUMO_API std::optional<std::string> download(const download_request& request);
 
 // Waits until `done` is signalled, taking the thread's messages meanwhile if it has windows. False when the program

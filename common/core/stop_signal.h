@@ -13,7 +13,8 @@ namespace stop_signal {
 VUMO_API void close_program();
 VUMO_API bool is_program_closing();
 
-// Ends the waits of `download` that have begun by now, as when the user asks to close while they hold a playlist.
+// Ends the waits of `download` that have begun by now, as when the user asks to close while they hold a playlist. A
+// thread scope that compares `download_generation` gives up the later ones of its work too.
 VUMO_API void give_up_downloads();
 // Changes at every `give_up_downloads`.
 VUMO_API unsigned download_generation();

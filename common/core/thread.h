@@ -5,6 +5,8 @@
 #include "common/core/handles.h"
 #include "common/export.h"
 
+#include <functional>
+
 class VUMO_API thread {
 public:
     thread() = default;
@@ -35,3 +37,8 @@ private:
     unique_handle handle_;
     unsigned id_ = 0;
 };
+
+// Runs `body` on a thread that nobody waits for, and keeps `library`, the caller's own (`this_library()`), loaded until
+// the body and all that it holds are gone: so the thread may outlive the window that started it, and the unloading of
+// the plug-ins as the player closes. False when no thread could be made.
+VUMO_API bool start_keeping_library(HMODULE library, std::function<void()> body);

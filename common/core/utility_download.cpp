@@ -114,7 +114,8 @@ bool wait_taking_messages(HANDLE done, std::chrono::steady_clock::time_point dea
 }
 
 std::optional<std::string> download(const download_request& request) {
-    if (request.url.empty())
+    // Nor does a fetch begin that would be given up at once.
+    if (request.url.empty() || stop_signal::is_program_closing() || stop_signal::is_set())
         return std::nullopt;
     auto job = std::make_shared<fetch>();
     if (!job->done)

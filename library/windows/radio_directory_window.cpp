@@ -54,14 +54,20 @@ radio_directory_window::radio_directory_window(const GUID& scope, const wchar_t*
 radio_directory_window::~radio_directory_window() = default;
 
 void radio_directory_window::play() {
-    std::vector<list_info> tracks = tracks_of_paths(selected_addresses());
-    if (!tracks.empty())
+    std::vector<list_info> tracks;
+    if (fetch_selected(tracks) && !tracks.empty())
         survives([&] { play_tracks(pointers_to(tracks)); });
 }
 
 void radio_directory_window::add_to_playlist() {
-    std::vector<list_info> tracks = tracks_of_paths(selected_addresses());
-    add_tracks_to_playlist(pointers_to(tracks));
+    if (std::vector<list_info> tracks; fetch_selected(tracks))
+        add_tracks_to_playlist(pointers_to(tracks));
+}
+
+// A station's list address is fetched while the window takes its messages.
+bool radio_directory_window::fetch_selected(std::vector<list_info>& tracks) {
+    const std::vector<std::wstring> addresses = selected_addresses();
+    return survives([&] { tracks = tracks_of_paths(addresses); });
 }
 
 bool radio_directory_window::pretranslate_message(MSG* message) {

@@ -72,6 +72,8 @@ private:
     class fetch_thread;
 
     std::vector<std::wstring> selected_addresses() const;
+    // The tracks of the selected stations. False when the window closed meanwhile: the object may then be gone.
+    bool fetch_selected(std::vector<list_info>& tracks);
     void copy_address();
     void keep_as_favorites();
     void finish_fetch();

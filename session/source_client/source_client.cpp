@@ -14,7 +14,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 namespace {
@@ -22,7 +21,6 @@ namespace {
 constexpr std::size_t longest_reply = 4095;
 
 bool network_started = false;
-std::mutex lookup_lock;
 
 const char* const http_types[format_aac_plus + 1] = {"application/ogg", "audio/mpeg",     "audio/aac",  "audio/ac3",
                                                      "audio/mp4",       "audio/musepack", "audio/flac", "audio/aacp"};
@@ -53,31 +51,12 @@ int set_text(source_client& client, std::string& field, const char* value) {
 constexpr tcp_connection::milliseconds connect_timeout{source_connect_timeout_ms};
 constexpr tcp_connection::milliseconds io_timeout{source_io_timeout_ms};
 
-// The address to connect to: a dotted IPv4 address as it is, a name as one look-up at a time finds it.
-std::optional<std::string> numeric_address(const std::string& host) {
-    in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
-        return host;
-    std::lock_guard hold(lookup_lock);
-    addrinfo hints{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-        return std::nullopt;
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    char text[INET_ADDRSTRLEN];
-    if (!inet_ntop(AF_INET, &address, text, sizeof text))
-        return std::nullopt;
-    return text;
-}
-
-// The connection itself waits at most source_connect_timeout_ms, and gives up as soon as `stop` is set; a failed one
-// is closed at once.
+// The look-up of a name and the connection itself each wait at most source_connect_timeout_ms, and give up as soon as
+// `stop` is set; a failed one is closed at once.
 bool connect_to(tcp_connection& connection, const std::string& host, int port,
                 const std::atomic<bool>* stop = nullptr) {
-    const auto address = numeric_address(host);
     // Winsock takes the port in 16 bits.
-    if (address && connection.connect(*address, static_cast<std::uint16_t>(port), connect_timeout, stop))
+    if (connection.connect(host, static_cast<std::uint16_t>(port), connect_timeout, stop))
         return true;
     connection.close();
     return false;

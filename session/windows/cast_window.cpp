@@ -275,6 +275,7 @@ void cast_window::begin_start() {
     starting_ = true;
     start_asked_ = true;
     stop_wanted_ = false;
+    // A login given up by an earlier stop is not this one.
     engine.abandoning = false;
     starter_ = std::thread([window = hwnd] {
         sessions().start();
@@ -310,6 +311,7 @@ void cast_window::on_started() {
     show_buttons(sessions().is_started());
 }
 
+// A login that a server keeps waiting is given up at once; the stop follows when the start has ended.
 void cast_window::stop() {
     if (starting_) {
         stop_wanted_ = true;

@@ -1,6 +1,8 @@
 #include "shared/network/tcp_connection.h"
 
+#include "common/core/handles.h"
 #include "common/core/stop_signal.h"
+#include "common/core/thread.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -9,10 +11,53 @@
 #include <memory>
 #include <utility>
 
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
 namespace {
+
+constexpr DWORD wait_step_ms = 10;
 
 bool would_block() {
     return WSAGetLastError() == WSAEWOULDBLOCK;
+}
+
+// What a look-up's thread shares with the caller, who may have stopped waiting for it.
+struct lookup {
+    std::string host, port;
+    unique_handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::optional<sockaddr_in> address;
+};
+
+// The system's look-up of a name has no time limit of ours and cannot be cut short, so it runs on a thread of its own,
+// which keeps this library loaded, and the caller waits for it only while its patience lasts and its stop is not set.
+std::optional<sockaddr_in> look_up(const std::string& host, int port, std::chrono::milliseconds patience,
+                                   tcp_connection::stop_flag stop) {
+    if (port < 0 || port > 0xFFFF)
+        return std::nullopt;
+    sockaddr_in numeric{.sin_family = AF_INET, .sin_port = htons(static_cast<u_short>(port))};
+    if (inet_pton(AF_INET, host.c_str(), &numeric.sin_addr) == 1)
+        return numeric;
+    auto job = std::make_shared<lookup>();
+    job->host = host;
+    job->port = std::to_string(port);
+    if (!job->done || !start_keeping_library(reinterpret_cast<HMODULE>(&__ImageBase), [job] {
+            WSADATA version;
+            const bool started = WSAStartup(MAKEWORD(2, 2), &version) == 0;
+            const addrinfo wanted{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
+            addrinfo* found = nullptr;
+            if (getaddrinfo(job->host.c_str(), job->port.c_str(), &wanted, &found) == 0 && found) {
+                job->address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+                freeaddrinfo(found);
+            }
+            if (started)
+                WSACleanup();
+            SetEvent(job->done.get());
+        }))
+        return std::nullopt;
+    for (DWORD waited = 0; WaitForSingleObject(job->done.get(), wait_step_ms) != WAIT_OBJECT_0; waited += wait_step_ms)
+        if ((stop && *stop) || stop_signal::is_set() || waited >= patience.count())
+            return std::nullopt;
+    return job->address;
 }
 
 } // namespace
@@ -29,17 +74,15 @@ tcp_connection::~tcp_connection() {
 
 bool tcp_connection::connect(const std::string& host, int port, milliseconds patience, stop_flag stop) {
     close();
-    addrinfo wanted{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &wanted, &found) != 0)
+    const std::optional<sockaddr_in> address = look_up(host, port, patience, stop);
+    if (!address)
         return false;
-    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> address(found, freeaddrinfo);
 
     socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     u_long non_blocking = true;
     if (ioctlsocket(socket_, FIONBIO, &non_blocking) != 0)
         return false;
-    if (::connect(socket_, address->ai_addr, int(address->ai_addrlen)) == 0)
+    if (::connect(socket_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0)
         return true;
     return would_block() && wait_for(readiness::writable, patience, stop);
 }

@@ -22,7 +22,8 @@ public:
     // A call waits in short steps and gives up, as it would when its time is up, once the stop flag that it is given
     // or the thread's `stop_signal` is set.
 
-    // Closes an earlier connection first. The name look-up has only the system's own time limit.
+    // Closes an earlier connection first. A name's look-up takes at most `patience` too, and ends with the stop; the
+    // system's own look-up then goes on by itself until it ends.
     bool connect(const std::string& host, int port, milliseconds patience, stop_flag stop = nullptr);
     // False unless all was sent.
     bool send(std::string_view bytes, milliseconds patience, stop_flag stop = nullptr);

@@ -99,4 +99,17 @@ BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWO
                : write_to_small_disk(file, data, size, written, position);
 }
 
+std::atomic<bool> lookups_may_end = false;
+std::atomic<int> lookups_begun = 0;
+
+int WSAAPI slow_lookup(const char*, const char* port, const addrinfo* hints, addrinfo** found) {
+    // The system's own, since this program's imports may be the ones replaced.
+    static const auto system_lookup = reinterpret_cast<decltype(&getaddrinfo)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ws2_32.dll"), "getaddrinfo")));
+    ++lookups_begun;
+    while (!lookups_may_end)
+        Sleep(10);
+    return system_lookup("127.0.0.1", port, hints, found);
+}
+
 } // namespace kit

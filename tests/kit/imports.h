@@ -1,8 +1,10 @@
 // For standing between a library and a function that it imports.
 #pragma once
 
-#include <windows.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -21,5 +23,11 @@ BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD
 // runtime, through which this program's own files are written too.
 extern std::wstring small_folder;
 BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position);
+
+// A name server that does not answer: `slow_lookup`, put in place of getaddrinfo, counts itself in `lookups_begun` and
+// waits until `lookups_may_end`; it then finds every name at 127.0.0.1.
+extern std::atomic<bool> lookups_may_end;
+extern std::atomic<int> lookups_begun;
+int WSAAPI slow_lookup(const char* host, const char* port, const addrinfo* hints, addrinfo** found);
 
 } // namespace kit

@@ -150,6 +150,16 @@ int server::connection_count() const {
     return state_->connection_count;
 }
 
+std::function<void(connection&)> sends_a_station_list_once(const std::atomic<bool>& release) {
+    return [&release](connection& client) {
+        client.read_request();
+        while (!release)
+            Sleep(10);
+        client.send(http_response("[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:9/live\n",
+                                  {"Content-Type: audio/x-scpls"}));
+    };
+}
+
 std::string http_response(std::string_view body, const std::vector<std::string>& headers, std::string_view status) {
     std::string response = "HTTP/1.0 " + std::string(status) + "\r\n";
     for (const std::string& header : headers)

@@ -1,6 +1,7 @@
 // TCP on loopback: a server that follows a script, and a bare client.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,6 +62,10 @@ private:
 // With its Content-Length. Each header is a line without its end: "Location: /next".
 std::string http_response(std::string_view body, const std::vector<std::string>& headers = {},
                           std::string_view status = "200 OK");
+
+// The script of a server slow to send a list: it reads the request, and answers with one station's list of the form
+// .pls once `release` is set.
+std::function<void(connection&)> sends_a_station_list_once(const std::atomic<bool>& release);
 
 // A port on which nothing listens just now, below the range from which the system hands out ports of its own.
 int free_port();

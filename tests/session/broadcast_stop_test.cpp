@@ -9,6 +9,7 @@
 #include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/server.h"
@@ -21,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -90,6 +92,17 @@ void broadcast_to(int port) {
         s.cast_save = true;
         s.cast.folder = kit::temp_path(L"방송");
         s.cast.file = L"사본";
+    });
+}
+
+// The broadcast goes to an Icecast server there.
+void log_in_at(const std::wstring& address, int port) {
+    settings.edit([&](session_settings& s) {
+        s.cast_server_type = 1;
+        s.cast_address = address;
+        s.cast_port = port;
+        s.cast_password = L"secret";
+        s.cast_mount = L"live";
     });
 }
 
@@ -196,6 +209,79 @@ TEST(broadcast_stop, the_window_stops_at_once_while_the_server_no_longer_reads_a
     const std::string copy = stream_copy();
     EXPECT_GE(copy.size(), 20'000u);
     EXPECT_TRUE(received.starts_with(copy)) << received.size() << " bytes received, " << copy.size() << " copied";
+}
+
+// The server takes the source's login and answers it a letter at a time, never to its end, which would keep the
+// broadcast starting for an hour. Stop gives the login up at once and says only that nothing went on the air, not what
+// the login given up said; a new start logs in afresh.
+TEST(broadcast_stop, stop_gives_up_a_login_that_the_server_keeps_waiting) {
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    std::atomic<int> logins = 0, given_up = 0;
+    kit::server trickling([&](kit::connection& connection) {
+        connection.read_request();
+        ++logins;
+        for (const std::string reply = "HTTP/1.0 200 OK"; connection.send(reply.substr(0, 1));)
+            Sleep(100);
+        ++given_up;
+    });
+    log_in_at(L"127.0.0.1", trickling.port());
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    std::wstring boxes;
+    for (int login = 1; login <= 2; ++login) {
+        SCOPED_TRACE(login);
+        kit::click(kit::point_in(window, 95, 22));
+        bool logging_in = false, ended = false;
+        DWORD took = 0;
+        kit::meanwhile([&] {
+            logging_in = kit::wait_until([&] { return logins == login; });
+            const DWORD stopping = GetTickCount();
+            kit::click(kit::point_in(window, 121, 22));
+            ended = wait_without_boxes(
+                boxes, [&] { return given_up == login; }, 10'000);
+            took = GetTickCount() - stopping;
+            // A text of the login given up would show in a message box at the window's next ticks.
+            Sleep(1000);
+            boxes += close_message_boxes();
+        });
+        ASSERT_TRUE(logging_in);
+        std::printf("measured: the login was given up %lu ms after the stop\n", took);
+        EXPECT_TRUE(ended) << "still logging in 10 s after the stop";
+        EXPECT_LT(took, 2000u);
+        EXPECT_FALSE(sessions().is_started());
+    }
+    const std::wstring nothing_aired = L"송출한 방송이 없습니다: 서버가 접속을 받기 전에 멈췄습니다\n";
+    EXPECT_EQ(boxes, nothing_aired + nothing_aired);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// The server's name is still being looked up as the window goes with the program: the window does not wait for it.
+TEST(broadcast_stop, the_window_goes_at_once_while_the_server_name_is_looked_up) {
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    kit::replace_import(L"broadcast_network_test.exe", L"ws2_32.dll", "getaddrinfo",
+                        reinterpret_cast<void*>(kit::slow_lookup));
+    log_in_at(L"slow.example", kit::free_port());
+    const HWND window = first_component<session_manager>()->open_cast_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::click(kit::point_in(window, 95, 22));
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun > 0; }));
+
+    DWORD took = 0;
+    kit::meanwhile(
+        [&] {
+            const DWORD closing = GetTickCount();
+            DestroyWindow(window); // as the main window takes its owned windows with it
+            took = GetTickCount() - closing;
+        },
+        [&] {
+            (void)kit::wait_until([&] { return !IsWindow(window); }, 10'000);
+            kit::lookups_may_end = true;
+        });
+    std::printf("measured: the window went in %lu ms\n", took);
+    EXPECT_LT(took, 2000u) << "the window waited for the look-up";
 }
 
 TEST(broadcast_stop, a_server_that_reads_gets_the_whole_stream_to_its_end) {

@@ -59,6 +59,7 @@ public:
         const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
         InitCommonControlsEx(&classes);
     }
+    void on_quit() override { ripper_window::let_connections_end(); }
 };
 
 template <void (ripper_window::*Command)()>

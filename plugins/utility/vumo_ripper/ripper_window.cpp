@@ -7,6 +7,7 @@
 #include "common/core/settings_table.h"
 #include "common/core/stop_signal.h"
 #include "common/core/text.h"
+#include "common/core/thread.h"
 #include "common/core/utility.h"
 #include "common/ui/folder_dialog.h"
 #include "contracts/list_info.h"
@@ -18,16 +19,16 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace {
 
 constexpr UINT_PTR save_timer = 1;
 // Posted by a connection's thread when its `open` has ended.
 constexpr UINT msg_connected = WM_APP + 1;
-// The longest that a stop or a close waits for a connection's thread: its waits on the station end at once when it is
-// given up, but a host name being looked up cannot be cut short.
+// The longest that a stop waits for a connection's thread: its waits on the station end at once when it is given up,
+// but a host name being looked up cannot be cut short. The exit waits once for all of them, and less.
 constexpr DWORD longest_wait_for_connection = 2000;
+constexpr DWORD longest_wait_at_exit = 1000;
 constexpr unsigned tick_milliseconds = 200;
 constexpr int stored_entries = 100, recent_kept = 20;
 
@@ -65,6 +66,9 @@ std::wstring duration_since(std::time_t start) {
     return format_wide(L"%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
 }
 
+// The connections' threads that have not ended yet, those of windows that have gone too.
+std::atomic<int> connections_running = 0;
+
 std::int64_t size_of(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
@@ -74,23 +78,17 @@ std::int64_t size_of(const std::wstring& path) {
 
 } // namespace
 
-// One station's `open`, on a thread of its own. The window takes the ripper when the thread has posted that it is done;
-// one that is given up is left to its thread, which then closes it and sends the window nothing.
+// One station's `open`, on a thread of its own, which keeps this library loaded while it runs. The window takes the
+// ripper when the thread has posted that it is done; one that is given up is left to its thread, which then closes it
+// and sends the window nothing.
 struct ripper_window::connect_attempt {
     std::atomic<bool> given_up = false;
     std::unique_ptr<stream_ripper> ripper = std::make_unique<stream_ripper>();
     rip_result result = rip_result::no_connection;
-    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread worker;
+    unique_handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::mutex mutex; // over the two below
     bool finished = false;
     bool left_alone = false; // the window went on without the thread, which then ends the ripper itself
-
-    ~connect_attempt() {
-        if (worker.joinable())
-            worker.detach();
-        CloseHandle(done);
-    }
 };
 
 ripper_window::ripper_window(std::wstring initial_url, std::wstring schedule_id)
@@ -119,16 +117,19 @@ ripper_window* ripper_window::find(const std::wstring& schedule_id) {
     return nullptr;
 }
 
+// A start may close the window, which then takes its object with it.
 void ripper_window::start_scheduled(const std::wstring& schedule_id) {
     if (ripper_window* window = find(schedule_id)) {
+        const HWND shown = window->hwnd;
         if (!window->saving_)
             window->start();
-        SetForegroundWindow(window->hwnd);
+        SetForegroundWindow(shown);
         return;
     }
     if (ripper_window* window = create_window(L"", schedule_id)) {
+        const HWND shown = window->hwnd;
         window->start();
-        ShowWindow(window->hwnd, SW_MINIMIZE);
+        ShowWindow(shown, SW_MINIMIZE);
     }
 }
 
@@ -205,8 +206,12 @@ bool ripper_window::check_fields() {
         return refuse(L"주소를 입력하세요");
     if (!starts_with_ignoring_case(url, L"http://"))
         return refuse(L"지원하지 않는 프로토콜입니다.(HTTP 지원)");
+    // A list address is fetched while the window takes its messages, and a close meanwhile ends the command.
     std::vector<list_info> entries;
-    if (!core::add_file(url.c_str(), entries))
+    bool found = false;
+    if (!survives([&] { found = core::add_file(url.c_str(), entries); }))
+        return false;
+    if (!found)
         return refuse(L"주소가 잘못 되었습니다");
     for (const list_info& entry : entries)
         urls_.push_back(entry.path);
@@ -261,8 +266,8 @@ void ripper_window::stop() {
 
 // A connection still being made is given up first. An empty file of a connection that brought nothing is no saving: it
 // goes, and the count stays as it was.
-void ripper_window::close_ripper() {
-    end_connect();
+void ripper_window::close_ripper(bool window_stays) {
+    end_connect(window_stays);
     if (!ripper_)
         return;
     ripper_->close();
@@ -282,8 +287,10 @@ void ripper_window::next_address() {
 
 void ripper_window::begin_connect() {
     auto attempt = std::make_shared<connect_attempt>();
-    attempt->worker =
-        std::thread([attempt, hwnd = hwnd, url = urls_[url_index_], target = target_base_, metadata = want_metadata_] {
+    ++connections_running;
+    const bool started =
+        start_keeping_library(this_library(), [attempt, hwnd = hwnd, url = urls_[url_index_], target = target_base_,
+                                               metadata = want_metadata_]() mutable {
             {
                 const stop_signal::thread_scope until_given_up([&] { return attempt->given_up.load(); });
                 attempt->result = attempt->ripper->open(url, target, metadata);
@@ -296,33 +303,43 @@ void ripper_window::begin_connect() {
                 if (!attempt->given_up)
                     PostMessageW(hwnd, msg_connected, 0, 0);
             }
-            SetEvent(attempt->done);
+            SetEvent(attempt->done.get());
             if (left_alone) {
                 attempt->ripper->close();
                 if (const std::wstring& path = attempt->ripper->target_path(); !path.empty() && size_of(path) == 0)
                     DeleteFileW(path.c_str());
             }
+            attempt.reset();
+            --connections_running;
         });
+    if (!started) {
+        --connections_running;
+        attempt->finished = true; // as a connection that failed
+        PostMessageW(hwnd, msg_connected, 0, 0);
+    }
     connecting_ = std::move(attempt);
 }
 
-// Gives up a connection being made, and takes what it made if its thread ends in time.
-void ripper_window::end_connect() {
+// Gives up a connection being made. While the window stays, its thread is waited for, and what it made is taken if
+// it ends in time; otherwise the thread ends the ripper itself.
+void ripper_window::end_connect(bool window_stays) {
     if (!connecting_)
         return;
     const std::shared_ptr<connect_attempt> attempt = std::exchange(connecting_, nullptr);
     attempt->given_up = true;
-    WaitForSingleObject(attempt->done, longest_wait_for_connection);
+    if (window_stays)
+        WaitForSingleObject(attempt->done.get(), longest_wait_for_connection);
     {
         const std::lock_guard lock(attempt->mutex);
         attempt->left_alone = !attempt->finished;
     }
-    if (attempt->left_alone) {
-        attempt->worker.detach();
-        return;
-    }
-    attempt->worker.join();
-    ripper_ = std::move(attempt->ripper);
+    if (!attempt->left_alone)
+        ripper_ = std::move(attempt->ripper);
+}
+
+void ripper_window::let_connections_end() {
+    for (const DWORD start = GetTickCount(); connections_running > 0 && GetTickCount() - start < longest_wait_at_exit;)
+        Sleep(10);
 }
 
 void ripper_window::on_connected() {
@@ -331,7 +348,6 @@ void ripper_window::on_connected() {
     if (const std::lock_guard lock(connecting_->mutex); !connecting_->finished)
         return;
     const std::shared_ptr<connect_attempt> attempt = std::exchange(connecting_, nullptr);
-    attempt->worker.join();
     ripper_ = std::move(attempt->ripper);
     switch (attempt->result) {
     case rip_result::started:
@@ -486,7 +502,7 @@ void ripper_window::on_cancel() {
         MessageBoxW(hwnd, L"현재 방송을 저장하고 있습니다\n종료하겠습니까?", product_name, MB_YESNO) != IDYES)
         return;
     KillTimer(hwnd, save_timer);
-    close_ripper();
+    close_ripper(false);
     close();
 }
 
@@ -496,7 +512,7 @@ LRESULT ripper_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
     }
     if (message == WM_DESTROY) {
-        close_ripper();
+        close_ripper(false);
         store_settings();
     }
     return framed_dialog::dialog_proc(message, wparam, lparam);

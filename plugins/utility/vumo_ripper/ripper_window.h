@@ -26,6 +26,10 @@ public:
     static bool stop_scheduled(const std::wstring& schedule_id, bool close_window);
     // The window that has the focus, or null.
     static ripper_window* active_one();
+    // As the player closes, once its windows have gone: one short wait for all the connections given up, in which
+    // they close what they made. A connection still looking up its station's host name may stay longer, and keeps the
+    // library loaded until it ends.
+    static void let_connections_end();
 
     void choose_folder();
     void show_help();
@@ -36,6 +40,8 @@ private:
     static ripper_window* find(const std::wstring& schedule_id);
     static ripper_window* create_window(const std::wstring& initial_url, const std::wstring& schedule_id);
 
+    // False when a field is refused, or when the window closed while a list address was fetched: the object may then
+    // be gone, and the caller must not touch it.
     bool check_fields();
     void put_on_schedule();
     struct ripper_schedule_entry entry_of_fields() const;
@@ -46,14 +52,15 @@ private:
     void on_cancel() override;
     LRESULT dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
+    // False as `check_fields` is.
     bool start();
     void stop();
     void tick();
     void begin_connect();
     void on_connected();
-    void end_connect();
+    void end_connect(bool window_stays);
     void next_address();
-    void close_ripper();
+    void close_ripper(bool window_stays = true);
     void set_saving(bool saving);
     void set_status(const std::wstring& text);
     void load_settings();

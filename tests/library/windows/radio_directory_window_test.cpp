@@ -408,6 +408,33 @@ TEST_F(radio_directories, a_window_closed_during_its_fetch_takes_no_more_actions
     DestroyWindow(helper);
 }
 
+// Play and add fetch a station's list address while the window takes its messages. A close that comes meanwhile ends
+// the command once the list has come: nothing reaches the player, and the window is not touched.
+TEST_F(radio_directories, a_close_while_a_station_list_is_fetched_ends_the_command) {
+    std::atomic<bool> release = false;
+    kit::server lists(kit::sends_a_station_list_once(release));
+    directory.answer("/yp.xml", "<directory><entry><server_name>List FM</server_name><listen_url>" +
+                                    to_utf8(lists.url(L"/station.pls")) + "</listen_url></entry></directory>");
+    set_address(L"icecast_directory", directory.server.url(L"/yp.xml"));
+    for (const int command : {IDC_RADIO_PLAY, IDC_RADIO_ADD}) {
+        SCOPED_TRACE(command);
+        release = false;
+        directory.take_requests();
+        const HWND window = open_directory(L"아이스캐스트", L"Icecast", directory);
+        select_rows(GetDlgItem(window, IDC_RADIO_STATIONS), {0});
+        const int asked = lists.connection_count();
+        kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, command, 0); },
+                       [&] {
+                           ASSERT_TRUE(kit::wait_until([&] { return lists.connection_count() > asked; }));
+                           PostMessageW(window, WM_CLOSE, 0, 0);
+                           ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+                           release = true;
+                       });
+        EXPECT_EQ(paths_in(program.list()), texts{});
+        EXPECT_FALSE(program.player().is_playing());
+    }
+}
+
 TEST(radio_and_bind_folders, a_kept_station_and_a_bound_folder_play_again_after_a_restart) {
     library_files files;
     directory_server directory;

@@ -3,13 +3,17 @@
 
 #include "common/core/text.h"
 #include "contracts/skin_ids.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/process.h"
 #include "tests/kit/server.h"
 #include "tests/plugins/input/http/icy_block.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -183,6 +187,29 @@ TEST(main_window, answers_and_exits_while_a_list_address_never_comes) {
     }
 }
 
+// A list of list addresses, none of which ever comes. The close that gives the first up gives up the rest of the add
+// with it: the add ends soon, and the next close ends the program.
+TEST(main_window, exits_while_a_list_of_slow_list_addresses_is_added) {
+    kit::server never(sends_then_falls_silent(""));
+    std::string listed;
+    for (int each = 1; each <= 5; ++each)
+        listed += to_utf8(never.url(L"/" + std::to_wstring(each) + L".pls")) + "\n";
+    kit::server lists([&](kit::connection& client) {
+        client.read_request();
+        client.send(kit::http_response(listed, {"Content-Type: audio/x-mpegurl"}));
+    });
+    kit::process program = kit::start_player({lists.url(L"/stations.m3u")});
+    const HWND main = kit::wait_for_window(main_class);
+    ASSERT_TRUE(kit::wait_until([&] { return never.connection_count() > 0; }));
+
+    EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+              L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+    // The add has ended when its first address, no list after all, plays as a station.
+    EXPECT_TRUE(wait_for_title(main, never.url(L"/1.pls")));
+    std::printf("measured: the exit took %.3f s, after %d of the 5 lists were asked for\n",
+                seconds_to_exit(program, main), never.connection_count());
+}
+
 // A station that accepts and then says nothing, or sends its head and then nothing, as the player closes.
 TEST(main_window, exits_at_once_while_a_station_connects_and_asks_nothing_more) {
     for (const char* sent : {"", "ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n"}) {
@@ -199,6 +226,37 @@ TEST(main_window, exits_at_once_while_a_station_connects_and_asks_nothing_more) 
         std::printf("measured: the next start answered after %.3f s\n", seconds_since(starting));
         seconds_to_exit(next, next_main);
     }
+}
+
+// The station's host name takes long to look up: neither Stop nor the exit waits for the look-up, which is left to end
+// by itself.
+TEST(main_window, stops_and_exits_while_a_station_name_is_looked_up) {
+    std::atomic<bool> measured = false;
+    std::thread releaser([&] {
+        (void)kit::wait_until([&] { return measured.load(); }, 10'000);
+        kit::lookups_may_end = true;
+    });
+    std::optional<running_window> window(std::in_place);
+    kit::replace_import(L"vumo_stream_http.dll", L"ws2_32.dll", "getaddrinfo",
+                        reinterpret_cast<void*>(kit::slow_lookup));
+    window->add_record(L"http://slow.example/live");
+
+    window->press(main_control::play);
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun == 1; }));
+    const DWORD stopping = GetTickCount();
+    window->press(main_control::stop);
+    EXPECT_TRUE(kit::wait_until([&] { return !window->player().is_playing(); }));
+    const DWORD stop_took = GetTickCount() - stopping;
+    window->press(main_control::play);
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun == 2; }));
+    const DWORD closing = GetTickCount();
+    window.reset();
+    const DWORD exit_took = GetTickCount() - closing;
+    measured = true;
+    releaser.join();
+    std::printf("measured: the stop took %lu ms, the exit %lu ms\n", stop_took, exit_took);
+    EXPECT_LT(stop_took, 500u);
+    EXPECT_LT(exit_took, 2000u);
 }
 
 // The station ends the connection in the middle of its stream; the row says so.

@@ -12,6 +12,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/icecast.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -41,7 +43,7 @@ public:
 static_component_registrar<saved_counter> counter;
 
 constexpr int url_box = IDC_URL, folder_box = IDC_FOLDER, name_edit = IDC_FILE_NAME, start_button = IDC_START,
-              stop_button = IDC_STOP, status_text = IDC_STATUS, retry_box = IDC_RETRY;
+              stop_button = IDC_STOP, status_text = IDC_STATUS, retry_box = IDC_RETRY, schedule_button = IDC_SCHEDULE;
 
 std::string raw_mp3(double seconds) {
     return kit::read_file(
@@ -239,6 +241,60 @@ TEST_F(ripper_window, answers_while_a_station_keeps_it_connecting_and_gives_the_
     }
 }
 
+// Start and the schedule button fetch a list address while the window takes its messages. A close that comes
+// meanwhile ends the command once the list has come, without touching the window: no complaint, no dialog.
+TEST_F(ripper_window, a_close_while_a_list_address_is_fetched_ends_the_command) {
+    std::atomic<bool> release = false;
+    kit::server lists(kit::sends_a_station_list_once(release));
+    for (const int command : {start_button, schedule_button}) {
+        SCOPED_TRACE(command);
+        release = false;
+        const HWND window = open(lists.url(L"/station.pls"), L"목록");
+        const int asked = lists.connection_count();
+        std::atomic<bool> returned = false;
+        std::vector<std::wstring> shown;
+        kit::meanwhile(
+            [&] {
+                SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+                returned = true;
+            },
+            [&] {
+                ASSERT_TRUE(kit::wait_until([&] { return lists.connection_count() > asked; }));
+                PostMessageW(window, WM_CLOSE, 0, 0);
+                ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+                release = true;
+                ASSERT_TRUE(kit::wait_until([&] {
+                    for (HWND each : kit::visible_windows(GetCurrentProcessId())) {
+                        shown.push_back(kit::title_of(each) + L": " + window_text(GetDlgItem(each, 0xFFFF)));
+                        PostMessageW(each, WM_COMMAND, IDCANCEL, 0);
+                        PostMessageW(each, WM_CLOSE, 0, 0);
+                    }
+                    return returned.load();
+                }));
+            });
+        EXPECT_EQ(shown, std::vector<std::wstring>{});
+    }
+}
+
+// The station's host name takes long to look up: the window answers meanwhile, and Stop gives the connection up at
+// once rather than wait for the look-up.
+TEST_F(ripper_window, a_stop_does_not_wait_for_the_look_up_of_the_station) {
+    kit::replace_import(L"vumo_ripper.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(kit::slow_lookup));
+    const HWND window = open(L"http://slow.example/live", L"이름");
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun > 0; }));
+    DWORD_PTR result;
+    EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result));
+
+    const DWORD stopping = GetTickCount();
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(stop_button, BN_CLICKED), 0);
+    const DWORD took = GetTickCount() - stopping;
+    std::printf("measured: the stop took %lu ms\n", took);
+    EXPECT_LT(took, 1000u) << "the stop waited for the look-up";
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
+    kit::lookups_may_end = true;
+}
+
 TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_at_its_end) {
     const std::string audio = raw_mp3(1.0);
     kit::server station([&](kit::connection& client) {
@@ -345,4 +401,43 @@ TEST_F(ripper_window, closes_with_its_folder_browser_open) {
                    });
     EXPECT_FALSE(IsWindow(browser));
     EXPECT_EQ(kit::visible_windows(GetCurrentProcessId()).size(), 0u);
+}
+
+// Windows whose stations are still being looked up as the program closes: the windows go at once, the exit waits
+// for the look-ups once and briefly, and the connections that outlive it keep their library until they have ended.
+TEST(ripper_exit, does_not_wait_for_each_station_being_looked_up_and_outlives_the_unloading) {
+    std::optional<kit::loaded_libraries> libraries(std::in_place, kit::stage::started);
+    kit::replace_import(L"vumo_ripper.dll", L"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(kit::slow_lookup));
+    constexpr int windows = 3;
+    std::vector<HWND> opened;
+    for (int each = 0; each < windows; ++each) {
+        for (auto group : components<menu_group>())
+            if (group->get_name() == std::wstring_view(L"Ripper") &&
+                group->get_menu_position() == menu_position::file_tools)
+                group->execute(0, {});
+        const HWND window = kit::wait_for_window([&](HWND shown) {
+            return kit::title_of(shown) == L"음악방송 저장" && std::ranges::count(opened, shown) == 0;
+        });
+        opened.push_back(window);
+        SetWindowTextW(GetDlgItem(window, url_box), L"http://slow.example/live");
+        SetWindowTextW(GetDlgItem(window, folder_box), kit::temp_path(L"저장").c_str());
+        SetWindowTextW(GetDlgItem(window, name_edit), (L"방송" + std::to_wstring(each)).c_str());
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+    }
+    ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun == windows; }));
+
+    const DWORD closing = GetTickCount();
+    stop_signal::close_program();
+    for (HWND window : opened)
+        DestroyWindow(window); // as the main window takes its owned windows with it
+    const DWORD windows_took = GetTickCount() - closing;
+    libraries.reset();
+    const DWORD exit_took = GetTickCount() - closing;
+    std::printf("measured: the windows went in %lu ms, and the exit took %lu ms\n", windows_took, exit_took);
+    EXPECT_LT(exit_took, 2000u);
+    EXPECT_TRUE(GetModuleHandleW(L"vumo_ripper.dll")) << "the connections still looking up keep their library";
+
+    kit::lookups_may_end = true;
+    EXPECT_TRUE(kit::wait_until([] { return GetModuleHandleW(L"vumo_ripper.dll") == nullptr; }));
+    EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
 }
