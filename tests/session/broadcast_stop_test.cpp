@@ -238,8 +238,12 @@ TEST(broadcast_stop, stop_gives_up_a_login_that_the_server_keeps_waiting) {
             logging_in = kit::wait_until([&] { return logins == login; });
             const DWORD stopping = GetTickCount();
             kit::click(kit::point_in(window, 121, 22));
-            ended = wait_without_boxes(
-                boxes, [&] { return given_up == login; }, 10'000);
+            ended = kit::wait_until(
+                [&] {
+                    boxes += close_message_boxes();
+                    return given_up == login;
+                },
+                10'000);
             took = GetTickCount() - stopping;
             // A text of the login given up would show in a message box at the window's next ticks.
             Sleep(1000);
