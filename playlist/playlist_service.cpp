@@ -10,6 +10,9 @@
 #include "playlist/player.h"
 #include "playlist/player_playlist.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 // Below this number the stored playlists may have holes; from it on, the first unused number ends them.
@@ -56,6 +59,13 @@ stored_playlist stored_playlist_at(int number) {
     return list;
 }
 
+// A damaged settings file can hold an id with a character that no file name may hold, so no file can hold its list.
+bool names_a_file(std::wstring_view id) {
+    return std::ranges::none_of(id, [](wchar_t character) {
+        return character < L' ' || std::wstring_view(L"<>:\"/\\|?*").find(character) != std::wstring_view::npos;
+    });
+}
+
 bool may_be_stored(int number) {
     return number < numbers_always_read || !stored_playlist_at(number).id.empty();
 }
@@ -96,8 +106,12 @@ void playlist_service::on_init() {
     for (int number = 0; may_be_stored(number); ++number) {
         const stored_playlist list = stored_playlist_at(number);
         // An exit that was cut short while it renumbered the lists can leave an id twice.
-        if (!list.id.empty() && !main_.find_playlist(list.id.c_str()))
+        if (list.id.empty() || main_.find_playlist(list.id.c_str()))
+            continue;
+        if (names_a_file(list.id))
             main_.add_stored_playlist(list.id, list.name);
+        else
+            main_.add_playlist(list.name.c_str(), false);
     }
     if (main_.playlist_count() == 0)
         main_.add_playlist(default_playlist_name, false);

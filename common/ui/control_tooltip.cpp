@@ -2,25 +2,69 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A window of its own for each control made a dialog of two dozen buttons take a fifth of a second more to open.
+struct shared_tooltip {
+    HWND root;
+    HWND window;
+    int tools;
+};
+
+thread_local std::vector<shared_tooltip> shared_tooltips;
+
+HWND tooltip_for(HWND control) {
+    // A tooltip goes with the window that owns it.
+    std::erase_if(shared_tooltips, [](const shared_tooltip& shared) { return !IsWindow(shared.window); });
+    const HWND root = GetAncestor(control, GA_ROOT);
+    for (shared_tooltip& shared : shared_tooltips)
+        if (shared.root == root) {
+            ++shared.tools;
+            return shared.window;
+        }
+    const HWND window =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, nullptr, nullptr);
+    if (window)
+        shared_tooltips.push_back({root, window, 1});
+    return window;
+}
+
+void let_go_of(HWND window) {
+    const auto found = std::ranges::find(shared_tooltips, window, &shared_tooltip::window);
+    if (found == shared_tooltips.end() || --found->tools > 0)
+        return;
+    // Windows destroys an owned window before its owner's children, so the tooltip may be gone already.
+    if (IsWindow(window))
+        DestroyWindow(window);
+    shared_tooltips.erase(found);
+}
+
+TOOLINFOW tool_of(HWND control, wchar_t* text) {
+    // This size is the largest that both generations of the common controls accept.
+    return {.cbSize = TTTOOLINFOW_V2_SIZE,
+            .uFlags = TTF_IDISHWND,
+            .hwnd = control,
+            .uId = reinterpret_cast<UINT_PTR>(control),
+            .lpszText = text};
+}
+
+} // namespace
+
 control_tooltip::~control_tooltip() {
     clear();
 }
 
 void control_tooltip::set_text(HWND control, std::wstring text) {
     text_ = std::move(text);
-
-    // This size is the largest that both generations of the common controls accept.
-    TOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE,
-                   .uFlags = TTF_IDISHWND,
-                   .hwnd = control,
-                   .uId = reinterpret_cast<UINT_PTR>(control),
-                   .lpszText = text_.data()};
+    TOOLINFOW tool = tool_of(control, text_.data());
     if (window_) {
         SendMessageW(window_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    } else if (!text_.empty()) {
-        window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr, nullptr,
-                                  nullptr);
+    } else if (!text_.empty() && (window_ = tooltip_for(control))) {
+        control_ = control;
         SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
@@ -32,9 +76,12 @@ void control_tooltip::relay_mouse_move(HWND control, WPARAM wparam, LPARAM lpara
 }
 
 void control_tooltip::clear() {
-    // Windows destroys an owned window before its owner's children, so the tooltip may be gone already.
-    if (IsWindow(window_))
-        DestroyWindow(window_);
-    window_ = nullptr;
+    if (window_) {
+        TOOLINFOW tool = tool_of(control_, nullptr);
+        if (IsWindow(window_))
+            SendMessageW(window_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        let_go_of(window_);
+    }
+    window_ = control_ = nullptr;
     text_.clear();
 }

@@ -6,7 +6,8 @@
 
 #include "common/export.h"
 
-// The tooltip that covers one whole control. Its window is made when it first has something to say.
+// The tooltip that covers one whole control. The controls of one top-level window share a tooltip window, which is made
+// when the first of them has something to say and goes with the last; the window's thread owns them all.
 class VUMO_API control_tooltip {
 public:
     control_tooltip() = default;
@@ -24,5 +25,6 @@ public:
 
 private:
     HWND window_ = nullptr;
+    HWND control_ = nullptr;
     std::wstring text_;
 };

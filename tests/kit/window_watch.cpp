@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <psapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <mutex>
@@ -52,21 +52,16 @@ struct module_range {
     ULONG_PTR base, end;
 };
 
+// One snapshot reads the process's list of modules once; asking psapi module by module walks it again for each.
 std::vector<module_range> modules_of(HANDLE process) {
-    std::vector<HMODULE> modules(1024);
-    DWORD bytes = 0;
-    if (!EnumProcessModules(process, modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &bytes))
-        return {};
-    modules.resize(bytes / sizeof(HMODULE));
+    const unique_handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetProcessId(process)));
     std::vector<module_range> ranges;
-    for (HMODULE module : modules) {
-        MODULEINFO info{};
-        wchar_t name[MAX_PATH] = {};
-        if (GetModuleInformation(process, module, &info, sizeof info) &&
-            GetModuleBaseNameW(process, module, name, MAX_PATH)) {
-            const auto base = reinterpret_cast<ULONG_PTR>(info.lpBaseOfDll);
-            ranges.push_back({to_utf8(name), base, base + info.SizeOfImage});
-        }
+    MODULEENTRY32W module{.dwSize = sizeof module};
+    if (snapshot.get() == INVALID_HANDLE_VALUE)
+        return ranges;
+    for (bool more = Module32FirstW(snapshot.get(), &module); more; more = Module32NextW(snapshot.get(), &module)) {
+        const auto base = reinterpret_cast<ULONG_PTR>(module.modBaseAddr);
+        ranges.push_back({to_utf8(module.szModule), base, base + module.modBaseSize});
     }
     return ranges;
 }
@@ -102,14 +97,14 @@ std::string frame_line(const std::vector<module_range>& modules, ULONG_PTR addre
 }
 
 // The thread stands still while its stack is read, and may hold the heap's lock then: nothing is allocated meanwhile.
-// Without a table of how each function unwinds, every stored address that follows a call counts as a frame: a few
-// of them may be stale.
-std::string frames_of(HANDLE process, DWORD thread_id) {
+// Only the stack is read here; finding its frames asks the server about the process thousands of times, and waits for
+// the thread to answer first, so that it neither slows the thread down nor counts in the time that it took no message.
+std::optional<std::vector<ULONG_PTR>> stack_of(HANDLE process, DWORD thread_id) {
     const unique_handle thread(
         OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE, thread_id));
     std::vector<ULONG_PTR> stack(most_stack_bytes / sizeof(ULONG_PTR));
     if (!thread || SuspendThread(thread.get()) == DWORD(-1))
-        return "  (its stack cannot be read)\n";
+        return std::nullopt;
     CONTEXT context{.ContextFlags = CONTEXT_FULL};
     SIZE_T read = 0;
     if (GetThreadContext(thread.get(), &context)) {
@@ -129,13 +124,20 @@ std::string frames_of(HANDLE process, DWORD thread_id) {
     }
     ResumeThread(thread.get());
     stack.resize(1 + read / sizeof(ULONG_PTR));
+    return stack;
+}
 
+// Without a table of how each function unwinds, every stored address that follows a call counts as a frame: a few
+// of them may be stale.
+std::string frames_in(HANDLE process, const std::optional<std::vector<ULONG_PTR>>& stack) {
+    if (!stack)
+        return "  (its stack cannot be read)\n";
     const std::vector<module_range> modules = modules_of(process);
     std::string frames;
     int count = 0;
-    for (size_t index = 0; index < stack.size() && count < most_frames; ++index) {
-        std::string line = frame_line(modules, stack[index]);
-        if (!line.empty() && (index == 0 || follows_a_call(process, stack[index]))) {
+    for (size_t index = 0; index < stack->size() && count < most_frames; ++index) {
+        std::string line = frame_line(modules, (*stack)[index]);
+        if (!line.empty() && (index == 0 || follows_a_call(process, (*stack)[index]))) {
             frames += line;
             ++count;
         }
@@ -185,7 +187,7 @@ void window_watch::watch() {
         const DWORD thread_id = GetWindowThreadProcessId(*watched, nullptr);
         if (is_this_process_ && !is_dispatching(thread_id))
             continue;
-        const std::string frames = frames_of(process_, thread_id);
+        const auto stack = stack_of(process_, thread_id);
         while (!stopping_ && IsWindow(*watched) &&
                !SendMessageTimeoutW(*watched, WM_NULL, 0, 0, SMTO_NORMAL, longest_window_wait_ms, &result) &&
                GetLastError() == ERROR_TIMEOUT) {
@@ -193,7 +195,8 @@ void window_watch::watch() {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f", double(GetTickCount64() - sent) / 1000);
         const std::string report = "the main window's thread took no message for " + std::string(seconds) + " s" +
-                                   (stopping_ ? " (and none until the watch ended)" : "") + "; it was at:\n" + frames;
+                                   (stopping_ ? " (and none until the watch ended)" : "") + "; it was at:\n" +
+                                   frames_in(process_, stack);
         // The window is hidden before it is destroyed, so nobody waits on it while the program saves and ends; how long
         // the end takes is for the tests of the exit to judge.
         if (!stopping_ && !IsWindow(*watched)) {

@@ -186,6 +186,20 @@ TEST(persistence, a_list_that_cannot_be_read_or_written_keeps_its_file_and_the_u
     EXPECT_EQ(boxes.seen[1], L"재생 목록을 저장하지 못했습니다\n\n다음 재생 목록은 저장하지 못했습니다:\n\nA");
 }
 
+TEST(persistence, a_list_whose_damaged_id_names_no_file_keeps_its_name_under_a_new_id) {
+    settings().write(L"playlist0", L"{C54554E5-37BC\x02");
+    settings().write(L"playlist_name0", L"운동");
+    message_boxes boxes;
+    {
+        run program(started);
+        add_tracks(active_list(), L"ab");
+    }
+    EXPECT_THAT(boxes.seen, testing::IsEmpty());
+    run program(started);
+    EXPECT_EQ(list_names(), texts{L"운동"});
+    EXPECT_EQ(titles_of(active_list().get_entries()), L"ab");
+}
+
 TEST(playlist_menus, switch_the_list_on_show_and_send_rows_to_other_lists) {
     store_list(0, L"A", "ab");
     store_list(1, L"B", "c");

@@ -1,3 +1,4 @@
+#include "common/core/text.h"
 #include "common/ui/bitmap_scroll.h"
 #include "common/ui/bitmap_slider.h"
 #include "common/ui/bitmap_sliderx.h"
@@ -133,4 +134,42 @@ TEST_F(sliders, show_their_value_in_a_tip_under_the_pointer) {
     ASSERT_TRUE(kit::wait_until([] { return kit::shown_tip_text().has_value(); }));
     kit::screenshot(L"slider_tip");
     EXPECT_EQ(kit::shown_tip_text(), L"4000 Hz");
+}
+
+// The tooltip window of the window's thread that holds a tip for the control.
+HWND tooltip_of(HWND control) {
+    struct search {
+        HWND control;
+        HWND found = nullptr;
+    } wanted{control};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND each, LPARAM context) CALLBACK -> BOOL {
+            auto& wanted = *reinterpret_cast<search*>(context);
+            TOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE,
+                           .uFlags = TTF_IDISHWND,
+                           .hwnd = wanted.control,
+                           .uId = reinterpret_cast<UINT_PTR>(wanted.control)};
+            if (kit::class_of(each) == TOOLTIPS_CLASSW && SendMessageW(each, TTM_GETTOOLINFOW, 0, LPARAM(&tool)))
+                wanted.found = each;
+            return !wanted.found;
+        },
+        LPARAM(&wanted));
+    return wanted.found;
+}
+
+// A tooltip window for each control cost a dialog of two dozen buttons a fifth of a second to open.
+TEST_F(gallery_test, controls_share_one_tooltip_window_and_each_shows_its_own_tip) {
+    const HWND shared = tooltip_of(window.item(IDC_SLIDER));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(tooltip_of(window.item(IDC_BUTTON)), shared);
+    EXPECT_EQ(tooltip_of(window.item(IDC_OTHER_BUTTON)), shared);
+
+    for (const auto& [control, tip] :
+         {std::pair{IDC_SLIDER, L"4000 Hz"}, {IDC_BUTTON, L"위로"}, {IDC_OTHER_BUTTON, L"아래로"}}) {
+        kit::move_mouse(kit::centre_of(window.item(IDC_LABEL)));
+        ASSERT_TRUE(kit::wait_until([] { return !kit::shown_tip_text(); }));
+        kit::move_mouse(kit::centre_of(window.item(control)));
+        EXPECT_TRUE(kit::wait_until([&] { return kit::shown_tip_text() == tip; })) << to_utf8(tip);
+    }
 }
