@@ -105,7 +105,7 @@ bool is_year(const known_field& field) {
 void remove_frames(id3v2_tag& tag, const known_field& field) {
     std::erase_if(tag.frames, [&](const id3v2_frame& frame) {
         return frame_holds_field(frame, tag.version, field) ||
-               (is_year(field) && tag.version == 3 && std::ranges::count(id3v23_date_frame_ids, frame.id) > 0);
+               (is_year(field) && std::ranges::count(date_frame_ids, frame.id) > 0);
     });
 }
 
@@ -116,19 +116,23 @@ void add_frames(id3v2_tag& tag, const known_field& field, const std::wstring& te
         tag.frames.push_back(make_id3v2_frame({field.name, field.text, "TDAT"}, date->day_and_month, tag.version));
 }
 
+// Only the fields that differ from what the file showed are written, into every tag that holds them; the rest of each
+// tag stays as it is. A new ID3v1 tag takes every field.
 void set_fields(tagged_file& file, const id3v2_fields& fields) {
     const id3v2_fields stored = read_id3v2_fields(file.id3v2);
     // An APE tag that ends the file stays last: readers that find an ID3v1 tag behind it take its bytes for audio.
     const bool writes_id3v1 = !file.ape || !file.stored_id3v1.empty();
+    const bool is_new_id3v1 = file.stored_id3v1.empty();
     for (const known_field& field : known_fields) {
         const std::wstring& text = fields.*field.text;
-        if (text.empty() && (file.shown.*field.text).empty())
+        const bool changed = text != file.shown.*field.text;
+        if (text.empty() && !changed)
             continue;
-        if (writes_id3v1)
+        if (writes_id3v1 && (changed || is_new_id3v1))
             file.id3v1.set_item(field.name, to_utf8(text));
-        if (file.ape && text != file.shown.*field.text)
+        if (file.ape && changed)
             file.ape_items.set_item(field.name, to_utf8(text));
-        if (text == stored.*field.text)
+        if (!changed || text == stored.*field.text)
             continue;
         remove_frames(file.id3v2, field);
         if (!text.empty())

@@ -218,7 +218,7 @@ TEST_F(id3v2, removal_keeps_the_cover_and_foreign_frames) {
 
     ASSERT_TRUE(remove(file));
 
-    EXPECT_EQ(frames(file), "4\nAPIC image/jpeg True\nTCOM 3 =작곡가\nTXXX 3 MOOD=맑음");
+    EXPECT_EQ(frames(file), "4\nAPIC image/jpeg True\nCOMM 3 normalisation=0001\nTCOM 3 =작곡가\nTXXX 3 MOOD=맑음");
     EXPECT_EQ(mutagen(file, "print(ParseID3v1(open(path, 'rb').read()[-128:]))"), "None");
 }
 
@@ -392,6 +392,51 @@ TEST_F(id3v2, editing_keeps_the_bytes_of_the_other_id3v1_fields) {
     ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Year", "2020"}}));
 
     EXPECT_THAT(kit::read_file(file), testing::EndsWith(audio + id3v1.replace(93, 4, "2020")));
+}
+
+// As other programs write version 3: the date in version 4's frame, a genre by its number, and a comment of their own
+// before the plain one, which an ID3v1 tag beside holds.
+TEST_F(id3v2, reads_frames_as_other_programs_write_them_and_a_title_edit_leaves_them) {
+    const std::string utf16_comment = "\x01und\xff\xfe\0\0\xff\xfe"s + "p\0l\0a\0i\0n\0"s;
+    const std::string frames_of_others = frame("TIT2", "\0old"s, 0, 8) +
+                                         frame("TDRC",
+                                               "\0"s
+                                               "2001",
+                                               0, 8) +
+                                         frame("TCON",
+                                               "\0"s
+                                               "13",
+                                               0, 8) +
+                                         frame("COMM",
+                                               "\0eng"s
+                                               "iTunes_CDDB_TrackNumber\0"s
+                                               "3",
+                                               0, 8);
+    std::string id3v1 = "TAGold";
+    id3v1.resize(97, '\0');
+    id3v1 += "plain";
+    id3v1.resize(127, '\0');
+    id3v1 += '\x0d'; // Pop
+    for (const std::string& plain_comment : {""s, frame("COMM", utf16_comment, 0, 8)}) {
+        SCOPED_TRACE(plain_comment.empty() ? "the comment in ID3v1 alone" : "a plain comment after theirs");
+        const auto file = kit::temp_file(L"a.mp3", tag(3, frames_of_others + plain_comment) + audio + id3v1);
+        field_map shown{{"TITLE", "old"}, {"YEAR", "2001"}, {"GENRE", "Pop"}};
+        if (!plain_comment.empty())
+            shown["COMMENT"] = "plain";
+        EXPECT_EQ(read(file), shown);
+
+        ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Title", "new"}}));
+        EXPECT_THAT(kit::read_file(file), testing::EndsWith(audio + id3v1.replace(3, 3, "new")));
+        EXPECT_EQ(frames(file), "3\nCOMM 0 iTunes_CDDB_TrackNumber=3\n" +
+                                    std::string(plain_comment.empty() ? "" : "COMM 1 =plain\n") +
+                                    "TCON 0 =13\nTDRC 0 =2001\nTIT2 0 =new");
+
+        // A new year leaves no other date for readers to show.
+        ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Year", "2020-05-06"}}));
+        EXPECT_THAT(frames(file), testing::AllOf(HasSubstr("TYER 0 =2020"), HasSubstr("TDAT 0 =0605\n"),
+                                                 testing::Not(HasSubstr("TDRC"))));
+        EXPECT_EQ(read(file)["YEAR"], "2020-05-06");
+    }
 }
 
 } // namespace
