@@ -68,9 +68,15 @@ bool take_ape_tag(stream& source, tagged_file& file) {
     return true;
 }
 
+// As vumo_tag reads the file.
 id3v2_fields shown_fields(const tagged_file& file) {
-    if (file.id3v2.end > 0)
-        return file.id3v2.version >= 3 ? read_id3v2_fields(file.id3v2) : id3v2_fields();
+    if (file.id3v2.end > 0) {
+        id3v2_fields shown = file.id3v2.version >= 3 ? read_id3v2_fields(file.id3v2) : id3v2_fields();
+        for (const known_field& field : known_fields)
+            if (field.is_replaygain() && (shown.*field.text).empty())
+                shown.*field.text = from_utf8(file.ape_items.text_of(field.name));
+        return shown;
+    }
     id3v2_fields shown;
     for (const known_field& field : known_fields) {
         const std::string ape_text = file.ape_items.text_of(field.name);
@@ -130,7 +136,9 @@ void set_fields(tagged_file& file, const id3v2_fields& fields) {
             continue;
         if (writes_id3v1 && (changed || is_new_id3v1))
             file.id3v1.set_item(field.name, to_utf8(text));
-        if (file.ape && changed)
+        // Behind an ID3v2 tag, the APE tag keeps to the fields that it holds.
+        const bool ape_takes_it = file.id3v2.end == 0 || !file.ape_items.text_of(field.name).empty();
+        if (file.ape && changed && ape_takes_it)
             file.ape_items.set_item(field.name, to_utf8(text));
         if (!changed || text == stored.*field.text)
             continue;

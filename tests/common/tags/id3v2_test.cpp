@@ -248,6 +248,27 @@ print(ParseID3v1(open(path, 'rb').read()[-128:]), sorted(a.keys()), a['Cover Art
     EXPECT_EQ(kit::ffmpeg::audio_checksum(file), checksum);
 }
 
+// As ReplayGain programs leave a file that had an ID3v2 tag: the gain in an APE tag at its end.
+TEST_F(id3v2, reads_the_gain_of_an_ape_tag_behind_it_and_an_edit_keeps_both_tags_in_step) {
+    const auto file = korean_mp3();
+    mutagen(file, R"(
+tag = ID3(); tag.add(TIT2(encoding=3, text='옛 제목')); tag.save(path)
+ape = APEv2(); ape['REPLAYGAIN_TRACK_GAIN'] = '-6.00 dB'; ape['REPLAYGAIN_TRACK_PEAK'] = '0.5'; ape.save(path))");
+    const std::string both = "print(*sorted(f'{k}={v}' for k, v in ID3(path).items()), "
+                             "*sorted(f'{k}={v}' for k, v in APEv2(path).items()))";
+    EXPECT_EQ(
+        read(file),
+        (field_map{{"TITLE", "옛 제목"}, {"replaygain_track_gain", "-6.00 dB"}, {"replaygain_track_peak", "0.5"}}));
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Title", "새 제목"}}));
+    EXPECT_EQ(mutagen(file, both), "TIT2=새 제목 REPLAYGAIN_TRACK_GAIN=-6.00 dB REPLAYGAIN_TRACK_PEAK=0.5");
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"replaygain_track_gain", "-3.00 dB"}}));
+    EXPECT_EQ(read(file)["replaygain_track_gain"], "-3.00 dB");
+    EXPECT_EQ(mutagen(file, "print(ID3(path)['TXXX:replaygain_track_gain'], APEv2(path)['REPLAYGAIN_TRACK_GAIN'])"),
+              "-3.00 dB -3.00 dB");
+}
+
 TEST_F(id3v2, never_writes_to_a_file_with_the_same_ansi_name) {
     const auto other = kit::temp_file(L"ก.aac", audio);
     const auto path = kit::temp_file(L"ข.aac", audio);
