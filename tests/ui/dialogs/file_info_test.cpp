@@ -2,6 +2,7 @@
 #include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
 #include "tests/kit/judges.h"
+#include "tests/kit/recorder.h"
 #include "tests/ui/dialogs/dialog_support.h"
 #include "ui/dialogs/info_texts.h"
 #include "ui/dialogs/resource.h"
@@ -261,5 +262,49 @@ TEST(file_info, follows_the_playing_stream_only_while_it_shows_it) {
                 listener->on_stream_info(news);
         kit::pump_messages();
         EXPECT_EQ(text_of(dialog, IDC_INFO_TEXT) == L" Listeners = 1,200\r\n ", row == 0);
+    }
+}
+
+// The saved tag lies in a new file in the old one's place, while the player goes on reading the old one to its end.
+TEST(file_info, a_save_into_the_playing_file_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.5);
+    const struct {
+        const wchar_t* name;
+        std::wstring file;
+    } files[] = {
+        {L"MP3 with ID3v2.3",
+         kit::fixtures::named(L"재생.mp3", kit::fixtures::encoded(
+                                               L"mp3", climbing, {"-id3v2_version", 3, "-metadata", "title=옛 제목"}))},
+        {L"Ogg",
+         kit::fixtures::named(L"재생.ogg", kit::fixtures::encoded(L"ogg", climbing, {"-metadata", "title=옛 제목"}))},
+    };
+    const auto loudest = [&](const kit::sound& heard) {
+        return *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(heard, hertz); });
+    };
+    const running_window program;
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(to_utf8(name));
+        kit::recorder speakers;
+        program.list().clear();
+        program.list().add(file.c_str());
+        program.player().play(*program.list().entry_at(0));
+        ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 700; }));
+
+        const HWND dialog = show_info_of(0);
+        set_text(dialog, IDC_TITLE, L"새 제목");
+        kit::press_key("Return");
+        ASSERT_TRUE(wait_until_closed(dialog));
+
+        const std::size_t saved_at = speakers.so_far().frames();
+        ASSERT_TRUE(kit::wait_until([&] { return !program.player().is_playing(); }, 20'000));
+        const kit::sound after = kit::trim_silence(speakers.stop().slice(saved_at));
+        EXPECT_LT(kit::amplitude_at(after, 300), 0.01) << "started again";
+        EXPECT_EQ(loudest(after.slice(after.frames() - 22050, 22050)), 1300);
+        EXPECT_LT(kit::longest_silence(after), 441u);
+        EXPECT_THAT(kit::mutagen::fields(file),
+                    testing::Contains(testing::Pair(testing::AnyOf("TIT2", "TITLE"), "새 제목")));
     }
 }
