@@ -1,3 +1,4 @@
+#include "common/core/handles.h"
 #include "common/core/text.h"
 #include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
@@ -306,5 +307,35 @@ TEST(file_info, a_save_into_the_playing_file_goes_on_playing_it) {
         EXPECT_LT(kit::longest_silence(after), 441u);
         EXPECT_THAT(kit::mutagen::fields(file),
                     testing::Contains(testing::Pair(testing::AnyOf("TIT2", "TITLE"), "새 제목")));
+    }
+}
+
+// Another program may hold a file so that it cannot be read at all, or read but not written.
+TEST(file_info, a_file_that_another_program_holds_says_so) {
+    const running_window program;
+    for (const DWORD shared : {DWORD{0}, DWORD{FILE_SHARE_READ}}) {
+        SCOPED_TRACE(shared ? "reading shared" : "nothing shared");
+        const std::wstring file = tagged_mp3(L"붙잡힌.mp3");
+        const std::string bytes = kit::read_file(file);
+        program.list().clear();
+        program.list().add(file.c_str());
+        {
+            const unique_handle holder(CreateFileW(file.c_str(), GENERIC_READ, shared, nullptr, OPEN_EXISTING,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(holder);
+
+            const HWND dialog = show_info_of(0);
+            EXPECT_EQ(text_of(dialog, IDC_TITLE), shared ? L"옛 제목" : L"");
+            if (!shared) {
+                EXPECT_THAT(text_of(dialog, IDC_INFO_TEXT), HasSubstr(L"다른 프로그램이 쓰고 있습니다"));
+                kit::screenshot(L"file_info_held", dialog);
+            }
+            set_text(dialog, IDC_TITLE, L"새 제목");
+            EXPECT_EQ(message_shown_by([&] { press(dialog, IDC_INFO_SAVE); }),
+                      L"파일의 태그를 저장하지 못했습니다: 다른 프로그램이 쓰고 있습니다");
+            SendMessageW(dialog, WM_COMMAND, IDC_INFO_CANCEL, 0);
+            ASSERT_TRUE(wait_until_closed(dialog));
+        }
+        EXPECT_TRUE(kit::read_file(file) == bytes);
     }
 }
