@@ -68,10 +68,14 @@ private:
     std::string_view rest_;
 };
 
-// "(17)" is a genre's number, "(17)Text" a refinement of it, and "((" stands for a parenthesis. Many programs write
-// the number alone, "17", as version 4 allows.
+// "(17)" is a genre's number, "(17)Text" a refinement of it, "(RX)" and "(CR)" stand for a remix and a cover, and "(("
+// for a parenthesis. Many programs write the number alone, "17", as version 4 allows.
 std::wstring genre_text(const std::wstring& stored) {
-    const auto name_of = [](std::wstring_view number) {
+    const auto name_of = [](std::wstring_view number) -> std::wstring {
+        if (number == L"RX")
+            return L"Remix";
+        if (number == L"CR")
+            return L"Cover";
         return from_utf8(genre_name(parse_int(std::wstring(number)).value_or(-1)));
     };
     if (!stored.empty() && std::ranges::all_of(stored, [](wchar_t letter) { return letter >= L'0' && letter <= L'9'; }))

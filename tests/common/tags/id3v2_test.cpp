@@ -301,6 +301,31 @@ TEST_F(id3v2, reads_unusual_tags_and_keeps_them_readable_through_an_edit) {
         {"descriptor alone", tag(3, frame("COMM", "\0engnote\0"s)) + audio, {{"COMMENT", "note"}}},
         {"refined genre", tag(3, frame("TCON", "\0(17)Loud"s)) + audio, {{"GENRE", "Loud"}}},
         {"unknown genre", tag(3, frame("TCON", "\0(200)"s)) + audio, {}},
+        {"genre by its number alone",
+         tag(3, frame("TCON", "\0"
+                              "17"s)) +
+             audio,
+         {{"GENRE", "Rock"}}},
+        {"genres one after the other", tag(3, frame("TCON", "\0(13)(17)"s)) + audio, {{"GENRE", "Rock"}}},
+        {"remix", tag(3, frame("TCON", "\0(RX)"s)) + audio, {{"GENRE", "Remix"}}},
+        {"number of no genre",
+         tag(3, frame("TCON", "\0"
+                              "2000"s)) +
+             audio,
+         {{"GENRE", "2000"}}},
+        {"plain comment after a described one",
+         tag(3, frame("COMM", "\0engiTunNORM\0 1"s) + frame("COMM", "\0eng\0plain"s)) + audio,
+         {{"COMMENT", "plain"}}},
+        {"date of version 4 in version 3",
+         tag(3, frame("TDRC", "\0"
+                              "2001"s)) +
+             audio,
+         {{"YEAR", "2001"}}},
+        {"year of version 3 in version 4",
+         tag(4, frame("TYER", "\0"
+                              "2001"s)) +
+             audio,
+         {{"YEAR", "2001"}}},
         {"compressed frame", tag(3, frame("TIT2", "\0z"s, '\x80') + title) + audio, {{"TITLE", "t"}}},
         {"extended header 3", tag(3, number(6, 8) + std::string(6, '\0') + title, 0x40) + audio, {{"TITLE", "t"}}},
         {"extended header 4", tag(4, number(6, 7) + "\1\0"s + title, 0x40) + audio, {{"TITLE", "t"}}},
