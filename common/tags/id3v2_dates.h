@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The frames that share the year field in a tag of version 3. TIME is written by others, and is taken out beside them.
-inline constexpr std::string_view id3v23_date_frame_ids[] = {"TYER", "TDAT", "TIME"};
+// The frames that hold the year field or a part of it, in either version: a new year takes the place of them all, so
+// that no reader finds an old one. TIME is written by others, and TDRC in version 3 and TYER in version 4 as well.
+inline constexpr std::string_view date_frame_ids[] = {"TYER", "TDAT", "TIME", "TDRC"};
 
 struct id3v23_date {
     // Four digits.

@@ -28,6 +28,9 @@ struct known_field {
     std::string_view frame_id;
 
     std::string_view frame_id_in(int version) const { return frame_id == "TYER" && version >= 4 ? "TDRC" : frame_id; }
+    // ReplayGain programs put these into an APE tag at the end of a file that has an ID3v2 tag too, where they are
+    // read when the ID3v2 tag lacks them.
+    bool is_replaygain() const { return frame_id == "TXXX"; }
 };
 
 inline constexpr known_field known_fields[] = {

@@ -68,9 +68,15 @@ bool take_ape_tag(stream& source, tagged_file& file) {
     return true;
 }
 
+// As vumo_tag reads the file.
 id3v2_fields shown_fields(const tagged_file& file) {
-    if (file.id3v2.end > 0)
-        return file.id3v2.version >= 3 ? read_id3v2_fields(file.id3v2) : id3v2_fields();
+    if (file.id3v2.end > 0) {
+        id3v2_fields shown = file.id3v2.version >= 3 ? read_id3v2_fields(file.id3v2) : id3v2_fields();
+        for (const known_field& field : known_fields)
+            if (field.is_replaygain() && (shown.*field.text).empty())
+                shown.*field.text = from_utf8(file.ape_items.text_of(field.name));
+        return shown;
+    }
     id3v2_fields shown;
     for (const known_field& field : known_fields) {
         const std::string ape_text = file.ape_items.text_of(field.name);
@@ -105,7 +111,7 @@ bool is_year(const known_field& field) {
 void remove_frames(id3v2_tag& tag, const known_field& field) {
     std::erase_if(tag.frames, [&](const id3v2_frame& frame) {
         return frame_holds_field(frame, tag.version, field) ||
-               (is_year(field) && tag.version == 3 && std::ranges::count(id3v23_date_frame_ids, frame.id) > 0);
+               (is_year(field) && std::ranges::count(date_frame_ids, frame.id) > 0);
     });
 }
 
@@ -116,19 +122,25 @@ void add_frames(id3v2_tag& tag, const known_field& field, const std::wstring& te
         tag.frames.push_back(make_id3v2_frame({field.name, field.text, "TDAT"}, date->day_and_month, tag.version));
 }
 
+// Only the fields that differ from what the file showed are written, into every tag that holds them; the rest of each
+// tag stays as it is. A new ID3v1 tag takes every field.
 void set_fields(tagged_file& file, const id3v2_fields& fields) {
     const id3v2_fields stored = read_id3v2_fields(file.id3v2);
     // An APE tag that ends the file stays last: readers that find an ID3v1 tag behind it take its bytes for audio.
     const bool writes_id3v1 = !file.ape || !file.stored_id3v1.empty();
+    const bool is_new_id3v1 = file.stored_id3v1.empty();
     for (const known_field& field : known_fields) {
         const std::wstring& text = fields.*field.text;
-        if (text.empty() && (file.shown.*field.text).empty())
+        const bool changed = text != file.shown.*field.text;
+        if (text.empty() && !changed)
             continue;
-        if (writes_id3v1)
+        if (writes_id3v1 && (changed || is_new_id3v1))
             file.id3v1.set_item(field.name, to_utf8(text));
-        if (file.ape && text != file.shown.*field.text)
+        // Behind an ID3v2 tag, the APE tag keeps to the fields that it holds.
+        const bool ape_takes_it = file.id3v2.end == 0 || !file.ape_items.text_of(field.name).empty();
+        if (file.ape && changed && ape_takes_it)
             file.ape_items.set_item(field.name, to_utf8(text));
-        if (text == stored.*field.text)
+        if (!changed || text == stored.*field.text)
             continue;
         remove_frames(file.id3v2, field);
         if (!text.empty())

@@ -21,12 +21,12 @@ bool replace_trailing_tags(stream& target, const tag_image& image, std::string_v
 
 } // namespace
 
-std::optional<tag_image> load_tag_image(stream& source) {
-    const std::int64_t size = source.get_size();
-    const auto leading_size = leading_id3v2_size(source);
-    if (size < 0 || !leading_size || *leading_size > id3v2_header_size)
-        return std::nullopt;
+namespace {
 
+std::optional<tag_image> load_trailing_tags(stream& source) {
+    const std::int64_t size = source.get_size();
+    if (size < 0)
+        return std::nullopt;
     tag_image image{.audio_end = size, .file_size = size};
     for (;;) {
         const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(image.audio_end, id3v1_size));
@@ -48,6 +48,20 @@ std::optional<tag_image> load_tag_image(stream& source) {
             return image;
         }
     }
+}
+
+} // namespace
+
+std::optional<tag_image> load_tag_image(stream& source) {
+    const auto leading_size = leading_id3v2_size(source);
+    if (!leading_size || *leading_size > id3v2_header_size)
+        return std::nullopt;
+    return load_trailing_tags(source);
+}
+
+std::optional<tag_items> load_trailing_items(stream& source) {
+    auto image = load_trailing_tags(source);
+    return image ? std::optional(std::move(image->items)) : std::nullopt;
 }
 
 bool write_trailing_tag(stream& target, const tag_image& image, trailing_tag_kind kind) {

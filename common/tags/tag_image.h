@@ -17,6 +17,8 @@ struct tag_image {
 
 // Nothing for a file that begins with an ID3v2 tag, or that cannot be read. Moves the stream.
 std::optional<tag_image> load_tag_image(stream& source);
+// The items of the tags at the end, also behind an ID3v2 tag at the start. Moves the stream.
+std::optional<tag_items> load_trailing_items(stream& source);
 
 // These put one tag, or none, in the place of all that the image found. The stream must be in a rewrite, and they fail
 // when the file's size has changed since the image was loaded.

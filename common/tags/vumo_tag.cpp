@@ -61,10 +61,13 @@ void vumo_tag::read_fields() {
     const stream_position_guard restore(*stream_);
     const auto image = load_tag_image(*stream_);
     const auto leading = read_id3v2_tag(*stream_);
+    const auto behind_id3v2 = !image && leading ? load_trailing_items(*stream_) : std::nullopt;
     for (const known_field& field : known_fields) {
         std::string value = leading ? to_utf8(*leading.*field.text) : std::string();
         if (value.empty() && image)
             value = image->items.text_of(field.name);
+        if (value.empty() && behind_id3v2 && field.is_replaygain())
+            value = behind_id3v2->text_of(field.name);
         if (!value.empty())
             entries_.push_back({field.name, std::move(value)});
     }

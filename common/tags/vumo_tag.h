@@ -24,7 +24,8 @@ public:
     // Reads the tags, and leaves the stream where it stood. False only for null.
     //
     // ID3v2 takes precedence over APE version 2, that over APE version 1, and that over ID3v1. Behind an ID3v2 tag at
-    // the start of a file, the tags at its end are neither read nor replaced.
+    // the start of a file, the tags at its end are not replaced, and only their ReplayGain fields are read, where the
+    // ID3v2 tag has none.
     bool set_stream(stream* source);
 
     // Empty for a field that is absent. Valid until the container changes.

@@ -140,19 +140,25 @@ TEST_F(effects, a_filter_can_hand_out_what_it_holds_while_a_crossfade_is_awaited
     EXPECT_EQ(device_at(0).heard().samples.size(), audio.samples.size());
 }
 
+// A track measured alone has no album gain, and takes its track gain in album mode.
 TEST_F(effects, replaygain_follows_the_mode_and_each_track) {
     const kit::sound audio = kit::tone(1000, 1, 0.25);
-    list_info measured = track_of(L"a", audio), unmeasured = measured;
+    list_info measured = track_of(L"a", audio), unmeasured = measured, alone = measured;
     measured.track_gain = -6.5;
     measured.album_gain = -11;
+    alone.track_gain = -3;
 
-    for (auto [mode, gain] :
-         {std::pair{replaygain_mode::off, 0.0}, {replaygain_mode::track, -1.5}, {replaygain_mode::album, -6}}) {
+    const struct {
+        replaygain_mode mode;
+        double measured_gain, alone_gain;
+    } modes[] = {{replaygain_mode::off, 0, 0}, {replaygain_mode::track, -1.5, 2}, {replaygain_mode::album, -6, 2}};
+    for (auto [mode, measured_gain, alone_gain] : modes) {
         applier->set_mode(mode);
-        play_to_the_end({measured, unmeasured});
+        play_to_the_end({measured, unmeasured, alone});
         const kit::sound heard = rig()->devices.back().heard();
-        EXPECT_NEAR(kit::decibels(kit::rms(heard.between(0, 1)) / kit::rms(audio)), gain, 0.001);
+        EXPECT_NEAR(kit::decibels(kit::rms(heard.between(0, 1)) / kit::rms(audio)), measured_gain, 0.001);
         EXPECT_EQ(heard.between(1, 2), audio);
+        EXPECT_NEAR(kit::decibels(kit::rms(heard.between(2, 3)) / kit::rms(audio)), alone_gain, 0.001);
     }
 }
 

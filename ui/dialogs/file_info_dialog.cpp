@@ -85,6 +85,8 @@ public:
         show_fields(file.fields.get());
         if (file.fields)
             show_properties(*file.fields);
+        else if (is_held_by_another_program(track_.path))
+            set_text(IDC_INFO_TEXT, L" " + tag_failure_reason(track_));
     }
 
     void update_info(const list_info& track, const info_list& info) {
@@ -180,6 +182,8 @@ private:
 
     // A save that wrote the tag closes the dialog, as the user expects of "저장"; one that could not says why.
     void save() {
+        if (!has_tag_ && is_held_by_another_program(track_.path))
+            return show_job_ending(hwnd, tag_save_words, {.total = 1, .failure = tag_failure_reason(track_)});
         if (!can_save_)
             return show_job_ending(hwnd, tag_save_words,
                                    {.total = 1,

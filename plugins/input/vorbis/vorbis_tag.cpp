@@ -7,6 +7,8 @@
 #include "plugins/input/vorbis/vorbis_comment_editor.h"
 #include "shared/decoding/stream_io.h"
 
+#include <algorithm>
+
 namespace {
 
 // Comment and field, where their names differ or a field has several. The first of a field is the one written.
@@ -30,6 +32,15 @@ std::wstring field_of(std::string_view comment) {
     return equal_ignoring_case(comment_name_of(field), name) ? field : L"";
 }
 
+// The number of tracks is a comment of its own, which the track field shows after a slash: "3/12".
+constexpr std::string_view track_total_names[] = {"TRACKTOTAL", "TOTALTRACKS"};
+
+bool is_track_total(std::string_view comment) {
+    const std::string_view name = comment.substr(0, comment.find('='));
+    return std::ranges::any_of(track_total_names,
+                               [&](std::string_view total) { return equal_ignoring_case(name, total); });
+}
+
 } // namespace
 
 bool vorbis_tag::read(stream& source, const list_info* track) {
@@ -40,9 +51,18 @@ bool vorbis_tag::read(stream& source, const list_info* track) {
     link_ = chained_ ? track->track - 1 : 0;
 
     describe(file.format(), L"Ogg Vorbis", L"VuMo Ogg Vorbis Decoder(Based Xiph.Org libvorbis)");
+    std::wstring track_total;
     for (std::string_view comment : file.comments())
-        if (std::size_t sign = comment.find('='); sign != comment.npos && sign + 1 < comment.size())
-            set_field(field_of(comment).c_str(), from_utf8(comment.substr(sign + 1)).c_str());
+        if (std::size_t sign = comment.find('='); sign != comment.npos && sign + 1 < comment.size()) {
+            const std::wstring value = from_utf8(comment.substr(sign + 1));
+            if (is_track_total(comment))
+                track_total = value;
+            else
+                set_field(field_of(comment).c_str(), value.c_str());
+        }
+    if (const std::wstring track = get_field(L"TRACK");
+        !chained_ && !track.empty() && !track_total.empty() && track.find(L'/') == std::wstring::npos)
+        set_field(L"TRACK", (track + L'/' + track_total).c_str());
     if (chained_)
         set_field(L"TRACK", std::to_wstring(link_ + 1).c_str());
     return true;
@@ -77,8 +97,19 @@ void vorbis_tag::edit(std::vector<std::string>& comments, const tag_fields& chan
         // A link's number is its place in the file.
         if (change == changed.end() || (chained_ && change->first == L"TRACK"))
             continue;
-        std::erase_if(comments, [&](const std::string& comment) { return field_of(comment) == field; });
-        if (!change->second.empty())
-            comments.push_back(comment_name_of(field) + '=' + to_utf8(change->second));
+        const bool is_track = change->first == L"TRACK";
+        std::erase_if(comments, [&](const std::string& comment) {
+            return field_of(comment) == field || (is_track && is_track_total(comment));
+        });
+        std::wstring value = change->second;
+        std::wstring total;
+        if (const std::size_t slash = value.find(L'/'); is_track && slash != std::wstring::npos) {
+            total = value.substr(slash + 1);
+            value.erase(slash);
+        }
+        if (!value.empty())
+            comments.push_back(comment_name_of(field) + '=' + to_utf8(value));
+        if (!total.empty())
+            comments.push_back(std::string(track_total_names[0]) + '=' + to_utf8(total));
     }
 }

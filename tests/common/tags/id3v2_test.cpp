@@ -218,7 +218,7 @@ TEST_F(id3v2, removal_keeps_the_cover_and_foreign_frames) {
 
     ASSERT_TRUE(remove(file));
 
-    EXPECT_EQ(frames(file), "4\nAPIC image/jpeg True\nTCOM 3 =작곡가\nTXXX 3 MOOD=맑음");
+    EXPECT_EQ(frames(file), "4\nAPIC image/jpeg True\nCOMM 3 normalisation=0001\nTCOM 3 =작곡가\nTXXX 3 MOOD=맑음");
     EXPECT_EQ(mutagen(file, "print(ParseID3v1(open(path, 'rb').read()[-128:]))"), "None");
 }
 
@@ -246,6 +246,27 @@ print(ParseID3v1(open(path, 'rb').read()[-128:]), sorted(a.keys()), a['Cover Art
               "None ['Composer', 'Cover Art (Front)'] True");
     EXPECT_EQ(read(file), field_map());
     EXPECT_EQ(kit::ffmpeg::audio_checksum(file), checksum);
+}
+
+// As ReplayGain programs leave a file that had an ID3v2 tag: the gain in an APE tag at its end.
+TEST_F(id3v2, reads_the_gain_of_an_ape_tag_behind_it_and_an_edit_keeps_both_tags_in_step) {
+    const auto file = korean_mp3();
+    mutagen(file, R"(
+tag = ID3(); tag.add(TIT2(encoding=3, text='옛 제목')); tag.save(path)
+ape = APEv2(); ape['REPLAYGAIN_TRACK_GAIN'] = '-6.00 dB'; ape['REPLAYGAIN_TRACK_PEAK'] = '0.5'; ape.save(path))");
+    const std::string both = "print(*sorted(f'{k}={v}' for k, v in ID3(path).items()), "
+                             "*sorted(f'{k}={v}' for k, v in APEv2(path).items()))";
+    EXPECT_EQ(
+        read(file),
+        (field_map{{"TITLE", "옛 제목"}, {"replaygain_track_gain", "-6.00 dB"}, {"replaygain_track_peak", "0.5"}}));
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Title", "새 제목"}}));
+    EXPECT_EQ(mutagen(file, both), "TIT2=새 제목 REPLAYGAIN_TRACK_GAIN=-6.00 dB REPLAYGAIN_TRACK_PEAK=0.5");
+
+    ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"replaygain_track_gain", "-3.00 dB"}}));
+    EXPECT_EQ(read(file)["replaygain_track_gain"], "-3.00 dB");
+    EXPECT_EQ(mutagen(file, "print(ID3(path)['TXXX:replaygain_track_gain'], APEv2(path)['REPLAYGAIN_TRACK_GAIN'])"),
+              "-3.00 dB -3.00 dB");
 }
 
 TEST_F(id3v2, never_writes_to_a_file_with_the_same_ansi_name) {
@@ -280,6 +301,31 @@ TEST_F(id3v2, reads_unusual_tags_and_keeps_them_readable_through_an_edit) {
         {"descriptor alone", tag(3, frame("COMM", "\0engnote\0"s)) + audio, {{"COMMENT", "note"}}},
         {"refined genre", tag(3, frame("TCON", "\0(17)Loud"s)) + audio, {{"GENRE", "Loud"}}},
         {"unknown genre", tag(3, frame("TCON", "\0(200)"s)) + audio, {}},
+        {"genre by its number alone",
+         tag(3, frame("TCON", "\0"
+                              "17"s)) +
+             audio,
+         {{"GENRE", "Rock"}}},
+        {"genres one after the other", tag(3, frame("TCON", "\0(13)(17)"s)) + audio, {{"GENRE", "Rock"}}},
+        {"remix", tag(3, frame("TCON", "\0(RX)"s)) + audio, {{"GENRE", "Remix"}}},
+        {"number of no genre",
+         tag(3, frame("TCON", "\0"
+                              "2000"s)) +
+             audio,
+         {{"GENRE", "2000"}}},
+        {"plain comment after a described one",
+         tag(3, frame("COMM", "\0engiTunNORM\0 1"s) + frame("COMM", "\0eng\0plain"s)) + audio,
+         {{"COMMENT", "plain"}}},
+        {"date of version 4 in version 3",
+         tag(3, frame("TDRC", "\0"
+                              "2001"s)) +
+             audio,
+         {{"YEAR", "2001"}}},
+        {"year of version 3 in version 4",
+         tag(4, frame("TYER", "\0"
+                              "2001"s)) +
+             audio,
+         {{"YEAR", "2001"}}},
         {"compressed frame", tag(3, frame("TIT2", "\0z"s, '\x80') + title) + audio, {{"TITLE", "t"}}},
         {"extended header 3", tag(3, number(6, 8) + std::string(6, '\0') + title, 0x40) + audio, {{"TITLE", "t"}}},
         {"extended header 4", tag(4, number(6, 7) + "\1\0"s + title, 0x40) + audio, {{"TITLE", "t"}}},
@@ -392,6 +438,51 @@ TEST_F(id3v2, editing_keeps_the_bytes_of_the_other_id3v1_fields) {
     ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Year", "2020"}}));
 
     EXPECT_THAT(kit::read_file(file), testing::EndsWith(audio + id3v1.replace(93, 4, "2020")));
+}
+
+// As other programs write version 3: the date in version 4's frame, a genre by its number, and a comment of their own
+// before the plain one, which an ID3v1 tag beside holds.
+TEST_F(id3v2, reads_frames_as_other_programs_write_them_and_a_title_edit_leaves_them) {
+    const std::string utf16_comment = "\x01und\xff\xfe\0\0\xff\xfe"s + "p\0l\0a\0i\0n\0"s;
+    const std::string frames_of_others = frame("TIT2", "\0old"s, 0, 8) +
+                                         frame("TDRC",
+                                               "\0"s
+                                               "2001",
+                                               0, 8) +
+                                         frame("TCON",
+                                               "\0"s
+                                               "13",
+                                               0, 8) +
+                                         frame("COMM",
+                                               "\0eng"s
+                                               "iTunes_CDDB_TrackNumber\0"s
+                                               "3",
+                                               0, 8);
+    std::string id3v1 = "TAGold";
+    id3v1.resize(97, '\0');
+    id3v1 += "plain";
+    id3v1.resize(127, '\0');
+    id3v1 += '\x0d'; // Pop
+    for (const std::string& plain_comment : {""s, frame("COMM", utf16_comment, 0, 8)}) {
+        SCOPED_TRACE(plain_comment.empty() ? "the comment in ID3v1 alone" : "a plain comment after theirs");
+        const auto file = kit::temp_file(L"a.mp3", tag(3, frames_of_others + plain_comment) + audio + id3v1);
+        field_map shown{{"TITLE", "old"}, {"YEAR", "2001"}, {"GENRE", "Pop"}};
+        if (!plain_comment.empty())
+            shown["COMMENT"] = "plain";
+        EXPECT_EQ(read(file), shown);
+
+        ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Title", "new"}}));
+        EXPECT_THAT(kit::read_file(file), testing::EndsWith(audio + id3v1.replace(3, 3, "new")));
+        EXPECT_EQ(frames(file), "3\nCOMM 0 iTunes_CDDB_TrackNumber=3\n" +
+                                    std::string(plain_comment.empty() ? "" : "COMM 1 =plain\n") +
+                                    "TCON 0 =13\nTDRC 0 =2001\nTIT2 0 =new");
+
+        // A new year leaves no other date for readers to show.
+        ASSERT_TRUE(edit(file, vumo_tag::id3v2, {{"Year", "2020-05-06"}}));
+        EXPECT_THAT(frames(file), testing::AllOf(HasSubstr("TYER 0 =2020"), HasSubstr("TDAT 0 =0605\n"),
+                                                 testing::Not(HasSubstr("TDRC"))));
+        EXPECT_EQ(read(file)["YEAR"], "2020-05-06");
+    }
 }
 
 } // namespace

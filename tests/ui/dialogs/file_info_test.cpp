@@ -1,7 +1,9 @@
+#include "common/core/handles.h"
 #include "common/core/text.h"
 #include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
 #include "tests/kit/judges.h"
+#include "tests/kit/recorder.h"
 #include "tests/ui/dialogs/dialog_support.h"
 #include "ui/dialogs/info_texts.h"
 #include "ui/dialogs/resource.h"
@@ -261,5 +263,79 @@ TEST(file_info, follows_the_playing_stream_only_while_it_shows_it) {
                 listener->on_stream_info(news);
         kit::pump_messages();
         EXPECT_EQ(text_of(dialog, IDC_INFO_TEXT) == L" Listeners = 1,200\r\n ", row == 0);
+    }
+}
+
+// The saved tag lies in a new file in the old one's place, while the player goes on reading the old one to its end.
+TEST(file_info, a_save_into_the_playing_file_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.5);
+    const struct {
+        const wchar_t* name;
+        std::wstring file;
+    } files[] = {
+        {L"MP3 with ID3v2.3",
+         kit::fixtures::named(L"재생.mp3", kit::fixtures::encoded(
+                                               L"mp3", climbing, {"-id3v2_version", 3, "-metadata", "title=옛 제목"}))},
+        {L"Ogg",
+         kit::fixtures::named(L"재생.ogg", kit::fixtures::encoded(L"ogg", climbing, {"-metadata", "title=옛 제목"}))},
+    };
+    const auto loudest = [&](const kit::sound& heard) {
+        return *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(heard, hertz); });
+    };
+    const running_window program;
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(to_utf8(name));
+        kit::recorder speakers;
+        program.list().clear();
+        program.list().add(file.c_str());
+        program.player().play(*program.list().entry_at(0));
+        ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 700; }));
+
+        const HWND dialog = show_info_of(0);
+        set_text(dialog, IDC_TITLE, L"새 제목");
+        kit::press_key("Return");
+        ASSERT_TRUE(wait_until_closed(dialog));
+
+        const std::size_t saved_at = speakers.so_far().frames();
+        ASSERT_TRUE(kit::wait_until([&] { return !program.player().is_playing(); }, 20'000));
+        const kit::sound after = kit::trim_silence(speakers.stop().slice(saved_at));
+        EXPECT_LT(kit::amplitude_at(after, 300), 0.01) << "started again";
+        EXPECT_EQ(loudest(after.slice(after.frames() - 22050, 22050)), 1300);
+        EXPECT_LT(kit::longest_silence(after), 441u);
+        EXPECT_THAT(kit::mutagen::fields(file),
+                    testing::Contains(testing::Pair(testing::AnyOf("TIT2", "TITLE"), "새 제목")));
+    }
+}
+
+// Another program may hold a file so that it cannot be read at all, or read but not written.
+TEST(file_info, a_file_that_another_program_holds_says_so) {
+    const running_window program;
+    for (const DWORD shared : {DWORD{0}, DWORD{FILE_SHARE_READ}}) {
+        SCOPED_TRACE(shared ? "reading shared" : "nothing shared");
+        const std::wstring file = tagged_mp3(L"붙잡힌.mp3");
+        const std::string bytes = kit::read_file(file);
+        program.list().clear();
+        program.list().add(file.c_str());
+        {
+            const unique_handle holder(CreateFileW(file.c_str(), GENERIC_READ, shared, nullptr, OPEN_EXISTING,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(holder);
+
+            const HWND dialog = show_info_of(0);
+            EXPECT_EQ(text_of(dialog, IDC_TITLE), shared ? L"옛 제목" : L"");
+            if (!shared) {
+                EXPECT_THAT(text_of(dialog, IDC_INFO_TEXT), HasSubstr(L"다른 프로그램이 쓰고 있습니다"));
+                kit::screenshot(L"file_info_held", dialog);
+            }
+            set_text(dialog, IDC_TITLE, L"새 제목");
+            EXPECT_EQ(message_shown_by([&] { press(dialog, IDC_INFO_SAVE); }),
+                      L"파일의 태그를 저장하지 못했습니다: 다른 프로그램이 쓰고 있습니다");
+            SendMessageW(dialog, WM_COMMAND, IDC_INFO_CANCEL, 0);
+            ASSERT_TRUE(wait_until_closed(dialog));
+        }
+        EXPECT_TRUE(kit::read_file(file) == bytes);
     }
 }

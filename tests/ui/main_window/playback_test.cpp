@@ -5,9 +5,11 @@
 #include "contracts/main_window.h"
 #include "contracts/playback_settings.h"
 #include "contracts/player_listener.h"
+#include "contracts/replaygain_applier.h"
 #include "contracts/skin_ids.h"
 #include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
 #include "tests/kit/screen_text.h"
@@ -332,4 +334,42 @@ TEST(main_playback, every_cell_of_the_clock_follows_the_time_that_it_shows) {
     EXPECT_TRUE(kit::wait_until([&] { return clock_shows(window.main, length - paused_at); }));
     window.press(main_control::time_display);
     EXPECT_TRUE(kit::wait_until([&] { return clock_shows(window.main, paused_at); }));
+}
+
+// Heard from the speakers: the gain of each file as ReplayGain programs tag it, in the mode that takes it.
+TEST(main_playback, replaygain_comes_from_the_tags_that_programs_write_it_into) {
+    const kit::sound audio = kit::silence(0.2) + kit::tone(1000, 2, 0.25);
+    const std::string ape_gain = "a = mutagen.apev2.APEv2(); a['REPLAYGAIN_TRACK_GAIN'] = '-6.00 dB'; a.save(file)";
+    const std::string id3_title = "t = mutagen.id3.ID3(); t.add(mutagen.id3.TIT2(text='t')); t.save(file)\n";
+    const std::string id3_gain = "t = mutagen.id3.ID3(); t.add(mutagen.id3.TXXX(desc='replaygain_track_gain', "
+                                 "text='-6.00 dB')); t.save(file)";
+    const struct {
+        const char* what;
+        std::string tagger;
+        replaygain_mode mode;
+        double preamp, heard_gain;
+    } cases[] = {
+        {"an APE tag alone", ape_gain, replaygain_mode::track, 0, -6},
+        {"an APE tag behind ID3v2", id3_title + ape_gain, replaygain_mode::track, 0, -6},
+        {"a track gain alone in album mode", id3_gain, replaygain_mode::album, 0, -6},
+        {"no gain, whatever the preamp", id3_title, replaygain_mode::track, 5, 0},
+    };
+    running_window window;
+    const auto applier = first_component<replaygain_applier>();
+    for (const auto& [what, tagger, mode, preamp, heard_gain] : cases) {
+        SCOPED_TRACE(what);
+        const std::wstring file = kit::fixtures::named(L"gain.mp3", kit::fixtures::mp3(audio));
+        kit::python("import mutagen.apev2, mutagen.id3\nfile = sys.argv[1]\n" + tagger, {file});
+        const double level = kit::amplitude_at(kit::ffmpeg::decode(file).between(0.5, 2), 1000);
+        applier->set_mode(mode);
+        applier->set_preamp(preamp);
+        kit::recorder speakers;
+        window.list().clear();
+        window.list().add(file.c_str());
+        window.player().play(*window.list().entry_at(0));
+        ASSERT_TRUE(comes_to_a_stop(window));
+        const kit::sound heard = kit::trim_silence(speakers.stop());
+        EXPECT_NEAR(kit::decibels(kit::amplitude_at(heard.between(0.3, 1.8), 1000) / level), heard_gain, 0.1);
+    }
+    applier->set_mode(replaygain_mode::off);
 }

@@ -20,6 +20,9 @@ struct writable_format {
     const char* title_key;
     const char* date_key;
     const char* track_key;
+    const char* track_total_key; // where the format keeps the number of tracks apart, else null
+    // Python that gives `file` fields as other programs write them, which a save of the title alone leaves alone
+    const char* other_programs;
 };
 
 void PrintTo(const writable_format& format, std::ostream* out) {
@@ -33,19 +36,64 @@ const char* const ape_tagger =
     "from mutagen.apev2 import APEv2, APEValue, BINARY; t = APEv2(); t['Title'] = 'old'; t['Album Artist'] = 'many'\n"
     "t['Cover Art (Front)'] = APEValue(b'x' * 70000, BINARY); t.save(file)";
 
+// Numbers for genres, comments that programs keep for themselves beside the plain one, a date and a set.
+const char* const id3_as_others_write_it =
+    "from mutagen.id3 import ID3, TIT2, TCON, TRCK, COMM, TDRC, TXXX; t = ID3(); t.add(TIT2(text='old')); "
+    "t.add(TCON(text='13')); t.add(TRCK(text='3/12'))\n"
+    "t.add(COMM(lang='eng', desc='iTunes_CDDB_TrackNumber', text='3')); t.add(COMM(lang='eng', text='plain'))\n"
+    "t.add(TDRC(text='2001-02-03')); t.add(TXXX(desc='MOOD', text='calm')); t.save(file, v2_version=3, v1=2)";
+const char* const ape_as_others_write_it =
+    "t = mutagen.apev2.APEv2(); t['Title'] = 'old'; t['Genre'] = 'Pop'; t['Track'] = '3/12'; t['Year'] = '2001'\n"
+    "t['Comment'] = 'plain'; t['Mood'] = 'calm'; t.save(file)";
+
 const writable_format writable_formats[] = {
-    {L"mp3", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2", "TDRC", "TRCK"},
+    {L"mp3",
+     id3_tagger,
+     "mutagen.id3.ID3(file)",
+     {{"TPE2", "many"}},
+     "TIT2",
+     "TDRC",
+     "TRCK",
+     nullptr,
+     id3_as_others_write_it},
     // A raw AAC file that has an ID3v2 tag keeps it.
-    {L"aac", id3_tagger, "mutagen.id3.ID3(file)", {{"TPE2", "many"}}, "TIT2", "TDRC", "TRCK"},
-    {L"mpc", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title", "Year", "Track"},
-    {L"tta", ape_tagger, "mutagen.apev2.APEv2(file)", {{"Album Artist", "many"}}, "Title", "Year", "Track"},
+    {L"aac",
+     id3_tagger,
+     "mutagen.id3.ID3(file)",
+     {{"TPE2", "many"}},
+     "TIT2",
+     "TDRC",
+     "TRCK",
+     nullptr,
+     id3_as_others_write_it},
+    {L"mpc",
+     ape_tagger,
+     "mutagen.apev2.APEv2(file)",
+     {{"Album Artist", "many"}},
+     "Title",
+     "Year",
+     "Track",
+     nullptr,
+     ape_as_others_write_it},
+    {L"tta",
+     ape_tagger,
+     "mutagen.apev2.APEv2(file)",
+     {{"Album Artist", "many"}},
+     "Title",
+     "Year",
+     "Track",
+     nullptr,
+     ape_as_others_write_it},
     {L"ogg",
      "t = mutagen.File(file); t['TITLE'] = 'old'; t['ALBUMARTIST'] = 'many'; t['COVERART'] = 'x' * 70000; t.save()",
      "mutagen.File(file)",
      {{"ALBUMARTIST", "many"}},
      "TITLE",
      "DATE",
-     "TRACKNUMBER"},
+     "TRACKNUMBER",
+     "TRACKTOTAL",
+     "t = mutagen.File(file); t['TITLE'] = 'old'; t['TRACKNUMBER'] = '3'; t['TRACKTOTAL'] = '12'\n"
+     "t['DATE'] = '2001-02-03'; t['GENRE'] = '13'; t['DESCRIPTION'] = 'plain'; t['MOOD'] = 'calm'; t.save()"},
     {L"wma",
      "t = mutagen.File(file); t['Title'] = 'old'; t['WM/AlbumArtist'] = 'many'; t['WM/Picture'] = [b'x' * 70000]; "
      "t.save()",
@@ -53,7 +101,10 @@ const writable_format writable_formats[] = {
      {{"WM/AlbumArtist", "many"}},
      "Title",
      "WM/Year",
-     "WM/TrackNumber"},
+     "WM/TrackNumber",
+     nullptr,
+     "t = mutagen.File(file); t['Title'] = 'old'; t['WM/TrackNumber'] = '3'; t['WM/Year'] = '2001'\n"
+     "t['WM/Genre'] = '13'; t['Description'] = 'plain'; t['WM/Mood'] = 'calm'; t.save()"},
 };
 
 class each_writable_format : public testing::TestWithParam<writable_format> {
@@ -119,9 +170,43 @@ TEST_P(each_writable_format, a_day_and_a_track_of_a_set_read_back_elsewhere_as_t
     ASSERT_TRUE(track_tag(file).write({{L"YEAR", L"2024-05-06"}, {L"TRACK", L"7/12"}}));
 
     EXPECT_EQ(stored(GetParam().date_key), "2024-05-06");
-    EXPECT_EQ(stored(GetParam().track_key), "7/12");
+    if (const char* total_key = GetParam().track_total_key) {
+        EXPECT_EQ(stored(GetParam().track_key), "7");
+        EXPECT_EQ(stored(total_key), "12");
+    } else {
+        EXPECT_EQ(stored(GetParam().track_key), "7/12");
+    }
     EXPECT_EQ(track_tag(file)[L"YEAR"], L"2024-05-06");
     EXPECT_EQ(track_tag(file)[L"TRACK"], L"7/12");
+}
+
+// mutagen judges every field that the format holds, under its own names, before and after, and an ID3v1 tag beside
+// them byte for byte.
+TEST_P(each_writable_format, a_save_of_the_title_leaves_what_other_programs_wrote) {
+    mutagen(GetParam().other_programs);
+    const auto without_title = [&] {
+        return mutagen("t = " + std::string(GetParam().reader) + "\ntitle = '" + GetParam().title_key + "'\n" + R"(
+for key, value in sorted((k, str(v)) for k, v in t.items() if k.lower() != title.lower()):
+    print(key, value)
+tail = open(file, 'rb').read()[-128:]
+if tail.startswith(b'TAG'):
+    print('ID3v1', tail[33:]))");
+    };
+    const std::string before = without_title();
+    ASSERT_THAT(before, testing::HasSubstr("calm"));
+
+    ASSERT_TRUE(track_tag(file).write({{L"TITLE", L"새 제목"}}));
+
+    EXPECT_EQ(stored(GetParam().title_key), "새 제목");
+    EXPECT_EQ(without_title(), before);
+    if (const char* total_key = GetParam().track_total_key) {
+        EXPECT_EQ(track_tag(file)[L"TRACK"], L"3/12");
+        ASSERT_TRUE(track_tag(file).write({{L"TRACK", L"4/10"}}));
+        EXPECT_EQ(stored(GetParam().track_key) + " " + stored(total_key), "4 10");
+        ASSERT_TRUE(track_tag(file).write({{L"TRACK", L"5"}}));
+        EXPECT_EQ(mutagen("print(sorted(k for k in mutagen.File(file).keys() if 'TRACK' in k.upper()))"),
+                  "['tracknumber']");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, each_writable_format, testing::ValuesIn(writable_formats),
