@@ -94,7 +94,8 @@ TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing) {
     ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
 
     const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
-    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + paths[0]);
+    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + paths[0] +
+                        L"\n    " + kit::temp_path(L"없는 노래.wav"));
     EXPECT_EQ(main_list.all_rows(), L"곡a");
 }
 

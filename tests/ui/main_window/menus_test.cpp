@@ -134,8 +134,9 @@ TEST(standard_menus, every_item_runs_and_whatever_it_asks_can_be_cancelled) {
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window.main); }));
 }
 
-TEST(standard_menus, opening_a_cue_sheet_whose_audio_file_is_missing_says_so) {
+TEST(standard_menus, opening_a_cue_sheet_whose_audio_file_is_missing_says_so_and_keeps_the_list) {
     running_window window;
+    ASSERT_TRUE(window.list().add(kit::fixtures::wav(kit::tone(440, 1)).c_str()));
     const std::wstring sheet =
         kit::temp_file(L"album.cue", "FILE \"gone.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
     std::wstring said;
@@ -153,5 +154,5 @@ TEST(standard_menus, opening_a_cue_sheet_whose_audio_file_is_missing_says_so) {
                        PostMessageW(box, WM_COMMAND, IDOK, 0);
                    });
     EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + sheet);
-    EXPECT_EQ(window.list().count(), 0);
+    EXPECT_EQ(window.list().count(), 1) << "nothing could be opened, so the list stays";
 }
