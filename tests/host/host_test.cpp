@@ -124,6 +124,22 @@ TEST_F(host, keeps_the_playlist_when_a_start_names_nothing_that_it_can_play_and_
     EXPECT_EQ(stored_names(), "e");
 }
 
+TEST_F(host, plays_a_folder_whose_file_names_windows_cannot_hold) {
+    const std::wstring folder = kit::temp_folder(L"다른 시스템");
+    // Written from Linux, as a disk or a share from another system holds them.
+    kit::python("import shutil\nfor name in sys.argv[3].split('/'): shutil.copy(sys.argv[2], sys.argv[1] + '/' + name)",
+                {folder, kit::fixtures::wav(kit::tone(500, 2)), "곡?.wav/끝.wav./CON.wav"});
+    auto player = kit::start_player({folder});
+    ASSERT_TRUE(hears(500));
+    EXPECT_EQ(quit(player), 0u);
+    EXPECT_EQ(kit::python(
+                  "import glob, xml.etree.ElementTree as ET\n"
+                  "rows = [row for name in glob.glob(sys.argv[1] + '/*.vpl') for row in ET.parse(name).iter('file')]\n"
+                  "print(sum(float(row.get('time', 0)) > 1.9 for row in rows))",
+                  {kit::program_path(L"playlist")}),
+              "3");
+}
+
 TEST_F(host, the_settings_make_it_append_and_start_playing) {
     config_section(L"app").write_bool(L"shell", true);
     auto first_run = kit::start_player({tone_file(L"a.wav", 500)});
