@@ -29,3 +29,17 @@ std::vector<cue_line> split_cue_lines(std::string_view sheet) {
     }
     return lines;
 }
+
+std::string_view cue_value_in(std::string_view arguments) {
+    if (!arguments.starts_with('"'))
+        return arguments.substr(0, std::min(arguments.find_first_of(cue_blanks), arguments.size()));
+    arguments.remove_prefix(1);
+    return arguments.substr(0, arguments.rfind('"'));
+}
+
+std::string_view cue_file_name_in(std::string_view arguments) {
+    if (arguments.starts_with('"'))
+        return cue_value_in(arguments);
+    const std::size_t type = arguments.find_last_of(cue_blanks);
+    return type == arguments.npos ? arguments : trimmed(arguments.substr(0, type), cue_blanks);
+}

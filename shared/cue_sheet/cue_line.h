@@ -19,3 +19,9 @@ struct cue_line {
 };
 
 std::vector<cue_line> split_cue_lines(std::string_view sheet);
+
+// The value of a command's arguments. A quoted text runs to the last quotation mark of the line, so that quotation
+// marks inside it stay, as other readers take them; a text without marks is one word.
+std::string_view cue_value_in(std::string_view arguments);
+// The same for FILE, whose name without quotation marks may hold blanks: all but the type behind it is the name.
+std::string_view cue_file_name_in(std::string_view arguments);

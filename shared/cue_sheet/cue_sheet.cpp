@@ -38,29 +38,8 @@ constexpr number_command number_commands[] = {
     {"REM REPLAYGAIN_TRACK_PEAK", &list_info::track_peak, false, 1, false},
 };
 
-std::size_t first_blank(std::string_view text) {
-    return std::min(text.find_first_of(cue_blanks), text.size());
-}
-
-// A quoted text runs to the last quotation mark of the line, so that quotation marks inside it stay, as other readers
-// take them; a text without marks is one word.
-std::string_view value_in(std::string_view arguments) {
-    if (!arguments.starts_with('"'))
-        return arguments.substr(0, first_blank(arguments));
-    arguments.remove_prefix(1);
-    return arguments.substr(0, arguments.rfind('"'));
-}
-
-// A name without quotation marks may hold blanks: all but the type behind it is the name.
-std::string_view file_name_in(std::string_view arguments) {
-    if (arguments.starts_with('"'))
-        return value_in(arguments);
-    const std::size_t type = arguments.find_last_of(cue_blanks);
-    return type == arguments.npos ? arguments : trimmed(arguments.substr(0, type), cue_blanks);
-}
-
 std::string_view after_first_word(std::string_view arguments) {
-    return trimmed(arguments.substr(first_blank(arguments)), cue_blanks);
+    return trimmed(arguments.substr(std::min(arguments.find_first_of(cue_blanks), arguments.size())), cue_blanks);
 }
 
 // Removes the number from the front; 0 when there is none.
@@ -85,7 +64,7 @@ private:
     void read_line(const cue_line& line, std::size_t index) {
         if (auto arguments = line.arguments_of("FILE")) {
             close_track(closed_by::file);
-            file_ = decoded(file_name_in(*arguments));
+            file_ = decoded(cue_file_name_in(*arguments));
         } else if (auto arguments = line.arguments_of("TRACK")) {
             close_track();
             is_audio_ = starts_with_ignoring_case(after_first_word(*arguments), "AUDIO");
@@ -112,9 +91,9 @@ private:
     void read_field(const cue_line& line, list_info& fields) const {
         for (const text_command& command : text_commands)
             if (auto arguments = line.arguments_of(command.keyword))
-                fields.*(track_ ? command.for_track : command.for_album) = decoded(value_in(*arguments));
+                fields.*(track_ ? command.for_track : command.for_album) = decoded(cue_value_in(*arguments));
         for (const number_command& command : number_commands) {
-            std::string_view value = value_in(line.arguments_of(command.keyword).value_or(""));
+            std::string_view value = cue_value_in(line.arguments_of(command.keyword).value_or(""));
             if (value.size() >= command.least_length && (track_ || command.counts_for_album)) {
                 const std::optional<double> number = parse_double(decoded(value));
                 fields.*command.field = command.is_gain ? list_info::gain_of(number) : number.value_or(0);
