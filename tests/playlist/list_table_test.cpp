@@ -6,6 +6,7 @@
 #include "common/core/paths.h"
 #include "contracts/playlist_reader.h"
 #include "shared/cue_sheet/cue_sheet.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/tools.h"
 
 #include <cmath>
@@ -212,21 +213,54 @@ judged_cell read_by_player(const std::wstring& path) {
     return cell;
 }
 
+// cuetools reads only the standard syntax, one byte a character, with lines that end in LF: the album in UTF-8 and in
+// the code page.
+bool cuetools_reads(const std::wstring& name) {
+    return name.starts_with(L"cue album ") &&
+           (name.find(L" utf-8 ") != name.npos || name.find(L" code page ") != name.npos) &&
+           (name.ends_with(L" lf.cue") || name.ends_with(L" crlf.cue"));
+}
+
+// "NUMBER|TITLE" of each track, in the sheet's own bytes, and where each track after the first of its file begins.
+kit::cuetools::reading as_cuetools_gives(const std::wstring& path, bool utf8) {
+    kit::cuetools::reading ours;
+    for (const cue_track& track : cue_sheet::parse(kit::read_file(path)).tracks) {
+        const std::wstring row = format_wide(L"%d|%s", track.number, track.fields.title);
+        ours.tracks.push_back(utf8 ? to_utf8(row) : to_ansi(row));
+        const int frames = int(std::lround(track.start * 75));
+        if (frames > 0)
+            ours.breakpoints.push_back(
+                to_utf8(format_wide(L"%d:%02d.%02d", frames / 75 / 60, frames / 75 % 60, frames % 75)));
+    }
+    return ours;
+}
+
 TEST(list_table, every_format_encoding_line_end_and_entry_shape_reads_as_its_description_says) {
     kit::loaded_libraries libraries(kit::stage::started);
     const std::wstring folder = kit::temp_folder(L"표");
     const std::map<std::wstring, judged_cell> cells = judged_table(folder);
     ASSERT_EQ(cells.size(), 29u * 11 * 4 - 4) << "the mark in the middle has no cell in the code page";
 
-    int failed = 0;
+    int failed = 0, judged_by_cuetools = 0;
     for (const auto& [name, judged] : cells) {
         const judged_cell ours = read_by_player(join_path(folder, name));
         EXPECT_EQ(ours.entries, judged.entries)
             << name << ": kept " << ours.entries.size() << " of " << judged.named << " named";
         EXPECT_EQ(ours.named, judged.named) << name << ": all entries, those that name no track among them";
         failed += ours.entries != judged.entries || ours.named != judged.named;
+        if (cuetools_reads(name)) {
+            ++judged_by_cuetools;
+            kit::cuetools::reading read = kit::cuetools::read(join_path(folder, name));
+            for (std::string& track : read.tracks)
+                track.erase(track.rfind('|'));
+            const kit::cuetools::reading expected =
+                as_cuetools_gives(join_path(folder, name), name.find(L"utf-8") != name.npos);
+            EXPECT_EQ(read.tracks, expected.tracks) << name;
+            EXPECT_EQ(read.breakpoints, expected.breakpoints) << name;
+        }
     }
     EXPECT_EQ(failed, 0) << "cells of " << cells.size();
+    EXPECT_EQ(judged_by_cuetools, 6);
 }
 
 } // namespace
