@@ -10,6 +10,7 @@
 #include "contracts/view_source.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -70,11 +71,13 @@ void carry_out(const open_request& request, HWND owner) {
     if (!list || std::ranges::none_of(request.paths, names_something))
         return;
     bool append = request.append || start_choices::load().shell_appends;
-    replaced_rows old_rows(*list);
+    std::optional<replaced_rows> old_rows;
+    if (!append)
+        old_rows.emplace(*list);
     bool added = false;
     const unread_paths unread = add_paths(*list, request.paths, added);
-    if (!append) {
-        old_rows.finish(*list, added);
+    if (old_rows) {
+        old_rows->finish(*list, added);
         if (added)
             play_active_playlist();
     }

@@ -92,15 +92,17 @@ void tell_of_unread(HWND owner, const unread_paths& unread) {
             text += format_wide(L"\n외 %d개", int(names.size() - names_shown));
         parts.push_back(std::move(text));
     };
-    if (!unread.sheets.empty()) {
-        std::vector<std::wstring> names;
-        for (const unread_paths::sheet& sheet : unread.sheets) {
-            names.push_back(sheet.path);
-            for (const std::wstring& name : sheet.missing)
-                names.back() += L"\n    " + name;
-        }
-        tell(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:", names);
+    // A sheet that names its missing files read; one that names none gave no track at all.
+    std::vector<std::wstring> with_missing_files, without_tracks;
+    for (const unread_paths::sheet& sheet : unread.sheets) {
+        (sheet.missing.empty() ? without_tracks : with_missing_files).push_back(sheet.path);
+        for (const std::wstring& name : sheet.missing)
+            with_missing_files.back() += L"\n    " + name;
     }
+    if (!with_missing_files.empty())
+        tell(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:", with_missing_files);
+    if (!without_tracks.empty())
+        tell(L"큐 시트에서 곡을 찾지 못했습니다:", without_tracks);
     if (!unread.large_sheets.empty())
         tell(L"큐 시트가 1MB보다 커서 읽지 않았습니다:", unread.large_sheets);
     if (!unread.unplayable.empty())

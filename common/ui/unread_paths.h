@@ -31,7 +31,7 @@ struct VUMO_API unread_paths {
 
     struct sheet {
         std::wstring path;
-        std::vector<std::wstring> missing; // what the sheet names that gave no track
+        std::vector<std::wstring> missing; // what the sheet names that gave no track; empty when it names no track
     };
     std::vector<sheet> sheets;              // cue sheets of which a track could not be added
     std::vector<std::wstring> large_sheets; // those too large to be read
