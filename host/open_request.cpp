@@ -10,6 +10,7 @@
 #include "contracts/view_source.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -24,15 +25,11 @@ bool names_something(const std::wstring& path) {
     return path.find(L"://") != path.npos || file_exists(std::wstring(container_file_of(path)));
 }
 
-unread_paths add_paths(playlist& list, std::vector<std::wstring> paths) {
+unread_paths add_paths(playlist& list, std::vector<std::wstring> paths, bool& added) {
     unread_paths unread;
     std::ranges::sort(paths);
-    for (const std::wstring& path : paths) {
-        if (is_folder(path))
-            list.add_folder(path.c_str(), core::build_openfolder_mask(false).c_str(), true);
-        else
-            unread.add_to(list, path);
-    }
+    for (const std::wstring& path : paths)
+        added = (is_folder(path) ? unread.add_folder_to(list, path) : unread.add_to(list, path)) || added;
     return unread;
 }
 
@@ -74,11 +71,16 @@ void carry_out(const open_request& request, HWND owner) {
     if (!list || std::ranges::none_of(request.paths, names_something))
         return;
     bool append = request.append || start_choices::load().shell_appends;
+    std::optional<replaced_rows> old_rows;
     if (!append)
-        list->clear();
-    const unread_paths unread = add_paths(*list, request.paths);
-    if (!append)
-        play_active_playlist();
+        old_rows.emplace(*list);
+    bool added = false;
+    const unread_paths unread = add_paths(*list, request.paths, added);
+    if (old_rows) {
+        old_rows->finish(*list, added);
+        if (added)
+            play_active_playlist();
+    }
     tell_of_unread(owner, unread);
 }
 

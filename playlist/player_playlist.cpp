@@ -94,8 +94,9 @@ int player_playlist::insert_path(int index, const wchar_t* path) {
     bulk_add busy(*this);
     std::wstring format = owner_.title_format();
     std::vector<list_info> entries;
-    find_tracks_in_file(or_empty(path),
-                        [&](list_info track) { entries.push_back(entry_for_found_track(std::move(track), format)); });
+    find_tracks_in_file(
+        or_empty(path), [&](list_info track) { entries.push_back(entry_for_found_track(std::move(track), format)); },
+        &list_report_);
     return entries.empty() ? -1 : insert(index, std::move(entries));
 }
 

@@ -101,7 +101,7 @@ std::string track_sheet_bytes(std::span<const std::wstring> file_names, std::spa
     for (std::size_t index = 0; index < tracks.size(); ++index) {
         const list_info& track = tracks[index];
         if (index == 0 || !equal_ignoring_case(file_name(index), file_name(index - 1))) {
-            sheet.line("", "FILE", cue_quoted(file_name(index)) + L" WAVE");
+            sheet.line("", "FILE", cue_quoted(file_name(index)) + L" " + cue_file_type(file_name(index)));
             const auto offset = offsets.find(lower_case(file_name(index)));
             start = offset == offsets.end() ? 0 : offset->second;
         }

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char32_t replacement_character = 0xFFFD;
 constexpr char32_t first_beyond_bmp = 0x10000;
+constexpr wchar_t byte_order_mark = 0xFEFF;
 
 bool is_surrogate(char32_t code) {
     return code >= 0xD800 && code <= 0xDFFF;
@@ -129,6 +130,7 @@ struct known_mark {
 constexpr known_mark known_marks[] = {
     {utf8_bom, file_encoding::utf8},
     {{"\xFF\xFE\0\0", 4}, file_encoding::utf32_le},
+    {{"\0\0\xFE\xFF", 4}, file_encoding::utf32_be},
     {"\xFF\xFE", file_encoding::utf16_le},
     {"\xFE\xFF", file_encoding::utf16_be},
 };
@@ -142,14 +144,25 @@ text_form form_at_start(std::string_view bytes) {
     for (const known_mark& mark : known_marks)
         if (bytes.starts_with(mark.bytes))
             return {mark.encoding, true};
-    // Text in a code page or in UTF-8 holds no zero byte; UTF-16 has one in every ASCII character, on the high side. A
-    // stray zero in damaged text is not enough.
+    // Text in a code page or in UTF-8 holds no zero byte; UTF-16 has one in every ASCII character, on the high side,
+    // and UTF-32 three. A stray zero in damaged text is not enough.
     const std::size_t sniffed = std::min(bytes.size(), sniffed_size);
-    std::size_t zeros[2] = {};
+    std::size_t zeros[4] = {};
     for (std::size_t at = 0; at < sniffed; ++at)
-        zeros[at % 2] += bytes[at] == '\0';
-    const bool little_endian = zeros[1] > zeros[0];
-    const std::size_t high = zeros[little_endian], low = zeros[!little_endian];
+        zeros[at % 4] += bytes[at] == '\0';
+    // UTF-32 keeps its zeros in the same three of every four places; in UTF-16 the place of its zeros alternates.
+    const std::size_t units = sniffed / 4;
+    if (units > 0) {
+        auto most = [&](int place) { return zeros[place] * 4 > units * 3; };
+        auto few = [&](int place) { return zeros[place] * 4 < units; };
+        if (most(2) && most(3) && few(0))
+            return {file_encoding::utf32_le, false};
+        if (most(0) && most(1) && few(3))
+            return {file_encoding::utf32_be, false};
+    }
+    const std::size_t odd = zeros[1] + zeros[3], even = zeros[0] + zeros[2];
+    const bool little_endian = odd > even;
+    const std::size_t high = little_endian ? odd : even, low = little_endian ? even : odd;
     if (high == 0 || high * 8 < sniffed / 2 || low * 4 > high)
         return {};
     return {little_endian ? file_encoding::utf16_le : file_encoding::utf16_be, false};
@@ -157,11 +170,11 @@ text_form form_at_start(std::string_view bytes) {
 
 bool is_wide(file_encoding encoding) {
     return encoding == file_encoding::utf16_le || encoding == file_encoding::utf16_be ||
-           encoding == file_encoding::utf32_le;
+           encoding == file_encoding::utf32_le || encoding == file_encoding::utf32_be;
 }
 
 std::size_t unit_size(file_encoding encoding) {
-    return encoding == file_encoding::utf32_le ? 4 : is_wide(encoding) ? 2 : 1;
+    return encoding == file_encoding::utf32_le || encoding == file_encoding::utf32_be ? 4 : is_wide(encoding) ? 2 : 1;
 }
 
 std::string_view mark_of(text_form form) {
@@ -173,14 +186,15 @@ std::string_view mark_of(text_form form) {
 }
 
 std::wstring from_wide_units(std::string_view bytes, file_encoding encoding) {
-    if (encoding != file_encoding::utf32_le)
+    if (unit_size(encoding) != 4)
         return from_utf16(bytes, encoding == file_encoding::utf16_be);
+    const bool big_endian = encoding == file_encoding::utf32_be;
     std::wstring text;
     text.reserve(bytes.size() / 4);
     for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
         char32_t code = 0;
-        for (std::size_t byte = 4; byte-- > 0;)
-            code = code << 8 | static_cast<unsigned char>(bytes[at + byte]);
+        for (std::size_t byte = 0; byte < 4; ++byte)
+            code = code << 8 | static_cast<unsigned char>(bytes[at + (big_endian ? byte : 3 - byte)]);
         if (code > 0x10FFFF || is_surrogate(code))
             code = replacement_character;
         if (code >= first_beyond_bmp) {
@@ -215,11 +229,13 @@ std::string to_utf16(std::wstring_view text, bool big_endian) {
 decoded_text decode_text(std::string_view bytes) {
     text_form form = form_at_start(bytes);
     bytes.remove_prefix(mark_of(form).size());
-    if (is_wide(form.encoding))
-        return {from_wide_units(bytes, form.encoding), form};
     if (form.encoding == file_encoding::code_page && reads_as_utf8(bytes))
         form.encoding = file_encoding::utf8;
-    return {form.encoding == file_encoding::utf8 ? from_utf8(bytes) : from_ansi(bytes), form};
+    std::wstring text = is_wide(form.encoding)                 ? from_wide_units(bytes, form.encoding)
+                        : form.encoding == file_encoding::utf8 ? from_utf8(bytes)
+                                                               : from_ansi(bytes);
+    std::erase(text, byte_order_mark);
+    return {std::move(text), form};
 }
 
 std::wstring decode_text_file(std::string_view bytes) {
@@ -237,14 +253,16 @@ std::string encode_text(std::wstring_view text, text_form form) {
     case file_encoding::utf16_be:
         return bytes + to_utf16(text, form.encoding == file_encoding::utf16_be);
     case file_encoding::utf32_le:
+    case file_encoding::utf32_be:
         break;
     }
+    const bool big_endian = form.encoding == file_encoding::utf32_be;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t code = text[i];
         if (i + 1 < text.size() && IS_SURROGATE_PAIR(text[i], text[i + 1]))
             code = first_beyond_bmp + ((code & 0x3FF) << 10 | (text[++i] & 0x3FF));
         for (int byte = 0; byte < 4; ++byte)
-            bytes += char(code >> 8 * byte & 0xFF);
+            bytes += char(code >> 8 * (big_endian ? 3 - byte : byte) & 0xFF);
     }
     return bytes;
 }

@@ -19,10 +19,10 @@ VUMO_API bool is_valid_utf8(std::string_view bytes);
 VUMO_API bool reads_as_utf8(std::string_view bytes);
 inline constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
-// How a text file is stored. A byte-order mark says so; without one, zero bytes show UTF-16 and its byte order, and
-// otherwise text whose non-ASCII bytes are all valid UTF-8 is UTF-8, the rest the system's code page. Every list and
-// sheet that the player reads is told this way.
-enum class file_encoding { code_page, utf8, utf16_le, utf16_be, utf32_le };
+// How a text file is stored. A byte-order mark says so; without one, zero bytes show UTF-16 or UTF-32 and the byte
+// order, and otherwise text whose non-ASCII bytes are all valid UTF-8 is UTF-8, the rest the system's code page. Every
+// list and sheet that the player reads is told this way.
+enum class file_encoding { code_page, utf8, utf16_le, utf16_be, utf32_le, utf32_be };
 struct text_form {
     file_encoding encoding = file_encoding::code_page;
     bool marked = false;
@@ -46,6 +46,7 @@ struct decoded_text {
     std::wstring text;
     text_form form;
 };
+// A mark in the middle of the text, where a list was joined from others, is no character of it and is left out.
 VUMO_API decoded_text decode_text(std::string_view bytes);
 VUMO_API std::wstring decode_text_file(std::string_view bytes);
 // The text in a form, with its mark.

@@ -59,7 +59,7 @@ public:
             // As a folder dropped on the list does.
             if (!open_playlists_.empty() && is_local_folder(path))
                 return find_in_folder(path);
-            return find_tracks_in_file(path, counted_receive_);
+            return find_tracks_in_file(path, counted_receive_, &report_);
         }
         if (open_playlists_.size() < max_playlist_depth)
             find_listed(path, entries);
@@ -79,7 +79,7 @@ private:
         std::vector<std::wstring> files;
         utility::find_files(folder.c_str(), core::build_openfolder_mask(false).c_str(), files, true);
         for (const std::wstring& file : files) {
-            find_tracks_in_file(file, counted_receive_);
+            find_tracks_in_file(file, counted_receive_, &report_);
             utility::message_pump();
         }
         return true;
@@ -143,17 +143,30 @@ bool find_tracks(const std::wstring& path, station_titles titles, const track_re
     return any;
 }
 
-bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive) {
+bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive, list_report* report) {
     if (path.empty())
         return false;
     list_info track{.path = path};
     if (!is_network_address(path)) {
         for (auto expander : components<file_expander>()) {
-            if (std::vector<list_info> tracks; expander->expand(path.c_str(), tracks)) {
-                for (list_info& inner : tracks)
+            std::vector<list_info> tracks;
+            if (!expander->expand(path.c_str(), tracks))
+                continue;
+            list_report found;
+            for (list_info& inner : tracks) {
+                ++found.named;
+                if (!inner.path.empty()) {
+                    ++found.kept;
                     receive(std::move(inner));
-                return true;
+                } else if (found.first_unread.size() < list_report::names_kept) {
+                    found.first_unread.push_back(std::move(inner.display));
+                }
             }
+            // Only a container of which some track is missing has something to tell.
+            if (report && found.kept < found.named)
+                report->add(found);
+            if (found.kept > 0)
+                return true;
         }
         if (!read_tag(track))
             return false;

@@ -19,5 +19,7 @@ enum class station_titles { drop, keep };
 // each entry: one that is a playlist counts by its own entries.
 VUMO_API bool find_tracks(const std::wstring& path, station_titles titles, const track_receiver& receive,
                           list_report* report = nullptr);
-// The same without the playlist readers.
-VUMO_API bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive);
+// The same without the playlist readers. A container's tracks that it names but cannot give are counted in `report`,
+// when given, as a playlist's entries are.
+VUMO_API bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive,
+                                  list_report* report = nullptr);

@@ -58,9 +58,43 @@ private:
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (recursive_)
                 walk(prefix + entry.cFileName);
-        } else if (is_wanted(name.substr(name.rfind(L'.') + 1))) {
-            matches_.push_back(prefix + entry.cFileName);
+        } else if (const std::wstring_view kept = name.substr(0, name.find_last_not_of(L". ") + 1);
+                   is_wanted(kept.substr(kept.rfind(L'.') + 1))) {
+            matches_.push_back(openable_path(prefix, name));
         }
+    }
+
+    static constexpr const wchar_t* long_path_prefix = L"\\\\?\\";
+
+    // A folder from another system may hold names that Windows cannot take as they stand: with "?", "*", "|", "<",
+    // ">" or a quotation mark, ending in a dot or a blank, or a device's name such as CON. The file system gives most
+    // such files a short name, which ends in the extension that tells their kind; the others open with the prefix that
+    // turns off the rewriting of names.
+    static std::wstring openable_path(const std::wstring& prefix, std::wstring_view name) {
+        const std::wstring path = prefix + std::wstring(name);
+        if (is_plain_name(name))
+            return path;
+        const std::wstring whole = prefix.starts_with(L"\\\\") ? path : long_path_prefix + path;
+        WIN32_FIND_DATAW entry;
+        // The name is its own pattern: its "?" and "*" match it among others.
+        const unique_find listing(
+            FindFirstFileExW(whole.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0));
+        if (listing)
+            do
+                if (name == entry.cFileName && entry.cAlternateFileName[0])
+                    return prefix + entry.cAlternateFileName;
+            while (FindNextFileW(listing.get(), &entry));
+        return whole;
+    }
+
+    static bool is_plain_name(std::wstring_view name) {
+        constexpr std::wstring_view devices[] = {L"CON", L"PRN", L"AUX", L"NUL"};
+        const std::wstring_view stem = name.substr(0, name.find(L'.'));
+        const bool device =
+            std::ranges::any_of(devices, [&](auto device) { return equal_ignoring_case(stem, device); }) ||
+            (stem.size() == 4 && (starts_with_ignoring_case(stem, L"COM") || starts_with_ignoring_case(stem, L"LPT")) &&
+             stem[3] >= L'1' && stem[3] <= L'9');
+        return !device && !name.ends_with(L'.') && !name.ends_with(L' ') && name.find_first_of(L"?*|<>\"") == name.npos;
     }
 
     bool is_wanted(std::wstring_view extension) const {

@@ -20,12 +20,36 @@ class playlist;
 struct VUMO_API unread_paths {
     // Appends what the path stands for to the list, and keeps what it could not give. False when it gave no row.
     bool add_to(playlist& list, const std::wstring& path);
+    // Appends the files in the folder, and below it when `recursive`, as `add_to` each, dispatching messages between
+    // them. False when none gave a row, or when the list was removed meanwhile.
+    bool add_folder_to(playlist& list, const std::wstring& folder, bool recursive = true);
+    // Keeps what a path gave in place of rows: the report of its playlist or sheet, or the path itself when it gave
+    // neither rows nor report.
+    void keep(const std::wstring& path, bool added, list_report report);
     // Keeps a path that added no track when it is a cue sheet.
     void add_if_sheet(const std::wstring& path);
 
-    std::vector<std::wstring> sheets;       // cue sheets that added no track, which a missing audio file causes
+    struct sheet {
+        std::wstring path;
+        std::vector<std::wstring> missing; // what the sheet names that gave no track; empty when it names no track
+    };
+    std::vector<sheet> sheets;              // cue sheets of which a track could not be added
     std::vector<std::wstring> large_sheets; // those too large to be read
+    std::vector<std::wstring> unplayable;   // files that no input takes
+    std::vector<std::wstring> missing;      // paths of no file
     list_report entries;                    // of the playlist files among the paths
+};
+
+// The rows that a list held before an open, which are removed only once the open has given a row of its own: paths
+// that give nothing must not cost the user the list.
+class VUMO_API replaced_rows {
+public:
+    explicit replaced_rows(playlist& list);
+    // Removes the old rows when something new was added; otherwise they stay, and so does the rest of the list.
+    void finish(playlist& list, bool added);
+
+private:
+    std::vector<std::wstring> ids_;
 };
 
 // Nothing when all was read.

@@ -6,7 +6,8 @@
 
 namespace {
 
-// The refs of one entry are other places of the same track, tried in order: the first that has an address counts.
+// The refs of one entry are other places of the same track, tried in order: the first that can be had counts. An
+// entryref names another list, whose entries stand in its place.
 class asx_entries {
 public:
     void take(const markup_tag& tag) {
@@ -18,6 +19,10 @@ public:
             // Outside an entry, a ref is one of its own.
             if (!inside_)
                 end_entry();
+        } else if (tag.name == L"entryref" && !tag.closing) {
+            end_entry();
+            refs_.push_back(&tag);
+            end_entry();
         }
     }
 
@@ -32,8 +37,10 @@ private:
             listed_entry entry{.path = {}, .text = std::wstring(refs_.front()->written)};
             for (const markup_tag* ref : refs_) {
                 if (std::wstring path = ref->attribute(L"href").value_or(L""); !trimmed(path).empty()) {
-                    entry.path = std::move(path);
-                    break;
+                    if (entry.path.empty())
+                        entry.path = std::move(path);
+                    else
+                        entry.other_paths.push_back(std::move(path));
                 }
             }
             entries_.push_back(std::move(entry));

@@ -3,6 +3,7 @@
 #include "common/core/paths.h"
 #include "common/core/text.h"
 
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -26,7 +27,39 @@ std::vector<std::wstring_view> components_of(std::wstring_view path) {
     return parts;
 }
 
+std::wstring without_escapes(std::wstring_view text) {
+    const std::string address = to_utf8(text);
+    std::string bytes;
+    for (std::size_t at = 0; at < address.size(); ++at) {
+        unsigned char value = 0;
+        const char* digits = address.data() + at + 1;
+        if (address[at] == '%' && at + 2 < address.size() &&
+            std::from_chars(digits, digits + 2, value, 16).ptr == digits + 2) {
+            bytes += char(value);
+            at += 2;
+        } else {
+            bytes += address[at];
+        }
+    }
+    return from_utf8(bytes);
+}
+
 } // namespace
+
+std::wstring local_path_of(std::wstring_view text) {
+    constexpr std::wstring_view scheme = L"file://";
+    if (!starts_with_ignoring_case(text, scheme))
+        return std::wstring(text);
+    std::wstring_view rest = text.substr(scheme.size());
+    const std::size_t host_end = std::min(rest.find(L'/'), rest.size());
+    const std::wstring_view host = rest.substr(0, host_end);
+    rest.remove_prefix(host_end);
+    std::wstring path = replace_all(without_escapes(rest), L"/", L"\\");
+    // "file:///C:/a" and "file://localhost/C:/a" name the drive; "file://server/share/a" a share.
+    if (host.empty() || equal_ignoring_case(host, L"localhost"))
+        return names_drive(std::wstring_view(path).substr(1)) ? path.substr(1) : path;
+    return L"\\\\" + std::wstring(host) + path;
+}
 
 bool is_relative_path(std::wstring_view path) {
     return !is_address(path) && !names_drive(path) && !path.starts_with(L'\\');

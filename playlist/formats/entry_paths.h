@@ -12,3 +12,7 @@ std::wstring resolve_path(std::wstring_view folder, std::wstring_view path);
 
 // The path as seen from a folder on the same drive or share. Any other path, an address or a "|"-joined path stays.
 std::wstring make_relative_path(std::wstring_view folder, std::wstring_view path);
+
+// "file:///C:/a%20b.mp3" and "file://localhost/C:/a%20b.mp3" are "C:\a b.mp3", "file://server/music/a.mp3" is
+// "\\server\music\a.mp3"; the escapes are of UTF-8 bytes. Any other text is returned as it is.
+std::wstring local_path_of(std::wstring_view text);

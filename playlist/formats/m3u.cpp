@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <functional>
 
@@ -50,27 +49,6 @@ private:
     std::string pending_;
 };
 
-// "file:///C:/a%20b.mp3" is "C:\a b.mp3"; the escapes are of UTF-8 bytes.
-std::wstring local_path_of(std::wstring text) {
-    constexpr std::wstring_view scheme = L"file:///";
-    if (!starts_with_ignoring_case(text, scheme))
-        return text;
-    const std::string address = to_utf8(std::wstring_view(text).substr(scheme.size()));
-    std::string bytes;
-    for (std::size_t at = 0; at < address.size(); ++at) {
-        unsigned char value = 0;
-        const char* digits = address.data() + at + 1;
-        if (address[at] == '%' && at + 2 < address.size() &&
-            std::from_chars(digits, digits + 2, value, 16).ptr == digits + 2) {
-            bytes += char(value);
-            at += 2;
-        } else {
-            bytes += address[at];
-        }
-    }
-    return replace_all(from_utf8(bytes), L"/", L"\\");
-}
-
 // Takes the bytes of a list in pieces of any size and keeps its paths. A byte order mark says that the list is UTF-8;
 // without one, the lines that it holds tell UTF-8 from the code page.
 class m3u_parser {
@@ -96,8 +74,7 @@ public:
         std::vector<listed_entry> entries;
         for (const auto& [bytes, marked, whole] : paths_) {
             std::wstring text = marked || unmarked_utf8 ? from_utf8(bytes) : from_ansi(bytes);
-            entries.push_back(whole ? listed_entry{local_path_of(std::move(text))}
-                                    : listed_entry{.path = {}, .text = text + L"…"});
+            entries.push_back(whole ? listed_entry{std::move(text)} : listed_entry{.path = {}, .text = text + L"…"});
         }
         return entries;
     }
@@ -131,6 +108,9 @@ private:
         } else if (line.size() > utf8_bom.size()) {
             decided_ = true;
         }
+        // Lists joined from others keep their marks in the middle.
+        while (line.starts_with(utf8_bom))
+            line.remove_prefix(utf8_bom.size());
         if (!line.empty() && !line.starts_with('#'))
             paths_.push_back({std::string(line), marked_, true});
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -16,36 +17,53 @@ std::wstring_view unquoted(std::wstring_view value) {
     return quoted ? trimmed(value.substr(1, value.size() - 2)) : value;
 }
 
-// The values of the "playlist" section. Of two equal keys the first counts. "NumberOfEntries" is not needed: writers
-// leave it out or get it wrong, and number their entries with gaps.
+// The values of the "playlist" sections. Lines before the first section count as the playlist's, as writers leave its
+// header out; a list joined from others repeats it. "File01" and "File1" are two entries. "NumberOfEntries" is not
+// needed: writers leave it out or get it wrong, and number their entries with gaps.
 struct pls_section {
     explicit pls_section(std::wstring_view text) {
-        bool inside = false;
+        bool inside = true;
+        int section = 0;
         for (std::wstring_view line : lines_of(text)) {
             line = trimmed(line);
-            if (line.starts_with(L'['))
+            if (line.starts_with(L'[')) {
                 inside = starts_with_ignoring_case(line, L"[playlist]");
-            else if (std::size_t equals = line.find(L'='); inside && equals != line.npos)
-                take(trimmed(line.substr(0, equals)), unquoted(trimmed(line.substr(equals + 1))));
-            found = found || inside;
+                found = found || inside;
+                ++section;
+            } else if (std::size_t equals = line.find(L'='); inside && equals != line.npos) {
+                take(section, trimmed(line.substr(0, equals)), unquoted(trimmed(line.substr(equals + 1))));
+            }
         }
+        found = found || !files.empty();
     }
 
-    void take(std::wstring_view key, std::wstring_view value) {
+    // Of two equal keys in one section the first counts; entries of one number come in the order of the file.
+    void take(int section, std::wstring_view key, std::wstring_view value) {
         std::size_t digits = key.find_last_not_of(L"0123456789") + 1;
         std::wstring_view name = key.substr(0, digits);
         if (digits == key.size())
             return;
-        int number = parse_int(key.substr(digits)).value_or(0);
-        if (equal_ignoring_case(name, L"file"))
-            files.emplace(number, value);
-        else if (equal_ignoring_case(name, L"title"))
-            titles.emplace(number, value);
+        const std::pair<int, std::wstring> written{section, std::wstring(key.substr(digits))};
+        if (equal_ignoring_case(name, L"file") && !files_written.contains(written)) {
+            files_written.insert(written);
+            files.emplace(entry_key{section, parse_int(written.second).value_or(0), int(files.size())},
+                          std::pair{written.second, value});
+        } else if (equal_ignoring_case(name, L"title")) {
+            titles.emplace(written, value);
+        }
     }
 
+    struct entry_key {
+        int section;
+        int number;
+        int order;
+        auto operator<=>(const entry_key&) const = default;
+    };
+
     bool found = false;
-    std::map<int, std::wstring_view> files;
-    std::map<int, std::wstring_view> titles;
+    std::map<entry_key, std::pair<std::wstring, std::wstring_view>> files; // the digits of the key, and the value
+    std::set<std::pair<int, std::wstring>> files_written;
+    std::map<std::pair<int, std::wstring>, std::wstring_view> titles;
 };
 
 // A line break in a tag must not begin a key of its own.
@@ -67,9 +85,12 @@ std::optional<std::vector<listed_entry>> pls_reader::parse(std::string_view byte
     if (!section.found)
         return std::nullopt;
     std::vector<listed_entry> entries;
-    for (auto [number, file] : section.files)
-        entries.push_back({std::wstring(file), std::wstring(section.titles[number]),
-                           L"File" + std::to_wstring(number) + L"=" + std::wstring(file)});
+    for (const auto& [key, file] : section.files) {
+        const auto& [digits, path] = file;
+        const auto title = section.titles.find({key.section, digits});
+        entries.push_back({std::wstring(path), title == section.titles.end() ? L"" : std::wstring(title->second),
+                           L"File" + digits + L"=" + std::wstring(path)});
+    }
     return entries;
 }
 

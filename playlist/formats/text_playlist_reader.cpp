@@ -68,7 +68,15 @@ bool text_playlist_reader::read_all(const wchar_t* path, std::vector<list_info>&
             continue;
         std::wstring resolved;
         if (!written.empty())
-            resolved = fetched ? resolve_address(path, written) : resolve_path(folder, written);
+            resolved = fetched ? resolve_address(path, written) : resolve_path(folder, local_path_of(written));
+        for (const std::wstring& other : entry.other_paths) {
+            if (fetched || resolved.empty() || is_network_address(resolved) ||
+                file_exists(std::wstring(container_file_of(resolved))))
+                break;
+            if (std::wstring found = resolve_path(folder, local_path_of(trimmed(other)));
+                is_network_address(found) || file_exists(std::wstring(container_file_of(found))))
+                resolved = std::move(found);
+        }
         if (!resolved.empty())
             entries.push_back({.path = std::wstring(trimmed(resolved)), .title = std::move(entry.title)});
         else

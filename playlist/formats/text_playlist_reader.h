@@ -14,6 +14,8 @@ struct listed_entry {
     std::wstring path;
     std::wstring title = {};
     std::wstring text = {};
+    // Other places of the same track, tried in order when the file at `path` is not there.
+    std::vector<std::wstring> other_paths = {};
 };
 
 class text_playlist_reader : public static_component<playlist_reader> {

@@ -10,7 +10,7 @@ desktop_packages=(
 # These make the tests' fixtures and judge their results. The Python modules are for /usr/bin/python3.
 judge_packages=(
     ffmpeg sox libsox-fmt-mp3 vorbis-tools musepack-tools python3-mutagen python3-numpy python3-pil libxml2-utils
-    icecast2 openssl p7zip-full
+    icecast2 openssl p7zip-full cuetools
 )
 
 missing_packages() {

@@ -38,16 +38,8 @@ constexpr number_command number_commands[] = {
     {"REM REPLAYGAIN_TRACK_PEAK", &list_info::track_peak, false, 1, false},
 };
 
-// A quoted text, or else one word.
-std::string_view value_in(std::string_view arguments) {
-    if (!arguments.starts_with('"'))
-        return arguments.substr(0, arguments.find(' '));
-    arguments.remove_prefix(1);
-    return arguments.substr(0, arguments.find('"'));
-}
-
 std::string_view after_first_word(std::string_view arguments) {
-    return trimmed(arguments.substr(std::min(arguments.find(' '), arguments.size())), " ");
+    return trimmed(arguments.substr(std::min(arguments.find_first_of(cue_blanks), arguments.size())), cue_blanks);
 }
 
 // Removes the number from the front; 0 when there is none.
@@ -71,8 +63,8 @@ public:
 private:
     void read_line(const cue_line& line, std::size_t index) {
         if (auto arguments = line.arguments_of("FILE")) {
-            close_track();
-            file_ = decoded(value_in(*arguments));
+            close_track(closed_by::file);
+            file_ = decoded(cue_file_name_in(*arguments));
         } else if (auto arguments = line.arguments_of("TRACK")) {
             close_track();
             is_audio_ = starts_with_ignoring_case(after_first_word(*arguments), "AUDIO");
@@ -99,9 +91,9 @@ private:
     void read_field(const cue_line& line, list_info& fields) const {
         for (const text_command& command : text_commands)
             if (auto arguments = line.arguments_of(command.keyword))
-                fields.*(track_ ? command.for_track : command.for_album) = decoded(value_in(*arguments));
+                fields.*(track_ ? command.for_track : command.for_album) = decoded(cue_value_in(*arguments));
         for (const number_command& command : number_commands) {
-            std::string_view value = value_in(line.arguments_of(command.keyword).value_or(""));
+            std::string_view value = cue_value_in(line.arguments_of(command.keyword).value_or(""));
             if (value.size() >= command.least_length && (track_ || command.counts_for_album)) {
                 const std::optional<double> number = parse_double(decoded(value));
                 fields.*command.field = command.is_gain ? list_info::gain_of(number) : number.value_or(0);
@@ -109,7 +101,13 @@ private:
         }
     }
 
-    void close_track() {
+    // A FILE line may stand between a track's INDEX 00 and its INDEX 01.
+    enum class closed_by { file, track_or_end };
+
+    void close_track(closed_by cause = closed_by::track_or_end) {
+        // A track that gives only where its pregap starts is heard from there.
+        if (track_ && !start_ && cause == closed_by::track_or_end)
+            std::swap(start_, pregap_start_);
         if (!track_ || !start_)
             return;
         if (is_audio_ && track_->number >= 0) {
@@ -164,6 +162,10 @@ cue_sheet cue_sheet::parse(std::string_view bytes) {
     sheet.utf8 = decoded.form.encoding != file_encoding::code_page;
     bytes.remove_prefix(mark_of(sheet.form).size());
     sheet.text = is_wide(sheet.form.encoding) ? to_utf8(decoded.text) : std::string(bytes);
+    // Sheets joined from others keep their marks in the middle.
+    if (sheet.utf8)
+        for (std::size_t mark; (mark = sheet.text.find(utf8_bom)) != sheet.text.npos;)
+            sheet.text.erase(mark, utf8_bom.size());
     sheet_parser(sheet).run();
     return sheet;
 }

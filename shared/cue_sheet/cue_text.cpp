@@ -48,6 +48,16 @@ double cue_seconds(std::string_view time) {
     return frames / cue_frames_per_second;
 }
 
+std::wstring cue_file_type(std::wstring_view file_name) {
+    const std::size_t dot = file_name.rfind(L'.');
+    const std::wstring_view extension = dot == file_name.npos ? L"" : file_name.substr(dot + 1);
+    if (equal_ignoring_case(extension, L"mp3"))
+        return L"MP3";
+    if (equal_ignoring_case(extension, L"aif") || equal_ignoring_case(extension, L"aiff"))
+        return L"AIFF";
+    return L"WAVE";
+}
+
 bool fits_code_page(const list_info& track) {
     for (const std::wstring* text : {&track.title, &track.artist, &track.album, &track.date, &track.genre})
         if (!fits_ansi(*text))

@@ -13,6 +13,10 @@ std::wstring cue_value(std::wstring value);
 // The same between double quotes.
 std::wstring cue_quoted(std::wstring_view value);
 
+// The type that follows a FILE name, by the file's extension: "MP3", "AIFF", else "WAVE", which readers take for any
+// file that a decoder reads.
+std::wstring cue_file_type(std::wstring_view file_name);
+
 // Whether the code page holds every text of the track that a sheet writes: its title, artist, album, date and genre.
 // Where one does not, the sheet is written in UTF-8 with the mark, since the code page would turn it into "?".
 bool fits_code_page(const list_info& track);

@@ -93,6 +93,53 @@ TEST_F(host, plays_a_list_from_the_shell_and_names_the_entries_that_gave_no_row)
     EXPECT_EQ(quit(player), 0u);
 }
 
+TEST_F(host, keeps_the_playlist_when_a_start_names_nothing_that_it_can_play_and_names_what_it_left_out) {
+    auto first_run = kit::start_player({tone_file(L"a.wav", 500), tone_file(L"b.wav", 700), tone_file(L"c.wav", 900)});
+    ASSERT_TRUE(hears(500));
+    EXPECT_EQ(quit(first_run), 0u);
+
+    const std::wstring junk = kit::temp_file(L"빈 노래.mp3", std::string(4000, '\0'));
+    auto said_at = [](const kit::process& player) {
+        const HWND box = kit::wait_for_window([&](HWND window) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            return process == player.id() && kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+        });
+        wchar_t said[500] = {};
+        GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return std::wstring(said);
+    };
+    auto second_run = kit::start_player({junk});
+    EXPECT_EQ(said_at(second_run), L"재생할 수 없는 형식입니다:\n" + junk);
+    EXPECT_EQ(quit(second_run), 0u);
+    EXPECT_EQ(stored_names(), "a b c");
+
+    auto third_run = kit::start_player({tone_file(L"d.wav", 1100)});
+    ASSERT_TRUE(hears(1100));
+    EXPECT_EQ(kit::start_player({junk, tone_file(L"e.wav", 1300)}).wait(), 0u);
+    EXPECT_EQ(said_at(third_run), L"재생할 수 없는 형식입니다:\n" + junk);
+    ASSERT_TRUE(hears(1300));
+    EXPECT_EQ(quit(third_run), 0u);
+    EXPECT_EQ(stored_names(), "e");
+}
+
+TEST_F(host, plays_a_folder_whose_file_names_windows_cannot_hold) {
+    const std::wstring folder = kit::temp_folder(L"다른 시스템");
+    // Written from Linux, as a disk or a share from another system holds them.
+    kit::python("import shutil\nfor name in sys.argv[3].split('/'): shutil.copy(sys.argv[2], sys.argv[1] + '/' + name)",
+                {folder, kit::fixtures::wav(kit::tone(500, 2)), "곡?.wav/끝.wav./CON.wav"});
+    auto player = kit::start_player({folder});
+    ASSERT_TRUE(hears(500));
+    EXPECT_EQ(quit(player), 0u);
+    EXPECT_EQ(kit::python(
+                  "import glob, xml.etree.ElementTree as ET\n"
+                  "rows = [row for name in glob.glob(sys.argv[1] + '/*.vpl') for row in ET.parse(name).iter('file')]\n"
+                  "print(sum(float(row.get('time', 0)) > 1.9 for row in rows))",
+                  {kit::program_path(L"playlist")}),
+              "3");
+}
+
 TEST_F(host, the_settings_make_it_append_and_start_playing) {
     config_section(L"app").write_bool(L"shell", true);
     auto first_run = kit::start_player({tone_file(L"a.wav", 500)});

@@ -1,8 +1,10 @@
 #include "tests/kit/judges.h"
 
 #include "common/core/text.h"
+#include "tests/kit/files.h"
 
 #include <bit>
+#include <stdexcept>
 
 namespace kit {
 namespace {
@@ -70,6 +72,30 @@ fields mutagen::ape_fields(const std::wstring& file) {
 
 bool xmllint::accepts(const std::wstring& file) {
     return run({"xmllint", "--noout", file}).exit_code == 0;
+}
+
+cuetools::reading cuetools::read(const std::wstring& sheet) {
+    std::string bytes = read_file(sheet);
+    if (bytes.starts_with(utf8_bom))
+        bytes.erase(0, utf8_bom.size());
+    const std::wstring copy = temp_file(L"cuetools.cue", bytes);
+    auto lines_of = [&](const command& words) {
+        const tool_result result = run(words);
+        if (result.exit_code != 0 || !result.errors.empty())
+            throw std::runtime_error(words.front().text + " refused the sheet: " + result.errors);
+        std::vector<std::string> lines;
+        for (std::string_view line : split(std::string_view(result.output), '\n'))
+            lines.emplace_back(line);
+        if (!lines.empty() && lines.back().empty())
+            lines.pop_back();
+        return lines;
+    };
+    std::vector<std::string> printed = lines_of({"cueprint", "-d", "%T\n", "-t", "%n|%t|%p\n", copy});
+    reading found{.title = printed.empty() ? "" : printed.front(),
+                  .tracks = {},
+                  .breakpoints = lines_of({"cuebreakpoints", copy})};
+    found.tracks.assign(printed.begin() + !printed.empty(), printed.end());
+    return found;
 }
 
 std::string xmllint::xpath(const std::wstring& file, const std::string& expression) {

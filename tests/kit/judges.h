@@ -32,4 +32,16 @@ bool accepts(const std::wstring& file);
 std::string xpath(const std::wstring& file, const std::string& expression);
 
 } // namespace xmllint
+
+// cueprint and cuebreakpoints, readers of cue sheets that nobody here wrote. They know no byte-order mark, so a leading
+// one is left out; the texts are the sheet's bytes otherwise, in its own encoding.
+namespace cuetools {
+struct reading {
+    std::string title;                    // of the disc
+    std::vector<std::string> tracks;      // "NUMBER|TITLE|PERFORMER"
+    std::vector<std::string> breakpoints; // "m:ss.ff" where each track after the first begins
+};
+// Throws when either reader complains of the sheet.
+reading read(const std::wstring& sheet);
+} // namespace cuetools
 } // namespace kit

@@ -250,7 +250,8 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
         {L"utf-16be.pls", utf16_file(L"[playlist]\r\nNumberOfEntries=1\r\nFile1=C:\\🎵.mp3\r\n", "utf-16-be"),
          texts{L"C:\\🎵.mp3"}},
         {L"no count.pls", "[playlist]\nFile1=a.mp3\n", texts{beside(L"a.mp3")}},
-        {L"no section.pls", "File1=a.mp3\n", std::nullopt},
+        {L"no section.pls", "File1=a.mp3\n", texts{beside(L"a.mp3")}},
+        {L"other section.pls", "[settings]\nFile1=a.mp3\n", std::nullopt},
         {L"a.wpl",
          "<smil><seq>\r\n<MEDIA SRC=\"C:\\노래 &amp; It&apos;s &#x1F3B8;.mp3\" tid=\"1\"/>\r\n"
          "<media src='R&B; \"b\".mp3'/>\r\n<media\r\nsrc=\"split.mp3\"/>\r\n</seq></smil>",
@@ -259,6 +260,8 @@ TEST_F(playlist_files, lists_of_other_programs_are_read) {
          "<ASX>\n<Entry><Ref HREF = \"mms://h/a?x=1&y=2&amp;z\" /></Entry>\n<ref href=\xC7\xD1.wma/>\n<ref>\n"
          "<ref href=\"late.wma\"/>",
          texts{L"mms://h/a?x=1&y=2&z", beside(L"한.wma"), beside(L"late.wma")}},
+        {L"entryref.asx", "<asx><entry><ref href=\"a.mp3\"/></entry><EntryRef href=\"other.asx\"/></asx>",
+         texts{beside(L"a.mp3"), beside(L"other.asx")}},
         {L"a.txt", "a.mp3", std::nullopt},
     };
     for (const auto& [name, bytes, entries] : cases) {
@@ -280,6 +283,19 @@ TEST_F(playlist_files, an_entry_that_names_a_folder_gives_the_tracks_in_and_belo
     EXPECT_EQ(column(list, &list_info::title), (texts{L"c", L"a", L"b", L"c"}));
     const list_report report = list.take_list_report();
     EXPECT_EQ(std::pair(report.kept, report.named), std::pair(2, 2));
+}
+
+TEST_F(playlist_files, an_asx_entry_plays_the_first_of_its_places_that_is_there_and_an_entryref_its_list) {
+    const std::wstring a = toy_track(L"a"), b = toy_track(L"b"), c = toy_track(L"c");
+    kit::write_file(beside(L"inner.asx"), to_utf8(L"<asx><entry><ref href=\"" + c + L"\"/></entry></asx>"));
+    kit::write_file(beside(L"outer.asx"), to_utf8(L"<asx><entry><ref href=\"없는 곳\\a.toy\"/><ref href=\"" + a +
+                                                  L"\"/></entry>\n<ENTRYREF HREF=\"inner.asx\"/><entry><ref href=\"" +
+                                                  b + L"\"/></entry></asx>"));
+
+    ASSERT_TRUE(list.add(beside(L"outer.asx").c_str()));
+    EXPECT_EQ(column(list, &list_info::title), (texts{L"a", L"c", L"b"}));
+    const list_report report = list.take_list_report();
+    EXPECT_EQ(std::pair(report.kept, report.named), std::pair(3, 3));
 }
 
 TEST_F(playlist_files, each_entry_that_gives_no_row_is_named_once_with_the_count_of_all) {

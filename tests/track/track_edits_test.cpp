@@ -1,5 +1,7 @@
 #include "common/core/text.h"
 #include "shared/cue_sheet/cue_sheet.h"
+#include "tests/kit/files.h"
+#include "tests/kit/judges.h"
 #include "track/track_edits.h"
 #include "track/track_sheet_writer.h"
 
@@ -32,17 +34,20 @@ TEST(track_sheet, writes_the_album_once_and_each_start_from_its_file) {
     tracks[1].title = L"Two";
     tracks[0].artist = tracks[1].artist = L"Band";
     EXPECT_EQ(sheet_of(tracks), "PERFORMER \"Band\"\r\n"
-                                "FILE \"album.mp3\" WAVE\r\n"
+                                "FILE \"album.mp3\" MP3\r\n"
                                 "  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n    INDEX 01 00:00:00\r\n"
                                 "  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n    INDEX 01 01:01:37\r\n");
+    const kit::cuetools::reading read = kit::cuetools::read(kit::temp_file(L"album.cue", sheet_of(tracks)));
+    EXPECT_EQ(read.tracks, (std::vector<std::string>{"1|One|", "2|Two|"}));
+    EXPECT_EQ(read.breakpoints, (std::vector<std::string>{"1:01.37"}));
 
     tracks[1].artist.clear();
     tracks[0].genre = tracks[1].genre = L"Hard Rock";
     tracks[1].path = L"02|b.mp3|d:\\album.cue";
     const std::string sheet = sheet_of(tracks);
-    EXPECT_THAT(sheet, testing::StartsWith("REM GENRE \"Hard Rock\"\r\nFILE \"album.mp3\" WAVE\r\n"));
+    EXPECT_THAT(sheet, testing::StartsWith("REM GENRE \"Hard Rock\"\r\nFILE \"album.mp3\" MP3\r\n"));
     EXPECT_THAT(sheet, testing::HasSubstr("    PERFORMER \"Band\"\r\n"));
-    EXPECT_THAT(sheet, testing::HasSubstr("FILE \"b.mp3\" WAVE\r\n  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n"
+    EXPECT_THAT(sheet, testing::HasSubstr("FILE \"b.mp3\" MP3\r\n  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n"
                                           "    INDEX 01 00:00:00\r\n"));
 }
 

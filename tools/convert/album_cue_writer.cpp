@@ -59,7 +59,7 @@ std::string album_cue_text(const std::wstring& audio_path, std::span<const list_
         sheet.line("", "PERFORMER", cue_quoted(tracks[0]->artist));
     if (shared_album)
         sheet.line("", "TITLE", cue_quoted(tracks[0]->album));
-    sheet.line("", "FILE", cue_quoted(file_name_of(audio_path)) + L" WAVE");
+    sheet.line("", "FILE", cue_quoted(file_name_of(audio_path)) + L" " + cue_file_type(file_name_of(audio_path)));
 
     double start = 0;
     for (std::size_t index = 0; index < tracks.size(); ++index) {

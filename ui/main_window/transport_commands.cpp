@@ -38,27 +38,31 @@ void play_first_row() {
 }
 
 // Null when a bulk add is still filling the list.
-playlist* emptied_playlist() {
+playlist* list_to_replace() {
     playlist* list = active_playlist();
-    if (!list || main_dialog::instance()->list.refuses_while_busy())
-        return nullptr;
-    list->clear();
-    return list;
+    return list && !main_dialog::instance()->list.refuses_while_busy() ? list : nullptr;
 }
 
+// Only what can be taken replaces the list, which is kept whole when nothing can.
 void open_paths(std::vector<std::wstring> paths) {
-    if (!emptied_playlist())
+    playlist* list = list_to_replace();
+    if (!list)
         return;
     std::ranges::sort(paths);
     // The messages in between may remove the playlist, or close the window.
-    const std::wstring id = active_playlist()->get_id();
+    const std::wstring id = list->get_id();
+    replaced_rows old_rows(*list);
     unread_paths unread;
+    bool added = false;
     for (const std::wstring& path : paths) {
-        if (playlist* list = player() ? player()->find_playlist(id.c_str()) : nullptr)
-            unread.add_to(*list, path);
+        if (list = player() ? player()->find_playlist(id.c_str()) : nullptr; list)
+            added = unread.add_to(*list, path) || added;
         utility::message_pump();
     }
-    play_first_row();
+    if (list = player() ? player()->find_playlist(id.c_str()) : nullptr; list)
+        old_rows.finish(*list, added);
+    if (added)
+        play_first_row();
     tell_of_unread(main_hwnd(), unread);
 }
 
@@ -185,16 +189,23 @@ void open_folder_command() {
     if (!main_hwnd() || chooser.modal(main_hwnd()) != IDOK)
         return;
     save_settings(app_section(), folder_rows, folder_choice{chooser.get_subfolder()});
-    playlist* list = emptied_playlist();
+    playlist* list = list_to_replace();
     if (!list)
         return;
     // The messages in between may remove the playlist, or close the window.
     const std::wstring id = list->get_id();
-    list->add_folder(chooser.get_path(), core::build_openfolder_mask(false).c_str(), chooser.get_subfolder());
+    replaced_rows old_rows(*list);
+    unread_paths unread;
+    const bool added = unread.add_folder_to(*list, chooser.get_path(), chooser.get_subfolder());
     list = player() ? player()->find_playlist(id.c_str()) : nullptr;
-    if (list && list->count() == 0)
+    if (!list)
+        return;
+    old_rows.finish(*list, added);
+    if (!added && unread.unplayable.empty() && unread.sheets.empty() && unread.entries.named == 0)
         return tell_of_empty_folder(chooser.get_path(), chooser.get_subfolder());
-    play_first_row();
+    if (added)
+        play_first_row();
+    tell_of_unread(main_hwnd(), unread);
 }
 
 void open_url_command() {

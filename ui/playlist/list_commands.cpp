@@ -128,8 +128,9 @@ void list_window::add_folder_command() {
     chooser.show_subfolder_check = true;
     if (chooser.modal(hwnd) != IDOK)
         return;
-    const std::wstring mask = core::build_openfolder_mask(false);
-    edit_list([&](playlist& list) { list.add_folder(chooser.get_path(), mask.c_str(), chooser.get_subfolder()); });
+    unread_paths unread;
+    edit_list([&](playlist& list) { unread.add_folder_to(list, chooser.get_path(), chooser.get_subfolder()); });
+    tell_of_unread(hwnd, unread);
 }
 
 void list_window::add_url_command() {

@@ -95,11 +95,11 @@ unread_paths put_paths(play_manager& player, std::span<const std::wstring> paths
         playlist* list = player.find_playlist(list_id.c_str());
         if (!list)
             break;
-        if (row >= 0 && list->insert_path(row, item.c_str()) < 0)
-            unread.add_if_sheet(item);
-        else if (row < 0 && is_folder(item))
-            list->add_folder(item.c_str(), mask.c_str(), true);
-        else if (row < 0)
+        if (row >= 0)
+            unread.keep(item, list->insert_path(row, item.c_str()) >= 0, list->take_list_report());
+        else if (is_folder(item))
+            unread.add_folder_to(*list, item);
+        else
             unread.add_to(*list, item);
         utility::message_pump();
     }

@@ -4,6 +4,7 @@
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "plugins/input/cue/cue_entry.h"
+#include "shared/cue_sheet/cue_text.h"
 #include "shared/decoding/file_names.h"
 
 namespace {
@@ -21,7 +22,10 @@ list_info record_of(const cue_entry& entry, const format_info& audio) {
     record.path = entry.path();
     record.subtrack = true;
     record.track = entry.track.number;
+    // An index past the end of the audio ends the track before it there.
     record.length = std::max(entry.length(audio.duration), 0.0);
+    if (audio.duration > 0)
+        record.length = std::min(record.length, audio.duration - entry.track.start);
     record.channels = audio.channels;
     record.samplerate = audio.samplerate;
     record.bitrate = int(audio.bitrate);
@@ -36,14 +40,22 @@ bool cue_expander::expand(const wchar_t* path, std::vector<list_info>& tracks) {
         return false;
 
     const std::size_t earlier = tracks.size();
+    std::wstring opened_path;
     std::optional<audio_file> audio;
     for (cue_track& track : tracks_named_by(path, cue_sheet::parse(*source))) {
         cue_entry entry{std::wstring(container_file_of(path)), std::move(track)};
-        if (!audio || audio->source->path != entry.audio_path())
-            audio = audio_file::open(entry.audio_path(), false);
+        if (!equal_ignoring_case(opened_path, entry.audio_path())) {
+            opened_path = entry.audio_path();
+            audio = audio_file::open(opened_path, false);
+        }
+        // A track that cannot be had is named, and the others of the sheet still come.
         if (!audio)
-            break;
-        tracks.push_back(record_of(entry, audio->format));
+            tracks.push_back({.display = opened_path});
+        else if (entry.track.start >= audio->format.duration && audio->format.duration > 0)
+            tracks.push_back({.display = format_wide(L"%s (%02d, %hs)", opened_path, entry.track.number,
+                                                     cue_time(entry.track.start).c_str())});
+        else
+            tracks.push_back(record_of(entry, audio->format));
     }
     return tracks.size() > earlier;
 }

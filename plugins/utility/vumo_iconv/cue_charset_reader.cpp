@@ -3,29 +3,17 @@
 #include "common/core/text.h"
 #include "common/tags/stream_bytes.h"
 #include "plugins/utility/vumo_iconv/legacy_text.h"
+#include "shared/cue_sheet/cue_line.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 constexpr int frames_per_second = 75;
-
-std::string_view skip_spaces(std::string_view text) {
-    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
-}
-
-// A quoted value runs to the next quote, any other to the next space.
-std::string_view value_of(std::string_view text) {
-    text = skip_spaces(text);
-    if (text.starts_with('"')) {
-        text.remove_prefix(1);
-        return text.substr(0, text.find('"'));
-    }
-    return text.substr(0, text.find(' '));
-}
 
 int number_of(std::string_view text) {
     return std::atoi(std::string(text.substr(0, 16)).c_str());
@@ -35,7 +23,7 @@ int number_of(std::string_view text) {
 int frames_of(std::string_view time) {
     long long parts[3] = {};
     int count = 0;
-    for (std::string_view part : split(skip_spaces(time), ':'))
+    for (std::string_view part : split(trimmed(time, cue_blanks), ':'))
         if (!part.empty() && count < 3)
             parts[count++] = number_of(part);
     const long long frames = (parts[0] * 60 + parts[1]) * frames_per_second + parts[2];
@@ -54,62 +42,66 @@ public:
         : tracks_(tracks), record_(record), text_(text) {}
 
     void read(std::string_view sheet) {
-        while (!sheet.empty()) {
-            const std::size_t end = std::min(sheet.find_first_of("\r\n"), sheet.size());
-            const std::string_view line = skip_spaces(sheet.substr(0, end));
-            sheet.remove_prefix(std::min(end + 1, sheet.size()));
-            if (!line.empty())
-                read_line(line);
-        }
+        for (const cue_line& line : split_cue_lines(sheet))
+            read_line(line);
+        // The last track is listed even without its start, which the rows that it matches keep.
+        if (track_ >= 0 && index_01_ < 0)
+            std::swap(index_01_, index_00_);
         if (track_ >= 0)
             tracks_.push_back(entry());
     }
 
 private:
-    void read_line(std::string_view line) {
-        if (line.starts_with("FILE ")) {
-            close_track();
-            file_ = value_of(line.substr(5));
-        } else if (line.starts_with("TRACK ")) {
-            close_track();
-            std::string_view rest = skip_spaces(line.substr(6));
-            track_ = number_of(rest);
-            rest = rest.substr(std::min(rest.find(' '), rest.size()));
-            type_ = skip_spaces(rest);
-        } else if (line.starts_with("INDEX ")) {
-            std::string_view rest = skip_spaces(line.substr(6));
-            const int index = number_of(rest);
-            rest = rest.substr(std::min(rest.find(' '), rest.size()));
+    // A FILE line may stand between a track's INDEX 00 and its INDEX 01.
+    enum class closed_by { file, track_or_end };
+
+    void read_line(const cue_line& line) {
+        if (auto arguments = line.arguments_of("FILE")) {
+            close_track(closed_by::file);
+            file_ = cue_file_name_in(*arguments);
+        } else if (auto arguments = line.arguments_of("TRACK")) {
+            close_track(closed_by::track_or_end);
+            track_ = number_of(*arguments);
+            type_ = trimmed(arguments->substr(std::min(arguments->find_first_of(cue_blanks), arguments->size())),
+                            cue_blanks);
+        } else if (auto arguments = line.arguments_of("INDEX")) {
+            const int index = number_of(*arguments);
+            const std::string_view time =
+                arguments->substr(std::min(arguments->find_first_of(cue_blanks), arguments->size()));
             if (index == 1)
-                index_01_ = frames_of(rest);
+                index_01_ = frames_of(time);
             else if (index == 0)
-                index_00_ = frames_of(rest);
+                index_00_ = frames_of(time);
         } else if (record_) {
             read_text_line(line);
         }
     }
 
-    void read_text_line(std::string_view line) {
+    void read_text_line(const cue_line& line) {
         const bool in_own_track = track_ >= 0 && track_ == record_->track;
         const bool in_scope = track_ < 0 || in_own_track;
-        auto after = [&](std::string_view keyword) { return value_of(line.substr(keyword.size())); };
-        if (line.starts_with("PERFORMER ") && in_scope)
-            record_->artist = text_.decode(after("PERFORMER "));
-        else if (line.starts_with("TITLE ") && in_scope)
-            (track_ < 0 ? record_->album : record_->title) = text_.decode(after("TITLE "));
-        else if (line.starts_with("REM REPLAYGAIN_ALBUM_GAIN ") && in_scope)
-            record_->album_gain = gain_of(after("REM REPLAYGAIN_ALBUM_GAIN "));
-        else if (line.starts_with("REM REPLAYGAIN_ALBUM_PEAK ") && in_scope) {
-            if (const auto value = after("REM REPLAYGAIN_ALBUM_PEAK "); !value.empty())
-                record_->album_peak = std::atof(std::string(value).c_str());
-        } else if (line.starts_with("REM REPLAYGAIN_TRACK_GAIN ") && in_own_track)
-            record_->track_gain = gain_of(after("REM REPLAYGAIN_TRACK_GAIN "));
-        else if (line.starts_with("REM REPLAYGAIN_TRACK_PEAK ") && in_own_track)
-            record_->track_peak = std::atof(std::string(after("REM REPLAYGAIN_TRACK_PEAK ")).c_str());
-        else if (line.starts_with("REM GENRE ") && in_scope)
-            record_->genre = text_.decode(after("REM GENRE "));
-        else if (line.starts_with("REM DATE ") && in_scope)
-            record_->date = text_.decode(after("REM DATE "));
+        auto value = [&](std::string_view keyword) -> std::optional<std::string_view> {
+            if (auto arguments = line.arguments_of(keyword))
+                return cue_value_in(*arguments);
+            return std::nullopt;
+        };
+        if (auto text = value("PERFORMER"); text && in_scope)
+            record_->artist = text_.decode(*text);
+        else if (auto text = value("TITLE"); text && in_scope)
+            (track_ < 0 ? record_->album : record_->title) = text_.decode(*text);
+        else if (auto text = value("REM REPLAYGAIN_ALBUM_GAIN"); text && in_scope)
+            record_->album_gain = gain_of(*text);
+        else if (auto text = value("REM REPLAYGAIN_ALBUM_PEAK"); text && in_scope) {
+            if (!text->empty())
+                record_->album_peak = std::atof(std::string(*text).c_str());
+        } else if (auto text = value("REM REPLAYGAIN_TRACK_GAIN"); text && in_own_track)
+            record_->track_gain = gain_of(*text);
+        else if (auto text = value("REM REPLAYGAIN_TRACK_PEAK"); text && in_own_track)
+            record_->track_peak = std::atof(std::string(*text).c_str());
+        else if (auto text = value("REM GENRE"); text && in_scope)
+            record_->genre = text_.decode(*text);
+        else if (auto text = value("REM DATE"); text && in_scope)
+            record_->date = text_.decode(*text);
     }
 
     cue_track_entry entry() const {
@@ -117,7 +109,10 @@ private:
         return {std::string(file_), track_, double(index_01_) / frames_per_second, pregap};
     }
 
-    void close_track() {
+    void close_track(closed_by cause) {
+        // A track that gives only where its pregap starts is heard from there.
+        if (track_ >= 0 && index_01_ < 0 && cause == closed_by::track_or_end)
+            std::swap(index_01_, index_00_);
         if (track_ >= 0 && index_01_ >= 0 && starts_with_ignoring_case(type_, "AUDIO"))
             tracks_.push_back(entry());
         index_01_ = index_00_ = -1;

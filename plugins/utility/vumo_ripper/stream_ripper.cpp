@@ -21,6 +21,16 @@ constexpr milliseconds receive_patience(100);
 constexpr int read_size = 1024;
 constexpr std::size_t longest_title = 256;
 
+// Stations send UTF-8 as often as the code page, and the player shows either. A cut never splits a character of UTF-8.
+std::wstring station_text(std::string_view bytes, std::size_t longest) {
+    if (!reads_as_utf8(bytes))
+        return from_ansi(bytes.substr(0, longest));
+    std::size_t end = std::min(bytes.size(), longest);
+    while (end > 0 && end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    return from_utf8(bytes.substr(0, end));
+}
+
 struct content_kind {
     const wchar_t* type;
     const wchar_t* extension;
@@ -87,7 +97,7 @@ rip_result stream_ripper::open(const std::wstring& url, const std::wstring& targ
         return rip_result::no_connection; // nothing that could be saved
     for (const char* name : {"icy-name", "ice-name"})
         if (const auto station = head->field(name); station && station_name_.empty())
-            station_name_ = from_ansi(trimmed(*station));
+            station_name_ = station_text(trimmed(*station), longest_title);
     const std::int64_t interval = std::max<std::int64_t>(head->number("icy-metaint"), head->number("ice-metaint"));
 
     const std::size_t slash = target_base.rfind(L'\\');
@@ -138,7 +148,7 @@ void stream_ripper::on_metadata(std::optional<std::string_view> title) {
     const bool replaces = std::exchange(provisional_title_, false);
     if (!writer_ || !title)
         return;
-    const std::wstring text = from_ansi(title->substr(0, longest_title));
+    const std::wstring text = station_text(*title, longest_title);
     if (replaces && titles_.size() == 1)
         titles_.front() = text;
     else

@@ -61,6 +61,9 @@ TEST(text, a_file_shows_its_encoding_by_its_mark_or_by_where_its_zero_bytes_fall
         {std::string("\xFE\xFF\0a", 4), {file_encoding::utf16_be, true}},
         {std::string("C\0:\0\\\0\x5C\xD5.\0m\0p\0\x33\0", 16), {file_encoding::utf16_le, false}},
         {std::string("\0C\0:\0\\\xD5\x5C\0.\0m\0p\0\x33", 16), {file_encoding::utf16_be, false}},
+        {std::string("\0\0\xFE\xFF\0\0\0a", 8), {file_encoding::utf32_be, true}},
+        {std::string("C\0\0\0:\0\0\0\x5C\xD5\0\0.\0\0\0m\0\0\0", 20), {file_encoding::utf32_le, false}},
+        {std::string("\0\0\0C\0\0\0:\0\0\xD5\x5C\0\0\0.\0\0\0m", 20), {file_encoding::utf32_be, false}},
         {"C:\\\xC7\xD1.mp3", {}},
         // Damaged text in the code page, not UTF-16.
         {std::string("C:\\music\\a\0b.mp3\r\nC:\\music\\c.mp3\r\n", 34), {}},
@@ -69,6 +72,15 @@ TEST(text, a_file_shows_its_encoding_by_its_mark_or_by_where_its_zero_bytes_fall
     for (const auto& [bytes, form] : cases)
         EXPECT_TRUE(form_at_start(bytes) == form) << testing::PrintToString(bytes);
     EXPECT_EQ(decode_text_file(std::string("C\0:\0\\\0\x5C\xD5.\0m\0p\0\x33\0", 16)), L"C:\\한.mp3");
+    EXPECT_EQ(decode_text_file(std::string("\0\0\0C\0\0\0:\0\0\xD5\x5C\0\0\0.\0\0\0m", 20)), L"C:한.m");
+}
+
+TEST(text, a_mark_in_the_middle_of_a_text_is_no_character_of_it) {
+    EXPECT_EQ(decode_text_file("a\r\n\xEF\xBB\xBF#EXTINF:1,b\r\n"), L"a\r\n#EXTINF:1,b\r\n");
+    EXPECT_EQ(decode_text_file(encode_text(L"a\n\xFEFF"
+                                           L"b",
+                                           {file_encoding::utf32_be, true})),
+              L"a\nb");
 }
 
 TEST(paths, a_dot_in_a_folder_is_no_extension) {

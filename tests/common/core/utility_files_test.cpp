@@ -74,6 +74,28 @@ TEST(utility, find_files_lists_matches_in_code_unit_order) {
     EXPECT_THAT(deep, ElementsAre(m + L"B.mp3", m + L"a b.ogg", m + L"a.MP3", m + L"a\\😀.mp3", m + L"mp3"));
 }
 
+TEST(utility, find_files_gives_a_name_that_opens_for_each_that_windows_cannot_hold) {
+    const std::wstring folder = kit::temp_folder(L"다른 시스템");
+    // Written from Linux, as a disk or a share from another system holds them.
+    const std::string names =
+        "a?.wav/b*.wav/c|.wav/d<.wav/e>.wav/f\".wav/g.wav./h.wav /CON.wav/nul.wav/Aux.WAV/보통.wav";
+    kit::python("for name in sys.argv[2].split('/'): open(sys.argv[1] + '/' + name, 'w', encoding='utf-8').write(name)",
+                {folder, names});
+
+    std::vector<std::wstring> found;
+    utility::find_files(folder.c_str(), L"wav", found, false);
+    std::vector<std::string> opened;
+    for (const std::wstring& path : found)
+        opened.push_back(kit::read_file(path));
+    std::ranges::sort(opened);
+    std::vector<std::string> written;
+    for (std::string_view name : split(std::string_view(names), '/'))
+        written.emplace_back(name);
+    std::ranges::sort(written);
+    EXPECT_EQ(opened, written);
+    EXPECT_THAT(found, testing::Contains(folder + L"\\보통.wav")) << "a name that Windows holds stays as it is";
+}
+
 TEST(utility, check_directory_creates_what_is_missing) {
     const std::wstring deep = kit::temp_path(L"x") + L"\\y\\z";
     EXPECT_TRUE(utility::check_directory((deep + L'\\').c_str()));

@@ -310,6 +310,9 @@ TEST(conversion, joins_an_album_into_one_file_with_its_cue_sheet) {
                      "    INDEX 01 00:01:18\r\n"
                      "  TRACK 03 AUDIO\r\n"
                      "    INDEX 01 00:01:56\r\n");
+    const kit::cuetools::reading read = kit::cuetools::read(folder + L"\\앨범(1).cue");
+    EXPECT_EQ(read.tracks, (std::vector<std::string>{"1||", "2|둘'   FILE 'x.wav' WAVE|", "3||"}));
+    EXPECT_EQ(read.breakpoints, (std::vector<std::string>{"0:01.18", "0:01.56"}));
 }
 
 TEST(album_cue_sheet, says_shared_values_once_and_the_others_per_track) {
@@ -332,6 +335,14 @@ TEST(album_cue_sheet, says_shared_values_once_and_the_others_per_track) {
               "  TRACK 01 AUDIO\r\n    TITLE \"T1\"\r\n    PERFORMER \"A\"\r\n    INDEX 01 00:00:00\r\n"
               "  TRACK 02 AUDIO\r\n    TITLE \"T2\"\r\n    PERFORMER \"A\"\r\n    INDEX 01 03:20:37\r\n"
               "  TRACK 03 AUDIO\r\n    TITLE \"T3\"\r\n    PERFORMER \"B\"\r\n    INDEX 01 05:00:56\r\n");
+
+    // An MP3 goes under its own type; cuetools reads the sheet as it stands.
+    const std::string mp3_sheet = album_cue_text(L"D:\\Out\\Best Of.mp3", pointers, false);
+    EXPECT_THAT(mp3_sheet, testing::HasSubstr("FILE \"Best Of.mp3\" MP3\r\n"));
+    const kit::cuetools::reading read = kit::cuetools::read(kit::temp_file(L"Best Of.cue", mp3_sheet));
+    EXPECT_EQ(read.title, "Best");
+    EXPECT_EQ(read.tracks, (std::vector<std::string>{"1|T1|A", "2|T2|A", "3|T3|B"}));
+    EXPECT_EQ(read.breakpoints, (std::vector<std::string>{"3:20.37", "5:00.56"}));
 }
 
 // What the code page cannot hold would come out as "?", and a sheet whose FILE names no file plays nothing: such a

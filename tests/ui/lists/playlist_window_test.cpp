@@ -85,16 +85,19 @@ TEST(playlist_window, cut_and_paste_move_files_and_addresses) {
     EXPECT_EQ(main_list.all_rows(), L"http://127.0.0.1:1/cahttp://127.0.0.1:1/c");
 }
 
-TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing) {
+TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing_apart_from_one_without_tracks) {
     running_program program;
     const std::string track = "  TRACK 01 AUDIO\r\n    TITLE \"곡\"\r\n    INDEX 01 00:00:00\r\n";
     tone_file(L"b");
     const texts paths{kit::temp_file(L"빈 앨범.cue", "FILE \"없는 노래.wav\" WAVE\r\n" + track),
-                      kit::temp_file(L"앨범.cue", "FILE \"b.wav\" WAVE\r\n" + track), tone_file(L"a")};
+                      kit::temp_file(L"앨범.cue", "FILE \"b.wav\" WAVE\r\n" + track), tone_file(L"a"),
+                      kit::temp_file(L"메모.cue", "REM 곡이 없는 시트\r\n")};
     ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
 
     const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
-    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + paths[0]);
+    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + paths[0] +
+                        L"\n    " + kit::temp_path(L"없는 노래.wav") + L"\n\n큐 시트에서 곡을 찾지 못했습니다:\n" +
+                        paths[3]);
     EXPECT_EQ(main_list.all_rows(), L"곡a");
 }
 

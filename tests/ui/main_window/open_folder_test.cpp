@@ -88,11 +88,13 @@ void open_folder_of_subfolders_only(const std::wstring& dpi) {
     EXPECT_NE(first.message.find(L"찾지 못했습니다"), std::wstring::npos) << to_utf8(first.message);
     EXPECT_NE(first.message.find(folder), std::wstring::npos) << to_utf8(first.message);
     EXPECT_NE(first.message.find(L"하위 폴더 포함"), std::wstring::npos) << to_utf8(first.message);
-    EXPECT_EQ(window.list().count(), 0);
+    ASSERT_EQ(window.list().count(), 1) << "a folder that gives nothing leaves the list as it was";
+    EXPECT_TRUE(window.list().entry_at(0)->path.ends_with(L"먼저.wav"));
 
     const folder_choice second = open_offered_folder(true, L"open_folder_ticked_" + dpi);
     EXPECT_EQ(second.message, L"");
-    ASSERT_TRUE(kit::wait_until([&] { return window.list().count() == 1; }));
+    ASSERT_TRUE(kit::wait_until(
+        [&] { return window.list().count() == 1 && window.list().entry_at(0)->path.ends_with(L"곡.wav"); }));
     window.player().stop(stop_reason::command);
 
     const folder_choice third = open_offered_folder(true, L"open_folder_again_" + dpi);

@@ -55,6 +55,27 @@ TEST(cue_sheet, finds_tracks_by_number_and_ends_them_within_their_own_file) {
     EXPECT_EQ(sheet.find(3, L"b.wav")->start, 9);
 }
 
+TEST(cue_sheet, reads_titles_and_names_as_other_readers_take_them) {
+    const struct {
+        std::string lines;
+        std::wstring file, title;
+    } cases[] = {
+        {"FILE \"a.wav\" WAVE\nTITLE \"He said \"hi\" 끝\"", L"a.wav", L"He said \"hi\" 끝"},
+        {"FILE 공연 실황.wav WAVE\nTITLE \"곡\"  ", L"공연 실황.wav", L"곡"},
+        {"FILE a.wav\ntitle\t\"곡\"", L"a.wav", L"곡"},
+        {"FILE \"a.wav\nTITLE \"unclosed", L"a.wav", L"unclosed"},
+        {"\xEF\xBB\xBF"
+         "FILE \"a.wav\" WAVE\n\xEF\xBB\xBFTITLE \"곡\"",
+         L"a.wav", L"곡"},
+    };
+    for (const auto& [lines, file, title] : cases) {
+        const auto tracks = cue_sheet::parse(lines + "\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n").tracks;
+        ASSERT_EQ(tracks.size(), 1u) << lines;
+        EXPECT_EQ(tracks[0].file, file) << lines;
+        EXPECT_EQ(tracks[0].fields.album, title) << lines;
+    }
+}
+
 TEST(cue_rewriter, changes_only_the_lines_of_the_edited_fields) {
     std::string expected = album;
     expected.replace(expected.find("    TITLE \"One\"\n"), 16,

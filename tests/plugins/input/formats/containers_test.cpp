@@ -1,5 +1,6 @@
 #include "common/core/config_section.h"
 #include "common/core/text.h"
+#include "common/core/track_finder.h"
 #include "common/ui/config_container.h"
 #include "plugins/input/archive/resource.h"
 #include "tests/kit/desktop.h"
@@ -12,6 +13,8 @@
 #include "tests/plugins/input/formats/track_reader.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace {
 
@@ -110,13 +113,59 @@ TEST_F(containers, a_cue_sheet_in_unicode_or_in_the_code_page_lists_its_korean_t
     }
 }
 
-TEST_F(containers, a_cue_sheet_is_listed_up_to_its_first_missing_file) {
-    const std::wstring track = L"\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
-    const std::wstring there = L"FILE \"" + kit::fixtures::wav(kit::noise(0.1)) + track,
-                       gone = L"FILE \"gone.wav" + track;
+// What the sheet gives, "number:length" each, and what it names that gave no track.
+struct sheet_reading {
+    std::vector<std::string> tracks;
+    std::vector<std::wstring> unread;
+};
 
-    EXPECT_EQ(tracks_of(kit::temp_file(L"a.cue", to_ansi(there + gone + there))).size(), 1u);
-    EXPECT_EQ(tracks_of(kit::temp_file(L"b.cue", to_ansi(gone + there))).size(), 0u);
+sheet_reading read_sheet(const std::wstring& sheet) {
+    sheet_reading reading;
+    list_report report;
+    find_tracks_in_file(
+        sheet,
+        [&](list_info track) {
+            reading.tracks.push_back(std::to_string(track.track) + ":" +
+                                     std::to_string(int(std::lround(track.length))));
+        },
+        &report);
+    reading.unread = report.first_unread;
+    return reading;
+}
+
+TEST_F(containers, a_cue_sheet_gives_every_track_it_can_and_names_the_others) {
+    const std::wstring there = kit::fixtures::named(L"시트\\공연 실황.wav", kit::fixtures::wav(kit::noise(12)));
+    const std::wstring gone = kit::temp_path(L"시트\\없는 곡.wav");
+    auto track = [](int number, std::string_view index) {
+        return "TRACK " + std::to_string(number) + " AUDIO\nINDEX 01 " + std::string(index) + "\n";
+    };
+    const std::string file = "FILE \"공연 실황.wav\" WAVE\n", missing = "FILE \"없는 곡.wav\" WAVE\n";
+    const struct {
+        const char* shape;
+        std::string text;
+        sheet_reading expected;
+    } cases[] = {
+        {"one file per track, the second missing",
+         file + track(1, "00:00:00") + missing + track(2, "00:00:00") + file + track(3, "00:00:00") + file +
+             track(4, "00:02:00"),
+         {{"1:12", "3:2", "4:10"}, {gone}}},
+        {"the first missing", missing + track(1, "00:00:00") + file + track(2, "00:00:00"), {{"2:12"}, {gone}}},
+        {"lower case, tabs and a name without quotation marks",
+         "file\t공연 실황.wav\twave\n\ttrack 01 audio\n\t\tindex 01 00:00:00\nTrack\t02 Audio\nIndex\t01 00:04:00\n",
+         {{"1:4", "2:8"}, {}}},
+        {"INDEX 00 alone",
+         file + track(1, "00:00:00") + "TRACK 02 AUDIO\nINDEX 00 00:05:00\n" + track(3, "00:07:00"),
+         {{"1:5", "2:2", "3:5"}, {}}},
+        {"an index past the end",
+         file + track(1, "00:00:00") + track(2, "00:30:00"),
+         {{"1:12"}, {there + L" (02, 00:30:00)"}}},
+    };
+    for (const auto& [shape, text, expected] : cases) {
+        SCOPED_TRACE(shape);
+        const sheet_reading reading = read_sheet(kit::temp_file(L"시트\\앨범.cue", text));
+        EXPECT_EQ(reading.tracks, expected.tracks);
+        EXPECT_EQ(reading.unread, expected.unread);
+    }
 }
 
 TEST_F(containers, a_member_of_an_archive_is_the_loose_file) {

@@ -158,6 +158,19 @@ TEST_F(charset_readers, a_sheet_lists_its_audio_tracks_with_their_times) {
     EXPECT_LT(tracks[2].start, 0);
 }
 
+TEST_F(charset_readers, a_sheet_is_read_as_leniently_as_the_player_reads_it) {
+    const std::string sheet =
+        "file\t공연 실황.wav\twave\n\ttrack 01 audio\n\t\ttitle \"He said \"hi\" end\"\n"
+        "\t\tindex\t01 00:00:00\nTrack 02 Audio\nINDEX 00 00:05:00\nTRACK 03 AUDIO\nINDEX 01 00:07:00\n";
+    std::vector<cue_track_entry> tracks;
+    list_info first{.track = 1};
+    ASSERT_EQ(read_cue_sheet_with_charset(*open(sheet, L"cue"), tracks, &first, nullptr, nullptr), 3);
+    EXPECT_EQ(tracks[0].file, "공연 실황.wav");
+    EXPECT_EQ(tracks[1].start, 5) << "a track with only INDEX 00 starts there";
+    EXPECT_EQ(tracks[2].start, 7);
+    EXPECT_EQ(first.title, L"He said \"hi\" end");
+}
+
 TEST_F(charset_readers, a_sheet_fills_its_track_in_the_chosen_charset_unless_it_is_utf8) {
     const std::string album = encoded("秋のアルバム", "shift_jis"), title = encoded("二曲目", "shift_jis");
     const std::string sheet = "PERFORMER \"Side A\"\r\nTITLE \"" + album + "\"\r\nREM DATE 1999\r\n" +

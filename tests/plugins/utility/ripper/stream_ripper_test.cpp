@@ -3,6 +3,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/icecast.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/server.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
@@ -88,6 +89,24 @@ TEST(stream_ripper, a_station_that_names_no_title_is_saved_under_its_own_name) {
     EXPECT_EQ(kit::read_file(kit::temp_path(L"무제.mp3")), audio);
     EXPECT_THAT(to_utf8(from_ansi(kit::read_file(kit::temp_path(L"무제.cue")))),
                 testing::HasSubstr("TITLE \"테스트 방송\"\r\n    INDEX 01 00:00:00"));
+}
+
+TEST(stream_ripper, keeps_titles_sent_in_utf8_as_the_player_shows_them) {
+    const std::string audio = raw_mp3(1.0);
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        client.send(icy_head("audio/mpeg") + with_blocks(audio, {{0, "곡 0 라이브"}, {10, "별 🎵"}}));
+    });
+    stream_ripper ripper;
+    ASSERT_EQ(ripper.open(station.url(), kit::temp_path(L"생방송"), true), rip_result::started);
+    ASSERT_TRUE(kit::wait_until([&] { return !ripper.is_running(); }));
+    ripper.close();
+
+    // The code page has no 🎵, so the sheet is in UTF-8.
+    const kit::cuetools::reading sheet = kit::cuetools::read(kit::temp_path(L"생방송.cue"));
+    EXPECT_EQ(sheet.title, "테스트 방송");
+    EXPECT_THAT(sheet.tracks, testing::ElementsAre("1|곡 0 라이브|", "2|별 🎵|"));
+    EXPECT_THAT(kit::read_file(kit::temp_path(L"생방송.cue")), testing::HasSubstr("FILE \"생방송.mp3\" MP3\r\n"));
 }
 
 TEST(stream_ripper, refuses_what_it_cannot_save_and_bounds_its_redirects) {
