@@ -1,4 +1,5 @@
 #include "tests/kit/crash_report.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/process.h"
 #include "tests/kit/tools.h"
@@ -237,6 +238,17 @@ TEST(window_watch, counts_only_the_stalls_own_part) {
 
 TEST(kit_launcher, the_tests_own_work_on_the_windows_thread_fails_nothing) {
     EXPECT_EQ(launch("holds_its_own_windows_thread_for_itself").exit_code, 0);
+}
+
+// A pointer left on a control would show its tip over the next test's window, which opens in the same place.
+TEST(kit_launcher, leaves_the_pointer_off_where_windows_open_for_the_next_test) {
+    kit::move_mouse({300, 200});
+    EXPECT_EQ(launch("exits_half_way").exit_code, 1);
+    const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+    EXPECT_TRUE(kit::wait_until([&] {
+        POINT cursor;
+        return GetCursorPos(&cursor) && cursor.x == corner.x && cursor.y == corner.y;
+    }));
 }
 
 TEST(kit_launcher, a_child_test_shares_the_folders_and_can_be_killed) {
