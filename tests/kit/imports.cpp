@@ -115,12 +115,13 @@ std::atomic<bool> held_reads_may_go = true;
 
 BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* position) {
     if (!held_reads_may_go && !held_file.empty() && path_of(file).find(held_file) != std::wstring::npos) {
-        LARGE_INTEGER at{};
+        LARGE_INTEGER at{}, end{};
         if (position)
             at.QuadPart = LONGLONG(ULONGLONG(position->OffsetHigh) << 32 | position->Offset);
         else
             SetFilePointerEx(file, {}, &at, FILE_CURRENT);
-        while (at.QuadPart + size > held_from && !held_reads_may_go)
+        GetFileSizeEx(file, &end);
+        while (at.QuadPart + size > held_from && at.QuadPart < end.QuadPart - held_from && !held_reads_may_go)
             Sleep(10);
     }
     return ReadFile(file, data, size, read, position);

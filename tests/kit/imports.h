@@ -24,8 +24,9 @@ BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD
 extern std::wstring small_folder;
 BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position);
 
-// A file that stops part way: `held_read`, put in place of ReadFile, reads the file whose path holds `held_file` up to
-// `held_from` bytes, and waits there until `held_reads_may_go`; other files are read as usual.
+// A file that stops part way: `held_read`, put in place of ReadFile, reads the first and the last `held_from` bytes of
+// the file whose path holds `held_file`, where its header and its tags lie, and waits before the rest until
+// `held_reads_may_go`; other files are read as usual.
 extern std::wstring held_file;
 extern std::int64_t held_from;
 extern std::atomic<bool> held_reads_may_go;

@@ -16,9 +16,9 @@ inline std::wstring long_source(std::wstring_view name) {
     return path;
 }
 
-// Holds the reading of one source after its first bytes, so that its conversion is still going whenever the test
-// acts on the run, however little time the machine gives the test: a long source alone is converted in seconds. The
-// file stream library must be loaded.
+// Holds the reading of one source between its first and its last bytes, so that its conversion is still going whenever
+// the test acts on the run, however little time the machine gives the test: a long source alone is converted in
+// seconds. The file stream library must be loaded.
 class held_source {
 public:
     explicit held_source(std::wstring_view name, std::int64_t passed = 1 << 20) {
