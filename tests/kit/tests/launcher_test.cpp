@@ -77,9 +77,13 @@ private:
 };
 
 // Runs one of the faulty scripts below through the launcher, on this desk, which this test otherwise leaves idle.
+// The desk's locale is passed on as the test has it: the kit runs Linux tools in a locale of their own, in which Wine
+// would give the program another code page, and a checkout path in Hangul would not fit it.
 kit::tool_result launch(const std::string& test, int seconds = 60) {
-    kit::python("import json, os; json.dump(dict(os.environ), open(sys.argv[1], 'w'))",
-                {kit::temp_path(L"desks\\0\\environment.json")});
+    std::wstring locale(64, L'\0');
+    locale.resize(GetEnvironmentVariableW(L"LC_ALL", locale.data(), DWORD(locale.size())));
+    kit::python("import json, os; json.dump(dict(os.environ, LC_ALL=sys.argv[2]), open(sys.argv[1], 'w'))",
+                {kit::temp_path(L"desks\\0\\environment.json"), locale});
     return kit::run({"env", "VUMO_DESKS=" + kit::linux_path(kit::temp_path(L"desks")),
                      "VUMO_TIMEOUT=" + std::to_string(seconds), LAUNCHER, PROGRAM,
                      "--gtest_filter=child_script." + test});
