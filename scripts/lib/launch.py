@@ -20,7 +20,7 @@ import threading
 import time
 from pathlib import Path
 
-from desks import windows_path
+from desks import SCREEN, windows_path
 from processes import kill_descendants, owning_descendants
 
 WIDE_LITERAL = re.compile(r'L"(?:[^"\\]|\\.)*"(?: L"(?:[^"\\]|\\.)*")*')
@@ -138,8 +138,12 @@ def run(command, folder, environment, seconds):
 
 def release_input(environment):
     """What a test held down at its end would stay down for the next one on this desk, and a menu of the window
-    manager that a stray click opened would keep the pointer and the keys."""
-    subprocess.run("xdotool mouseup 1 mouseup 3 keyup shift ctrl alt key Escape".split(), env=environment)
+    manager that a stray click opened would keep the pointer and the keys. The pointer goes to the screen's far corner:
+    left where it was, it would rest on a control of the next test's window as soon as that opened in the same place,
+    and that control's tip would cover its neighbours in the test's pictures."""
+    width, height = (int(side) for side in SCREEN.split("x")[:2])
+    subprocess.run(f"xdotool mouseup 1 mouseup 3 keyup shift ctrl alt key Escape mousemove {width - 1} {height - 1}"
+                   .split(), env=environment)
 
 
 def run_name(program, arguments):

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -237,7 +238,18 @@ void key_up(const std::string& keys) {
 }
 
 void type_text(const std::string& text) {
-    xdotool({"type", "--", text});
+    if (std::ranges::all_of(text, [](char letter) { return static_cast<unsigned char>(letter) < 0x80; })) {
+        xdotool({"type", "--", text});
+        return;
+    }
+    // A key that the display's keyboard lacks is typed by binding a spare key to it for a moment, and a busy program
+    // reads some of those keys after the binding has changed again.
+    std::vector<INPUT> keys;
+    for (const wchar_t unit : from_utf8(text))
+        for (const DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)})
+            keys.push_back({.type = INPUT_KEYBOARD, .ki = {.wScan = WORD(unit), .dwFlags = KEYEVENTF_UNICODE | up}});
+    if (SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT)) != keys.size())
+        throw std::runtime_error("the text cannot be typed");
 }
 
 void meanwhile(const std::function<void()>& program, const std::function<void()>& user) {

@@ -48,7 +48,8 @@ void turn_wheel(POINT at, int notches);
 void press_key(const std::string& keys);
 void key_down(const std::string& keys);
 void key_up(const std::string& keys);
-// ASCII only.
+// UTF-8. ASCII is typed on the display's keyboard; other text, such as a path in Hangul, which that keyboard has no
+// keys for, reaches the window that has the keyboard as characters that the system types.
 void type_text(const std::string& text);
 
 // Runs `user` on another thread while this one runs `program` and then dispatches messages until `user` is done:

@@ -103,6 +103,16 @@ std::vector<std::wstring> names_in(const std::wstring& folder) {
     return names;
 }
 
+std::wstring volume_of(const std::wstring& path) {
+    std::wstring volume(path.size() + 2, L'\0');
+    if (!GetVolumePathNameW(path.c_str(), volume.data(), static_cast<DWORD>(volume.size())))
+        throw std::runtime_error("no volume holds " + to_utf8(path));
+    std::wstring name = volume.c_str();
+    if (name.size() > 2 && name.ends_with(L'\\'))
+        name.pop_back();
+    return name;
+}
+
 std::string linux_path(const std::wstring& path) {
     std::string converted = to_utf8(path);
     if (converted.size() < 3 || converted.compare(1, 2, ":\\") != 0)

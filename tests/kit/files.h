@@ -35,6 +35,10 @@ std::vector<std::string> settings_keys(std::string_view section);
 // The sorted names of a folder's files and folders.
 std::vector<std::wstring> names_in(const std::wstring& folder);
 
+// The volume that holds a path, as Windows names it to the user: a drive ("Z:"), or the folder that a disk is mounted
+// on, which the checkout itself may be. No closing backslash.
+std::wstring volume_of(const std::wstring& path);
+
 // The same file as Linux sees it, in UTF-8.
 std::string linux_path(const std::wstring& path);
 

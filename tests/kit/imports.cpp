@@ -55,6 +55,18 @@ bool replace_delayed_import(BYTE* base, const IMAGE_NT_HEADERS& headers, const w
     return false;
 }
 
+// The path is read whole, however deep the checkout lies.
+std::wstring path_of(HANDLE file) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
+    if (length >= path.size()) {
+        path.resize(length + 1);
+        length = GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0);
+    }
+    path.resize(length < path.size() ? length : 0);
+    return path;
+}
+
 } // namespace
 
 void replace_import(const wchar_t* importer, const wchar_t* exporter, const char* name, void* replacement) {
@@ -92,11 +104,27 @@ BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD
 std::wstring small_folder;
 
 BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
-    wchar_t path[MAX_PATH] = L"";
-    GetFinalPathNameByHandleW(file, path, MAX_PATH, 0);
-    return small_folder.empty() || std::wstring_view(path).find(small_folder) == std::wstring_view::npos
+    return small_folder.empty() || path_of(file).find(small_folder) == std::wstring::npos
                ? WriteFile(file, data, size, written, position)
                : write_to_small_disk(file, data, size, written, position);
+}
+
+std::wstring held_file;
+std::int64_t held_from;
+std::atomic<bool> held_reads_may_go = true;
+
+BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* position) {
+    if (!held_reads_may_go && !held_file.empty() && path_of(file).find(held_file) != std::wstring::npos) {
+        LARGE_INTEGER at{}, end{};
+        if (position)
+            at.QuadPart = LONGLONG(ULONGLONG(position->OffsetHigh) << 32 | position->Offset);
+        else
+            SetFilePointerEx(file, {}, &at, FILE_CURRENT);
+        GetFileSizeEx(file, &end);
+        while (at.QuadPart + size > held_from && at.QuadPart < end.QuadPart - held_from && !held_reads_may_go)
+            Sleep(10);
+    }
+    return ReadFile(file, data, size, read, position);
 }
 
 std::atomic<bool> lookups_may_end = false;

@@ -24,6 +24,14 @@ BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD
 extern std::wstring small_folder;
 BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position);
 
+// A file that stops part way: `held_read`, put in place of ReadFile, reads the first and the last `held_from` bytes of
+// the file whose path holds `held_file`, where its header and its tags lie, and waits before the rest until
+// `held_reads_may_go`; other files are read as usual.
+extern std::wstring held_file;
+extern std::int64_t held_from;
+extern std::atomic<bool> held_reads_may_go;
+BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* position);
+
 // A name server that does not answer: `slow_lookup`, put in place of getaddrinfo, counts itself in `lookups_begun` and
 // waits until `lookups_may_end`; it then finds every name at 127.0.0.1.
 extern std::atomic<bool> lookups_may_end;

@@ -9,6 +9,7 @@
 
 #include <tlhelp32.h>
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,8 @@ namespace kit {
 namespace {
 
 constexpr DWORD probe_interval_ms = 50;
+// A thread this late may be stalling: from here on the witness measures what the machine gives a thread.
+constexpr DWORD suspicion_ms = 100;
 constexpr int most_frames = 40;
 constexpr SIZE_T most_stack_bytes = 256 * 1024;
 
@@ -145,7 +148,81 @@ std::string frames_in(HANDLE process, const std::optional<std::vector<ULONG_PTR>
     return frames.empty() ? "  (no frame of a module on its stack)\n" : frames;
 }
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double processor_seconds(HANDLE thread) {
+    FILETIME created, ended, kernel, user;
+    if (!GetThreadTimes(thread, &created, &ended, &kernel, &user))
+        return 0;
+    const auto seconds = [](FILETIME time) {
+        return double(ULONGLONG(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// A thread always ready to run, on the processors that the watched process may use, for as long as it lives.
+class processor_witness {
+public:
+    explicit processor_witness(HANDLE process) {
+        DWORD_PTR system = 0;
+        if (!GetProcessAffinityMask(process, &processors_, &system))
+            processors_ = 0;
+        thread_ = std::thread([this] { spin(); });
+    }
+    ~processor_witness() { stop(); }
+    processor_witness(const processor_witness&) = delete;
+    processor_witness& operator=(const processor_witness&) = delete;
+
+    // Ends the witness: the share of a processor that it got, from 0 to 1.
+    double share() {
+        const double lived = seconds_since(started_);
+        stop();
+        return lived > 0 ? std::min(1.0, used_ / lived) : 1.0;
+    }
+
+private:
+    void spin() {
+        if (processors_)
+            SetThreadAffinityMask(GetCurrentThread(), processors_);
+        while (!stopping_.load(std::memory_order_relaxed)) {
+        }
+        used_ = processor_seconds(GetCurrentThread());
+    }
+
+    void stop() {
+        stopping_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    DWORD_PTR processors_ = 0;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::atomic<bool> stopping_ = false;
+    double used_ = 0;
+    std::thread thread_;
+};
+
+// A window that takes the message in time, or that is gone, answers.
+bool answers(HWND window, DWORD timeout_ms) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeout_ms, &result) ||
+           GetLastError() != ERROR_TIMEOUT;
+}
+
+std::string format_seconds(const char* format, double first, double second = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, first, second);
+    return text;
+}
+
 } // namespace
+
+double own_part_of_stall(double stall, double processor_time, double share) {
+    const double kept_waiting = share > 0 ? processor_time / std::min(share, 1.0) - processor_time : stall;
+    return std::clamp(stall - kept_waiting, std::min(processor_time, stall), stall);
+}
 
 window_watch::window_watch(HANDLE process, std::wstring window_class)
     : process_(process), is_this_process_(GetProcessId(process) == GetCurrentProcessId()),
@@ -169,38 +246,47 @@ window_watch::dispatching::~dispatching() {
 void window_watch::watch() {
     const DWORD process_id = GetProcessId(process_);
     std::optional<HWND> watched;
+    unique_handle thread;
     while (!stopping_ && WaitForSingleObject(process_, probe_interval_ms) == WAIT_TIMEOUT) {
         if (!watched) {
             found_window search{process_id, window_class_};
             EnumWindows(find_window, reinterpret_cast<LPARAM>(&search));
-            if (search.window)
+            if (search.window) {
                 watched = search.window;
+                thread.reset(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE,
+                                        GetWindowThreadProcessId(search.window, nullptr)));
+            }
             continue;
         }
         if (!IsWindow(*watched))
             return;
-        DWORD_PTR result = 0;
-        const ULONGLONG sent = GetTickCount64();
-        if (SendMessageTimeoutW(*watched, WM_NULL, 0, 0, SMTO_NORMAL, longest_window_wait_ms, &result) ||
-            GetLastError() != ERROR_TIMEOUT || stopping_)
+        const auto sent = std::chrono::steady_clock::now();
+        const double ran_before = processor_seconds(thread.get());
+        if (answers(*watched, suspicion_ms) || stopping_)
+            continue;
+        processor_witness witness(process_);
+        if (answers(*watched, longest_window_wait_ms - suspicion_ms) || stopping_)
             continue;
         const DWORD thread_id = GetWindowThreadProcessId(*watched, nullptr);
         if (is_this_process_ && !is_dispatching(thread_id))
             continue;
         const auto stack = stack_of(process_, thread_id);
-        while (!stopping_ && IsWindow(*watched) &&
-               !SendMessageTimeoutW(*watched, WM_NULL, 0, 0, SMTO_NORMAL, longest_window_wait_ms, &result) &&
-               GetLastError() == ERROR_TIMEOUT) {
+        while (!stopping_ && IsWindow(*watched) && !answers(*watched, longest_window_wait_ms)) {
         }
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f", double(GetTickCount64() - sent) / 1000);
-        const std::string report = "the main window's thread took no message for " + std::string(seconds) + " s" +
-                                   (stopping_ ? " (and none until the watch ended)" : "") + "; it was at:\n" +
-                                   frames_in(process_, stack);
+        const double stall = seconds_since(sent), ran = processor_seconds(thread.get()) - ran_before;
+        const double share = witness.share(), own = own_part_of_stall(stall, ran, share);
+        const std::string times =
+            format_seconds("%.2f s its own; it ran for %.2f s", own, ran) +
+            format_seconds(", and a thread ready to run beside it got %.0f%% of a processor", share * 100);
+        const std::string report = format_seconds("the main window's thread took no message for %.1f s", stall) +
+                                   (stopping_ ? " (and none until the watch ended)" : "") + " (" + times +
+                                   "); it was at:\n" + frames_in(process_, stack);
         // The window is hidden before it is destroyed, so nobody waits on it while the program saves and ends; how long
-        // the end takes is for the tests of the exit to judge.
-        if (!stopping_ && !IsWindow(*watched)) {
-            std::printf("As its window went, %s", report.c_str());
+        // the end takes is for the tests of the exit to judge. A stall that was mostly a wait for a processor is the
+        // machine's.
+        const bool gone = !stopping_ && !IsWindow(*watched);
+        if (gone || own * 1000 <= longest_window_wait_ms) {
+            std::printf("%s%s", gone ? "As its window went, " : "Kept from a processor, not blamed: ", report.c_str());
             std::fflush(stdout);
         } else {
             ADD_FAILURE() << report;

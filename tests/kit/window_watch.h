@@ -4,6 +4,14 @@
 // Every program that `start_player` starts is watched, and the main window that a test makes in its own process. There
 // the window's thread is the test's: only the time in which it dispatches messages for the kit is the program's, and
 // the rest, such as making a fixture or waiting for a Linux tool, the test's own.
+//
+// Only the part of a stall that is the window's own counts: the time in which its thread ran, or waited for something
+// such as a lock, a reply or a sleep. The time in which it was ready to run but the machine gave it no processor is
+// the machine's. While the thread is late, a witness thread beside it on the same processors spins, and the share of a
+// processor that it got is what a thread ready to run got meanwhile. A thread that ran for C at that share was ready
+// for C / share, so it waited C / share - C for a processor. On a quiet machine the share is whole and the whole stall
+// counts; on a busy one a thread that was held by its own work or waits still fails, and one that was only kept from
+// a processor is printed, not blamed.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +23,10 @@
 namespace kit {
 
 inline constexpr int longest_window_wait_ms = 500;
+
+// Seconds of a stall that were the thread's own, from the stall's length, the processor time that the thread used in
+// it, and the share of a processor that a thread always ready to run got meanwhile (0 to 1).
+double own_part_of_stall(double stall, double processor_time, double share);
 
 class window_watch {
 public:

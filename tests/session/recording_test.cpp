@@ -170,7 +170,8 @@ TEST_F(recording, a_full_disk_ends_the_recording_and_names_the_disk) {
     sessions().stop();
     sessions().close();
     kit::small_disk_room = INT_MAX;
-    EXPECT_EQ(said, L"인코딩 에러\n디스크 " + settings.get().record.folder.substr(0, 2) + L"에 남은 공간이 없습니다");
+    EXPECT_EQ(said,
+              L"인코딩 에러\n디스크 " + kit::volume_of(settings.get().record.folder) + L"에 남은 공간이 없습니다");
 }
 
 TEST_F(recording, closing_gives_the_players_back_the_volume_and_mute_the_user_chose) {

@@ -1,4 +1,5 @@
 #include "common/core/handles.h"
+#include "common/core/text.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
@@ -69,6 +70,19 @@ TEST(kit_desktop, real_keys_and_a_drag_arrive) {
 
     kit::drag(kit::point_in(edit.get(), 200, 8), kit::point_in(edit.get(), 0, 8));
     EXPECT_TRUE(kit::wait_until([&] { return SendMessageW(edit.get(), EM_GETSEL, 0, 0) == MAKELONG(0, 5); }));
+}
+
+// A path where the checkout lies in a folder of Hangul, typed as a user types it into a file dialog.
+TEST(kit_desktop, text_beyond_ascii_arrives_whole_and_in_order_with_the_keys) {
+    auto edit = window_of(L"EDIT", WS_OVERLAPPEDWINDOW | ES_AUTOHSCROLL);
+    kit::activate(edit.get());
+    const std::wstring path = L"Z:\\tmp\\새 폴더\\한글 이름의 긴 폴더\\노래 제목 🎵.wav";
+    for (int round = 0; round < 5; ++round) {
+        SetWindowTextW(edit.get(), L"");
+        kit::type_text(to_utf8(path) + "!");
+        kit::press_key("BackSpace");
+        EXPECT_TRUE(kit::wait_until([&] { return text_of(edit.get()) == path; })) << to_utf8(text_of(edit.get()));
+    }
 }
 
 TEST(kit_desktop, a_modal_dialog_is_answered_meanwhile) {

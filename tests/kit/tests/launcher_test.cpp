@@ -1,4 +1,5 @@
 #include "tests/kit/crash_report.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/process.h"
 #include "tests/kit/tools.h"
@@ -7,8 +8,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using testing::HasSubstr;
 
@@ -26,10 +29,61 @@ namespace {
     Sleep(1500);
 }
 
+double processor_seconds_of_this_thread() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto seconds = [](FILETIME time) {
+        return double(ULONGLONG(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// Computes until this thread has used that much processor time, however long the machine takes to give it.
+[[gnu::noinline]] void work_for(double seconds) {
+    const double end = processor_seconds_of_this_thread() + seconds;
+    volatile unsigned sum = 0;
+    while (processor_seconds_of_this_thread() < end)
+        for (unsigned count = 0; count < 1'000'000; ++count)
+            sum = sum + count;
+}
+
+[[gnu::noinline]] void work_past_the_limit() {
+    work_for(0.7);
+    asm volatile("" ::: "memory");
+}
+
+[[gnu::noinline]] void work_within_the_limit() {
+    work_for(0.25);
+    asm volatile("" ::: "memory");
+}
+
+// Every thread of this process shares the first processor with three that never wait, so that each gets a fifth of
+// it or less once the watcher's witness joins them.
+class crowded_processor {
+public:
+    crowded_processor() {
+        SetProcessAffinityMask(GetCurrentProcess(), 1);
+        for (int count = 0; count < 3; ++count)
+            spinners_.emplace_back([this] {
+                while (!done_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~crowded_processor() { done_ = true; }
+
+private:
+    std::atomic<bool> done_ = false;
+    std::vector<std::jthread> spinners_;
+};
+
 // Runs one of the faulty scripts below through the launcher, on this desk, which this test otherwise leaves idle.
+// The desk's locale is passed on as the test has it: the kit runs Linux tools in a locale of their own, in which Wine
+// would give the program another code page, and a checkout path in Hangul would not fit it.
 kit::tool_result launch(const std::string& test, int seconds = 60) {
-    kit::python("import json, os; json.dump(dict(os.environ), open(sys.argv[1], 'w'))",
-                {kit::temp_path(L"desks\\0\\environment.json")});
+    std::wstring locale(64, L'\0');
+    locale.resize(GetEnvironmentVariableW(L"LC_ALL", locale.data(), DWORD(locale.size())));
+    kit::python("import json, os; json.dump(dict(os.environ, LC_ALL=sys.argv[2]), open(sys.argv[1], 'w'))",
+                {kit::temp_path(L"desks\\0\\environment.json"), locale});
     return kit::run({"env", "VUMO_DESKS=" + kit::linux_path(kit::temp_path(L"desks")),
                      "VUMO_TIMEOUT=" + std::to_string(seconds), LAUNCHER, PROGRAM,
                      "--gtest_filter=child_script." + test});
@@ -80,10 +134,42 @@ CHILD_SCRIPT(holds_its_window) {
     DestroyWindow(window);
 }
 
-CHILD_SCRIPT(watches_a_window_that_stops_taking_messages) {
-    kit::process held = kit::start_child(L"holds_its_window");
+template <void work()>
+void work_on_a_crowded_processor() {
+    const HWND window = make_held_window();
+    kit::pump_for(300);
+    {
+        const crowded_processor crowded;
+        work();
+    }
+    kit::pump_for(300);
+    DestroyWindow(window);
+}
+
+CHILD_SCRIPT(works_past_the_limit_on_a_crowded_processor) {
+    work_on_a_crowded_processor<work_past_the_limit>();
+}
+
+CHILD_SCRIPT(works_within_the_limit_on_a_crowded_processor) {
+    work_on_a_crowded_processor<work_within_the_limit>();
+}
+
+void watch_child(const wchar_t* script) {
+    kit::process held = kit::start_child(script);
     held.watch_window(held_class);
     held.wait();
+}
+
+CHILD_SCRIPT(watches_a_window_that_stops_taking_messages) {
+    watch_child(L"holds_its_window");
+}
+
+CHILD_SCRIPT(watches_a_window_that_works_too_long_on_a_crowded_processor) {
+    watch_child(L"works_past_the_limit_on_a_crowded_processor");
+}
+
+CHILD_SCRIPT(watches_a_window_kept_from_its_processor) {
+    watch_child(L"works_within_the_limit_on_a_crowded_processor");
 }
 
 // In the test's own process, only what a window does while the kit dispatches counts.
@@ -119,6 +205,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"exits_half_way", "ended half-way"},
         {"hangs", "timed out after 2 s", 2},
         {"watches_a_window_that_stops_taking_messages", "hold_the_window"},
+        {"watches_a_window_that_works_too_long_on_a_crowded_processor", "work_past_the_limit"},
         {"holds_its_own_window_in_a_dispatch", "hold_the_window"},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
@@ -129,8 +216,43 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
     }
 }
 
+// Its own work and waits count whatever the load; the time in which the machine gave it no processor does not.
+TEST(kit_launcher, a_window_kept_from_its_processor_is_not_blamed_for_the_stall) {
+    const auto result = launch("watches_a_window_kept_from_its_processor");
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("Kept from a processor, not blamed"));
+}
+
+TEST(window_watch, counts_only_the_stalls_own_part) {
+    const struct {
+        double stall, ran, share, own;
+    } stalls[] = {
+        {1.5, 0.0, 1.0, 1.5},    // asleep on a quiet machine
+        {1.5, 0.0, 0.2, 1.5},    // asleep on a busy one
+        {0.8, 0.8, 1.0, 0.8},    // working on a quiet machine
+        {1.25, 0.25, 0.2, 0.25}, // working, ready all along, at a fifth of a processor
+        {3.5, 0.7, 0.2, 0.7},    // the same for longer work
+        {1.0, 0.2, 0.5, 0.8},    // working for 0.4 s at half a processor, then asleep for 0.6 s
+        {1.0, 0.1, 0.0, 0.1},    // a witness that got nothing: only the time that it ran is sure to be its own
+        {0.6, 0.6, 1.05, 0.6},   // a share measured a little above the whole
+    };
+    for (const auto& [stall, ran, share, own] : stalls)
+        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share), own, 1e-9) << stall << " " << ran << " " << share;
+}
+
 TEST(kit_launcher, the_tests_own_work_on_the_windows_thread_fails_nothing) {
     EXPECT_EQ(launch("holds_its_own_windows_thread_for_itself").exit_code, 0);
+}
+
+// A pointer left on a control would show its tip over the next test's window, which opens in the same place.
+TEST(kit_launcher, leaves_the_pointer_off_where_windows_open_for_the_next_test) {
+    kit::move_mouse({300, 200});
+    EXPECT_EQ(launch("exits_half_way").exit_code, 1);
+    const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+    EXPECT_TRUE(kit::wait_until([&] {
+        POINT cursor;
+        return GetCursorPos(&cursor) && cursor.x == corner.x && cursor.y == corner.y;
+    }));
 }
 
 TEST(kit_launcher, a_child_test_shares_the_folders_and_can_be_killed) {

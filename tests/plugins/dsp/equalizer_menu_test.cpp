@@ -1,4 +1,5 @@
 #include "common/core/config_section.h"
+#include "common/core/text.h"
 #include "contracts/equalizer.h"
 #include "plugins/dsp/equalizer/resource.h"
 #include "shared/equalizer/preset_file.h"
@@ -122,7 +123,7 @@ TEST_F(equalizer_menu, a_preset_that_cannot_be_written_is_reported) {
 TEST_F(equalizer_menu, a_preset_travels_through_a_file) {
     const auto enter = [](std::wstring path) {
         return [path](HWND) {
-            kit::type_text(std::string(path.begin(), path.end()));
+            kit::type_text(to_utf8(path));
             kit::press_key("Return");
         };
     };

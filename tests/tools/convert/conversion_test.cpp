@@ -241,7 +241,7 @@ TEST(conversion, a_full_disk_leaves_no_cut_short_file_and_names_the_disk) {
         EXPECT_TRUE(run.execute());
         EXPECT_EQ(run.failed_jobs(), failed);
         for (std::size_t job : failed)
-            EXPECT_EQ(run.failure_reason(job), L"디스크 " + folder.substr(0, 2) + L"에 남은 공간이 없습니다");
+            EXPECT_EQ(run.failure_reason(job), L"디스크 " + kit::volume_of(folder) + L"에 남은 공간이 없습니다");
         EXPECT_EQ(kit::names_in(folder), left);
     }
     SetEnvironmentVariableW(L"VUMO_SMALL_DISK_ROOM", nullptr);

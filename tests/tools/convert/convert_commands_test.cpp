@@ -159,6 +159,8 @@ TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts
     kit::loaded_libraries libraries(kit::stage::initialised);
     const std::wstring long_file = long_source(L"긴 곡.wav");
     const std::string source_audio = kit::ffmpeg::audio_checksum(long_file);
+    // Enough for the converter to begin the file.
+    held_source held(L"긴 곡.wav", 16 << 20);
     std::vector<list_info> jobs = {{.path = long_file},
                                    {.path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)))}};
     const HWND window = open_with(jobs);
@@ -170,6 +172,7 @@ TEST(convert_commands, a_window_closed_while_it_converts_goes_at_once_and_starts
                        if (!kit::wait_until([&] { return kit::exists(folder + L"\\긴 곡.tta"); }))
                            throw std::runtime_error("the first track is not written");
                        user.run([] { run_action(L"변환 닫기"); });
+                       held.release();
                        if (!kit::wait_until([&] { return !IsWindow(window) && !IsWindow(progress); }))
                            throw std::runtime_error("the window stays");
                    });

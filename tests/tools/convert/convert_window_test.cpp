@@ -149,6 +149,7 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
     config_section(L"convert").write(L"folder", folder);
     kit::loaded_libraries libraries(kit::stage::initialised);
     const std::wstring long_file = long_source(L"긴 곡.wav");
+    held_source held(L"긴 곡.wav");
     std::vector<list_info> entries(2);
     entries[0].path = long_file;
     entries[1].path = kit::fixtures::named(L"다음.wav", kit::fixtures::wav(kit::noise(1)));
@@ -165,6 +166,7 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
                        kit::pump_for(500);
                        kit::screenshot(L"convert_progress", progress);
                        kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
+                       held.release();
                        if (!kit::wait_until([&] { return !IsWindow(progress); }))
                            throw std::runtime_error("the progress stays");
                        ending = answer_message_box();
@@ -212,6 +214,7 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
     std::vector<list_info> entries(2);
     entries[0].path = kit::fixtures::named(L"앞.wav", kit::fixtures::wav(kit::noise(1)));
     entries[1].path = long_source(L"긴 곡.wav");
+    held_source held(L"긴 곡.wav");
     HWND window = open_with(entries);
 
     double total = 0;
@@ -226,6 +229,7 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
             (void)kit::wait_until([&] { return (total = filled(GetDlgItem(progress, IDC_TOTAL_PROGRESS))) > 0.4; });
             kit::screenshot(L"convert_progress_last_file", progress);
             kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
+            held.release();
             if (!kit::wait_until([&] { return !IsWindow(progress); }))
                 throw std::runtime_error("the progress stays");
             ending = answer_message_box();

@@ -237,7 +237,7 @@ TEST(playlist_window, saves_the_list_in_the_format_of_the_name) {
                            return GetWindow(window, GW_OWNER) == main_list.window() &&
                                   kit::class_of(window) == L"#32770";
                        }));
-                       kit::type_text({file.begin(), file.end()});
+                       kit::type_text(to_utf8(file));
                        kit::press_key("Return");
                    });
     EXPECT_THAT(kit::read_file(file), testing::ContainsRegex("a.mp3\\s+.*\\s*.*b.mp3"));
@@ -258,7 +258,7 @@ TEST(playlist_window, a_save_that_cannot_replace_its_file_says_why) {
                                       kit::class_of(window) == L"#32770";
                            });
                            kit::activate(chooser);
-                           kit::type_text({file.begin(), file.end()});
+                           kit::type_text(to_utf8(file));
                            kit::press_key("Return");
                            const HWND question = kit::wait_for_window([&](HWND window) {
                                return GetWindow(window, GW_OWNER) == chooser && kit::class_of(window) == L"#32770";

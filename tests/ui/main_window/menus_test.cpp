@@ -1,3 +1,4 @@
+#include "common/core/text.h"
 #include "tests/ui/main_window/main_window_support.h"
 
 #include "contracts/action_set.h"
@@ -144,7 +145,7 @@ TEST(standard_menus, opening_a_cue_sheet_that_gives_no_track_says_so_and_keeps_t
     kit::meanwhile([&] { item_named(L"파일 열기").run(); },
                    [&] {
                        kit::activate(kit::wait_for_window(L"열기"));
-                       kit::type_text(std::string(sheet.begin(), sheet.end())); // the path is ASCII
+                       kit::type_text(to_utf8(sheet));
                        kit::press_key("Return");
                        const HWND box = kit::wait_for_window([](HWND found) {
                            return kit::class_of(found) == L"#32770" && kit::title_of(found) == L"VuMo Player";
