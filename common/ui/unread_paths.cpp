@@ -6,6 +6,10 @@
 #include "contracts/playlist.h"
 
 bool unread_paths::add_to(playlist& list, const std::wstring& path) {
+    if (is_secure_address(path)) {
+        secure.push_back(path);
+        return false;
+    }
     const int before = list.count();
     // A sheet that cannot be read may still be taken for a file of its own by some tag, and give a row.
     const bool added = list.add(path.c_str()) && list.count() > before;
@@ -33,6 +37,8 @@ void tell_of_unread(HWND owner, const unread_paths& unread) {
     };
     if (!unread.sheets.empty())
         tell(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:", unread.sheets);
+    if (!unread.secure.empty())
+        tell(L"보안 주소(https://)는 지원하지 않아 열지 못했습니다:", unread.secure);
     if (!unread.large_sheets.empty())
         tell(L"큐 시트가 1MB보다 커서 읽지 않았습니다:", unread.large_sheets);
     const list_report& entries = unread.entries;

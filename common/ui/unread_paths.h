@@ -25,6 +25,7 @@ struct VUMO_API unread_paths {
 
     std::vector<std::wstring> sheets;       // cue sheets that added no track, which a missing audio file causes
     std::vector<std::wstring> large_sheets; // those too large to be read
+    std::vector<std::wstring> secure;       // https:// addresses, which no input of the player opens
     list_report entries;                    // of the playlist files among the paths
 };
 

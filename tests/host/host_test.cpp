@@ -93,6 +93,18 @@ TEST_F(host, plays_a_list_from_the_shell_and_names_the_entries_that_gave_no_row)
     EXPECT_EQ(quit(player), 0u);
 }
 
+TEST_F(host, says_that_it_opens_no_secure_address_from_the_shell) {
+    auto player = kit::start_player({L"https://127.0.0.1:1/live.mp3"});
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    wchar_t said[500] = {};
+    GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
+    EXPECT_EQ(std::wstring(said),
+              L"보안 주소(https://)는 지원하지 않아 열지 못했습니다:\nhttps://127.0.0.1:1/live.mp3");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(quit(player), 0u);
+}
+
 TEST_F(host, the_settings_make_it_append_and_start_playing) {
     config_section(L"app").write_bool(L"shell", true);
     auto first_run = kit::start_player({tone_file(L"a.wav", 500)});

@@ -164,6 +164,10 @@ TEST(playlist_window, takes_only_stream_addresses_and_remembers_them) {
     running_program program;
     answer(command::add_url, L"URL 열기", "ftp://127.0.0.1:1/a");
     EXPECT_EQ(main_list.all_rows(), L"");
+    // A secure address is refused with a word: the player speaks no secure protocol.
+    EXPECT_EQ(kit::message_shown_by([] { answer(command::add_url, L"URL 열기", "https://127.0.0.1:1/a"); }),
+              L"보안 주소(https://)는 지원하지 않습니다");
+    EXPECT_EQ(main_list.all_rows(), L"");
     answer(command::add_url, L"URL 열기", "http://127.0.0.1:1/a ", L"url_dialog");
     EXPECT_EQ(main_list.all_rows(), L"http://127.0.0.1:1/a");
     EXPECT_EQ(history.read(L"recent01"), L"http://127.0.0.1:1/a");
