@@ -78,6 +78,21 @@ TEST(main_playback, an_mms_address_says_that_no_input_for_its_protocol_is_instal
     EXPECT_EQ(window.row_text(1), no_input);
 }
 
+// Rows of a list file may name schemes that no input opens: each says which, never the words of a failed connection.
+TEST(main_playback, an_ftp_or_https_row_says_that_its_protocol_is_not_opened) {
+    running_window window;
+    for (const wchar_t* address : {L"ftp://127.0.0.1/x.mp3", L"FTP://127.0.0.1/y.mp3", L"https://127.0.0.1/z.mp3"})
+        window.add_record(address);
+
+    window.press(main_control::play);
+
+    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(2) == L"보안 주소(https://)는 지원하지 않습니다"; }));
+    EXPECT_TRUE(comes_to_a_stop(window));
+    const std::wstring no_input = L"FTP 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
+    EXPECT_EQ(window.row_text(0), no_input);
+    EXPECT_EQ(window.row_text(1), no_input);
+}
+
 TEST(main_playback, a_repeating_list_with_nothing_playable_stops_after_one_pass) {
     running_window window;
     for (auto name : {L"1.mp3", L"2.mp3", L"3.mp3"})
