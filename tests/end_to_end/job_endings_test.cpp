@@ -121,8 +121,8 @@ std::wstring split(const std::wstring& sheet, std::int64_t room) {
     return words;
 }
 
-std::wstring convert(const std::wstring& source) {
-    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+std::wstring convert(const std::wstring& source, const wchar_t* encoder = L"TTA Encoder") {
+    config_section(L"convert").write(L"encoder", encoder);
     config_section(L"convert").write(L"folder", kit::temp_path(L"변환"));
     std::vector<list_info> entries{{.path = source}};
     const HWND window = open_window(L"Convert", menu_position::playlist, entries, L"변환 / 시디리핑");
@@ -359,6 +359,31 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
         SCOPED_TRACE(each.name);
         EXPECT_THAT(each.nothing_done(), testing::HasSubstr(each.nothing_words));
         EXPECT_THAT(each.failed(), testing::HasSubstr(each.failed_words));
+    }
+}
+
+// Jobs that fail for a cause outside the player name that cause, not only that they failed.
+TEST_F(job_endings, each_failure_for_an_outside_cause_names_it) {
+    const kit::server not_http([](kit::connection& client) {
+        client.read_request();
+        client.send(std::string("\xF3\x07\x9C\x00\x41\xFE\r\n\r\n", 10) + std::string(3000, '\x5A'));
+    });
+    const struct {
+        const char* name;
+        std::function<std::wstring()> run;
+        const wchar_t* words;
+    } failures[] = {
+        {"converting through a codec of the system that is missing",
+         [] {
+             return convert(kit::fixtures::named(L"곡.wav", kit::fixtures::wav(kit::tone(440, 1))), L"ACM MP3 Encoder");
+         },
+         L"MP3로 인코딩하는 ACM 코덱이 설치되어 있지 않습니다"},
+        {"saving a stream from a server that is no station", [&] { return rip(not_http.url(L"/live"), false); },
+         L"접속 실패: 방송 서버의 응답이 아닙니다"},
+    };
+    for (const auto& each : failures) {
+        SCOPED_TRACE(each.name);
+        EXPECT_THAT(each.run(), testing::HasSubstr(each.words));
     }
 }
 
