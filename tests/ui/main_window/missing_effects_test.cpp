@@ -5,8 +5,11 @@
 #include "common/core/text.h"
 #include "common/ui/skin/skin_geometry.h"
 #include "contracts/skin_ids.h"
+#include "tests/kit/screenshot.h"
 #include "tests/ui/dialogs/dialog_support.h"
 #include "ui/main_window/resource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,4 +63,32 @@ TEST(missing_effects, a_control_with_nothing_behind_it_says_why) {
               L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다");
     const RECT after = screen_rect_of(window.main);
     EXPECT_TRUE(EqualRect(&before, &after)) << "the listener is no handle of the window";
+}
+
+// One session at a time: the broadcast button while the recorder is open brings the recorder forward and says why
+// no broadcast window opens; the record button brings it forward too, without a word.
+TEST(main_window_sessions, a_session_button_while_the_other_session_is_open_brings_it_forward_and_says_why) {
+    running_window window;
+    window.press(main_control::record);
+    const HWND recorder = kit::wait_for_window(L"녹음하기");
+    kit::activate(window.main);
+    std::wstring said;
+    kit::meanwhile([&] { window.press(main_control::broadcast); },
+                   [&] {
+                       const HWND box = kit::wait_for_window(
+                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
+                       said = window_text(GetDlgItem(box, 0xFFFF));
+                       kit::screenshot(L"broadcast_while_recording", GetDesktopWindow());
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(said, L"녹음 창이 열려 있어 방송할 수 없습니다.\n녹음 창을 닫은 뒤에 방송하십시오");
+    EXPECT_TRUE(kit::wait_until([&] { return GetForegroundWindow() == recorder; }));
+    EXPECT_TRUE(std::ranges::none_of(kit::visible_windows(GetCurrentProcessId()),
+                                     [](HWND each) { return kit::title_of(each) == L"방송하기"; }));
+
+    kit::activate(window.main);
+    window.press(main_control::record);
+    EXPECT_TRUE(kit::wait_until([&] { return GetForegroundWindow() == recorder; }));
+    PostMessageW(recorder, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(recorder); }));
 }
