@@ -17,6 +17,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -56,9 +57,14 @@ void show_video_notice() {
     explain_missing(L"동영상 재생은 지원하지 않습니다");
 }
 
+// A press of the same control while its box is up gives no second box.
 void explain_missing(const wchar_t* text) {
-    if (main_hwnd())
-        MessageBoxW(main_hwnd(), text, product_name, MB_OK | MB_ICONINFORMATION);
+    static std::vector<std::wstring> shown;
+    if (!main_hwnd() || std::ranges::count(shown, text) > 0)
+        return;
+    shown.emplace_back(text);
+    MessageBoxW(main_hwnd(), text, product_name, MB_OK | MB_ICONINFORMATION);
+    shown.erase(std::ranges::find(shown, text));
 }
 
 void request_close() {

@@ -37,6 +37,26 @@ TEST(missing_effects, a_control_with_nothing_behind_it_says_why) {
         EXPECT_EQ(message_shown_by([&] { click_on(window.main, control.button, control.origin); }), control.message);
     }
 
+    // Presses while the box is up give no second box.
+    int boxes = 0;
+    kit::meanwhile([&] { click_on(window.main, main_sheet::video, {}); },
+                   [&] {
+                       const auto is_box = [](HWND each) {
+                           return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                       };
+                       const HWND box = kit::wait_for_window(is_box);
+                       for (int press = 0; press < 3; ++press)
+                           PostMessageW(window.main, WM_COMMAND, main_control::video, 0);
+                       kit::pump_for(500);
+                       boxes = int(std::ranges::count_if(kit::visible_windows(GetCurrentProcessId()), is_box));
+                       for (HWND each : kit::visible_windows(GetCurrentProcessId()))
+                           if (is_box(each) && each != box)
+                               PostMessageW(each, WM_COMMAND, IDOK, 0);
+                       kit::pump_for(200);
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(boxes, 1);
+
     // The sliders and speakers keep what the user sets, but each move says that it is not heard.
     const RECT track = moved_by(headphone_sheet::tracks[0], {panel.left, panel.top});
     EXPECT_EQ(message_shown_by([&] {
