@@ -5,6 +5,8 @@
 #include "common/core/text.h"
 #include "contracts/playlist.h"
 
+#include <algorithm>
+
 bool unread_paths::add_to(playlist& list, const std::wstring& path) {
     if (is_secure_address(path)) {
         secure.push_back(path);
@@ -28,12 +30,45 @@ void unread_paths::add_if_sheet(const std::wstring& path) {
     (large ? large_sheets : sheets).push_back(path);
 }
 
+namespace {
+
+// A box that shows a path of thousands of characters whole runs off the screen: the middle gives way.
+constexpr std::size_t longest_shown_path = 100;
+
+std::wstring shortened(std::wstring_view path) {
+    if (path.size() <= longest_shown_path)
+        return std::wstring(path);
+    const std::size_t head = longest_shown_path / 2 - 1, tail = longest_shown_path - head - 1;
+    return std::wstring(path.substr(0, head)) + L"…" + std::wstring(path.substr(path.size() - tail));
+}
+
+// The names, each once; names in the folder of the one before them stand without it, indented beneath it.
+std::wstring listed(const std::vector<std::wstring>& names) {
+    std::wstring text;
+    std::vector<std::wstring_view> seen;
+    std::wstring_view folder;
+    for (const std::wstring& name : names) {
+        if (std::ranges::count(seen, name) > 0)
+            continue;
+        seen.push_back(name);
+        const std::size_t slash = name.find_last_of(L"\\/");
+        const std::wstring_view own_folder =
+            slash == name.npos ? std::wstring_view() : std::wstring_view(name).substr(0, slash + 1);
+        if (!folder.empty() && own_folder == folder)
+            text += L"\n    " + shortened(std::wstring_view(name).substr(slash + 1));
+        else
+            text += L"\n" + shortened(name);
+        folder = own_folder;
+    }
+    return text;
+}
+
+} // namespace
+
 void tell_of_unread(HWND owner, const unread_paths& unread) {
     std::vector<std::wstring> parts;
     auto tell = [&](std::wstring text, const std::vector<std::wstring>& names) {
-        for (const std::wstring& name : names)
-            text += L"\n" + name;
-        parts.push_back(std::move(text));
+        parts.push_back(text + listed(names));
     };
     if (!unread.sheets.empty())
         tell(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:", unread.sheets);

@@ -113,6 +113,31 @@ TEST(playlist_window, tells_in_one_message_of_a_sheet_too_large_and_of_list_entr
     EXPECT_EQ(main_list.all_rows(), L"a");
 }
 
+// Each unread entry is named once, those of one folder beneath it, and a path of thousands of characters loses its
+// middle rather than running off the screen.
+TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
+    running_program program;
+    const std::wstring track = tone_file(L"a");
+    const std::wstring long_path = L"X:\\" + std::wstring(10'000, L'a') + L".wav";
+    const texts paths{kit::temp_file(
+        L"목록.m3u8", to_utf8(track + L"\r\n없는 곡.wav\r\n없는 곡.wav\r\n또 없는 곡.wav\r\n" + long_path + L"\r\n"))};
+    ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
+
+    std::wstring said;
+    kit::meanwhile([&] { main_list.run(command::paste); },
+                   [&] {
+                       const HWND box = kit::wait_for_window(
+                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
+                       said = window_text(GetDlgItem(box, 0xFFFF));
+                       kit::screenshot(L"unread_entries", box);
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(said, L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav") +
+                        L"\n    또 없는 곡.wav\nX:\\" + std::wstring(46, L'a') + L"…" + std::wstring(46, L'a') +
+                        L".wav");
+    EXPECT_EQ(main_list.all_rows(), L"a");
+}
+
 TEST(playlist_window, keys_and_menus_reach_the_commands) {
     running_program program;
     main_list.add(L"abcde");
