@@ -123,15 +123,8 @@ TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
         L"목록.m3u8", to_utf8(track + L"\r\n없는 곡.wav\r\n없는 곡.wav\r\n또 없는 곡.wav\r\n" + long_path + L"\r\n"))};
     ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
 
-    std::wstring said;
-    kit::meanwhile([&] { main_list.run(command::paste); },
-                   [&] {
-                       const HWND box = kit::wait_for_window(
-                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
-                       said = window_text(GetDlgItem(box, 0xFFFF));
-                       kit::screenshot(L"unread_entries", box);
-                       PostMessageW(box, WM_COMMAND, IDOK, 0);
-                   });
+    const std::wstring said =
+        kit::message_shown_by([&] { main_list.run(command::paste); }, IDOK, L"VuMo Player", L"unread_entries");
     EXPECT_EQ(said, L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav") +
                         L"\n    또 없는 곡.wav\nX:\\" + std::wstring(46, L'a') + L"…" + std::wstring(46, L'a') +
                         L".wav");

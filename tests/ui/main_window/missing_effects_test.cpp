@@ -92,15 +92,8 @@ TEST(main_window_sessions, a_session_button_while_the_other_session_is_open_brin
     window.press(main_control::record);
     const HWND recorder = kit::wait_for_window(L"녹음하기");
     kit::activate(window.main);
-    std::wstring said;
-    kit::meanwhile([&] { window.press(main_control::broadcast); },
-                   [&] {
-                       const HWND box = kit::wait_for_window(
-                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
-                       said = window_text(GetDlgItem(box, 0xFFFF));
-                       kit::screenshot(L"broadcast_while_recording", GetDesktopWindow());
-                       PostMessageW(box, WM_COMMAND, IDOK, 0);
-                   });
+    const std::wstring said = kit::message_shown_by([&] { window.press(main_control::broadcast); }, IDOK,
+                                                    L"VuMo Player", L"broadcast_while_recording");
     EXPECT_EQ(said, L"녹음 창이 열려 있어 방송할 수 없습니다.\n녹음 창을 닫은 뒤에 방송하십시오");
     EXPECT_TRUE(kit::wait_until([&] { return GetForegroundWindow() == recorder; }));
     EXPECT_TRUE(std::ranges::none_of(kit::visible_windows(GetCurrentProcessId()),

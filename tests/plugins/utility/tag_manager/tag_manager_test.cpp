@@ -420,15 +420,9 @@ TEST_F(tag_manager_window, a_field_edit_with_every_field_empty_says_so_and_runs_
 TEST_F(tag_manager_window, the_preview_of_a_removal_says_what_a_run_would_remove) {
     HWND window = open();
     choose_mode(window, mode_removal);
-    std::wstring said;
-    kit::meanwhile([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); },
-                   [&] {
-                       const HWND box = kit::wait_for_window(
-                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
-                       said = window_text(GetDlgItem(box, 0xFFFF));
-                       kit::screenshot(L"tag_manager_removal_preview", GetDesktopWindow());
-                       PostMessageW(box, WM_COMMAND, IDOK, 0);
-                   });
+    const std::wstring said =
+        kit::message_shown_by([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); }, IDOK,
+                              L"VuMo Player", L"tag_manager_removal_preview");
     EXPECT_EQ(said, L"태그 삭제는 미리 볼 값이 없습니다.\n실행하면 선택한 파일 5개의 태그를 모두 지웁니다.");
     EXPECT_EQ(tags_of(files[0]).at("TPE1"), "옛 가수");
 }
