@@ -56,12 +56,16 @@ radio_directory_window::radio_directory_window(const GUID& scope, const wchar_t*
 radio_directory_window::~radio_directory_window() = default;
 
 void radio_directory_window::play() {
+    if (stations().get_selected_count() == 0)
+        return set_text(IDC_RADIO_STATUS, L"재생할 방송을 목록에서 고르십시오");
     std::vector<list_info> tracks;
     if (fetch_selected(tracks) && !tracks.empty())
         survives([&] { play_tracks(pointers_to(tracks)); });
 }
 
 void radio_directory_window::add_to_playlist() {
+    if (stations().get_selected_count() == 0)
+        return set_text(IDC_RADIO_STATUS, L"재생 목록에 추가할 방송을 목록에서 고르십시오");
     if (std::vector<list_info> tracks; fetch_selected(tracks))
         add_tracks_to_playlist(pointers_to(tracks));
 }

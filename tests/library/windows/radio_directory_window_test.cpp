@@ -168,6 +168,14 @@ TEST_F(radio_directories, icecast_lists_downloads_once_filters_by_case_and_hands
     EXPECT_EQ(paths_in(program.list()), (texts{L"http://127.0.0.1:9/rock", L"http://127.0.0.1:9/Jazz"}));
     press(window, IDC_RADIO_ADD);
     EXPECT_EQ(paths_in(program.list()).size(), 4u);
+    // With no station chosen, the buttons say so and change nothing.
+    select_rows(list, {});
+    press(window, IDC_RADIO_PLAY);
+    EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), L"재생할 방송을 목록에서 고르십시오");
+    press(window, IDC_RADIO_ADD);
+    EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), L"재생 목록에 추가할 방송을 목록에서 고르십시오");
+    kit::screenshot(L"icecast_window_nothing_chosen", window);
+    EXPECT_EQ(paths_in(program.list()).size(), 4u);
     select_rows(list, {1});
     RECT row{};
     ListView_GetItemRect(list, 1, &row, LVIR_BOUNDS);
