@@ -1,5 +1,6 @@
 #include "library/library_page.h"
 
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "common/ui/folder_dialog.h"
 #include "library/library_store.h"
@@ -50,6 +51,11 @@ void library_page::update() {
     std::vector<std::wstring> folders;
     for (int index = 0; index < choice_count(IDC_FOLDER_LIST); ++index)
         folders.push_back(choice_text(IDC_FOLDER_LIST, index));
+    std::vector<std::wstring> missing;
+    for (const std::wstring& folder : folders)
+        if (const DWORD attributes = GetFileAttributesW(folder.c_str());
+            attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            missing.push_back(folder);
     if (!start_library_update(store_, std::move(folders)))
         return;
     wait_for_library_update(owner_window());
@@ -59,4 +65,11 @@ void library_page::update() {
     std::vector<list_info> entries;
     store_.get_entries(entries);
     set_text(IDC_UPDATE_RESULT, format_wide(L"곡 %d개를 찾았습니다", int(entries.size())));
+    // A folder that was renamed or deleted stays in the list, for a disk that comes back; the user learns why it gave
+    // nothing.
+    if (!missing.empty())
+        MessageBoxW(owner_window(),
+                    (L"다음 폴더가 없어 곡을 찾지 못했습니다. 이름이 바뀌었거나 지워졌습니다:\n" + join(missing, L"\n"))
+                        .c_str(),
+                    product_name, MB_OK | MB_ICONWARNING);
 }

@@ -197,8 +197,9 @@ bool ogg_extractor::extract(std::FILE* output, double start, double end) {
             break;
         pull();
     }
+    // A range without an end, or past the end of the source, ends with the source: the last track of a sheet.
     written = written && write_pages(out, true);
     ogg_stream_clear(&out);
     output_ = nullptr;
-    return written && !source_ended;
+    return written;
 }

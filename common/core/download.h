@@ -21,11 +21,14 @@ struct download_request {
     std::size_t size_limit = 64 << 20;
     std::chrono::milliseconds patience{30'000}; // for the whole answer
     const std::atomic<bool>* stop = nullptr;
+    // A server from which nothing has come for this long is given up; zero leaves it the whole patience.
+    std::chrono::milliseconds silence{0};
+    bool* given_up_for_silence = nullptr; // set when that was why nothing came back
 };
 
-// The body. Nothing when the server cannot be reached, answers with an error status, cuts the body short of its
-// length, sends more than the size limit, or when the wait was given up; nothing is asked for once the program closes
-// or the thread's stop signal is set.
+// The body. Nothing when the server cannot be reached, answers without an HTTP status or with an error status, cuts
+// the body short of its length, sends more than the size limit, falls silent, or when the wait was given up; nothing is
+// asked for once the program closes or the thread's stop signal is set.
 VUMO_API std::optional<std::string> download(const download_request& request);
 
 // Waits until `done` is signalled, taking the thread's messages meanwhile if it has windows. False when the program

@@ -55,6 +55,10 @@ bool is_network_address(std::wstring_view path) {
     return std::ranges::any_of(network_schemes, [&](auto scheme) { return starts_with_ignoring_case(path, scheme); });
 }
 
+bool is_secure_address(std::wstring_view path) {
+    return starts_with_ignoring_case(path, L"https://");
+}
+
 std::wstring full_path(const std::wstring& path) {
     std::wstring result(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
     DWORD length = GetFullPathNameW(path.c_str(), DWORD(result.size()), result.data(), nullptr);

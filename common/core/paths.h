@@ -23,6 +23,8 @@ VUMO_API std::wstring_view container_file_of(std::wstring_view path);
 
 // Whether the path begins with http://, mms://, mmsh://, mmst:// or mmsu://, in any case.
 VUMO_API bool is_network_address(std::wstring_view path);
+// An https:// address, which the player does not open: it speaks no secure protocol.
+VUMO_API bool is_secure_address(std::wstring_view path);
 
 // Resolved against the current folder, without "." and "..".
 VUMO_API std::wstring full_path(const std::wstring& path);

@@ -2,6 +2,7 @@
 
 #include <wininet.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -38,11 +39,18 @@ struct fetch {
     std::atomic<bool> abandoned = false;
     unique_handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::optional<std::string> body;
+    // When the server last sent something, or the request began.
+    std::atomic<std::chrono::steady_clock::rep> last_heard =
+        std::chrono::steady_clock::now().time_since_epoch().count();
 
     bool is_wanted() const { return !abandoned && !stop_signal::is_program_closing(); }
+    void heard() { last_heard = std::chrono::steady_clock::now().time_since_epoch().count(); }
+    std::chrono::steady_clock::time_point heard_at() const {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_heard.load()));
+    }
 };
 
-std::optional<std::string> read_body(HINTERNET request, const fetch& job) {
+std::optional<std::string> read_body(HINTERNET request, fetch& job) {
     const std::size_t limit = job.request.size_limit;
     const std::size_t announced = header_number(request, HTTP_QUERY_CONTENT_LENGTH).value_or(0);
     if (announced > limit)
@@ -57,12 +65,13 @@ std::optional<std::string> read_body(HINTERNET request, const fetch& job) {
             return body.size() < announced ? std::nullopt : std::optional(std::move(body));
         if (count > limit - body.size())
             return std::nullopt;
+        job.heard();
         body.append(chunk, count);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> fetch_body(const fetch& job) {
+std::optional<std::string> fetch_body(fetch& job) {
     const unique_internet session(InternetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
         return std::nullopt;
@@ -75,7 +84,12 @@ std::optional<std::string> fetch_body(const fetch& job) {
     const unique_internet request(InternetOpenUrlA(
         session.get(), to_ansi(job.request.url).c_str(), extra.empty() ? nullptr : extra.c_str(),
         static_cast<DWORD>(extra.size()), INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
-    if (!request || header_number(request.get(), HTTP_QUERY_STATUS_CODE) >= DWORD{HTTP_STATUS_AMBIGUOUS})
+    if (!request)
+        return std::nullopt;
+    job.heard();
+    // A peer that closed without a word leaves no status.
+    const std::optional<DWORD> status = header_number(request.get(), HTTP_QUERY_STATUS_CODE);
+    if (!status || *status < HTTP_STATUS_OK || *status >= HTTP_STATUS_AMBIGUOUS)
         return std::nullopt;
     return read_body(request.get(), job);
 }
@@ -132,11 +146,22 @@ std::optional<std::string> download(const download_request& request) {
     } catch (const std::system_error&) {
         return std::nullopt;
     }
-    if (!wait_taking_messages(job->done.get(), deadline, request.stop)) {
+    // The wait is renewed each time the server is heard from, until the whole patience is spent.
+    for (;;) {
+        const bool watch_silence = request.silence.count() > 0;
+        const auto until = watch_silence ? std::min(deadline, job->heard_at() + request.silence) : deadline;
+        if (wait_taking_messages(job->done.get(), until, request.stop))
+            return std::move(job->body);
+        const auto now = std::chrono::steady_clock::now();
+        const bool timed_out = now >= until && !stop_signal::is_program_closing() && !stop_signal::is_set() &&
+                               !(request.stop && *request.stop);
+        if (timed_out && now < deadline && job->heard_at() + request.silence > now)
+            continue;
         job->abandoned = true;
+        if (timed_out && now < deadline && request.given_up_for_silence)
+            *request.given_up_for_silence = true;
         return std::nullopt;
     }
-    return std::move(job->body);
 }
 
 bool utility::open_url(const wchar_t* url, const wchar_t* headers, std::string& data, std::size_t size_limit) {

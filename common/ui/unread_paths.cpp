@@ -9,6 +9,8 @@
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 
+#include <algorithm>
+
 namespace {
 
 bool is_sheet(const std::wstring& path) {
@@ -20,6 +22,10 @@ constexpr std::size_t names_shown = list_report::names_kept;
 } // namespace
 
 bool unread_paths::add_to(playlist& list, const std::wstring& path) {
+    if (is_secure_address(path)) {
+        secure.push_back(path);
+        return false;
+    }
     const int before = list.count();
     // A sheet that cannot be read may still be taken for a file of its own by some tag, and give a row.
     const bool added = list.add(path.c_str()) && list.count() > before;
@@ -83,26 +89,73 @@ void replaced_rows::finish(playlist& list, bool added) {
         list.remove(id.c_str());
 }
 
+namespace {
+
+// A box that shows a path of thousands of characters whole runs off the screen: the middle gives way.
+constexpr std::size_t longest_shown_path = 100;
+
+std::wstring shortened(std::wstring_view path) {
+    if (path.size() <= longest_shown_path)
+        return std::wstring(path);
+    const std::size_t head = longest_shown_path / 2 - 1, tail = longest_shown_path - head - 1;
+    return std::wstring(path.substr(0, head)) + L"…" + std::wstring(path.substr(path.size() - tail));
+}
+
+// The names, each once; names in the folder of the one before them stand without it, indented beneath it.
+std::wstring listed(const std::vector<std::wstring>& names) {
+    std::wstring text;
+    std::vector<std::wstring_view> seen;
+    std::wstring_view folder;
+    for (const std::wstring& name : names) {
+        if (std::ranges::count(seen, name) > 0)
+            continue;
+        seen.push_back(name);
+        const std::size_t slash = name.find_last_of(L"\\/");
+        const std::wstring_view own_folder =
+            slash == name.npos ? std::wstring_view() : std::wstring_view(name).substr(0, slash + 1);
+        if (!folder.empty() && own_folder == folder)
+            text += L"\n    " + shortened(std::wstring_view(name).substr(slash + 1));
+        else
+            text += L"\n" + shortened(name);
+        folder = own_folder;
+    }
+    return text;
+}
+
+} // namespace
+
 void tell_of_unread(HWND owner, const unread_paths& unread) {
     std::vector<std::wstring> parts;
     auto tell = [&](std::wstring text, const std::vector<std::wstring>& names) {
-        for (std::size_t at = 0; at < names.size() && at < names_shown; ++at)
-            text += L"\n" + names[at];
-        if (names.size() > names_shown)
-            text += format_wide(L"\n외 %d개", int(names.size() - names_shown));
+        std::vector<std::wstring> unique;
+        for (const std::wstring& name : names)
+            if (std::ranges::count(unique, name) == 0)
+                unique.push_back(name);
+        const std::size_t left = unique.size() > names_shown ? unique.size() - names_shown : 0;
+        unique.resize(unique.size() - left);
+        text += listed(unique);
+        if (left > 0)
+            text += format_wide(L"\n외 %d개", int(left));
         parts.push_back(std::move(text));
     };
     // A sheet that names its missing files read; one that names none gave no track at all.
-    std::vector<std::wstring> with_missing_files, without_tracks;
+    std::vector<std::wstring> without_tracks;
+    std::wstring with_missing_files;
     for (const unread_paths::sheet& sheet : unread.sheets) {
-        (sheet.missing.empty() ? without_tracks : with_missing_files).push_back(sheet.path);
+        if (sheet.missing.empty()) {
+            without_tracks.push_back(sheet.path);
+            continue;
+        }
+        with_missing_files += L"\n" + shortened(sheet.path);
         for (const std::wstring& name : sheet.missing)
-            with_missing_files.back() += L"\n    " + name;
+            with_missing_files += L"\n    " + shortened(name);
     }
     if (!with_missing_files.empty())
-        tell(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:", with_missing_files);
+        parts.push_back(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:" + with_missing_files);
     if (!without_tracks.empty())
         tell(L"큐 시트에서 곡을 찾지 못했습니다:", without_tracks);
+    if (!unread.secure.empty())
+        tell(L"보안 주소(https://)는 지원하지 않아 열지 못했습니다:", unread.secure);
     if (!unread.large_sheets.empty())
         tell(L"큐 시트가 1MB보다 커서 읽지 않았습니다:", unread.large_sheets);
     if (!unread.unplayable.empty())

@@ -37,6 +37,7 @@ struct VUMO_API unread_paths {
     std::vector<std::wstring> large_sheets; // those too large to be read
     std::vector<std::wstring> unplayable;   // files that no input takes
     std::vector<std::wstring> missing;      // paths of no file
+    std::vector<std::wstring> secure;       // https:// addresses, which no input of the player opens
     list_report entries;                    // of the playlist files among the paths
 };
 

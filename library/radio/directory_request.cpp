@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t answer_limit = 32 << 20;
 // A server that stalls is given up sooner, after a few seconds without data.
 constexpr std::chrono::minutes answer_patience(5);
+constexpr std::chrono::seconds answer_silence(10);
+
+thread_local bool fell_silent = false;
 
 config_section settings() {
     return config_section(L"vumo_library.dll");
@@ -67,9 +70,19 @@ void set_ranking_site_address(const std::wstring& address) {
 }
 
 std::optional<std::string> fetch_directory_answer(const std::wstring& address, const std::atomic<bool>& stop) {
+    fell_silent = false;
     if (stop)
         return std::nullopt;
-    return download({.url = address, .size_limit = answer_limit, .patience = answer_patience, .stop = &stop});
+    return download({.url = address,
+                     .size_limit = answer_limit,
+                     .patience = answer_patience,
+                     .stop = &stop,
+                     .silence = answer_silence,
+                     .given_up_for_silence = &fell_silent});
+}
+
+bool last_directory_fetch_fell_silent() {
+    return fell_silent;
 }
 
 bool is_station_address(std::wstring_view address) {

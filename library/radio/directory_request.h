@@ -15,9 +15,11 @@ std::wstring ranking_site_address();        // the site before "/rank/..."; it h
 void set_ranking_site_address(const std::wstring& address);
 
 // The answer's body, or nothing when the server cannot be reached, answers with an error, sends more than a directory
-// could hold, or `stop` is raised. A server that stalls is given up after a few seconds without data; `stop` is seen
-// between reads.
+// could hold, or `stop` is raised. A server that sends nothing for a few seconds is given up; `stop` is seen between
+// reads.
 std::optional<std::string> fetch_directory_answer(const std::wstring& address, const std::atomic<bool>& stop);
+// Whether the last fetch on this thread was given up because the server had fallen silent.
+bool last_directory_fetch_fell_silent();
 
 // An address that a player may open: http://, mms:// and its kin, with a host, and without blanks or control
 // characters.

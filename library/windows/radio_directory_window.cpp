@@ -6,6 +6,7 @@
 #include "common/ui/clipboard.h"
 #include "common/ui/window.h"
 #include "library/library_windows.h"
+#include "library/radio/directory_request.h"
 #include "library/windows/fetch_progress_dialog.h"
 #include "library/windows/messages.h"
 #include "library/windows/resource.h"
@@ -35,6 +36,7 @@ public:
 
     int run() override {
         window_.fetch(window_.stop_);
+        window_.fell_silent_ = last_directory_fetch_fell_silent();
         PostMessageW(handle_, msg_fetched, 0, 0);
         return 0;
     }
@@ -54,12 +56,16 @@ radio_directory_window::radio_directory_window(const GUID& scope, const wchar_t*
 radio_directory_window::~radio_directory_window() = default;
 
 void radio_directory_window::play() {
+    if (stations().get_selected_count() == 0)
+        return set_text(IDC_RADIO_STATUS, L"재생할 방송을 목록에서 고르십시오");
     std::vector<list_info> tracks;
     if (fetch_selected(tracks) && !tracks.empty())
         survives([&] { play_tracks(pointers_to(tracks)); });
 }
 
 void radio_directory_window::add_to_playlist() {
+    if (stations().get_selected_count() == 0)
+        return set_text(IDC_RADIO_STATUS, L"재생 목록에 추가할 방송을 목록에서 고르십시오");
     if (std::vector<list_info> tracks; fetch_selected(tracks))
         add_tracks_to_playlist(pointers_to(tracks));
 }
@@ -89,7 +95,8 @@ std::wstring radio_directory_window::search_text() const {
 
 void radio_directory_window::show_outcome(bool reached) {
     const std::size_t rows = stations().get_item_count() + pending_rows_.size() - rows_filled_;
-    set_text(IDC_RADIO_STATUS, !reached    ? L"목록을 가져오지 못했습니다: 연결을 확인하십시오"
+    set_text(IDC_RADIO_STATUS, !reached && fell_silent_ ? L"목록을 가져오지 못했습니다: 서버가 응답하지 않습니다"
+                               : !reached  ? L"목록을 가져오지 못했습니다: 연결을 확인하십시오"
                                : rows == 0 ? L"찾은 방송이 없습니다"
                                            : L"");
 }
@@ -101,8 +108,9 @@ void radio_directory_window::add_row(std::initializer_list<const std::wstring*> 
 }
 
 bool radio_directory_window::start_fetch() {
+    // A fetch whose progress was closed early still runs: its progress is shown again until it ends.
     if (fetching_)
-        return true;
+        return !worker_ || survives([&] { fetch_progress_dialog(progress_, fetching_).run(hwnd); });
     stop_ = false;
     prepare();
     fetching_ = true;

@@ -92,6 +92,7 @@ private:
     std::span<const station_column> columns_;
     std::unique_ptr<fetch_thread> worker_;
     std::atomic<bool> stop_ = false;
+    std::atomic<bool> fell_silent_ = false; // the last fetch was given up for a silent server
     // Set from the start of a fetch until its last row is in the list.
     bool fetching_ = false;
     fetch_progress_dialog* progress_ = nullptr;

@@ -3,17 +3,32 @@
 #include "common/core/text.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
 constexpr std::size_t bytes_per_length_unit = 16;
 
-// Nothing escapes an apostrophe in a title, so only one before a semicolon, or the last one, ends it.
+// What follows a "';" that ends the title: nothing but the block's padding, or the next field, as "StreamUrl='".
+bool ends_title(std::string_view rest) {
+    while (!rest.empty() && (rest.back() == '\0' || rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\n'))
+        rest.remove_suffix(1);
+    std::size_t name = 0;
+    while (name < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[name])) || rest[name] == '_'))
+        ++name;
+    return rest.empty() || (name > 0 && rest.substr(name).starts_with("='"));
+}
+
+// Nothing escapes an apostrophe in a title, so the "';" that ends it is the one before the next field or the end of
+// the block; without one, the last apostrophe ends it.
 std::optional<std::string_view> title_in(std::string_view text) {
     constexpr std::string_view key = "StreamTitle='";
     while (!text.empty() && !starts_with_ignoring_case(text, key))
         text.remove_prefix(1);
     text.remove_prefix(std::min(key.size(), text.size()));
+    for (std::size_t end = text.find("';"); end != text.npos; end = text.find("';", end + 1))
+        if (ends_title(text.substr(end + 2)))
+            return text.substr(0, end);
     std::size_t end = std::min(text.find("';"), text.rfind('\''));
     return end == text.npos ? std::nullopt : std::optional(text.substr(0, end));
 }

@@ -22,6 +22,10 @@ constexpr int results = IDC_SEARCH_RESULTS, in_library = IDC_SEARCH_IN_LIBRARY, 
               keyword = IDC_SEARCH_KEYWORD, sort = IDC_SEARCH_SORT, find = IDC_SEARCH_FIND;
 }
 
+namespace radio_directory_ids {
+constexpr int status = IDC_RADIO_STATUS;
+}
+
 #include "session/resource.h"
 
 namespace cast_page_ids {

@@ -121,8 +121,8 @@ std::wstring split(const std::wstring& sheet, std::int64_t room) {
     return words;
 }
 
-std::wstring convert(const std::wstring& source) {
-    config_section(L"convert").write(L"encoder", L"TTA Encoder");
+std::wstring convert(const std::wstring& source, const wchar_t* encoder = L"TTA Encoder") {
+    config_section(L"convert").write(L"encoder", encoder);
     config_section(L"convert").write(L"folder", kit::temp_path(L"변환"));
     std::vector<list_info> entries{{.path = source}};
     const HWND window = open_window(L"Convert", menu_position::playlist, entries, L"변환 / 시디리핑");
@@ -203,6 +203,24 @@ std::wstring cast(const kit::server& server, bool given_up) {
     } else {
         words = words_of_command(window, cast_start);
     }
+    close(window);
+    return words;
+}
+
+// The words of the Icecast directory's window once its first fetch, from the address, has ended.
+std::wstring directory_status(const std::wstring& address) {
+    config_section(L"vumo_library.dll").write(L"icecast_directory", address);
+    menu_group& library = menu(L"Library", menu_position::view);
+    for (int index = 0; index < library.get_count(); ++index) {
+        const wchar_t* caption = nullptr;
+        library.get_caption(index, &caption);
+        if (caption && std::wstring_view(caption).ends_with(L"아이스캐스트"))
+            library.execute(index, {});
+    }
+    const HWND window = kit::wait_for_window([](HWND each) { return kit::title_of(each) == L"Icecast"; });
+    const auto status = [&] { return window_text(GetDlgItem(window, radio_directory_ids::status)); };
+    EXPECT_TRUE(kit::wait_until([&] { return !status().empty(); }));
+    const std::wstring words = status();
     close(window);
     return words;
 }
@@ -359,6 +377,41 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
         SCOPED_TRACE(each.name);
         EXPECT_THAT(each.nothing_done(), testing::HasSubstr(each.nothing_words));
         EXPECT_THAT(each.failed(), testing::HasSubstr(each.failed_words));
+    }
+}
+
+// Jobs that fail for a cause outside the player name that cause, not only that they failed.
+TEST_F(job_endings, each_failure_for_an_outside_cause_names_it) {
+    const kit::server not_http([](kit::connection& client) {
+        client.read_request();
+        client.send(std::string("\xF3\x07\x9C\x00\x41\xFE\r\n\r\n", 10) + std::string(3000, '\x5A'));
+    });
+    const kit::server closes([](kit::connection& client) { client.read_request(); });
+    const kit::server silent([](kit::connection& client) {
+        client.read_request();
+        client.read_to_end();
+    });
+    const struct {
+        const char* name;
+        std::function<std::wstring()> run;
+        const wchar_t* words;
+    } failures[] = {
+        {"converting through a codec of the system that is missing",
+         [] {
+             return convert(kit::fixtures::named(L"곡.wav", kit::fixtures::wav(kit::tone(440, 1))), L"ACM MP3 Encoder");
+         },
+         L"MP3로 인코딩하는 ACM 코덱이 설치되어 있지 않습니다"},
+        {"saving a stream from a server that is no station", [&] { return rip(not_http.url(L"/live"), false); },
+         L"접속 실패: 방송 서버의 응답이 아닙니다"},
+        {"fetching a radio directory from a server that closes without a word",
+         [&] { return directory_status(closes.url(L"/yp.xml")); }, L"목록을 가져오지 못했습니다: 연결을 확인하십시오"},
+        {"fetching a radio directory from a server that falls silent",
+         [&] { return directory_status(silent.url(L"/yp.xml")); },
+         L"목록을 가져오지 못했습니다: 서버가 응답하지 않습니다"},
+    };
+    for (const auto& each : failures) {
+        SCOPED_TRACE(each.name);
+        EXPECT_THAT(each.run(), testing::HasSubstr(each.words));
     }
 }
 

@@ -111,14 +111,17 @@ TEST_F(host, keeps_the_playlist_when_a_start_names_nothing_that_it_can_play_and_
         return std::wstring(said);
     };
     auto second_run = kit::start_player({junk});
-    EXPECT_EQ(said_at(second_run), L"재생할 수 없는 형식입니다:\n" + junk);
+    // A long path loses its middle in the box, so the name is matched at its end.
+    const auto names_the_junk = testing::AllOf(testing::StartsWith(L"재생할 수 없는 형식입니다:\n"),
+                                               testing::EndsWith(L"빈 노래.mp3"), testing::Not(testing::HasSubstr(L"\n\n")));
+    EXPECT_THAT(said_at(second_run), names_the_junk);
     EXPECT_EQ(quit(second_run), 0u);
     EXPECT_EQ(stored_names(), "a b c");
 
     auto third_run = kit::start_player({tone_file(L"d.wav", 1100)});
     ASSERT_TRUE(hears(1100));
     EXPECT_EQ(kit::start_player({junk, tone_file(L"e.wav", 1300)}).wait(), 0u);
-    EXPECT_EQ(said_at(third_run), L"재생할 수 없는 형식입니다:\n" + junk);
+    EXPECT_THAT(said_at(third_run), names_the_junk);
     ASSERT_TRUE(hears(1300));
     EXPECT_EQ(quit(third_run), 0u);
     EXPECT_EQ(stored_names(), "e");
@@ -138,6 +141,18 @@ TEST_F(host, plays_a_folder_whose_file_names_windows_cannot_hold) {
                   "print(sum(float(row.get('time', 0)) > 1.9 for row in rows))",
                   {kit::program_path(L"playlist")}),
               "3");
+}
+
+TEST_F(host, says_that_it_opens_no_secure_address_from_the_shell) {
+    auto player = kit::start_player({L"https://127.0.0.1:1/live.mp3"});
+    const HWND box = kit::wait_for_window(
+        [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
+    wchar_t said[500] = {};
+    GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
+    EXPECT_EQ(std::wstring(said),
+              L"보안 주소(https://)는 지원하지 않아 열지 못했습니다:\nhttps://127.0.0.1:1/live.mp3");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(quit(player), 0u);
 }
 
 TEST_F(host, the_settings_make_it_append_and_start_playing) {

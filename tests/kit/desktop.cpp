@@ -1,6 +1,7 @@
 #include "tests/kit/desktop.h"
 
 #include "common/core/text.h"
+#include "tests/kit/screenshot.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 
@@ -274,7 +275,8 @@ void meanwhile(const std::function<void()>& user) {
     meanwhile([] {}, user);
 }
 
-std::wstring message_shown_by(const std::function<void()>& cause, int answer, const wchar_t* caption) {
+std::wstring message_shown_by(const std::function<void()>& cause, int answer, const wchar_t* caption,
+                              const wchar_t* picture) {
     constexpr int text_id = 0xFFFF;
     std::wstring text;
     meanwhile(cause, [&] {
@@ -283,6 +285,8 @@ std::wstring message_shown_by(const std::function<void()>& cause, int answer, co
         wchar_t said[1024] = {};
         GetDlgItemTextW(box, text_id, said, std::size(said));
         text = said;
+        if (picture)
+            screenshot(picture, GetDesktopWindow());
         PostMessageW(box, WM_COMMAND, answer, 0);
     });
     return text;

@@ -57,8 +57,9 @@ void type_text(const std::string& text);
 // An exception in `user` ends the test at once, since `program` would wait for ever.
 void meanwhile(const std::function<void()>& program, const std::function<void()>& user);
 void meanwhile(const std::function<void()>& user);
-// Runs `cause`, answers the message box that it must show, and returns the box's text.
+// Runs `cause`, answers the message box that it must show, and returns the box's text. With a picture's name, a
+// screenshot of the desk is kept while the box is up.
 std::wstring message_shown_by(const std::function<void()>& cause, int answer = IDOK,
-                              const wchar_t* caption = L"VuMo Player");
+                              const wchar_t* caption = L"VuMo Player", const wchar_t* picture = nullptr);
 
 } // namespace kit

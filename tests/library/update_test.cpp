@@ -147,6 +147,23 @@ TEST(library_page, updates_the_library_from_its_list_while_a_window_waits) {
     DestroyWindow(host);
 }
 
+// A watched folder that was renamed or deleted is named as gone, not taken for a folder without songs.
+TEST(library_page, names_a_watched_folder_that_is_gone) {
+    music_folders disk;
+    const std::wstring gone = kit::temp_path(L"지운 폴더");
+    kit::write_file(library_file(), library_xml({disk.musical, gone}, {}));
+    run program(kit::stage::initialised);
+    HWND host = CreateWindowExW(0, L"#32770", L"옵션", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 420, 370, nullptr,
+                                nullptr, nullptr, nullptr);
+    HWND page = page_in(host);
+    ShowWindow(page, SW_SHOW);
+    EXPECT_EQ(kit::message_shown_by([&] { SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_UPDATE, BN_CLICKED), 0); }),
+              L"다음 폴더가 없어 곡을 찾지 못했습니다. 이름이 바뀌었거나 지워졌습니다:\n" + gone);
+    EXPECT_EQ(window_text(GetDlgItem(page, IDC_UPDATE_RESULT)), L"곡 1개를 찾았습니다");
+    EXPECT_EQ(SendMessageW(GetDlgItem(page, IDC_FOLDER_LIST), LB_GETCOUNT, 0, 0), 2);
+    DestroyWindow(host);
+}
+
 std::function<void()> on_next_tick;
 
 // Runs `on_next_tick` on the UI thread once the slow track is being read.

@@ -2,6 +2,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/tools.h"
 #include "tests/track/support.h"
 #include "track/track_splitting.h"
 
@@ -57,6 +58,32 @@ TEST_F(splitting, cuts_each_track_at_its_own_index_and_the_last_to_the_real_end)
             << track;
     }
     EXPECT_THAT(kit::names_in(folder), testing::ElementsAre(L"album 02.mp3", L"album 03.mp3", L"탈출.mp3"));
+}
+
+// The last track of an Ogg Vorbis sheet runs to the end of its stream, as it does on MP3: the decoded tracks join to
+// the source from the first index on.
+TEST_F(splitting, cuts_the_last_track_of_an_ogg_vorbis_file_to_its_end) {
+    auto audio = kit::fixtures::named(L"앨범\\album.ogg", kit::fixtures::ogg({}, kit::noise(6)));
+    std::string text = sheet_text;
+    text.replace(text.find("album.mp3"), 9, "album.ogg");
+    auto rows = rows_of(kit::temp_file(L"앨범\\album.cue", text));
+    const bool checked[] = {true, true, true};
+    auto folder = kit::temp_folder(L"나온 곡");
+    auto written =
+        run_split(plan_split(rows, checked), {folder, L"%title%", true}, [](std::size_t, const std::wstring&) {
+        }).written;
+    ASSERT_EQ(written.size(), 3u);
+    // By the reference decoder, which drops what the granule positions tell it to.
+    auto decode = [](const std::wstring& file) {
+        auto wav = kit::unique_temp_path(L"wav");
+        kit::output_of({"oggdec", "--quiet", "--output", wav, file});
+        return kit::ffmpeg::decode(wav);
+    };
+    const kit::sound source = decode(audio);
+    kit::sound joined;
+    for (const std::wstring& track : written)
+        joined = joined + decode(track);
+    EXPECT_EQ(joined, source.between(1, 6));
 }
 
 TEST_F(splitting, never_writes_over_a_file_and_keeps_the_source) {

@@ -9,6 +9,12 @@
 #include "contracts/tag.h"
 #include "tools/convert/pcm_arguments.h"
 
+#include <windows.h>
+
+#include <mmreg.h>
+#include <mmsystem.h>
+#include <msacm.h>
+
 namespace {
 
 // Each write into the pipe costs a round trip through the system, so PCM goes in large pieces.
@@ -21,6 +27,39 @@ constexpr DWORD finish_patience_ms = 10 * 60 * 1000;
 
 // How the program says that its disk had no room left for the file.
 constexpr DWORD exit_disk_full = 6;
+
+// Whether any codec of the system's compression manager turns 16-bit PCM into MPEG Layer-3: a codec that only
+// decodes it offers its formats, but no way there.
+bool acm_encodes_mp3() {
+    WAVEFORMATEX pcm{.wFormatTag = WAVE_FORMAT_PCM,
+                     .nChannels = 2,
+                     .nSamplesPerSec = 44100,
+                     .nAvgBytesPerSec = 44100 * 4,
+                     .nBlockAlign = 4,
+                     .wBitsPerSample = 16,
+                     .cbSize = 0};
+    DWORD largest = 0;
+    if (acmMetrics(nullptr, ACM_METRIC_MAX_SIZE_FORMAT, &largest) != MMSYSERR_NOERROR)
+        return false;
+    std::vector<std::byte> suggested(std::max<DWORD>(largest, sizeof(MPEGLAYER3WAVEFORMAT)));
+    auto* mp3 = reinterpret_cast<WAVEFORMATEX*>(suggested.data());
+    mp3->wFormatTag = WAVE_FORMAT_MPEGLAYER3;
+    if (acmFormatSuggest(nullptr, &pcm, mp3, DWORD(suggested.size()), ACM_FORMATSUGGESTF_WFORMATTAG) !=
+        MMSYSERR_NOERROR)
+        return false;
+    return acmStreamOpen(nullptr, nullptr, &pcm, mp3, nullptr, 0, 0, ACM_STREAMOPENF_QUERY) == MMSYSERR_NOERROR;
+}
+
+// Writers that rest on a codec of the system, and what a failure of theirs means when that codec is missing.
+struct system_codec {
+    std::wstring_view writer_name;
+    bool (*installed)();
+    const wchar_t* missing_words;
+};
+
+constexpr system_codec system_codecs[] = {
+    {L"ACM MP3 Encoder", acm_encodes_mp3, L"MP3로 인코딩하는 ACM 코덱이 설치되어 있지 않습니다"},
+};
 
 // Arguments go between double quotes, which none of them can hold. A backslash before the closing quote would escape
 // it, so the folder loses its last one.
@@ -59,6 +98,7 @@ bool external_converter::open(const std::wstring& encoder_path, const std::wstri
     batch_.clear();
     written_path_.clear();
     folder_ = folder;
+    encoder_name_ = encoder_name;
     exit_code_.reset();
     const std::wstring program = join_path(program_folder(), L"vumo_convert.exe");
     open_ = redirect::open(command_line(program, encoder_path, encoder_name, folder, file_name, format).c_str());
@@ -101,6 +141,10 @@ bool external_converter::close_file() {
 std::wstring external_converter::failure_reason() const {
     if (exit_code_ == exit_disk_full)
         return write_failure_reason(written_path_.empty() ? folder_ : written_path_, ERROR_DISK_FULL);
+    if (exit_code_ && *exit_code_ != 0)
+        for (const system_codec& codec : system_codecs)
+            if (equal_ignoring_case(codec.writer_name, encoder_name_) && !codec.installed())
+                return codec.missing_words;
     return {};
 }
 

@@ -65,6 +65,7 @@ private:
     std::string printed_;
     std::wstring written_path_;
     std::wstring folder_;
+    std::wstring encoder_name_;
     std::optional<DWORD> exit_code_;
     tag* source_tag_ = nullptr;
     bool open_ = false;

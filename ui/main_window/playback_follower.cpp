@@ -8,10 +8,25 @@
 
 namespace {
 
-// The address dialog takes these, but no input for their protocol comes with the player.
-bool is_mms_address(std::wstring_view path) {
-    return std::ranges::any_of(std::initializer_list<std::wstring_view>{L"mms://", L"mmsh://", L"mmst://", L"mmsu://"},
-                               [&](std::wstring_view scheme) { return starts_with_ignoring_case(path, scheme); });
+// Schemes that a list may name, though no input for them comes with the player.
+struct unopened_scheme {
+    std::initializer_list<std::wstring_view> prefixes;
+    const wchar_t* words;
+};
+
+const unopened_scheme unopened_schemes[] = {
+    {{L"mms://", L"mmsh://", L"mmst://", L"mmsu://"},
+     L"MMS 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다"},
+    {{L"ftp://"}, L"FTP 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다"},
+    {{L"https://"}, L"보안 주소(https://)는 지원하지 않습니다"},
+};
+
+const wchar_t* words_of_unopened_scheme(std::wstring_view path) {
+    for (const unopened_scheme& scheme : unopened_schemes)
+        if (std::ranges::any_of(scheme.prefixes,
+                                [&](std::wstring_view prefix) { return starts_with_ignoring_case(path, prefix); }))
+            return scheme.words;
+    return nullptr;
 }
 
 } // namespace
@@ -19,11 +34,11 @@ bool is_mms_address(std::wstring_view path) {
 const wchar_t* text_of(play_error error, const list_info& track) {
     switch (error) {
     case play_error::stream:
-        if (is_mms_address(track.path))
-            return L"MMS 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
-        return L"파일을 열수 없거나 주소가 잘못 되었습니다";
     case play_error::input:
-        return L"입력 콤포넌트를 생성할 수 없습니다";
+        if (const wchar_t* words = words_of_unopened_scheme(track.path))
+            return words;
+        return error == play_error::stream ? L"파일을 열수 없거나 주소가 잘못 되었습니다"
+                                           : L"입력 콤포넌트를 생성할 수 없습니다";
     case play_error::output:
         return L"출력콤포넌트를 생성할 수 없거나 해당 트랙의 오디오 형식을 출력할수 없습니다";
     }

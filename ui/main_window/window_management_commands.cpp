@@ -17,6 +17,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -56,9 +57,14 @@ void show_video_notice() {
     explain_missing(L"동영상 재생은 지원하지 않습니다");
 }
 
+// A press of the same control while its box is up gives no second box.
 void explain_missing(const wchar_t* text) {
-    if (main_hwnd())
-        MessageBoxW(main_hwnd(), text, product_name, MB_OK | MB_ICONINFORMATION);
+    static std::vector<std::wstring> shown;
+    if (!main_hwnd() || std::ranges::count(shown, text) > 0)
+        return;
+    shown.emplace_back(text);
+    MessageBoxW(main_hwnd(), text, product_name, MB_OK | MB_ICONINFORMATION);
+    shown.erase(std::ranges::find(shown, text));
 }
 
 void request_close() {
@@ -127,14 +133,57 @@ void show_library_menu() {
         track_group_popup(main->look, {menu_position::view, L"Library", nullptr, main_control::library, false});
 }
 
+namespace {
+
+struct titled_window_search {
+    const wchar_t* title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK note_titled_window(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<titled_window_search*>(data);
+    if (window_text(window) != search.title)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// The window of a session that this thread has open, by its caption: "방송하기" or "녹음하기".
+HWND session_window_titled(const wchar_t* title) {
+    titled_window_search search{title};
+    EnumThreadWindows(GetCurrentThreadId(), note_titled_window, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// One session at a time: a press while a session's window is open brings that window forward, and a press for the
+// other kind says why nothing else opens.
+void open_session_window(bool cast) {
+    const auto sessions = main_hwnd() ? first_component<session_manager>() : nullptr;
+    if (!sessions || (cast ? sessions->open_cast_window() : sessions->open_record_window()))
+        return;
+    const HWND same = session_window_titled(cast ? L"방송하기" : L"녹음하기");
+    const HWND other = same ? nullptr : session_window_titled(cast ? L"녹음하기" : L"방송하기");
+    const HWND open = same ? same : other;
+    if (!open)
+        return;
+    if (IsIconic(open))
+        ShowWindow(open, SW_RESTORE);
+    SetForegroundWindow(open);
+    if (other)
+        MessageBoxW(open,
+                    cast ? L"녹음 창이 열려 있어 방송할 수 없습니다.\n녹음 창을 닫은 뒤에 방송하십시오"
+                         : L"방송 창이 열려 있어 녹음할 수 없습니다.\n방송 창을 닫은 뒤에 녹음하십시오",
+                    product_name, MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
 void open_cast_window() {
-    if (const auto sessions = main_hwnd() ? first_component<session_manager>() : nullptr)
-        sessions->open_cast_window();
+    open_session_window(true);
 }
 
 void open_record_window() {
-    if (const auto sessions = main_hwnd() ? first_component<session_manager>() : nullptr)
-        sessions->open_record_window();
+    open_session_window(false);
 }
 
 void open_home_page() {

@@ -181,11 +181,14 @@ void mini_player_window::on_destroy() {
     unload_skin();
 }
 
-// Escape folds the broadcast drawer away; the window itself closes only by its button.
+// Escape folds the broadcast drawer away, and with the drawer folded closes the window as its button does.
 bool mini_player_window::pretranslate_message(MSG* message) {
-    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE && options_shown_ &&
+    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE &&
         (message->hwnd == hwnd || IsChild(hwnd, message->hwnd))) {
-        toggle_options_pane();
+        if (options_shown_)
+            toggle_options_pane();
+        else
+            close_command();
         return true;
     }
     return list_window::pretranslate_message(message);

@@ -10,8 +10,21 @@ void update_page::on_create() {
 }
 
 void update_page::on_command(int id, int) {
-    if (id == IDC_CHECK_NOW)
-        check_version_now(owner_window());
+    if (id != IDC_CHECK_NOW || checking_)
+        return;
+    checking_ = true;
+    enable(IDC_CHECK_NOW, false);
+    set_text(IDC_CHECK_STATUS, L"버전을 확인하는 중입니다...");
+    const HWND page = hwnd;
+    check_version_now(owner_window(), [&] {
+        if (IsWindow(page))
+            set_text(IDC_CHECK_STATUS, L"");
+    });
+    // The options may have closed meanwhile.
+    if (!IsWindow(page))
+        return;
+    checking_ = false;
+    enable(IDC_CHECK_NOW, true);
 }
 
 void update_page::on_apply() {

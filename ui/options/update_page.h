@@ -12,4 +12,7 @@ private:
     void on_command(int id, int code) override;
     void on_apply() override;
     void on_reset() override;
+
+    // A check waits for its site while the page takes its messages: a second press meanwhile starts none.
+    bool checking_ = false;
 };

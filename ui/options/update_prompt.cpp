@@ -87,12 +87,19 @@ void set_checks_version_at_start(bool checks) {
     save_settings(app_section(), check_rows, start_check{checks});
 }
 
-void check_version_now(HWND owner) {
+void check_version_now(HWND owner, const std::function<void()>& answered) {
+    const auto tell_answered = [&](const wchar_t* text) {
+        if (answered)
+            answered();
+        tell(owner, text);
+    };
     if (update_site().empty())
-        return tell(owner, no_site_text);
+        return tell_answered(no_site_text);
     if (DWORD connection = 0; !InternetGetConnectedState(&connection, 0))
-        return tell(owner, L"인터넷이 연결되었는지 확인하십시오");
+        return tell_answered(L"인터넷이 연결되었는지 확인하십시오");
     const version_report report = check_this_program(update_site());
+    if (answered)
+        answered();
     if (report.outcome == version_report::newer)
         offer_download(owner, report);
     else if (report.outcome == version_report::up_to_date)

@@ -41,6 +41,8 @@ private:
             return;
         if (accepts_(text(combo_id_)))
             accept();
+        else if (is_secure_address(trimmed(text(combo_id_))))
+            MessageBoxW(hwnd, L"보안 주소(https://)는 지원하지 않습니다", product_name, MB_OK | MB_ICONWARNING);
         close(IDOK);
     }
 

@@ -327,7 +327,12 @@ void tag_manager::show_help() {
 void tag_manager::preview() {
     const tag_mode current = mode();
     if (current == tag_mode::removal)
-        return;
+        return void(MessageBoxW(
+            hwnd,
+            format_wide(L"태그 삭제는 미리 볼 값이 없습니다.\n실행하면 선택한 파일 %d개의 태그를 모두 지웁니다.",
+                        int(records_.size()))
+                .c_str(),
+            product_name, MB_OK | MB_ICONINFORMATION));
     const std::vector<list_info> edited = edited_records(current, texts(), records_);
     if (current == tag_mode::rename)
         name_preview(edited).run(hwnd);

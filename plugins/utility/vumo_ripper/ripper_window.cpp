@@ -358,6 +358,12 @@ void ripper_window::on_connected() {
             return next_address();
         stop();
         return set_status(L"접속 실패");
+    case rip_result::not_a_station:
+        nothing_saved_because_ = L"방송 서버의 응답이 아닙니다";
+        if (retry_)
+            return next_address();
+        stop();
+        return set_status(L"접속 실패: " + nothing_saved_because_);
     case rip_result::bad_address:
         stop();
         return set_status(L"주소형식이 잘못되었습니다");

@@ -79,12 +79,14 @@ rip_result stream_ripper::open(const std::wstring& url, const std::wstring& targ
         head = http_head::receive(connection_, head_patience);
         if (!head)
             return rip_result::no_connection;
+        if (!head->status())
+            return rip_result::not_a_station;
         const auto location = head->redirect_target();
         if (location && redirects < most_redirects) {
             address_text = std::string(trimmed(*location));
             continue;
         }
-        if (head->status().value_or(200) != 200)
+        if (head->status() != 200)
             return rip_result::no_connection;
         break;
     }

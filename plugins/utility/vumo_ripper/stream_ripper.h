@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
-enum class rip_result : int { started = 0, bad_address = -1, no_connection = -2, no_file = -3 };
+// The last is an answer without the status line of HTTP or ICY: the server is no radio station, and what it sends is
+// not saved as one.
+enum class rip_result : int { started = 0, bad_address = -1, no_connection = -2, no_file = -3, not_a_station = -4 };
 
 class stream_ripper final : private icy_demuxer::receiver {
 public:

@@ -168,6 +168,14 @@ TEST_F(radio_directories, icecast_lists_downloads_once_filters_by_case_and_hands
     EXPECT_EQ(paths_in(program.list()), (texts{L"http://127.0.0.1:9/rock", L"http://127.0.0.1:9/Jazz"}));
     press(window, IDC_RADIO_ADD);
     EXPECT_EQ(paths_in(program.list()).size(), 4u);
+    // With no station chosen, the buttons say so and change nothing.
+    select_rows(list, {});
+    press(window, IDC_RADIO_PLAY);
+    EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), L"재생할 방송을 목록에서 고르십시오");
+    press(window, IDC_RADIO_ADD);
+    EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), L"재생 목록에 추가할 방송을 목록에서 고르십시오");
+    kit::screenshot(L"icecast_window_nothing_chosen", window);
+    EXPECT_EQ(paths_in(program.list()).size(), 4u);
     select_rows(list, {1});
     RECT row{};
     ListView_GetItemRect(list, 1, &row, LVIR_BOUNDS);
@@ -339,6 +347,12 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         many += "<entry><server_name>" + std::string(1500, 'n') + "</server_name><listen_url>http://127.0.0.1:9/" +
                 std::to_string(entry) + "</listen_url></entry>";
     directory.answer("/many", many + "</directory>");
+    const kit::server closes_at_once([](kit::connection&) {});
+    const kit::server closes_after_the_request([](kit::connection& client) { client.read_request(); });
+    const kit::server silent([](kit::connection& client) {
+        client.read_request();
+        client.read_to_end();
+    });
     const std::wstring failed = L"목록을 가져오지 못했습니다: 연결을 확인하십시오";
     const std::wstring none = L"찾은 방송이 없습니다";
     const struct {
@@ -351,6 +365,9 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         {directory.server.url(L"/missing"), 0, failed},
         {L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/yp.xml", 0, failed},
         {directory.server.url(L"/many"), 10000, L""},
+        {closes_at_once.url(L"/yp.xml"), 0, failed},
+        {closes_after_the_request.url(L"/yp.xml"), 0, failed},
+        {silent.url(L"/yp.xml"), 0, L"목록을 가져오지 못했습니다: 서버가 응답하지 않습니다"},
     };
     for (const auto& [address, rows, status] : answers) {
         set_address(L"icecast_directory", address);
@@ -368,6 +385,30 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(wait_until_closed(window));
     }
+}
+
+// A refresh while the fetch whose progress dialog was closed still runs shows that fetch's progress again, and its
+// end closes it: the press is neither lost nor a second fetch.
+TEST_F(radio_directories, a_refresh_after_the_progress_was_closed_shows_the_running_fetch) {
+    stalling_directory stalling;
+    set_address(L"icecast_directory", stalling.server.url(L"/yp.xml"));
+    HWND window = nullptr;
+    with_window_of_stalled_fetch([&](HWND opened) {
+        window = opened;
+        ASSERT_TRUE(kit::wait_until([] { return progress_dialog() != nullptr; }));
+        PostMessageW(progress_dialog(), WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([] { return progress_dialog() == nullptr; }));
+    });
+    ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window) != 0; }));
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_RADIO_REFRESH, BN_CLICKED), 0); },
+                   [&] {
+                       EXPECT_TRUE(kit::wait_until([] { return progress_dialog() != nullptr; }));
+                       stalling.release = true;
+                   });
+    EXPECT_FALSE(progress_dialog());
+    EXPECT_EQ(stalling.server.connection_count(), 1);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(wait_until_closed(window));
 }
 
 // Closes the window and asks it to refresh from inside the fetch's progress dialog, where the fetch still runs.

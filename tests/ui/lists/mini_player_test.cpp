@@ -93,14 +93,12 @@ void escape_folds_the_broadcast_drawer(const std::wstring& dpi) {
     EXPECT_SOON(height_of(screen_rect_of(window)), folded);
     kit::screenshot(L"mini_player_drawer_folded_" + dpi, window);
     kit::press_key("Escape");
-    kit::pump_for(300);
-    EXPECT_EQ(mini_list.window(), window) << "still open";
-    EXPECT_EQ(height_of(screen_rect_of(window)), folded);
+    EXPECT_SOON(IsWindow(window) != 0, false);
 }
 
-TEST_AT_TWO_TEXT_SIZES(mini_player, escape_folds_its_broadcast_drawer_away_and_leaves_the_window_open,
-                       escape_folds_its_broadcast_drawer_at_a_larger_text_size, escape_folds_the_broadcast_drawer,
-                       L"96dpi", L"144dpi")
+TEST_AT_TWO_TEXT_SIZES(mini_player, escape_folds_its_broadcast_drawer_away_and_then_closes_the_window,
+                       escape_folds_its_broadcast_drawer_and_closes_at_a_larger_text_size,
+                       escape_folds_the_broadcast_drawer, L"96dpi", L"144dpi")
 
 TEST(mini_player, its_controls_steer_the_sound) {
     running_program program;

@@ -116,6 +116,24 @@ TEST(playlist_window, tells_in_one_message_of_a_sheet_too_large_and_of_list_entr
     EXPECT_EQ(main_list.all_rows(), L"a");
 }
 
+// Each unread entry is named once, those of one folder beneath it, and a path of thousands of characters loses its
+// middle rather than running off the screen.
+TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
+    running_program program;
+    const std::wstring track = tone_file(L"a");
+    const std::wstring long_path = L"X:\\" + std::wstring(10'000, L'a') + L".wav";
+    const texts paths{kit::temp_file(
+        L"목록.m3u8", to_utf8(track + L"\r\n없는 곡.wav\r\n없는 곡.wav\r\n또 없는 곡.wav\r\n" + long_path + L"\r\n"))};
+    ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
+
+    const std::wstring said =
+        kit::message_shown_by([&] { main_list.run(command::paste); }, IDOK, L"VuMo Player", L"unread_entries");
+    EXPECT_EQ(said, L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav") +
+                        L"\n    또 없는 곡.wav\nX:\\" + std::wstring(46, L'a') + L"…" + std::wstring(46, L'a') +
+                        L".wav");
+    EXPECT_EQ(main_list.all_rows(), L"a");
+}
+
 TEST(playlist_window, keys_and_menus_reach_the_commands) {
     running_program program;
     main_list.add(L"abcde");
@@ -166,6 +184,10 @@ TEST(playlist_window, takes_only_stream_addresses_and_remembers_them) {
     history.write(L"recent05", L"HTTP://127.0.0.1:1/A");
     running_program program;
     answer(command::add_url, L"URL 열기", "ftp://127.0.0.1:1/a");
+    EXPECT_EQ(main_list.all_rows(), L"");
+    // A secure address is refused with a word: the player speaks no secure protocol.
+    EXPECT_EQ(kit::message_shown_by([] { answer(command::add_url, L"URL 열기", "https://127.0.0.1:1/a"); }),
+              L"보안 주소(https://)는 지원하지 않습니다");
     EXPECT_EQ(main_list.all_rows(), L"");
     answer(command::add_url, L"URL 열기", "http://127.0.0.1:1/a ", L"url_dialog");
     EXPECT_EQ(main_list.all_rows(), L"http://127.0.0.1:1/a");

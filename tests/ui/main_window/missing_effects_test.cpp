@@ -5,8 +5,11 @@
 #include "common/core/text.h"
 #include "common/ui/skin/skin_geometry.h"
 #include "contracts/skin_ids.h"
+#include "tests/kit/screenshot.h"
 #include "tests/ui/dialogs/dialog_support.h"
 #include "ui/main_window/resource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,26 @@ TEST(missing_effects, a_control_with_nothing_behind_it_says_why) {
         EXPECT_EQ(message_shown_by([&] { click_on(window.main, control.button, control.origin); }), control.message);
     }
 
+    // Presses while the box is up give no second box.
+    int boxes = 0;
+    kit::meanwhile([&] { click_on(window.main, main_sheet::video, {}); },
+                   [&] {
+                       const auto is_box = [](HWND each) {
+                           return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                       };
+                       const HWND box = kit::wait_for_window(is_box);
+                       for (int press = 0; press < 3; ++press)
+                           PostMessageW(window.main, WM_COMMAND, main_control::video, 0);
+                       kit::pump_for(500);
+                       boxes = int(std::ranges::count_if(kit::visible_windows(GetCurrentProcessId()), is_box));
+                       for (HWND each : kit::visible_windows(GetCurrentProcessId()))
+                           if (is_box(each) && each != box)
+                               PostMessageW(each, WM_COMMAND, IDOK, 0);
+                       kit::pump_for(200);
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(boxes, 1);
+
     // The sliders and speakers keep what the user sets, but each move says that it is not heard.
     const RECT track = moved_by(headphone_sheet::tracks[0], {panel.left, panel.top});
     EXPECT_EQ(message_shown_by([&] {
@@ -60,4 +83,25 @@ TEST(missing_effects, a_control_with_nothing_behind_it_says_why) {
               L"헤드폰(HRTF) 효과가 설치되어 있지 않습니다");
     const RECT after = screen_rect_of(window.main);
     EXPECT_TRUE(EqualRect(&before, &after)) << "the listener is no handle of the window";
+}
+
+// One session at a time: the broadcast button while the recorder is open brings the recorder forward and says why
+// no broadcast window opens; the record button brings it forward too, without a word.
+TEST(main_window_sessions, a_session_button_while_the_other_session_is_open_brings_it_forward_and_says_why) {
+    running_window window;
+    window.press(main_control::record);
+    const HWND recorder = kit::wait_for_window(L"녹음하기");
+    kit::activate(window.main);
+    const std::wstring said = kit::message_shown_by([&] { window.press(main_control::broadcast); }, IDOK,
+                                                    L"VuMo Player", L"broadcast_while_recording");
+    EXPECT_EQ(said, L"녹음 창이 열려 있어 방송할 수 없습니다.\n녹음 창을 닫은 뒤에 방송하십시오");
+    EXPECT_TRUE(kit::wait_until([&] { return GetForegroundWindow() == recorder; }));
+    EXPECT_TRUE(std::ranges::none_of(kit::visible_windows(GetCurrentProcessId()),
+                                     [](HWND each) { return kit::title_of(each) == L"방송하기"; }));
+
+    kit::activate(window.main);
+    window.press(main_control::record);
+    EXPECT_TRUE(kit::wait_until([&] { return GetForegroundWindow() == recorder; }));
+    PostMessageW(recorder, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(recorder); }));
 }

@@ -64,20 +64,30 @@ TEST(main_playback, a_missing_file_shows_its_message_and_the_next_track_plays) {
     EXPECT_EQ(kit::title_of(window.main), L"VuMo Player");
 }
 
-// The address dialog offers MMS, but no input for it comes with the player: such an address says so, while one where
-// nothing listens keeps the common words.
-TEST(main_playback, an_mms_address_says_that_no_input_for_its_protocol_is_installed) {
+// Rows may name schemes that no input of the player opens: the address dialog offers MMS, and list files may name
+// ftp or https. Each says which, while an address where nothing listens keeps the common words.
+TEST(main_playback, an_address_of_a_scheme_without_an_input_says_so) {
+    const std::wstring mms = L"MMS 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
+    const std::wstring ftp = L"FTP 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
+    const std::pair<const wchar_t*, std::wstring> rows[] = {
+        {L"mms://127.0.0.1/x", mms},
+        {L"MMSH://127.0.0.1/x", mms},
+        {L"ftp://127.0.0.1/x.mp3", ftp},
+        {L"FTP://127.0.0.1/y.mp3", ftp},
+        {L"https://127.0.0.1/z.mp3", L"보안 주소(https://)는 지원하지 않습니다"},
+        {L"http://127.0.0.1:9/x", L"파일을 열수 없거나 주소가 잘못 되었습니다"},
+    };
     running_window window;
-    for (const wchar_t* address : {L"mms://127.0.0.1/x", L"MMSH://127.0.0.1/x", L"http://127.0.0.1:9/x"})
+    for (const auto& [address, words] : rows)
         window.add_record(address);
 
     window.press(main_control::play);
 
-    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(2) == L"파일을 열수 없거나 주소가 잘못 되었습니다"; }));
+    EXPECT_TRUE(
+        kit::wait_until([&] { return window.row_text(int(std::size(rows)) - 1) == rows[std::size(rows) - 1].second; }));
     EXPECT_TRUE(comes_to_a_stop(window));
-    const std::wstring no_input = L"MMS 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
-    EXPECT_EQ(window.row_text(0), no_input);
-    EXPECT_EQ(window.row_text(1), no_input);
+    for (int row = 0; row < int(std::size(rows)); ++row)
+        EXPECT_EQ(window.row_text(row), rows[row].second) << to_utf8(rows[row].first);
 }
 
 TEST(main_playback, a_repeating_list_with_nothing_playable_stops_after_one_pass) {

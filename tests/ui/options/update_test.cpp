@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <atomic>
 
 #include "common/core/text.h"
 #include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/ui/options/options_support.h"
 #include "ui/options/update_prompt.h"
@@ -127,4 +129,49 @@ TEST(update_page, keeps_the_start_check_as_yes_or_no) {
     }
     set_checks_version_at_start(true);
     EXPECT_EQ(app_section().read(L"version_check"), L"yes");
+}
+
+// A check waits for its site: the page says that it is checking, and a second press meanwhile asks nothing more and
+// shows no second box.
+TEST(update_page, says_that_it_checks_and_checks_once_at_a_time) {
+    const open_options options;
+    kit::replace_import(L"vumo_ui.dll", L"wininet.dll", "InternetGetConnectedState",
+                        reinterpret_cast<void*>(connected_state));
+    std::atomic<bool> release = false;
+    kit::server slow([&](kit::connection& client) {
+        client.read_request();
+        while (!release)
+            Sleep(10);
+        client.send(kit::http_response("[download]\npath=http://a/\nversion1=1"));
+    });
+    app_section().write(L"update_site", slow.url());
+    const HWND page = options.show(L"자동 업데이트");
+    int boxes = 0;
+    kit::meanwhile([&] { press(page, IDC_CHECK_NOW); },
+                   [&] {
+                       ASSERT_TRUE(kit::wait_until([&] { return slow.connection_count() == 1; }));
+                       EXPECT_EQ(window_text(GetDlgItem(page, IDC_CHECK_STATUS)), L"버전을 확인하는 중입니다...");
+                       EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_CHECK_NOW)));
+                       kit::screenshot(L"update_page_checking", GetAncestor(page, GA_ROOT));
+                       PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_CHECK_NOW, BN_CLICKED), 0);
+                       kit::pump_for(500);
+                       release = true;
+                       const auto is_box = [](HWND each) {
+                           return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF);
+                       };
+                       const HWND box = kit::wait_for_window(is_box);
+                       EXPECT_EQ(window_text(GetDlgItem(box, 0xFFFF)), L"현재 버전이 최신 버전입니다");
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
+                       // A second check would show its box soon after the first.
+                       kit::pump_for(1000);
+                       boxes = 1 + int(std::ranges::count_if(kit::visible_windows(GetCurrentProcessId()), is_box));
+                       for (HWND other : kit::visible_windows(GetCurrentProcessId()))
+                           if (is_box(other))
+                               PostMessageW(other, WM_COMMAND, IDOK, 0);
+                   });
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(slow.connection_count(), 1);
+    EXPECT_EQ(window_text(GetDlgItem(page, IDC_CHECK_STATUS)), L"");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_CHECK_NOW)));
 }

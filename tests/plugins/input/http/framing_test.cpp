@@ -18,13 +18,17 @@ struct transcript : icy_demuxer::receiver {
 TEST(icy_demuxer, separates_audio_and_titles_however_the_bytes_are_cut) {
     const std::string stream = "aaaa" + icy_block("StreamTitle='Don't Stop';StreamUrl='x';") + "bbbb" + icy_block("") +
                                "cccc" + icy_block("streamtitle='Long'" + std::string(3000, ' ')) + "dddd" +
-                               icy_block("StreamTitle='open") + "ee";
+                               icy_block("StreamTitle='open") + "eeee" +
+                               icy_block("StreamTitle='Guns';Roses - Live';StreamUrl='http://a/';") + "ffff" +
+                               icy_block("StreamTitle='Ends with';';") + "gg";
     for (std::size_t piece : {1, 3, 5, 4096}) {
         icy_demuxer demuxer(4);
         transcript result;
         for (std::size_t at = 0; at < stream.size(); at += piece)
             demuxer.feed(stream.substr(at, piece), result);
-        EXPECT_EQ(result.text, "aaaa[Don't Stop]bbbb[none]cccc[Long]dddd[none]ee") << piece;
+        EXPECT_EQ(result.text,
+                  "aaaa[Don't Stop]bbbb[none]cccc[Long]dddd[none]eeee[Guns';Roses - Live]ffff[Ends with';]gg")
+            << piece;
     }
 }
 

@@ -145,6 +145,15 @@ TEST_F(ripper_window, refuses_what_it_cannot_save_and_fails_without_retry) {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
     ASSERT_TRUE(kit::wait_until([&] { return status(window) == L"접속 실패"; }));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
+
+    kit::server noise([](kit::connection& client) {
+        client.read_request();
+        client.send(std::string("\xF3\x07\x9C\x00\x41\xFE\r\n\r\n", 10) + std::string(3000, '\x5A'));
+    });
+    SetWindowTextW(GetDlgItem(window, url_box), noise.url(L"/live").c_str());
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+    ASSERT_TRUE(kit::wait_until([&] { return status(window) == L"접속 실패: 방송 서버의 응답이 아닙니다"; }));
+    EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
 }
 
 // A stop after connections that saved nothing says so and why, rather than "저장 완료", and leaves no empty file.
@@ -153,12 +162,21 @@ TEST_F(ripper_window, a_stop_that_saved_nothing_says_why_and_leaves_no_file) {
         client.read_request();
         client.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
     });
+    // Bytes that are no answer of a web or radio server, with line ends among them.
+    kit::server noise([](kit::connection& client) {
+        client.read_request();
+        std::string bytes;
+        for (unsigned seed = 7; bytes.size() < 3000;)
+            bytes += static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+        client.send(bytes.substr(0, 1500) + "\r\n\r\n" + bytes.substr(1500));
+    });
     const struct {
         std::wstring url;
         const wchar_t* why;
     } stations[] = {
         {L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/x", L"방송에 접속하지 못했습니다"},
         {silent.url(L"/live"), L"방송에서 받은 소리가 없습니다"},
+        {noise.url(L"/live"), L"방송 서버의 응답이 아닙니다"},
     };
     for (const auto& station : stations) {
         HWND window = open(station.url, L"빈 방송");

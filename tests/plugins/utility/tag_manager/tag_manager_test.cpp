@@ -416,6 +416,17 @@ TEST_F(tag_manager_window, a_field_edit_with_every_field_empty_says_so_and_runs_
     EXPECT_EQ(tags_of(files[0]).at("TPE1"), "옛 가수");
 }
 
+// A removal has nothing to preview: the button says what a run would do instead of staying silent.
+TEST_F(tag_manager_window, the_preview_of_a_removal_says_what_a_run_would_remove) {
+    HWND window = open();
+    choose_mode(window, mode_removal);
+    const std::wstring said =
+        kit::message_shown_by([&] { kit::click(kit::centre_of(GetDlgItem(window, preview_button))); }, IDOK,
+                              L"VuMo Player", L"tag_manager_removal_preview");
+    EXPECT_EQ(said, L"태그 삭제는 미리 볼 값이 없습니다.\n실행하면 선택한 파일 5개의 태그를 모두 지웁니다.");
+    EXPECT_EQ(tags_of(files[0]).at("TPE1"), "옛 가수");
+}
+
 TEST_F(tag_manager_window, says_which_files_hold_tags_that_are_only_read) {
     const std::wstring flac = kit::fixtures::encoded(L"flac");
     list().clear();
