@@ -77,7 +77,7 @@ session_loop::state session_loop::wind_down(state reason) {
     const bool has_played = output_ && timeline_.has_sounded();
     if (!control_.is_playing())
         return has_played && begin_stopping() ? drain(true) : state::done;
-    if (reason == state::handed_over && track_options_.fade_ms == 0 && source_.is_open()) {
+    if (reason == state::handed_over && source_.is_open()) {
         handed_over_ = true;
         return state::playing;
     }

@@ -81,9 +81,13 @@ TEST_F(transitions, a_crossfade_overlaps_two_outputs) {
     EXPECT_GT(old.queued.size(), 0u);
     EXPECT_THAT(device_at(1).calls, Contains("volume 700"));
 
+    // Beneath the successor the outgoing track plays on to its last sample, where its fade ends.
     run_to_the_end();
-    EXPECT_EQ(device_at(0).heard().between(0.5, 5), a.between(0.5, old.written().seconds()));
-    EXPECT_EQ(device_at(1).heard().between(0.5, 3), b.between(0.5, 3)) << "the last track is played to its end";
+    const kit::sound outgoing = device_at(0).heard();
+    EXPECT_EQ(outgoing.seconds(), a.seconds());
+    EXPECT_EQ(outgoing.between(0.5, 4.5), a.between(0.5, 4.5));
+    EXPECT_LT(kit::peak(outgoing.between(4.99, 5)), 0.5 * 0.03);
+    EXPECT_EQ(device_at(1).heard().between(0.5, 2.5), b.between(0.5, 2.5)) << "the last track is played to its fade";
     EXPECT_THAT(reports(), testing::IsSupersetOf({"next b", "stop a 1", "next -", "stop b 1"}));
 }
 
