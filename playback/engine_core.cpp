@@ -16,6 +16,7 @@ bool engine_core::play(const list_info& track, play_manager* owner) {
     if (!owner_hold_)
         return false;
     retire_session();
+    owner_ = owner;
     try {
         session_ = std::make_unique<playback_thread>(owner_hold_, track, owner);
     } catch (const std::bad_alloc&) {
@@ -31,11 +32,9 @@ bool engine_core::play_successor(playback_thread& predecessor, const list_info& 
     session_commands& control = predecessor.control();
     if (!control.is_playing() || !play(track, predecessor.owner()))
         return false;
-    // A pause that came at the last moment moves on too, since nobody can resume a retired session.
-    if (control.is_paused()) {
-        control.toggle_pause();
+    // A pause that came at the last moment holds for the successor too.
+    if (control.is_paused())
         toggle_pause();
-    }
     return true;
 }
 
@@ -44,16 +43,28 @@ void engine_core::retire_session() {
         retired_threads::instance().add(std::move(session_));
 }
 
+template <class Command>
+void engine_core::command_sounding(Command command) {
+    if (session_)
+        command(session_->control());
+    if (owner_)
+        retired_threads::instance().command_sounding(owner_, command);
+}
+
 void engine_core::stop(stop_reason reason) {
     auto_sync guard(lock_);
-    if (session_)
-        session_->control().stop(reason);
+    command_sounding([reason](session_commands& control) { control.stop(reason); });
 }
 
 void engine_core::toggle_pause() {
     auto_sync guard(lock_);
-    if (session_)
-        session_->control().toggle_pause();
+    if (!session_)
+        return;
+    session_->control().toggle_pause();
+    const bool paused = session_->control().is_paused();
+    if (owner_)
+        retired_threads::instance().command_sounding(
+            owner_, [paused](session_commands& control) { control.set_paused(paused); });
 }
 
 bool engine_core::is_paused() {
@@ -71,10 +82,15 @@ double engine_core::get_position() {
     return session_ ? session_->control().position() : 0;
 }
 
+// A seek moves what is heard: an outgoing track that was paired with the old position ends as at a change of track.
 void engine_core::seek(double seconds) {
     auto_sync guard(lock_);
-    if (session_)
-        session_->control().request_seek(seconds);
+    if (!session_)
+        return;
+    session_->control().request_seek(seconds);
+    if (owner_)
+        retired_threads::instance().command_sounding(
+            owner_, [](session_commands& control) { control.stop(stop_reason::replaced); });
 }
 
 bool engine_core::can_seek() {
@@ -85,8 +101,7 @@ bool engine_core::can_seek() {
 void engine_core::set_volume(int volume) {
     auto_sync guard(lock_);
     volume_ = volume;
-    if (session_)
-        session_->control().set_volume(volume);
+    command_sounding([volume](session_commands& control) { control.set_volume(volume); });
 }
 
 int engine_core::get_volume() {
@@ -97,8 +112,7 @@ int engine_core::get_volume() {
 void engine_core::set_mute(bool muted) {
     auto_sync guard(lock_);
     muted_ = muted;
-    if (session_)
-        session_->control().set_mute(muted);
+    command_sounding([muted](session_commands& control) { control.set_mute(muted); });
 }
 
 std::optional<format_info> engine_core::get_format() {

@@ -1,6 +1,8 @@
 // The `playback_core` component. It lives until its owner has released it and every session that it started is deleted.
+// What the player hears is its current session and every retired one of the same play manager that still sounds (a
+// crossfade's outgoing track, a stop that plays out): pause, stop, volume and mute reach all of them.
 //
-// Locks are taken in this order: the play manager's, the core's, then a session's or that of the retired sessions.
+// Locks are taken in this order: the play manager's, the core's, that of the retired sessions, then a session's.
 #pragma once
 
 #include "contracts/playback_core.h"
@@ -28,10 +30,13 @@ public:
 
 private:
     void retire_session();
+    template <class Command>
+    void command_sounding(Command command);
 
     critsec lock_;
     std::shared_ptr<engine_core> owner_hold_{this}; // null once released
     std::unique_ptr<playback_thread> session_;
+    play_manager* owner_ = nullptr;
     int volume_ = full_volume;
     bool muted_ = false;
 };

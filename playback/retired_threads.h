@@ -1,5 +1,5 @@
-// The sessions that no core commands any more. They play on until they finish, and a timer of the UI thread then
-// deletes them.
+// The sessions that are no core's current one any more. They play on until they finish, and a timer of the UI thread
+// then deletes them. Until then they are heard, so the player's controls reach them through `command_sounding`.
 #pragma once
 
 #include "common/core/timer.h"
@@ -16,6 +16,14 @@ public:
     void add(std::unique_ptr<playback_thread> session);
     // Aborts every session and waits for it.
     void end_all();
+    // Runs `command` on the `session_commands` of each session of `owner` that still sounds, under the list's lock.
+    template <class Command>
+    void command_sounding(const play_manager* owner, Command command) {
+        auto_sync guard(lock_);
+        for (auto& session : sessions_)
+            if (session->owner() == owner && !session->control().has_ended())
+                command(session->control());
+    }
 
 private:
     using session_list = std::vector<std::unique_ptr<playback_thread>>;

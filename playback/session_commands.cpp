@@ -2,8 +2,13 @@
 
 void session_commands::stop(stop_reason reason) {
     auto_sync guard(lock_);
-    if (!playing_)
+    if (!playing_) {
+        if (paused_ && !ended_) {
+            aborted_ = true;
+            wake();
+        }
         return;
+    }
     reason_ = reason;
     playing_ = false;
     wake();
@@ -20,6 +25,12 @@ void session_commands::abort() {
 void session_commands::toggle_pause() {
     auto_sync guard(lock_);
     paused_ = playing_ && !paused_;
+    wake();
+}
+
+void session_commands::set_paused(bool paused) {
+    auto_sync guard(lock_);
+    paused_ = paused && !ended_;
     wake();
 }
 
@@ -73,4 +84,5 @@ void session_commands::publish_end() {
     auto_sync guard(lock_);
     playing_ = false;
     paused_ = false;
+    ended_ = true;
 }

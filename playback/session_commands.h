@@ -14,11 +14,14 @@
 
 class session_commands {
 public:
-    // Only the first request counts, and none after the session has ended.
+    // Only the first request counts, and none after the session has ended. A session that is still sounding after its
+    // stop, while paused, ends at a second.
     void stop(stop_reason reason);
     // Stops without letting the output play out.
     void abort();
     void toggle_pause();
+    // Also holds a session that has been stopped and still plays out, since it is heard until it ends.
+    void set_paused(bool paused);
     void request_seek(double seconds);
     void set_volume(int volume);
     void set_mute(bool muted);
@@ -26,6 +29,8 @@ public:
     void detach() { detached_ = true; }
 
     bool is_playing() const { return playing_; }
+    // Nothing of the session sounds any more.
+    bool has_ended() const { return ended_; }
     bool is_aborted() const { return aborted_; }
     bool is_paused() const { return paused_; }
     bool is_detached() const { return detached_; }
@@ -52,6 +57,7 @@ private:
 
     unique_handle wake_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     std::atomic<bool> playing_ = true;
+    std::atomic<bool> ended_ = false;
     std::atomic<bool> aborted_ = false;
     std::atomic<bool> paused_ = false;
     std::atomic<bool> detached_ = false;

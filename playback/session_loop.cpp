@@ -126,7 +126,7 @@ audio_block session_loop::keep_tail(audio_block processed) {
     tail_format_ = unwritten_format_;
     staging_.assign(tail_.begin(), tail_.end());
     staging_.insert(staging_.end(), processed.begin(), processed.end());
-    const auto kept = std::min<std::size_t>(staging_.size(), bytes_in_ms(tail_format_, track_options_.fade_ms));
+    const auto kept = std::min<std::size_t>(staging_.size(), bytes_in_ms(tail_format_, tail_ms()));
     tail_.assign(staging_.end() - kept, staging_.end());
     return audio_block(staging_).first(staging_.size() - kept);
 }
@@ -137,7 +137,7 @@ session_loop::state session_loop::release_tail() {
     tail_.clear();
     unwritten_format_ = tail_format_;
     unwritten_ = staging_;
-    fade_to_silence(unwritten_format_, unwritten_, track_options_.fade_ms);
+    fade_to_silence(unwritten_format_, unwritten_, tail_ms());
     return write_block();
 }
 

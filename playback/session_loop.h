@@ -30,8 +30,11 @@ private:
     void seek(double position);
     state decode_block();
     state play_block(audio_block block);
-    // An overlap fades the end beneath the successor instead.
-    bool holds_tail() const { return track_options_.fade_ms > 0 && cross_ms_ >= 0 && !ending_; }
+    bool holds_tail() const { return track_options_.fade_ms > 0 && !ending_; }
+    // Under a crossfade the fade begins no earlier than the successor enters.
+    int tail_ms() const {
+        return cross_ms_ < 0 ? std::min(track_options_.fade_ms, -cross_ms_) : track_options_.fade_ms;
+    }
     audio_block keep_tail(audio_block processed);
     state release_tail();
     state write_block();
@@ -72,15 +75,15 @@ private:
     list_info track_; // the one being decoded
     track_options track_options_;
     int cross_ms_ = 0;
-    // Without fades, a track that has handed over to its successor plays on beneath it to its end.
+    // A track that has handed over to its successor plays on beneath it to its end, where its own fade ends.
     bool handed_over_ = false;
     fade_in_ramp track_fade_;
     fade_in_ramp seek_fade_;
     audio_block unwritten_;
     audio_format unwritten_format_;
     std::optional<audio_format> written_format_;
-    // With fades on, the newest fade's length of a track's processed audio waits here until the end of the track's
-    // data shows that it is the last of the track, and then fades out. `unwritten_` may lie in `staging_`.
+    // With fades on, the newest `tail_ms` of a track's processed audio waits here until the end of the track's data
+    // shows that it is the last of the track, and then fades out. `unwritten_` may lie in `staging_`.
     std::vector<std::byte> tail_;
     audio_format tail_format_;
     std::vector<std::byte> staging_;

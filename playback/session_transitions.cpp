@@ -77,7 +77,7 @@ session_loop::state session_loop::wind_down(state reason) {
     const bool has_played = output_ && timeline_.has_sounded();
     if (!control_.is_playing())
         return has_played && begin_stopping() ? drain(true) : state::done;
-    if (reason == state::handed_over && track_options_.fade_ms == 0 && source_.is_open()) {
+    if (reason == state::handed_over && source_.is_open()) {
         handed_over_ = true;
         return state::playing;
     }
@@ -91,12 +91,17 @@ session_loop::state session_loop::wind_down(state reason) {
     return drain(false);
 }
 
-// True when what the output holds is still to be heard.
+// True when what the output holds is still to be heard. A stop plays out only the fade that it asks for, but for the
+// forced crossfade, whose outgoing track plays out beneath the next one.
 bool session_loop::begin_stopping() {
     source_.close();
     effects_.end_track();
     fade_out_queue();
-    return !output_.is_halted() && (cross_ms_ < 0 || options_.forces_crossfade());
+    if (output_.is_halted())
+        return false;
+    if (options_.forces_crossfade() && (track_options_.fade_ms > 0 || control_.reason() == stop_reason::replaced))
+        return true;
+    return cross_ms_ < 0 && track_options_.fade_ms > 0;
 }
 
 // An output fades from what it plays now over the length that it is given: given more than it holds, it would still
@@ -119,8 +124,9 @@ session_loop::state session_loop::drain(bool stopping) {
                 return state::stopped;
             if (source_.is_open() && control_.has_seek_request())
                 return state::playing;
-            apply_controls();
         }
+        // Until its last sample, what plays out is heard, and it pauses and takes the levels as the rest does.
+        apply_controls();
         if (!output_.is_paused() && output_->is_drained())
             break;
         report_while_draining();

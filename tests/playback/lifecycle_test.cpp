@@ -61,8 +61,9 @@ TEST_F(lifecycle, quitting_ends_sessions_that_are_writing_paused_or_draining) {
     play_and_hold({track_of(L"writing", kit::noise(2))});
     play_and_hold({track_of(L"draining", kit::noise(0.2))});
     play_and_hold({track_of(L"paused", kit::noise(2))});
+    // The pause reaches the two that were replaced too, since they are still heard.
     engine->toggle_pause();
-    wait_for("pause 1");
+    ASSERT_TRUE(kit::wait_until([] { return std::ranges::count(reports(), "pause 1") == 3; }));
     engine.reset();
     rig()->reports.clear();
 

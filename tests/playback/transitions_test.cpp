@@ -81,9 +81,13 @@ TEST_F(transitions, a_crossfade_overlaps_two_outputs) {
     EXPECT_GT(old.queued.size(), 0u);
     EXPECT_THAT(device_at(1).calls, Contains("volume 700"));
 
+    // Beneath the successor the outgoing track plays on to its last sample, where its fade ends.
     run_to_the_end();
-    EXPECT_EQ(device_at(0).heard().between(0.5, 5), a.between(0.5, old.written().seconds()));
-    EXPECT_EQ(device_at(1).heard().between(0.5, 3), b.between(0.5, 3)) << "the last track is played to its end";
+    const kit::sound outgoing = device_at(0).heard();
+    EXPECT_EQ(outgoing.seconds(), a.seconds());
+    EXPECT_EQ(outgoing.between(0.5, 4.5), a.between(0.5, 4.5));
+    EXPECT_LT(kit::peak(outgoing.between(4.99, 5)), 0.5 * 0.03);
+    EXPECT_EQ(device_at(1).heard().between(0.5, 2.5), b.between(0.5, 2.5)) << "the last track is played to its fade";
     EXPECT_THAT(reports(), testing::IsSupersetOf({"next b", "stop a 1", "next -", "stop b 1"}));
 }
 
@@ -95,11 +99,15 @@ TEST_F(transitions, a_command_at_the_crossfade_point_holds_for_the_successor) {
     play_to_the_end({a, b});
     EXPECT_THAT(reports(), ElementsAre("start a", "next b", "stop a 0"));
 
+    // Both pause, and both go on together.
     rig()->when_asked_for_next = [&] { engine->toggle_pause(); };
     play({a, b});
-    wait_for("stop a 1");
+    wait_for("start b");
     wait_for("pause 1");
     EXPECT_TRUE(engine->is_paused());
+    EXPECT_THAT(reports(), Not(Contains("stop a 1")));
+    engine->toggle_pause();
+    wait_for("stop a 1");
 }
 
 TEST_F(transitions, a_track_shorter_than_the_overlap_is_still_heard) {
@@ -154,12 +162,13 @@ TEST_F(transitions, a_seek_fades_in) {
     EXPECT_THAT(device_at(0).calls, Contains("seek 2 200"));
 }
 
+// Without a fade to play out, only the forced crossfade lets the track that was replaced sound on.
 TEST_F(transitions, a_stopped_session_plays_out_only_for_a_crossfade) {
     struct row {
         int forced_ms, automatic_ms;
         bool paused, plays_out;
     };
-    for (row setting : {row{0, 0, false, false}, row{-1, 0, false, true}, row{0, -2000, false, true},
+    for (row setting : {row{0, 0, false, false}, row{-1, 0, false, true}, row{0, -2000, false, false},
                         row{0, 2000, false, false}, row{-1000, 0, true, false}}) {
         settings->set_force_cross(true, setting.forced_ms);
         settings->set_auto_cross(true, setting.automatic_ms);

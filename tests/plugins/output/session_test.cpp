@@ -188,6 +188,43 @@ TEST_P(track_edges, a_fade_longer_than_what_is_left_ends_on_the_last_sample) {
     EXPECT_LT(gain_at_the_end(stopped, std::ptrdiff_t(stopped.frames())), 0.011) << "stopped";
 }
 
+// The gain at which a track of noise is heard over 50 ms from its frame `first`, placed where `hear` found it. A tone
+// beneath it does not correlate with it.
+double gain_of(const kit::sound& recording, const kit::hearing& placed, const kit::sound& track, size_t first) {
+    double across = 0, own = 0;
+    for (size_t sample = first * 2; sample < (first + 2205) * 2; ++sample) {
+        across += recording.samples.at(size_t(placed.at) * 2 + sample) * track.samples.at(sample);
+        own += track.samples[sample] * track.samples[sample];
+    }
+    return across / own;
+}
+
+// Beneath the successor the outgoing track plays on, and its fade, however long, ends on its last sample: nothing of
+// it is lost, also where the successor has another rate and so an output of its own format.
+TEST_P(track_edges, beneath_a_crossfade_the_outgoing_track_fades_out_at_its_end) {
+    const struct { int fade_ms, successor_rate; } rows[] = {{500, 44100}, {3000, 44100}, {500, 48000}};
+    settings->set_auto_cross(true, -3000);
+    for (const auto& row : rows) {
+        settings->set_fade(true, row.fade_ms);
+        const kit::sound outgoing = kit::noise(8);
+        const std::vector<std::wstring> files{kit::fixtures::wav(outgoing),
+                                              kit::fixtures::wav(kit::tone(1000, 4, 0.25, row.successor_rate))};
+        kit::recorder recorder;
+        ASSERT_EQ(play_list(GetParam(), files, 9), -1);
+        const kit::sound recording = recorder.stop();
+        const std::optional<kit::hearing> found = kit::hear(recording, outgoing);
+        ASSERT_TRUE(found) << row.fade_ms << " ms, " << row.successor_rate
+                           << " Hz: " << testing::PrintToString(recording);
+        for (double before_end : {2.5, 1.0, 0.25, 0.05}) {
+            const double middle = before_end - 0.025;
+            const double expected = std::min(1.0, middle * 1000 / row.fade_ms);
+            const size_t first = outgoing.frames() - size_t(before_end * second);
+            EXPECT_NEAR(gain_of(recording, *found, outgoing, first), expected, 0.06)
+                << row.fade_ms << " ms, " << row.successor_rate << " Hz, " << before_end << " s before the end";
+        }
+    }
+}
+
 // The first crossfade of a play, and one in a session that a crossfade started. Wine mixes every 20 ms, and a buffer
 // that starts enters with the next period: a successor that misses the period of its crossfade point enters 20 ms late.
 // The tracks last whole periods, so each point begins one; a point inside a period is met at the next.
@@ -201,9 +238,10 @@ TEST_P(track_edges, a_crossfade_with_fades_starts_the_next_track_two_seconds_bef
         const kit::hearing &outgoing = result.tracks[index], &successor = result.tracks[index + 1];
         EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, mixing_jitter) << index;
         EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, mixing_jitter) << "alone until the next enters";
-        EXPECT_NEAR(successor.first, second, 441) << testing::PrintToString(successor);
+        // The outgoing track sounds beneath the successor to its last sample.
+        EXPECT_NEAR(successor.first, 2 * second, mixing_jitter) << testing::PrintToString(successor);
     }
-    EXPECT_EQ(result.tracks[2].end, result.tracks[2].track_frames) << "the last track is heard to its end";
+    EXPECT_NEAR(result.tracks[2].end, result.tracks[2].track_frames - second, 10) << "the last track fades out too";
 }
 
 // Without fades the two overlap at full level: beneath the successor the outgoing one goes on unchanged to its end.

@@ -1,0 +1,257 @@
+// Every control of the player in every phase of playback, on both outputs, judged by what reaches the sound sink.
+//
+// Each track is a tone of its own frequency, so that the level of every track that sounds can be read from the
+// recording at any moment, whether it plays alone or beneath another. A new phase or control is a row of its table,
+// and gets its cells by itself.
+#include "common/core/core.h"
+#include "contracts/play_manager.h"
+#include "contracts/playback_settings.h"
+#include "contracts/playlist.h"
+#include "tests/kit/fixtures.h"
+#include "tests/kit/libraries.h"
+#include "tests/kit/recorder.h"
+#include "tests/kit/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+constexpr int track_count = 6;
+constexpr double track_seconds = 4;
+constexpr double tone_amplitude = 0.25;
+constexpr int fade_ms = 1000;
+constexpr int cross_ms = -1500;
+
+double frequency_of(int track) {
+    return 500 + 1000 * track;
+}
+
+// What reaches the sink lags what the player was told by the sink's period and the recorder's own latency.
+constexpr double slack_seconds = 0.3;
+// The window in which a track's level is read.
+constexpr double window_seconds = 0.1;
+// Below this share of its own level a track is not heard.
+constexpr double heard_share = 0.08;
+
+struct phase {
+    const char* name;
+    int fade_ms = 0;
+    int cross_ms = 0;
+    // The second track has another rate, so the join reopens the output.
+    bool second_at_48000 = false;
+    // Next is pressed at 1 s of the first track, so that it fades out beneath the second.
+    bool after_a_stop = false;
+    // Where the control comes: the track that is heard, and the position in it.
+    int track = 0;
+    double seconds = 0;
+    // Then until the current track is heard below this share of its level.
+    double fading_below = 0;
+
+    // A stop's fade, or the rest of a fade in progress, may sound this long after a control.
+    double settle_seconds() const { return fade_ms / 1000.0; }
+};
+
+const phase phases[] = {
+    {.name = "plain", .seconds = 1.0},
+    {.name = "fading_in", .fade_ms = fade_ms, .seconds = 0.4},
+    {.name = "fading_out", .fade_ms = fade_ms, .seconds = 0.5, .fading_below = 0.7},
+    {.name = "overlap", .cross_ms = cross_ms, .track = 1, .seconds = 0.5},
+    {.name = "overlap_with_fades", .fade_ms = fade_ms, .cross_ms = cross_ms, .track = 1, .seconds = 0.8},
+    {.name = "gapless_join", .track = 1, .seconds = 0.1},
+    {.name = "join_of_rates", .second_at_48000 = true, .track = 1, .seconds = 0.1},
+    {.name = "a_stops_fade",
+     .fade_ms = fade_ms,
+     .cross_ms = cross_ms,
+     .after_a_stop = true,
+     .track = 1,
+     .seconds = 0.5},
+};
+
+class controls_test;
+
+struct control {
+    const char* name;
+    std::function<void(controls_test&)> check;
+};
+
+std::vector<control> controls();
+
+class controls_test : public testing::TestWithParam<std::tuple<size_t, size_t, const wchar_t*>> {
+public:
+    const phase& now() const { return phases[std::get<0>(GetParam())]; }
+
+    void SetUp() override {
+        settings->set_output(std::get<2>(GetParam()));
+        settings->set_fade(now().fade_ms > 0, now().fade_ms);
+        settings->set_auto_cross(now().cross_ms != 0, now().cross_ms);
+        settings->set_force_cross(false, 0);
+        for (int track = 0; track < track_count; ++track) {
+            const int rate = now().second_at_48000 && track == 1 ? 48000 : 44100;
+            sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate));
+            list->add(kit::fixtures::wav(sounds.back()).c_str());
+        }
+        player->set_playing_playlist(list->get_id());
+        player->play(*list->entry_at(0));
+        if (now().after_a_stop) {
+            reach(0, 1.0);
+            player->next();
+        }
+        reach(now().track, now().seconds);
+        if (now().fading_below > 0) {
+            auto level = [&] { return levels(last_window())[now().track]; };
+            ASSERT_TRUE(kit::wait_until([&] { return level() > 0.95; }));
+            ASSERT_TRUE(kit::wait_until([&] { return level() < now().fading_below; }));
+        }
+    }
+
+    void TearDown() override { player->stop(stop_reason::command); }
+
+    // Waits until the player plays `track` at `seconds` or later.
+    void reach(int track, double seconds) const {
+        ASSERT_TRUE(kit::wait_until([&] {
+            const std::optional<list_info> current = player->get_current();
+            return current && current->path == list->entry_at(track)->path && player->get_position() >= seconds;
+        })) << "track "
+            << track << " at " << seconds << " s is not reached";
+    }
+
+    // The level of each track in a recorded window, as a share of its own.
+    std::vector<double> levels(const kit::sound& window) const {
+        std::vector<double> shares;
+        for (int track = 0; track < track_count; ++track) {
+            const kit::sound own = kit::tone(frequency_of(track), window.seconds(), tone_amplitude);
+            shares.push_back(kit::amplitude_at(window, frequency_of(track)) /
+                             kit::amplitude_at(own, frequency_of(track)));
+        }
+        return shares;
+    }
+
+    std::vector<int> heard_tracks(const kit::sound& window) const {
+        std::vector<int> heard;
+        const std::vector<double> shares = levels(window);
+        for (int track = 0; track < track_count; ++track)
+            if (shares[track] > heard_share)
+                heard.push_back(track);
+        return heard;
+    }
+
+    // What has arrived in the last window before now.
+    kit::sound last_window() const {
+        const kit::sound so_far = recorder.so_far();
+        const size_t frames = size_t(window_seconds * so_far.rate);
+        return so_far.slice(so_far.frames() > frames ? so_far.frames() - frames : 0);
+    }
+
+    // The recording from the moment of a command, once the control has had its time to act.
+    kit::sound after_settling(double window) const {
+        const double settle = slack_seconds + now().settle_seconds();
+        return recorder.next(settle + window).between(settle, settle + window);
+    }
+
+    // The row that the player calls current. Near the end of a track that the next one follows without a gap, that is
+    // the next one already.
+    int current_row() const { return list->find_entry(player->get_current()->entry_id.c_str()); }
+    // The track that the player's list holds `steps` rows after the current one.
+    int row_after(int steps) const { return ((current_row() + steps) % track_count + track_count) % track_count; }
+
+    void expect_only(const std::vector<int>& tracks, const kit::sound& window, const char* what) const {
+        EXPECT_EQ(heard_tracks(window), tracks) << what << "; levels " << testing::PrintToString(levels(window));
+    }
+
+    void expect_silence(const kit::sound& window, const char* what) const {
+        EXPECT_EQ(kit::peak(window), 0) << what << "; levels " << testing::PrintToString(levels(window));
+    }
+
+    kit::loaded_libraries libraries{kit::stage::initialised};
+    component_ptr<playback_settings> settings = first_component<playback_settings>();
+    play_manager* player = core::get_player(true);
+    playlist* list = player->add_playlist(L"시험", true);
+    std::vector<kit::sound> sounds;
+    kit::recorder recorder;
+};
+
+std::vector<control> controls() {
+    return {
+        {"pause_and_resume",
+         [](controls_test& test) {
+             const std::vector<int> before = test.heard_tracks(test.last_window());
+             test.player->toggle_pause();
+             test.expect_silence(test.recorder.next(slack_seconds + 0.6).between(slack_seconds, slack_seconds + 0.6),
+                                 "heard while paused");
+             test.player->toggle_pause();
+             const kit::sound resumed = test.recorder.next(slack_seconds + window_seconds)
+                                            .between(slack_seconds, slack_seconds + window_seconds);
+             for (int track : before)
+                 EXPECT_GT(test.levels(resumed)[track], heard_share / 2) << "track " << track << " is not resumed";
+         }},
+        {"stop",
+         [](controls_test& test) {
+             test.player->stop(stop_reason::command);
+             test.expect_silence(test.after_settling(0.6), "heard after the stop");
+         }},
+        {"next_three_times",
+         [](controls_test& test) {
+             const int target = test.row_after(3);
+             for (int press = 0; press < 3; ++press)
+                 test.player->next();
+             test.expect_only({target}, test.after_settling(window_seconds), "after Next");
+         }},
+        {"previous",
+         [](controls_test& test) {
+             const int target = test.row_after(-1);
+             test.player->previous();
+             test.expect_only({target}, test.after_settling(window_seconds), "after Previous");
+         }},
+        {"a_row_chosen",
+         [](controls_test& test) {
+             // As the list window plays the row that is chosen.
+             test.player->stop(stop_reason::replaced);
+             test.player->play(*test.list->entry_at(4));
+             test.expect_only({4}, test.after_settling(window_seconds), "after a row was chosen");
+         }},
+        {"seek",
+         [](controls_test& test) {
+             const int current = test.current_row();
+             test.player->seek(0.5);
+             test.expect_only({current}, test.after_settling(window_seconds), "after the seek");
+         }},
+        {"volume",
+         [](controls_test& test) {
+             test.player->set_volume(500);
+             const kit::sound window = test.after_settling(window_seconds);
+             const std::vector<double> shares = test.levels(window);
+             EXPECT_FALSE(test.heard_tracks(window).empty());
+             // A fade may lower a track further; nothing sounds above the volume.
+             for (int track = 0; track < track_count; ++track)
+                 EXPECT_LT(shares[track], 0.55) << "track " << track << " " << testing::PrintToString(shares);
+         }},
+        {"mute",
+         [](controls_test& test) {
+             test.player->set_mute(true);
+             test.expect_silence(test.after_settling(0.6), "heard while muted");
+         }},
+    };
+}
+
+TEST_P(controls_test, acts_on_everything_that_sounds) {
+    controls()[std::get<1>(GetParam())].check(*this);
+}
+
+std::string cell_name(const testing::TestParamInfo<controls_test::ParamType>& info) {
+    const auto [phase_index, control_index, output] = info.param;
+    std::ostringstream name;
+    name << phases[phase_index].name << "_" << controls()[control_index].name << "_"
+         << (std::wstring_view(output) == L"WaveOut" ? "waveout" : "directsound");
+    return name.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(cells, controls_test,
+                         testing::Combine(testing::Range(size_t(0), std::size(phases)),
+                                          testing::Range(size_t(0), controls().size()),
+                                          testing::Values(L"DirectSound", L"WaveOut")),
+                         cell_name);
+
+} // namespace
