@@ -151,7 +151,8 @@ void tell_of_unread(HWND owner, const unread_paths& unread) {
             with_missing_files += L"\n    " + shortened(name);
     }
     if (!with_missing_files.empty())
-        parts.push_back(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:" + with_missing_files);
+        parts.push_back(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:" +
+                        with_missing_files);
     if (!without_tracks.empty())
         tell(L"큐 시트에서 곡을 찾지 못했습니다:", without_tracks);
     if (!unread.secure.empty())

@@ -112,8 +112,9 @@ TEST_F(host, keeps_the_playlist_when_a_start_names_nothing_that_it_can_play_and_
     };
     auto second_run = kit::start_player({junk});
     // A long path loses its middle in the box, so the name is matched at its end.
-    const auto names_the_junk = testing::AllOf(testing::StartsWith(L"재생할 수 없는 형식입니다:\n"),
-                                               testing::EndsWith(L"빈 노래.mp3"), testing::Not(testing::HasSubstr(L"\n\n")));
+    const auto names_the_junk =
+        testing::AllOf(testing::StartsWith(L"재생할 수 없는 형식입니다:\n"), testing::EndsWith(L"빈 노래.mp3"),
+                       testing::Not(testing::HasSubstr(L"\n\n")));
     EXPECT_THAT(said_at(second_run), names_the_junk);
     EXPECT_EQ(quit(second_run), 0u);
     EXPECT_EQ(stored_names(), "a b c");
