@@ -8,6 +8,7 @@
 #include "common/core/product.h"
 #include "common/core/stop_signal.h"
 #include "common/ui/dialog.h"
+#include "common/ui/modal_windows.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
@@ -19,6 +20,8 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr UINT wake_interval_ms = 50;
 
 template <class Kind>
 bool is_registered() {
@@ -86,7 +89,7 @@ void show_start_error(const std::wstring& text) {
 }
 
 application::application() {
-    host_window_.emplace([this] { stop(); });
+    host_window_.emplace([this] { end_session(); }, [this] { return initialised_ && IsWindow(main_hwnd_); });
     core::set_instance(GetModuleHandleW(nullptr));
     core::load_library();
 }
@@ -129,7 +132,9 @@ bool application::start() {
 
 void application::run_message_loop() {
     MSG message;
-    for (serve_later_starts(); GetMessageW(&message, nullptr, 0, 0) > 0; serve_later_starts()) {
+    // A nested loop may have taken the quit message that the main window's end posted.
+    for (serve_later_starts(); initialised_ && IsWindow(main_hwnd_) && GetMessageW(&message, nullptr, 0, 0) > 0;
+         serve_later_starts()) {
         if (!offer_to_dialogs(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -144,6 +149,23 @@ void application::serve_later_starts() {
             bring_to_front(main_hwnd_);
         carry_out(*request, main_hwnd_);
     }
+}
+
+// The session may end while a menu, a move of a window or a dialog holds the thread in a loop of its own. Everything is
+// saved before the system is answered; the loops are then ended, so that the program ends by itself, as the system
+// would end it.
+void application::end_session() {
+    EndMenu();
+    if (const HWND holder = GetCapture())
+        SendMessageW(holder, WM_CANCELMODE, 0, 0);
+    // The command beneath a dialog would go on among windows that are gone; the system ends such a program itself
+    // once it has been answered, and so it ends here, with all saved.
+    const bool beneath_a_dialog = is_modal_window_up();
+    stop();
+    if (beneath_a_dialog)
+        TerminateProcess(GetCurrentProcess(), EXIT_SUCCESS);
+    // A nested loop takes whatever message it finds, so the outermost one is woken until it has seen the end.
+    SetTimer(nullptr, 0, wake_interval_ms, nullptr);
 }
 
 void application::stop() {

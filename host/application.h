@@ -15,6 +15,7 @@ private:
     bool start();
     void run_message_loop();
     void serve_later_starts();
+    void end_session();
     void stop();
 
     std::optional<host_window> host_window_;

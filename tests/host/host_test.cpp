@@ -1,6 +1,7 @@
 #include "common/core/config_section.h"
 #include "common/core/file_replacement.h"
 #include "common/core/text.h"
+#include "contracts/skin_ids.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
@@ -11,6 +12,8 @@
 #include <gmock/gmock.h>
 
 #include <psapi.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -115,6 +118,37 @@ TEST_F(host, has_saved_everything_when_it_lets_the_session_end) {
     player.kill();
 
     EXPECT_EQ(stored_names(), "a");
+}
+
+// The session ends while a menu holds the player, and the user starts it again meanwhile: the old player ends by
+// itself, and the new start waits for it instead of handing its file to it, then shows a window of its own and plays.
+TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_its_own) {
+    auto first = kit::start_player({tone_file(L"a.wav", 500)});
+    const HWND first_main = main_window();
+    ASSERT_TRUE(hears(500));
+    kit::activate(first_main);
+    // The library button's menu, as the skin's button opens it.
+    PostMessageW(first_main, WM_COMMAND, main_control::library, 0);
+    kit::wait_for_window(L"#32768");
+
+    const DWORD ending = GetTickCount();
+    first.end_session();
+    auto second = kit::start_player({tone_file(L"b.wav", 700)});
+    const bool first_ended = WaitForSingleObject(first.handle(), 2000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(first_ended) << "the old player goes on after the end of the session";
+    const auto own_window = [&] {
+        const HWND found = FindWindowW(L"VuMoMainWindow", nullptr);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(found, &owner);
+        return found && owner == second.id() && IsWindowVisible(found);
+    };
+    EXPECT_TRUE(kit::wait_until(own_window, 2000)) << "the new start shows no window";
+    std::printf("measured: the old player ended and the new one showed its window %lu ms after the session's end\n",
+                GetTickCount() - ending);
+    if (!first_ended)
+        return;
+    EXPECT_TRUE(hears(700));
+    EXPECT_EQ(quit(second), 0u);
 }
 
 TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole) {
