@@ -8,7 +8,6 @@
 #include "common/core/product.h"
 #include "common/core/stop_signal.h"
 #include "common/ui/dialog.h"
-#include "common/ui/modal_windows.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/main_window.h"
 #include "contracts/play_manager.h"
@@ -20,8 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr UINT wake_interval_ms = 50;
 
 template <class Kind>
 bool is_registered() {
@@ -132,14 +129,19 @@ bool application::start() {
 
 void application::run_message_loop() {
     MSG message;
-    // A nested loop may have taken the quit message that the main window's end posted.
-    for (serve_later_starts(); initialised_ && IsWindow(main_hwnd_) && GetMessageW(&message, nullptr, 0, 0) > 0;
-         serve_later_starts()) {
+    for (serve_later_starts(); wait_for_message(message); serve_later_starts()) {
         if (!offer_to_dialogs(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
+}
+
+bool application::wait_for_message(MSG& message) {
+    waiting_for_messages_ = true;
+    const bool taken = GetMessageW(&message, nullptr, 0, 0) > 0;
+    waiting_for_messages_ = false;
+    return taken;
 }
 
 // Only from the outermost loop: an open menu, a dialog or a bulk add may hold entries of the playlist.
@@ -151,21 +153,15 @@ void application::serve_later_starts() {
     }
 }
 
-// The session may end while a menu, a move of a window or a dialog holds the thread in a loop of its own. Everything is
-// saved before the system is answered; the loops are then ended, so that the program ends by itself, as the system
-// would end it.
+// The session may end while a menu, a dialog, a window being moved or any other loop of its own holds the thread: the
+// command beneath it would go on among windows that are gone, and some such loops end only at the user's hand.
+// Everything is saved before the system is answered; the system ends such a program itself once it has been answered,
+// and so it ends here. From the outermost loop the end comes as at any close.
 void application::end_session() {
-    EndMenu();
-    if (const HWND holder = GetCapture())
-        SendMessageW(holder, WM_CANCELMODE, 0, 0);
-    // The command beneath a dialog would go on among windows that are gone; the system ends such a program itself
-    // once it has been answered, and so it ends here, with all saved.
-    const bool beneath_a_dialog = is_modal_window_up();
+    const bool nested = !waiting_for_messages_;
     stop();
-    if (beneath_a_dialog)
+    if (nested)
         TerminateProcess(GetCurrentProcess(), EXIT_SUCCESS);
-    // A nested loop takes whatever message it finds, so the outermost one is woken until it has seen the end.
-    SetTimer(nullptr, 0, wake_interval_ms, nullptr);
 }
 
 void application::stop() {

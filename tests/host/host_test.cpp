@@ -14,6 +14,7 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -151,25 +152,66 @@ TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_it
     EXPECT_EQ(quit(second), 0u);
 }
 
+// The settings file kept from the exit in each way that the user or another program can: the exit names it, and the
+// program ends once that is answered, with the file as it was.
 TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole) {
-    EXPECT_EQ(quit(kit::start_player()), 0u);
     const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string stored = kit::settings_file();
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::wstring aside = file + L".aside";
+    struct failure {
+        const char* name;
+        std::function<unique_handle()> apply;
+        std::function<void()> undo;
+    };
+    const failure failures[] = {
+        {"read_only",
+         [&] {
+             SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+             return unique_handle();
+         },
+         [&] { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }},
+        {"folder_in_its_place",
+         [&] {
+             MoveFileW(file.c_str(), aside.c_str());
+             CreateDirectoryW(file.c_str(), nullptr);
+             return unique_handle();
+         },
+         [&] {
+             RemoveDirectoryW(file.c_str());
+             MoveFileW(aside.c_str(), file.c_str());
+         }},
+        {"locked_by_another_program",
+         [&] {
+             return unique_handle(
+                 CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+         },
+         [] {}},
+    };
+    for (const failure& way : failures) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EQ(quit(kit::start_player()), 0u);
+        const std::string stored = kit::settings_file();
+        unique_handle held = way.apply();
 
-    auto player = kit::start_player();
-    const HWND main = main_window();
-    kit::activate(main);
-    kit::press_key("m");
-    kit::press_key("ctrl+a");
-    ASSERT_TRUE(kit::wait_until([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
-    EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
-              L"설정을 저장하지 못했습니다\n\n" + file);
-    EXPECT_EQ(player.wait(), 0u);
+        auto player = kit::start_player();
+        const HWND main = main_window();
+        kit::activate(main);
+        kit::press_key("m");
+        kit::press_key("ctrl+a");
+        ASSERT_TRUE(kit::wait_until([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
+        EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+                  L"설정을 저장하지 못했습니다\n\n" + file);
+        const DWORD answered = GetTickCount();
+        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "the program goes on after its box was answered";
+        std::printf("measured: %s: ended %lu ms after the answer\n", way.name, GetTickCount() - answered);
+        if (!ended)
+            player.kill();
 
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
-    EXPECT_EQ(kit::settings_file(), stored);
-    EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+        held.reset();
+        way.undo();
+        EXPECT_EQ(kit::settings_file(), stored);
+        EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+    }
 }
 
 // Saves that a kill cuts short, beside the settings and among the music: their temporary files stay behind.

@@ -203,6 +203,32 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
     EXPECT_EQ(kit::read_file(existing_list), "#EXTM3U\r\nkept.mp3\r\n");
 }
 
+// The user holds the window by its ground, moving it, or by its corner, sizing the playlist, as the session ends: the
+// program ends by itself all the same.
+TEST(closing, at_the_end_of_the_session_while_a_window_is_moved_or_sized_ends_by_itself) {
+    for (const bool sizing : {false, true}) {
+        SCOPED_TRACE(sizing ? "sized" : "moved");
+        kit::process program = kit::start_player({tone_file(L"노래", 440, 30)});
+        const HWND main = kit::wait_for_window(main_class);
+        const HWND list = kit::wait_for_window(L"재생 목록");
+        kit::activate(main);
+        const RECT list_place = screen_rect_of(list);
+        const POINT held = sizing ? POINT{list_place.right - 3, list_place.bottom - 3} : kit::point_in(main, 177, 76);
+        kit::mouse_down(held);
+        kit::move_mouse({held.x + 20, held.y + 20});
+        kit::pump_for(300);
+        const DWORD ending = GetTickCount();
+        program.end_session();
+        const bool ended = WaitForSingleObject(program.handle(), 2000) == WAIT_OBJECT_0;
+        kit::mouse_up();
+        EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+        std::printf("measured: ended %lu ms after the session's end\n", GetTickCount() - ending);
+        if (ended) {
+            EXPECT_EQ(program.exit_code(), 0u);
+        }
+    }
+}
+
 void PrintTo(const dialog_case& dialog, std::ostream* out) {
     *out << dialog.name;
 }
