@@ -454,3 +454,26 @@ TEST(main_window, switches_quickly_between_two_stations_without_losing_a_connect
     EXPECT_EQ(first.server.connection_count() + second.server.connection_count(), first.requests + second.requests)
         << "connections without a request";
 }
+
+// Each later start hands the other station to the running player, 2.5 s apart, as a user does from the shell.
+TEST(main_window, a_start_with_another_station_every_few_seconds_plays_each) {
+    counted_station first, second;
+    kit::process program = kit::start_player({first.server.url(L"/live")});
+    const HWND main = kit::wait_for_window(main_class);
+    ASSERT_TRUE(kit::wait_until([&] { return first.requests == 1; }));
+    constexpr int starts = 16;
+    for (int each = 0; each < starts; ++each) {
+        counted_station& next = each % 2 ? first : second;
+        const int before = next.requests;
+        EXPECT_EQ(kit::start_player({next.server.url(L"/live")}).wait(), 0u);
+        EXPECT_TRUE(kit::wait_until([&] { return next.requests > before; }, 5000)) << "start " << each + 1;
+        kit::pump_for(2500);
+    }
+    SendMessageW(main, WM_COMMAND, main_control::stop, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return first.open + second.open == 0; }, 5000))
+        << first.open + second.open << " connections stay open";
+    EXPECT_EQ(first.server.connection_count() + second.server.connection_count(), first.requests + second.requests)
+        << "connections without a request";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.wait(), 0u);
+}

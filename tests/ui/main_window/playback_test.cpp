@@ -63,7 +63,7 @@ TEST(main_playback, a_missing_file_shows_its_message_and_the_next_track_plays) {
 }
 
 // The address dialog offers MMS, but no input for it comes with the player: such an address says so, while one where
-// nothing listens keeps the common words.
+// nothing listens says that it cannot be reached.
 TEST(main_playback, an_mms_address_says_that_no_input_for_its_protocol_is_installed) {
     running_window window;
     for (const wchar_t* address : {L"mms://127.0.0.1/x", L"MMSH://127.0.0.1/x", L"http://127.0.0.1:9/x"})
@@ -71,7 +71,7 @@ TEST(main_playback, an_mms_address_says_that_no_input_for_its_protocol_is_instal
 
     window.press(main_control::play);
 
-    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(2) == L"파일을 열수 없거나 주소가 잘못 되었습니다"; }));
+    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(2) == L"접속할 수 없습니다"; }));
     EXPECT_TRUE(comes_to_a_stop(window));
     const std::wstring no_input = L"MMS 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
     EXPECT_EQ(window.row_text(0), no_input);
