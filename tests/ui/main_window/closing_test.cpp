@@ -72,6 +72,8 @@ void press_in_main(const scene& shown, const char* keys) {
     wait_for_dialog(shown);
 }
 
+HWND window_of(const kit::process& program, const wchar_t* window_class);
+
 // A popup menu, opened by a click or as a skin button opens it.
 void open_menu(const scene& shown, const std::function<void()>& open) {
     kit::activate(shown.main);
@@ -119,6 +121,14 @@ constexpr dialog_case dialogs[] = {
     {"library_menu", [](const scene& shown) { open_menu_of(shown, main_control::library); }, false},
     {"preset_menu", [](const scene& shown) { open_menu_of(shown, main_control::equalizer_presets); }, false},
     {"multichannel_menu", [](const scene& shown) { open_menu_of(shown, main_control::multichannel); }, false},
+    {"tray_menu",
+     [](const scene& shown) {
+         open_menu(shown, [&] {
+             PostMessageW(window_of(shown.program, L"VuMo System Tray"), msg_tray_notify, tray_window::program_icon_id,
+                          WM_RBUTTONUP);
+         });
+     },
+     false},
 };
 
 // Asks the program to end; where the way is closed to the user while a dialog waits, the program goes on waiting.
