@@ -26,8 +26,8 @@ const wchar_t* text_of(play_error error, const list_info& track) {
     case play_error::input:
         // The inputs were there; none could read what this track holds.
         if (track.path.find(L"://") != std::wstring::npos)
-            return L"스트림을 디코딩할 수 없습니다: 재생하지 않는 형식이거나 손상되었습니다";
-        return L"파일을 디코딩할 수 없습니다: 재생하지 않는 형식이거나 손상되었습니다";
+            return L"지원하지 않는 형식이거나 손상된 스트림입니다";
+        return L"지원하지 않는 형식이거나 손상된 파일입니다";
     case play_error::output:
         return L"출력콤포넌트를 생성할 수 없거나 해당 트랙의 오디오 형식을 출력할수 없습니다";
     }

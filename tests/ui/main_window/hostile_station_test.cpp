@@ -325,7 +325,7 @@ std::string noise_bytes() {
     return bytes;
 }
 
-const wchar_t* const cannot_decode = L"스트림을 디코딩할 수 없습니다: 재생하지 않는 형식이거나 손상되었습니다";
+const wchar_t* const cannot_decode = L"지원하지 않는 형식이거나 손상된 스트림입니다";
 
 const failing_station failing_stations[] = {
     {"no_answer", [](kit::connection& client) { client.read_to_end(); }, L"서버가 응답하지 않습니다"},
@@ -392,6 +392,7 @@ TEST_P(failing_station_row, says_why_the_station_could_not_be_played) {
     EXPECT_TRUE(kit::wait_until([&] { return window.row_text(0) == station.row; }, 30'000))
         << to_utf8(window.row_text(0));
     std::printf("measured: the row said why after %.1f s\n", seconds_since(start));
+    kit::screenshot(L"station_row_" + from_utf8(station.name), window.list_window);
     EXPECT_TRUE(kit::wait_until([&] { return !window.player().is_playing(); }));
 }
 

@@ -62,6 +62,23 @@ TEST(main_playback, a_missing_file_shows_its_message_and_the_next_track_plays) {
     EXPECT_EQ(kit::title_of(window.main), L"VuMo Player");
 }
 
+// A file that no input can read, for its format or its damage, says so in its row, and the next track plays.
+TEST(main_playback, a_file_that_cannot_be_decoded_says_so_and_the_next_track_plays) {
+    running_window window;
+    kit::recorder speakers;
+    const std::string whole = kit::read_file(kit::fixtures::encoded(L"m4a", kit::noise(3)));
+    window.add_record(kit::temp_file(L"잘린.m4a", whole.substr(0, whole.size() / 2)));
+    window.add_record(kit::temp_file(L"글.mp3", std::string(20'000, 'x')));
+    window.list().add(tone_file(L"there", 440, 1).c_str());
+
+    window.press(main_control::play);
+
+    EXPECT_TRUE(speakers.wait_for_sound());
+    EXPECT_EQ(window.row_text(0), L"지원하지 않는 형식이거나 손상된 파일입니다");
+    EXPECT_EQ(window.row_text(1), L"지원하지 않는 형식이거나 손상된 파일입니다");
+    EXPECT_TRUE(comes_to_a_stop(window));
+}
+
 // The address dialog offers MMS, but no input for it comes with the player: such an address says so, while one where
 // nothing listens says that it cannot be reached.
 TEST(main_playback, an_mms_address_says_that_no_input_for_its_protocol_is_installed) {
