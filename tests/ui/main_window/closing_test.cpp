@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,11 @@ constexpr dialog_case dialogs[] = {
          wait_for_dialog(shown);
      },
      false},
+};
+
+// The menus that a window opens. The tray's way opens a menu of its own, and a second start is served only once the
+// menu has gone: both are walked over the playlist's menu above.
+constexpr dialog_case menus[] = {
     {"file_menu", [](const scene& shown) { open_menu(shown, [&] { click_on(shown.main, main_sheet::menus[0]); }); },
      false},
     {"main_menu",
@@ -168,6 +175,14 @@ constexpr closing_way ways[] = {
     {"end_of_session", [](const scene& shown) { shown.program.end_session(); }, true},
 };
 
+std::vector<closing_way> ways_over_a_menu() {
+    std::vector<closing_way> chosen;
+    for (const closing_way& way : ways)
+        if (std::string_view(way.name) != "tray" && std::string_view(way.name) != "second_start")
+            chosen.push_back(way);
+    return chosen;
+}
+
 class closing : public testing::TestWithParam<std::tuple<dialog_case, closing_way>> {};
 
 TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
@@ -207,6 +222,13 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
             }
             ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(open.front()) || !IsWindowVisible(open.front()); }));
         }
+        // A menu's window is hidden before its loop has ended, and a close posted meanwhile was once seen lost in that
+        // loop: the close waits until the loop is over.
+        const DWORD thread = GetWindowThreadProcessId(main, nullptr);
+        EXPECT_TRUE(kit::wait_until([&] {
+            GUITHREADINFO state{.cbSize = sizeof state};
+            return GetGUIThreadInfo(thread, &state) && !(state.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
+        }));
         PostMessageW(main, WM_CLOSE, 0, 0);
     }
     EXPECT_EQ(program.wait(), 0u);
@@ -253,5 +275,7 @@ std::string case_name(const testing::TestParamInfo<closing::ParamType>& info) {
 
 INSTANTIATE_TEST_SUITE_P(every_dialog, closing, testing::Combine(testing::ValuesIn(dialogs), testing::ValuesIn(ways)),
                          case_name);
+INSTANTIATE_TEST_SUITE_P(every_menu, closing,
+                         testing::Combine(testing::ValuesIn(menus), testing::ValuesIn(ways_over_a_menu())), case_name);
 
 } // namespace
