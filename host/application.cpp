@@ -86,7 +86,7 @@ void show_start_error(const std::wstring& text) {
 }
 
 application::application() {
-    host_window_.emplace([this] { stop(); });
+    host_window_.emplace([this] { end_session(); }, [this] { return initialised_ && IsWindow(main_hwnd_); });
     core::set_instance(GetModuleHandleW(nullptr));
     core::load_library();
 }
@@ -129,12 +129,19 @@ bool application::start() {
 
 void application::run_message_loop() {
     MSG message;
-    for (serve_later_starts(); GetMessageW(&message, nullptr, 0, 0) > 0; serve_later_starts()) {
+    for (serve_later_starts(); wait_for_message(message); serve_later_starts()) {
         if (!offer_to_dialogs(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
+}
+
+bool application::wait_for_message(MSG& message) {
+    waiting_for_messages_ = true;
+    const bool taken = GetMessageW(&message, nullptr, 0, 0) > 0;
+    waiting_for_messages_ = false;
+    return taken;
 }
 
 // Only from the outermost loop: an open menu, a dialog or a bulk add may hold entries of the playlist.
@@ -144,6 +151,17 @@ void application::serve_later_starts() {
             bring_to_front(main_hwnd_);
         carry_out(*request, main_hwnd_);
     }
+}
+
+// The session may end while a menu, a dialog, a window being moved or any other loop of its own holds the thread: the
+// command beneath it would go on among windows that are gone, and some such loops end only at the user's hand.
+// Everything is saved before the system is answered; the system ends such a program itself once it has been answered,
+// and so it ends here. From the outermost loop the end comes as at any close.
+void application::end_session() {
+    const bool nested = !waiting_for_messages_;
+    stop();
+    if (nested)
+        TerminateProcess(GetCurrentProcess(), EXIT_SUCCESS);
 }
 
 void application::stop() {

@@ -14,12 +14,16 @@ public:
 private:
     bool start();
     void run_message_loop();
+    bool wait_for_message(MSG& message);
     void serve_later_starts();
+    void end_session();
     void stop();
 
     std::optional<host_window> host_window_;
     HWND main_hwnd_ = nullptr;
     bool initialised_ = false;
+    // Whether the outermost loop waits for a message, so that no loop of a menu, a dialog or a move lies beneath.
+    bool waiting_for_messages_ = false;
 };
 
 void show_start_error(const std::wstring& text);

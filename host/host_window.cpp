@@ -9,7 +9,8 @@ constexpr ULONG_PTR open_request_mark = 0x56754D6F; // "VuMo"
 
 } // namespace
 
-host_window::host_window(std::function<void()> end_session) : end_session_(std::move(end_session)) {
+host_window::host_window(std::function<void()> end_session, std::function<bool()> takes_requests)
+    : end_session_(std::move(end_session)), takes_requests_(std::move(takes_requests)) {
     WNDCLASSW description{
         .lpfnWndProc = window_proc, .hInstance = GetModuleHandleW(nullptr), .lpszClassName = window_class};
     RegisterClassW(&description);
@@ -53,7 +54,7 @@ LRESULT host_window::window_proc(HWND window, UINT message, WPARAM wparam, LPARA
 }
 
 bool host_window::receive(const COPYDATASTRUCT& data) {
-    if (data.dwData != open_request_mark)
+    if (data.dwData != open_request_mark || !takes_requests_())
         return false;
     requests_.push_back(
         open_request::unpack({static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t)}));

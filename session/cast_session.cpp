@@ -60,6 +60,20 @@ cast_session::~cast_session() {
     stop();
 }
 
+namespace {
+
+// The words that every failed login begins with, and after them why it failed where the server's refusal is not why.
+std::wstring login_failure(int code) {
+    std::wstring text = L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오";
+    if (code == source_timed_out)
+        text += format_wide(L"\n서버가 %d초 안에 로그인에 답하지 않았습니다", source_login_timeout_ms / 1000);
+    else if (code == source_cannot_connect)
+        text += L"\n서버에 접속할 수 없습니다";
+    return text;
+}
+
+} // namespace
+
 bool cast_session::fail(const std::wstring& message) {
     if (client_) {
         source_close(*client_);
@@ -133,7 +147,7 @@ bool cast_session::start() {
         !check(set_public(client, 1), L"Server Public Flag: %s 에러"))
         return false;
     if (source_open(client, &engine.abandoning) != source_ok)
-        return fail(L"서버를 열수 없습니다\n방송 설정을 다시 확인하십시오");
+        return fail(login_failure(client.last_error));
 
     if (s.cast_save) {
         SHCreateDirectoryExW(nullptr, s.cast.folder.c_str(), nullptr);

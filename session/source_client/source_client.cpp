@@ -66,13 +66,21 @@ bool write_line(tcp_connection& connection, const std::string& line, const std::
     return connection.send(line, io_timeout, stop);
 }
 
+using login_clock = std::chrono::steady_clock;
+
+// A login ends within this, however slowly the server trickles its answer.
+constexpr auto login_patience = std::chrono::milliseconds(source_login_timeout_ms);
+
 // Bytes up to the end that `done` sees, carriage returns dropped; nothing when the connection ends first, the reply
-// grows beyond its bound, a letter is slow to come or `stop` is set.
+// grows beyond its bound, a letter is slow to come, the deadline passes or `stop` is set.
 std::optional<std::string> read_reply(tcp_connection& connection, bool (*done)(const std::string&),
-                                      const std::atomic<bool>* stop) {
+                                      const std::atomic<bool>* stop, login_clock::time_point deadline) {
     std::string reply;
     while (reply.size() < longest_reply) {
-        const auto letter = connection.receive(1, io_timeout, stop);
+        const auto left = std::chrono::duration_cast<tcp_connection::milliseconds>(deadline - login_clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        const auto letter = connection.receive(1, std::min(io_timeout, left), stop);
         if (!letter || letter->empty())
             return std::nullopt;
         if (letter->front() == '\r')
@@ -84,12 +92,18 @@ std::optional<std::string> read_reply(tcp_connection& connection, bool (*done)(c
     return std::nullopt;
 }
 
+// Why a reply that did not come failed: the deadline, or the connection.
+int failed_reply(login_clock::time_point deadline, const std::atomic<bool>* stop) {
+    const bool stopped = stop && *stop;
+    return !stopped && login_clock::now() >= deadline ? source_timed_out : source_socket_error;
+}
+
 std::string authorization(const source_client& client) {
     return client.has_password ? "Authorization: Basic " + base64_encoded(client.user + ":" + client.password) + "\r\n"
                                : "";
 }
 
-int http_login(source_client& client, const std::atomic<bool>* stop) {
+int http_login(source_client& client, const std::atomic<bool>* stop, login_clock::time_point deadline) {
     tcp_connection& connection = client.connection;
     std::vector<std::string> lines = {"SOURCE " + client.mount + " HTTP/1.0\r\n"};
     if (client.has_password)
@@ -113,9 +127,9 @@ int http_login(source_client& client, const std::atomic<bool>* stop) {
         if (!write_line(connection, line, stop))
             return source_socket_error;
     const auto reply = read_reply(
-        connection, [](const std::string& text) { return text.size() >= 2 && text.ends_with("\n\n"); }, stop);
+        connection, [](const std::string& text) { return text.size() >= 2 && text.ends_with("\n\n"); }, stop, deadline);
     if (!reply)
-        return source_socket_error;
+        return failed_reply(deadline, stop);
     const std::string status = reply->substr(0, reply->find('\n'));
     char protocol[64] = {}, code[64] = {}, reason[64] = {};
     if (std::sscanf(status.c_str(), "%63s %63s %63s", protocol, code, reason) != 3)
@@ -124,7 +138,7 @@ int http_login(source_client& client, const std::atomic<bool>* stop) {
     return number >= 200 && number <= 299 ? source_ok : source_login_failed;
 }
 
-int icy_login(source_client& client, const std::atomic<bool>* stop) {
+int icy_login(source_client& client, const std::atomic<bool>* stop, login_clock::time_point deadline) {
     tcp_connection& connection = client.connection;
     std::vector<std::string> lines = {client.password + "\n"};
     if (client.format <= format_ac3 || client.format == format_aac_plus)
@@ -142,9 +156,9 @@ int icy_login(source_client& client, const std::atomic<bool>* stop) {
         if (!write_line(connection, line, stop))
             return source_socket_error;
     const auto reply = read_reply(
-        connection, [](const std::string& text) { return text.ends_with("\n"); }, stop);
+        connection, [](const std::string& text) { return text.ends_with("\n"); }, stop, deadline);
     if (!reply)
-        return source_socket_error;
+        return failed_reply(deadline, stop);
     return reply->find("OK") != std::string::npos ? source_ok : source_login_failed;
 }
 
@@ -310,9 +324,10 @@ int source_open(source_client& client, const std::atomic<bool>* stop) {
     if (client.host.empty() || !client.has_password || client.port == 0)
         return settle(client, source_bad_arguments);
     const bool icy = client.protocol == protocol_icy;
+    const auto deadline = login_clock::now() + login_patience;
     if (!connect_to(client.connection, client.host, icy ? client.port + 1 : client.port, stop))
         return settle(client, source_cannot_connect);
-    const int code = icy ? icy_login(client, stop) : http_login(client, stop);
+    const int code = icy ? icy_login(client, stop, deadline) : http_login(client, stop, deadline);
     if (code != source_ok) {
         client.connection.close();
         return settle(client, code);
@@ -399,6 +414,8 @@ const char* error_text(const source_client* client) {
         return "Login failed";
     case source_socket_error:
         return "Socket error";
+    case source_timed_out:
+        return "Timed out";
     case source_no_memory:
         return "Out of memory";
     case source_connected_already:
@@ -420,10 +437,15 @@ std::optional<std::string> fetch_reply(const std::string& host, int port, const 
         return std::nullopt;
     std::optional<std::string> reply;
     if (write_line(connection, request, stop) && connection.finish_sending()) {
+        const auto deadline = login_clock::now() + login_patience;
         std::string text;
         std::optional<std::string> piece;
-        while (text.size() < longest && (piece = connection.receive(1024, io_timeout, stop)) && !piece->empty())
+        for (tcp_connection::milliseconds left = login_patience; text.size() < longest && left.count() > 0;
+             left = std::chrono::duration_cast<tcp_connection::milliseconds>(deadline - login_clock::now())) {
+            if (!(piece = connection.receive(1024, std::min(io_timeout, left), stop)) || piece->empty())
+                break;
             text += *piece;
+        }
         if (connection.ended_by_peer() || text.size() >= longest)
             reply = std::move(text);
     }

@@ -23,6 +23,7 @@ enum source_error : int {
     source_login_failed = -3,
     source_socket_error = -4,
     source_no_memory = -5,
+    source_timed_out = -6,
     source_connected_already = -7,
     source_not_connected = -8,
     source_unsupported = -9,
@@ -88,6 +89,8 @@ struct source_client {
 // How long a connection, a login reply or the room for one write may take.
 inline constexpr int source_connect_timeout_ms = 5000;
 inline constexpr int source_io_timeout_ms = 10000;
+// How long a whole login may take, from the connection to the last letter of the server's answer.
+inline constexpr int source_login_timeout_ms = 10000;
 
 void network_start();
 void network_stop();

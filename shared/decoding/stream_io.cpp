@@ -3,6 +3,7 @@
 #include "common/core/byte_reader.h"
 #include "common/core/file_replacement.h"
 #include "common/core/paths.h"
+#include "common/core/stop_signal.h"
 
 #include <algorithm>
 
@@ -11,9 +12,11 @@ namespace {
 constexpr DWORD network_poll_ms = 10;
 constexpr int copy_block_size = 256 * 1024;
 
-// False when no more will come.
+// False when no more will come, or when nobody wants it any more: a decoder that searches a station's bytes for
+// audio that never comes would otherwise hold its session, and the program's exit, while the station sends.
 bool wait_for_more(stream& source) {
-    if (!is_network_address(source.path) || source.is_finished() || !(source.buffering || source.start()))
+    if (!is_network_address(source.path) || source.is_finished() || stop_signal::is_set() ||
+        !(source.buffering || source.start()))
         return false;
     Sleep(network_poll_ms);
     return true;

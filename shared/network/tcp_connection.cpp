@@ -75,6 +75,7 @@ tcp_connection::~tcp_connection() {
 bool tcp_connection::connect(const std::string& host, int port, milliseconds patience, stop_flag stop) {
     close();
     const std::optional<sockaddr_in> address = look_up(host, port, patience, stop);
+    found_address_ = address.has_value();
     if (!address)
         return false;
 

@@ -25,6 +25,8 @@ public:
     // Closes an earlier connection first. A name's look-up takes at most `patience` too, and ends with the stop; the
     // system's own look-up then goes on by itself until it ends.
     bool connect(const std::string& host, int port, milliseconds patience, stop_flag stop = nullptr);
+    // Whether the last connect found the host's address, so that a failure lay in the connection itself.
+    bool found_address() const { return found_address_; }
     // False unless all was sent.
     bool send(std::string_view bytes, milliseconds patience, stop_flag stop = nullptr);
     // Empty when nothing came in time (given a stop flag, also when the wait failed or the flag was set); nothing at
@@ -46,4 +48,5 @@ private:
 
     std::uintptr_t socket_;
     bool ended_by_peer_ = false;
+    bool found_address_ = false;
 };

@@ -1,6 +1,7 @@
 #include "common/core/config_section.h"
 #include "common/core/file_replacement.h"
 #include "common/core/text.h"
+#include "contracts/skin_ids.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/judges.h"
@@ -11,6 +12,9 @@
 #include <gmock/gmock.h>
 
 #include <psapi.h>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -180,25 +184,97 @@ TEST_F(host, has_saved_everything_when_it_lets_the_session_end) {
     EXPECT_EQ(stored_names(), "a");
 }
 
+// The session ends while a menu holds the player, and the user starts it again meanwhile: the old player ends by
+// itself, and the new start waits for it instead of handing its file to it, then shows a window of its own and plays.
+TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_its_own) {
+    auto first = kit::start_player({tone_file(L"a.wav", 500)});
+    const HWND first_main = main_window();
+    ASSERT_TRUE(hears(500));
+    kit::activate(first_main);
+    // The library button's menu, as the skin's button opens it.
+    PostMessageW(first_main, WM_COMMAND, main_control::library, 0);
+    kit::wait_for_window(L"#32768");
+
+    const DWORD ending = GetTickCount();
+    first.end_session();
+    auto second = kit::start_player({tone_file(L"b.wav", 700)});
+    const bool first_ended = WaitForSingleObject(first.handle(), 2000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(first_ended) << "the old player goes on after the end of the session";
+    const auto own_window = [&] {
+        const HWND found = FindWindowW(L"VuMoMainWindow", nullptr);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(found, &owner);
+        return found && owner == second.id() && IsWindowVisible(found);
+    };
+    EXPECT_TRUE(kit::wait_until(own_window, 2000)) << "the new start shows no window";
+    std::printf("measured: the old player ended and the new one showed its window %lu ms after the session's end\n",
+                GetTickCount() - ending);
+    if (!first_ended)
+        return;
+    EXPECT_TRUE(hears(700));
+    EXPECT_EQ(quit(second), 0u);
+}
+
+// The settings file kept from the exit in each way that the user or another program can: the exit names it, and the
+// program ends once that is answered, with the file as it was.
 TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole) {
-    EXPECT_EQ(quit(kit::start_player()), 0u);
     const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::string stored = kit::settings_file();
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::wstring aside = file + L".aside";
+    struct failure {
+        const char* name;
+        std::function<unique_handle()> apply;
+        std::function<void()> undo;
+    };
+    const failure failures[] = {
+        {"read_only",
+         [&] {
+             SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+             return unique_handle();
+         },
+         [&] { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }},
+        {"folder_in_its_place",
+         [&] {
+             MoveFileW(file.c_str(), aside.c_str());
+             CreateDirectoryW(file.c_str(), nullptr);
+             return unique_handle();
+         },
+         [&] {
+             RemoveDirectoryW(file.c_str());
+             MoveFileW(aside.c_str(), file.c_str());
+         }},
+        {"locked_by_another_program",
+         [&] {
+             return unique_handle(
+                 CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+         },
+         [] {}},
+    };
+    for (const failure& way : failures) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EQ(quit(kit::start_player()), 0u);
+        const std::string stored = kit::settings_file();
+        unique_handle held = way.apply();
 
-    auto player = kit::start_player();
-    const HWND main = main_window();
-    kit::activate(main);
-    kit::press_key("m");
-    kit::press_key("ctrl+a");
-    ASSERT_TRUE(kit::wait_until([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
-    EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
-              L"설정을 저장하지 못했습니다\n\n" + file);
-    EXPECT_EQ(player.wait(), 0u);
+        auto player = kit::start_player();
+        const HWND main = main_window();
+        kit::activate(main);
+        kit::press_key("m");
+        kit::press_key("ctrl+a");
+        ASSERT_TRUE(kit::wait_until([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
+        EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+                  L"설정을 저장하지 못했습니다\n\n" + file);
+        const DWORD answered = GetTickCount();
+        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "the program goes on after its box was answered";
+        std::printf("measured: %s: ended %lu ms after the answer\n", way.name, GetTickCount() - answered);
+        if (!ended)
+            player.kill();
 
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
-    EXPECT_EQ(kit::settings_file(), stored);
-    EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+        held.reset();
+        way.undo();
+        EXPECT_EQ(kit::settings_file(), stored);
+        EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+    }
 }
 
 // Saves that a kill cuts short, beside the settings and among the music: their temporary files stay behind.

@@ -75,6 +75,25 @@ void process::watch_window(const std::wstring& window_class) {
     watch_ = std::make_unique<window_watch>(handle_.get(), window_class);
 }
 
+void process::end_session() const {
+    std::pair<DWORD, std::vector<HWND>> found{id(), {}};
+    EnumWindows(
+        [](HWND window, LPARAM found_so_far) CALLBACK -> BOOL {
+            auto& [process, windows] = *reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(found_so_far);
+            DWORD owner_process = 0;
+            GetWindowThreadProcessId(window, &owner_process);
+            if (owner_process == process)
+                windows.push_back(window);
+            return true;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    DWORD_PTR result = 0;
+    for (HWND window : found.second)
+        SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &result);
+    for (HWND window : found.second)
+        SendMessageTimeoutW(window, WM_ENDSESSION, true, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &result);
+}
+
 void process::kill() {
     watch_.reset();
     if (handle_ && TerminateProcess(handle_.get(), killed_exit_code))

@@ -27,6 +27,9 @@ public:
     DWORD wait() const;
     // Ends it on the spot, as a power cut would.
     void kill();
+    // As Windows ends a session: every top-level window of the program is asked whether it may end, and then told
+    // that it ends. Returns once each has answered, or has taken 5 s.
+    void end_session() const;
 
     // Fails the test whenever its main window's thread stops taking messages; see window_watch.h.
     void watch_window(const std::wstring& window_class);

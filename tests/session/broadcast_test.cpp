@@ -26,6 +26,8 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -207,34 +209,55 @@ TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
-TEST_F(broadcast, the_window_answers_while_a_silent_server_keeps_the_login_waiting) {
-    kit::server silent([](kit::connection& connection) { connection.read_to_end(); });
-    settings.set(&session_settings::cast_port, silent.port());
-    const HWND window = first_component<session_manager>()->open_cast_window();
-    ASSERT_TRUE(window);
-    kit::activate(window);
-    bool answered = false;
-    bool started_meanwhile = true;
-    std::wstring failure;
-    kit::meanwhile([&] { kit::click(kit::point_in(window, 95, 22)); },
-                   [&] {
-                       ASSERT_TRUE(kit::wait_until([&] { return silent.connection_count() > 0; }));
-                       DWORD_PTR result = 0;
-                       answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
-                       started_meanwhile = sessions().is_started();
-                       const HWND box = kit::wait_for_window(
-                           [&](HWND each) { return each != window && kit::title_of(each) == L"VuMo Player"; });
-                       wchar_t text[512] = {};
-                       GetDlgItemTextW(box, 0xFFFF, text, 512);
-                       failure = text;
-                       PostMessageW(box, WM_COMMAND, IDOK, 0);
-                   });
-    EXPECT_TRUE(answered);
-    EXPECT_FALSE(started_meanwhile);
-    EXPECT_THAT(failure, testing::HasSubstr(L"서버를 열수 없습니다"));
-    EXPECT_FALSE(sessions().is_started());
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+// A server that never answers the login, and one that answers with a header that never ends, a letter each half second:
+// the window answers meanwhile, and the login ends within its bound and says so.
+TEST_F(broadcast, the_window_answers_while_a_server_keeps_the_login_waiting_and_the_login_ends_in_time) {
+    const std::pair<const char*, std::function<void(kit::connection&)>> servers[] = {
+        {"silent", [](kit::connection& connection) { connection.read_to_end(); }},
+        {"endless header",
+         [](kit::connection& connection) {
+             connection.read_request();
+             for (const char letter : std::string("HTTP/1.0 200 OK\r\nX-Padding: ") + std::string(1000, 'x'))
+                 if (Sleep(500); !connection.send(std::string(1, letter)))
+                     return;
+         }},
+    };
+    for (const auto& [name, script] : servers) {
+        SCOPED_TRACE(name);
+        kit::server peer(script);
+        settings.set(&session_settings::cast_port, peer.port());
+        const HWND window = first_component<session_manager>()->open_cast_window();
+        ASSERT_TRUE(window);
+        kit::activate(window);
+        bool answered = false;
+        bool started_meanwhile = true;
+        std::wstring failure;
+        DWORD began = 0, ended = 0;
+        kit::meanwhile([&] { kit::click(kit::point_in(window, 95, 22)); },
+                       [&] {
+                           ASSERT_TRUE(kit::wait_until([&] { return peer.connection_count() > 0; }));
+                           began = GetTickCount();
+                           DWORD_PTR result = 0;
+                           answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
+                           started_meanwhile = sessions().is_started();
+                           const HWND box = kit::wait_for_window(
+                               [&](HWND each) { return each != window && kit::title_of(each) == L"VuMo Player"; });
+                           ended = GetTickCount();
+                           wchar_t text[512] = {};
+                           GetDlgItemTextW(box, 0xFFFF, text, 512);
+                           failure = text;
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                       });
+        std::printf("measured: the login to the %s server ended after %.1f s\n", name, (ended - began) / 1000.0);
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(started_meanwhile);
+        EXPECT_EQ(failure, L"방송을 시작하지 못했습니다: 서버를 열수 없습니다\n방송 설정을 다시 확인하십시오\n"
+                           L"서버가 10초 안에 로그인에 답하지 않았습니다");
+        EXPECT_LT(ended - began, 12'000u);
+        EXPECT_FALSE(sessions().is_started());
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
 }
 
 TEST_F(broadcast, a_shoutcast_server_takes_the_icy_login_and_shows_its_listeners) {

@@ -9,10 +9,14 @@
 #include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
+#include <windows.h>
+
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -131,10 +135,31 @@ TEST(source_client, a_title_update_is_encoded_and_cannot_add_a_header) {
                             "HTTP/1.0\r\nUser-Agent: VuMo Cast\r\nAuthorization: Basic "));
 }
 
-TEST(source_client, a_silent_server_fails_the_login_in_time) {
-    kit::server silent([](kit::connection& connection) { connection.read_to_end(); });
-    auto client = client_for(silent.port());
-    EXPECT_EQ(source_open(*client), source_socket_error);
+// However slowly the server answers, the whole login ends within its bound and says that it timed out.
+TEST(source_client, a_login_that_the_server_keeps_waiting_ends_in_time) {
+    const auto trickles = [](std::string end_of_login, std::string start) {
+        return [=](kit::connection& connection) {
+            connection.read_until(end_of_login);
+            for (const char letter : start + std::string(1000, 'x'))
+                if (Sleep(500); !connection.send(std::string(1, letter)))
+                    return;
+        };
+    };
+    const std::tuple<const char*, int, std::function<void(kit::connection&)>> servers[] = {
+        {"silent", protocol_http, [](kit::connection& connection) { connection.read_to_end(); }},
+        {"endless header", protocol_http, trickles("\r\n\r\n", "HTTP/1.0 200 OK\r\nX-Padding: ")},
+        {"endless ICY line", protocol_icy, trickles("\n\n", "")},
+    };
+    for (const auto& [name, protocol, script] : servers) {
+        kit::server peer(script);
+        auto client = client_for(protocol == protocol_icy ? peer.port() - 1 : peer.port(), protocol);
+        const DWORD began = GetTickCount();
+        EXPECT_EQ(source_open(*client), source_timed_out) << name;
+        const DWORD took = GetTickCount() - began;
+        EXPECT_STREQ(error_text(client.get()), "Timed out") << name;
+        EXPECT_GE(took, 9'500u) << name;
+        EXPECT_LT(took, 11'000u) << name;
+    }
 }
 
 TEST(listener_monitor, reads_the_count_from_the_first_field_of_the_status_page_body) {

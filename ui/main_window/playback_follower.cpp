@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/text.h"
+#include "contracts/stream_failures.h"
 #include "ui/main_window/track_time.h"
 
 #include <algorithm>
@@ -37,8 +38,12 @@ const wchar_t* text_of(play_error error, const list_info& track) {
     case play_error::input:
         if (const wchar_t* words = words_of_unopened_scheme(track.path))
             return words;
-        return error == play_error::stream ? L"파일을 열수 없거나 주소가 잘못 되었습니다"
-                                           : L"입력 콤포넌트를 생성할 수 없습니다";
+        if (error == play_error::stream)
+            return L"파일을 열수 없거나 주소가 잘못 되었습니다";
+        // The inputs were there; none could read what this track holds.
+        if (track.path.find(L"://") != std::wstring::npos)
+            return L"지원하지 않는 형식이거나 손상된 스트림입니다";
+        return L"지원하지 않는 형식이거나 손상된 파일입니다";
     case play_error::output:
         return L"출력콤포넌트를 생성할 수 없거나 해당 트랙의 오디오 형식을 출력할수 없습니다";
     }
@@ -117,8 +122,12 @@ void playback_follower::on_status(const play_status& status) {
 }
 
 void playback_follower::on_ending(const session_ending& ending) {
+    // A station that could not be opened has said why, which says more than the player's own words.
+    const bool station_said_why =
+        ending.error == play_error::stream && stream_failure_ && stream_failure_->first == ending.track.entry_id;
     if (ending.error)
-        display_.show_error(ending.track, text_of(*ending.error, ending.track));
+        display_.show_error(ending.track,
+                            station_said_why ? stream_failure_->second.c_str() : text_of(*ending.error, ending.track));
     // A crossfade, or the user, may have started another session since.
     const std::optional<list_info> current = player().get_current();
     if (!current || current->entry_id != ending.track.entry_id || player().is_playing())
@@ -144,6 +153,8 @@ void playback_follower::on_stream_title(stream_title title) {
     if (!track_ || !starts_with_ignoring_case(track_->path, L"http://"))
         return;
     const bool is_station = title.kind == stream_title_kind::station;
+    if (is_station && stream_failure::is_failure(title.text))
+        stream_failure_.emplace(track_->entry_id, title.text);
     if (!is_station && title.offset != 0)
         return queue_title(coming_titles_, std::move(title));
     if (player_id_ == mini_player_id)

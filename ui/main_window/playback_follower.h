@@ -5,7 +5,10 @@
 #include "ui/main_window/playback_reports.h"
 
 #include <deque>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
 // What the user is told of a track that could not be played.
 const wchar_t* text_of(play_error error, const list_info& track);
@@ -52,6 +55,8 @@ private:
     std::optional<list_info> track_;
     // Titles of audio that is still in the stream's buffer.
     std::deque<stream_title> coming_titles_;
+    // The entry id of the station that last said why it could not be opened, and what it said.
+    std::optional<std::pair<std::wstring, std::wstring>> stream_failure_;
     // The entries that have failed one after the other.
     std::set<std::wstring> failed_ids_;
     bool skipping_ = false;

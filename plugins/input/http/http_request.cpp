@@ -1,6 +1,7 @@
 #include "plugins/input/http/http_request.h"
 
 #include "common/core/stop_signal.h"
+#include "contracts/stream_failures.h"
 #include "shared/network/http_address.h"
 
 #include <utility>
@@ -25,14 +26,20 @@ std::string request_text(const http_address& address, bool http_1_1, bool wants_
 
 http_answer request_stream(tcp_connection& connection, std::string url, bool wants_metadata) {
     bool http_1_1 = true;
-    for (int redirects = 0; redirects <= max_redirects && !stop_signal::is_set();) {
+    const wchar_t* refusal = stream_failure::no_answer;
+    for (int redirects = 0; !stop_signal::is_set();) {
+        if (redirects > max_redirects)
+            return {.error = stream_failure::too_many_redirects};
         auto address = http_address::parse(url);
         if (!address)
-            return {.error = L"주소형식이 잘못되었습니다"};
+            return {.error = stream_failure::bad_address};
+        if (address->host.starts_with('['))
+            return {.error = stream_failure::ipv6_address};
         if (!connection.connect(address->host, address->port, patience))
-            return {.error = L"접속할 수 없습니다"};
+            return {.error =
+                        connection.found_address() ? stream_failure::cannot_connect : stream_failure::unknown_host};
         if (!connection.send(request_text(*address, http_1_1, wants_metadata), patience))
-            return {.error = L"서버에 데이터를 보낼수 없습니다"};
+            return {.error = stream_failure::cannot_send};
 
         auto head = http_head::receive(connection, patience);
         if (head && head->status().value_or(status_ok) == status_ok)
@@ -40,9 +47,13 @@ http_answer request_stream(tcp_connection& connection, std::string url, bool wan
         if (auto target = head ? head->redirect_target() : std::nullopt) {
             url = *target;
             ++redirects;
-        } else if (!std::exchange(http_1_1, false)) {
-            break;
+            continue;
         }
+        // A server that answered the first request at all has refused the second too.
+        if (head)
+            refusal = stream_failure::refused;
+        if (!std::exchange(http_1_1, false))
+            return {.error = refusal};
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
+#include "contracts/stream_failures.h"
 #include "plugins/input/http/http_request.h"
 #include "plugins/input/http/http_settings.h"
 
@@ -45,7 +46,16 @@ bool http_stream::open(const wchar_t* location) {
     accept_response(answer.url, *answer.head);
 
     running_ = true;
-    return create() && wait_for_first_audio();
+    if (!create())
+        return false;
+    if (wait_for_first_audio())
+        return true;
+    // A connection that ended has said so itself. The receive thread is ended first, as the status is its own.
+    running_ = false;
+    wait();
+    if (!connection_lost_ && !stop_signal::is_set())
+        status_.report_error(fifo_.size() == 0 ? stream_failure::no_audio : stream_failure::too_slow);
+    return false;
 }
 
 void http_stream::close() {
@@ -100,7 +110,7 @@ int http_stream::run() {
     while (more && running_)
         more = advance_buffering() && receive_piece();
     if (connection_lost_)
-        status_.report_error(L"연결이 끊어졌습니다");
+        status_.report_error(stream_failure::connection_lost);
     connection_.close();
     running_ = false;
     end_buffering();

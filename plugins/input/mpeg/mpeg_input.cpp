@@ -1,5 +1,6 @@
 #include "plugins/input/mpeg/mpeg_input.h"
 
+#include "common/core/paths.h"
 #include "shared/decoding/stream_io.h"
 
 #include <algorithm>
@@ -7,8 +8,10 @@
 
 namespace {
 
-// How much junk may lie between two frames.
+// How much junk may lie between two frames. A station's stream has no tags among its frames, and one that sends
+// something else under the name of MPEG audio is given up before the listener has waited long.
 constexpr long resync_limit = 1 << 20;
+constexpr long station_resync_limit = 32 << 10;
 
 mpg123_ssize_t read_source(void* source, void* buffer, std::size_t bytes) {
     return read_some(*static_cast<stream*>(source), buffer, int(bytes));
@@ -29,7 +32,8 @@ public:
             return false;
         mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2 | MPG123_SEEKBUFFER,
                      0);
-        mpg123_param(handle, MPG123_RESYNC_LIMIT, resync_limit, 0);
+        mpg123_param(handle, MPG123_RESYNC_LIMIT,
+                     is_network_address(request.source.path) ? station_resync_limit : resync_limit, 0);
         mpg123_format_none(handle);
         mpg123_format2(handle, 0, MPG123_MONO | MPG123_STEREO,
                        gives_floats_ ? MPG123_ENC_FLOAT_32 : MPG123_ENC_SIGNED_16);

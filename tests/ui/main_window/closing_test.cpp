@@ -9,6 +9,11 @@
 #include "ui/main_window/tray_window.h"
 #include "ui/messages.h"
 
+#include <cstdio>
+#include <functional>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 constexpr const wchar_t* replace_question = L"파일은 이미 존재합니다";
@@ -69,6 +74,19 @@ void press_in_main(const scene& shown, const char* keys) {
     wait_for_dialog(shown);
 }
 
+HWND window_of(const kit::process& program, const wchar_t* window_class);
+
+// A popup menu, opened by a click or as a skin button opens it.
+void open_menu(const scene& shown, const std::function<void()>& open) {
+    kit::activate(shown.main);
+    open();
+    wait_for_dialog(shown, [](HWND menu) { return kit::class_of(menu) == L"#32768"; });
+}
+
+void open_menu_of(const scene& shown, unsigned button) {
+    open_menu(shown, [&] { PostMessageW(shown.main, WM_COMMAND, button, 0); });
+}
+
 void open_save_dialog(const scene& shown) {
     // As the skin's button does.
     PostMessageW(kit::wait_for_window(L"재생 목록"), WM_COMMAND, playlist_control::save, 0);
@@ -97,10 +115,34 @@ constexpr dialog_case dialogs[] = {
      false},
 };
 
+// The menus that a window opens. The tray's way opens a menu of its own, and a second start is served only once the
+// menu has gone: both are walked over the playlist's menu above.
+constexpr dialog_case menus[] = {
+    {"file_menu", [](const scene& shown) { open_menu(shown, [&] { click_on(shown.main, main_sheet::menus[0]); }); },
+     false},
+    {"main_menu",
+     [](const scene& shown) {
+         open_menu(shown, [&] { PostMessageW(shown.main, WM_RBUTTONUP, 0, MAKELPARAM(60, 40)); });
+     },
+     false},
+    {"library_menu", [](const scene& shown) { open_menu_of(shown, main_control::library); }, false},
+    {"preset_menu", [](const scene& shown) { open_menu_of(shown, main_control::equalizer_presets); }, false},
+    {"multichannel_menu", [](const scene& shown) { open_menu_of(shown, main_control::multichannel); }, false},
+    {"tray_menu",
+     [](const scene& shown) {
+         open_menu(shown, [&] {
+             PostMessageW(window_of(shown.program, L"VuMo System Tray"), msg_tray_notify, tray_window::program_icon_id,
+                          WM_RBUTTONUP);
+         });
+     },
+     false},
+};
+
 // Asks the program to end; where the way is closed to the user while a dialog waits, the program goes on waiting.
 struct closing_way {
     const char* name;
     void (*close)(const scene&);
+    bool ends_whatever_waits = false;
 };
 
 HWND window_of(const kit::process& program, const wchar_t* window_class) {
@@ -128,7 +170,18 @@ constexpr closing_way ways[] = {
     {"power_manager",
      [](const scene& shown) { PostMessageW(window_of(shown.program, L"VuMo Power Manager"), msg_exit, 0, 0); }},
     {"second_start", [](const scene&) { EXPECT_EQ(kit::start_player({tone_file(L"나중", 440, 1)}).wait(), 0u); }},
+    // The system ends the program once it has been told, whatever it waits on: it must have saved by then, and it
+    // ends by itself at once.
+    {"end_of_session", [](const scene& shown) { shown.program.end_session(); }, true},
 };
+
+std::vector<closing_way> ways_over_a_menu() {
+    std::vector<closing_way> chosen;
+    for (const closing_way& way : ways)
+        if (std::string_view(way.name) != "tray" && std::string_view(way.name) != "second_start")
+            chosen.push_back(way);
+    return chosen;
+}
 
 class closing : public testing::TestWithParam<std::tuple<dialog_case, closing_way>> {};
 
@@ -143,20 +196,69 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
     const scene shown{program, main, existing_list};
     dialog.open(shown);
 
+    const DWORD closing = GetTickCount();
     way.close(shown);
+    if (way.ends_whatever_waits) {
+        if (WaitForSingleObject(program.handle(), 2000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "the program goes on after the end of the session";
+            return program.kill();
+        }
+        std::printf("measured: the program ended %lu ms after the session's end\n", GetTickCount() - closing);
+        EXPECT_EQ(program.exit_code(), 0u);
+        EXPECT_EQ(kit::read_file(existing_list), "#EXTM3U\r\nkept.mp3\r\n");
+        return;
+    }
     // Where the dialogs are still up after a while, the program waits for their answers: the user gives them.
     if (!kit::wait_until([&] { return program.exit_code() || shown.waiting_windows().empty(); }, 2000)) {
         EXPECT_NE(IsWindowEnabled(main), dialog.disables_the_player)
             << "the main window takes no input under a modal dialog";
         for (std::vector<HWND> open; !(open = shown.waiting_windows()).empty();) {
-            kit::activate(open.front());
-            kit::press_key("Escape");
+            // A menu has the keys already, and is never activated.
+            if (kit::class_of(open.front()) == L"#32768") {
+                PostMessageW(open.front(), WM_KEYDOWN, VK_ESCAPE, 0);
+            } else {
+                kit::activate(open.front());
+                kit::press_key("Escape");
+            }
             ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(open.front()) || !IsWindowVisible(open.front()); }));
         }
+        // A menu's window is hidden before its loop has ended, and a close posted meanwhile was once seen lost in that
+        // loop: the close waits until the loop is over.
+        const DWORD thread = GetWindowThreadProcessId(main, nullptr);
+        EXPECT_TRUE(kit::wait_until([&] {
+            GUITHREADINFO state{.cbSize = sizeof state};
+            return GetGUIThreadInfo(thread, &state) && !(state.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
+        }));
         PostMessageW(main, WM_CLOSE, 0, 0);
     }
     EXPECT_EQ(program.wait(), 0u);
     EXPECT_EQ(kit::read_file(existing_list), "#EXTM3U\r\nkept.mp3\r\n");
+}
+
+// The user holds the window by its ground, moving it, or by its corner, sizing the playlist, as the session ends: the
+// program ends by itself all the same.
+TEST(closing, at_the_end_of_the_session_while_a_window_is_moved_or_sized_ends_by_itself) {
+    for (const bool sizing : {false, true}) {
+        SCOPED_TRACE(sizing ? "sized" : "moved");
+        kit::process program = kit::start_player({tone_file(L"노래", 440, 30)});
+        const HWND main = kit::wait_for_window(main_class);
+        const HWND list = kit::wait_for_window(L"재생 목록");
+        kit::activate(main);
+        const RECT list_place = screen_rect_of(list);
+        const POINT held = sizing ? POINT{list_place.right - 3, list_place.bottom - 3} : kit::point_in(main, 177, 76);
+        kit::mouse_down(held);
+        kit::move_mouse({held.x + 20, held.y + 20});
+        kit::pump_for(300);
+        const DWORD ending = GetTickCount();
+        program.end_session();
+        const bool ended = WaitForSingleObject(program.handle(), 2000) == WAIT_OBJECT_0;
+        kit::mouse_up();
+        EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+        std::printf("measured: ended %lu ms after the session's end\n", GetTickCount() - ending);
+        if (ended) {
+            EXPECT_EQ(program.exit_code(), 0u);
+        }
+    }
 }
 
 void PrintTo(const dialog_case& dialog, std::ostream* out) {
@@ -173,5 +275,7 @@ std::string case_name(const testing::TestParamInfo<closing::ParamType>& info) {
 
 INSTANTIATE_TEST_SUITE_P(every_dialog, closing, testing::Combine(testing::ValuesIn(dialogs), testing::ValuesIn(ways)),
                          case_name);
+INSTANTIATE_TEST_SUITE_P(every_menu, closing,
+                         testing::Combine(testing::ValuesIn(menus), testing::ValuesIn(ways_over_a_menu())), case_name);
 
 } // namespace

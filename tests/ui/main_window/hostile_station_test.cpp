@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -273,4 +274,207 @@ TEST(main_window, says_in_the_row_that_a_station_dropped_its_connection) {
 
     EXPECT_TRUE(kit::wait_until([&] { return window.row_text(0).find(L"연결이 끊어졌습니다") != std::wstring::npos; }))
         << to_utf8(window.row_text(0));
+}
+
+namespace {
+
+// A station that fails in one way, and the words that its row ends with.
+struct failing_station {
+    const char* name;
+    std::function<void(kit::connection&)> script;
+    std::wstring row;
+    // An address of its own in place of the server's.
+    std::function<std::wstring(const kit::server&)> address = {};
+};
+
+std::string html_page() {
+    std::string page = "<!DOCTYPE html><html><body>";
+    while (page.size() < 20'000)
+        page += "<p>이 방송은 지금 쉬고 있습니다</p>\n";
+    return page + "</body></html>";
+}
+
+// Sends each request on to another address of the same server: the next hop, or the same address again.
+std::function<void(kit::connection&)> redirects(bool to_the_same_address) {
+    return [=](kit::connection& client) {
+        const std::string request = client.read_request();
+        const std::size_t host = request.find("Host: ") + 6;
+        const std::size_t path = request.find(' ') + 1;
+        const int hop = std::atoi(request.c_str() + path + 4);
+        client.send("HTTP/1.0 302 Found\r\nLocation: http://" + request.substr(host, request.find('\r', host) - host) +
+                    "/hop" + std::to_string(to_the_same_address ? hop : hop + 1) + "\r\n\r\n");
+    };
+}
+
+// An answer that says MPEG audio, and then bytes that are none, at the pace of a 128 kbit/s station while it lasts.
+std::function<void(kit::connection&)> sends_as_mpeg(std::string (*make_bytes)(), std::size_t piece = 1600) {
+    return [make_bytes, piece](kit::connection& client) {
+        const std::string bytes = make_bytes();
+        client.read_request();
+        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n");
+        for (std::size_t at = 0; Sleep(100), client.send(bytes.substr(at % bytes.size(), piece)); at += piece) {
+        }
+    };
+}
+
+std::string noise_bytes() {
+    std::string bytes(1 << 20, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes)
+        byte = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+    return bytes;
+}
+
+const wchar_t* const cannot_decode = L"지원하지 않는 형식이거나 손상된 스트림입니다";
+
+const failing_station failing_stations[] = {
+    {"no_answer", [](kit::connection& client) { client.read_to_end(); }, L"서버가 응답하지 않습니다"},
+    {"head_only", sends_then_falls_silent("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n"),
+     L"서버가 소리를 보내지 않습니다"},
+    {"trickle",
+     [](kit::connection& client) {
+         client.read_request();
+         client.send("ICY 200 OK\r\ncontent-type:audio/mpeg\r\n\r\n");
+         while (Sleep(100), client.send(std::string(10, '\xFF'))) {
+         }
+     },
+     L"서버가 소리를 너무 느리게 보냅니다"},
+    {"redirects_without_end", redirects(false), L"서버가 다른 주소로 너무 여러 번 넘겼습니다"},
+    {"redirect_loop", redirects(true), L"서버가 다른 주소로 너무 여러 번 넘겼습니다"},
+    {"not_found",
+     [](kit::connection& client) {
+         client.read_request();
+         client.send(kit::http_response("", {}, "404 Not Found"));
+     },
+     L"서버가 요청을 거절했습니다"},
+    {"refused_port",
+     {},
+     L"접속할 수 없습니다",
+     [](const kit::server&) { return L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/live"; }},
+    {"unknown_name",
+     {},
+     L"주소를 찾을 수 없습니다",
+     [](const kit::server&) { return std::wstring(L"http://no-such-station.invalid/live"); }},
+    {"ipv6_literal",
+     {},
+     L"IPv6 주소는 지원하지 않습니다",
+     [](const kit::server& server) { return L"http://[::1]:" + std::to_wstring(server.port()) + L"/live"; }},
+    {"html_page",
+     [](kit::connection& client) {
+         client.read_request();
+         client.send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + html_page());
+         client.read_to_end();
+     },
+     cannot_decode},
+    {"zeros_as_mpeg", sends_as_mpeg([] { return std::string(1 << 16, '\0'); }), cannot_decode},
+    {"noise_as_mpeg", sends_as_mpeg(noise_bytes), cannot_decode},
+    {"ogg_as_mpeg", sends_as_mpeg([] { return kit::read_file(kit::fixtures::ogg({}, kit::noise(20))); }),
+     cannot_decode},
+};
+
+class failing_station_row : public testing::TestWithParam<failing_station> {};
+
+void PrintTo(const failing_station& station, std::ostream* out) {
+    *out << station.name;
+}
+
+} // namespace
+
+TEST_P(failing_station_row, says_why_the_station_could_not_be_played) {
+    const failing_station& station = GetParam();
+    kit::server server(station.script ? station.script : [](kit::connection&) {});
+    running_window window;
+    window.add_record(station.address ? station.address(server) : server.url(L"/hop0"));
+
+    const DWORD start = GetTickCount();
+    window.press(main_control::play);
+
+    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(0) == station.row; }, 30'000))
+        << to_utf8(window.row_text(0));
+    std::printf("measured: the row said why after %.1f s\n", seconds_since(start));
+    kit::screenshot(L"station_row_" + from_utf8(station.name), window.list_window);
+    EXPECT_TRUE(kit::wait_until([&] { return !window.player().is_playing(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(each_failure, failing_station_row, testing::ValuesIn(failing_stations),
+                         [](const testing::TestParamInfo<failing_station>& info) { return info.param.name; });
+
+// A slow station of 32 kbit/s whose bytes are no audio: the exit does not wait while the decoder searches them.
+TEST(main_window, exits_at_once_while_the_decoder_searches_a_station_for_audio) {
+    kit::server station(sends_as_mpeg([] { return std::string(1 << 16, '\0'); }, 400));
+    auto [program, main] = start_player_on(station, L"/live");
+    EXPECT_TRUE(wait_for_title(main, L"Radio"));
+    std::printf("measured: the exit took %.3f s\n", seconds_to_exit(program, main));
+}
+
+namespace {
+
+// A working station of noise: it counts the requests that came, and the connections that are open.
+struct counted_station {
+    counted_station()
+        : audio(kit::read_file(kit::fixtures::encoded(L"mp3", kit::noise(5), {"-b:a", "128k"}))),
+          server([this](kit::connection& client) {
+              ++open;
+              if (client.read_request().empty())
+                  return void(--open);
+              ++requests;
+              client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n");
+              for (std::size_t at = 0; client.send(audio.substr(at % audio.size(), 16'000)); at += 16'000)
+                  Sleep(100);
+              --open;
+          }) {}
+
+    std::string audio;
+    std::atomic<int> open = 0, requests = 0;
+    kit::server server;
+};
+
+} // namespace
+
+// Next and previous, 0.4 s apart, between two stations that work: every connection carries its request, none is left
+// open, and no row says that its station failed.
+TEST(main_window, switches_quickly_between_two_stations_without_losing_a_connection) {
+    counted_station first, second;
+    running_window window;
+    window.add_record(first.server.url(L"/live"));
+    window.add_record(second.server.url(L"/live"));
+    window.press(main_control::play);
+    ASSERT_TRUE(kit::wait_until([&] { return first.requests == 1; }));
+
+    constexpr int switches = 100;
+    for (int each = 0; each < switches; ++each) {
+        window.press(each % 2 ? main_control::previous : main_control::next);
+        kit::pump_for(400);
+        for (int row = 0; row < 2; ++row)
+            ASSERT_EQ(window.row_text(row).find(L"없"), std::wstring::npos)
+                << "after " << each + 1 << " switches: " << to_utf8(window.row_text(row));
+    }
+    window.press(main_control::stop);
+    EXPECT_TRUE(kit::wait_until([&] { return first.open + second.open == 0; }, 5000))
+        << first.open + second.open << " connections stay open";
+    EXPECT_EQ(first.server.connection_count() + second.server.connection_count(), first.requests + second.requests)
+        << "connections without a request";
+}
+
+// Each later start hands the other station to the running player, 2.5 s apart, as a user does from the shell.
+TEST(main_window, a_start_with_another_station_every_few_seconds_plays_each) {
+    counted_station first, second;
+    kit::process program = kit::start_player({first.server.url(L"/live")});
+    const HWND main = kit::wait_for_window(main_class);
+    ASSERT_TRUE(kit::wait_until([&] { return first.requests == 1; }));
+    constexpr int starts = 16;
+    for (int each = 0; each < starts; ++each) {
+        counted_station& next = each % 2 ? first : second;
+        const int before = next.requests;
+        EXPECT_EQ(kit::start_player({next.server.url(L"/live")}).wait(), 0u);
+        EXPECT_TRUE(kit::wait_until([&] { return next.requests > before; }, 5000)) << "start " << each + 1;
+        kit::pump_for(2500);
+    }
+    SendMessageW(main, WM_COMMAND, main_control::stop, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return first.open + second.open == 0; }, 5000))
+        << first.open + second.open << " connections stay open";
+    EXPECT_EQ(first.server.connection_count() + second.server.connection_count(), first.requests + second.requests)
+        << "connections without a request";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.wait(), 0u);
 }

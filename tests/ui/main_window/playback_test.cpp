@@ -64,8 +64,25 @@ TEST(main_playback, a_missing_file_shows_its_message_and_the_next_track_plays) {
     EXPECT_EQ(kit::title_of(window.main), L"VuMo Player");
 }
 
+// A file that no input can read, for its format or its damage, says so in its row, and the next track plays.
+TEST(main_playback, a_file_that_cannot_be_decoded_says_so_and_the_next_track_plays) {
+    running_window window;
+    kit::recorder speakers;
+    const std::string whole = kit::read_file(kit::fixtures::encoded(L"m4a", kit::noise(3)));
+    window.add_record(kit::temp_file(L"잘린.m4a", whole.substr(0, whole.size() / 2)));
+    window.add_record(kit::temp_file(L"글.mp3", std::string(20'000, 'x')));
+    window.list().add(tone_file(L"there", 440, 1).c_str());
+
+    window.press(main_control::play);
+
+    EXPECT_TRUE(speakers.wait_for_sound());
+    EXPECT_EQ(window.row_text(0), L"지원하지 않는 형식이거나 손상된 파일입니다");
+    EXPECT_EQ(window.row_text(1), L"지원하지 않는 형식이거나 손상된 파일입니다");
+    EXPECT_TRUE(comes_to_a_stop(window));
+}
+
 // Rows may name schemes that no input of the player opens: the address dialog offers MMS, and list files may name
-// ftp or https. Each says which, while an address where nothing listens keeps the common words.
+// ftp or https. Each says which, while an address where nothing listens says that it cannot be reached.
 TEST(main_playback, an_address_of_a_scheme_without_an_input_says_so) {
     const std::wstring mms = L"MMS 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
     const std::wstring ftp = L"FTP 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다";
@@ -75,7 +92,7 @@ TEST(main_playback, an_address_of_a_scheme_without_an_input_says_so) {
         {L"ftp://127.0.0.1/x.mp3", ftp},
         {L"FTP://127.0.0.1/y.mp3", ftp},
         {L"https://127.0.0.1/z.mp3", L"보안 주소(https://)는 지원하지 않습니다"},
-        {L"http://127.0.0.1:9/x", L"파일을 열수 없거나 주소가 잘못 되었습니다"},
+        {L"http://127.0.0.1:9/x", L"접속할 수 없습니다"},
     };
     running_window window;
     for (const auto& [address, words] : rows)

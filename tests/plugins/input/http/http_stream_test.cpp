@@ -308,6 +308,7 @@ TEST_F(http_stream, gives_up_a_loop_of_redirects) {
 
     EXPECT_FALSE(open(server.url()));
     EXPECT_GT(server.connection_count(), 2);
+    EXPECT_THAT(main_listener.titles, ElementsAre(L"1 서버가 다른 주소로 너무 여러 번 넘겼습니다 @0"));
 }
 
 TEST_F(http_stream, says_why_an_address_fails_and_nothing_of_other_paths) {
