@@ -86,6 +86,7 @@ bool av_demuxer::open(stream& source, const char* formats) {
         return false;
     file->pb = io_.get();
     file->max_analyze_duration = AV_TIME_BASE / 10;
+    file->probesize = probe_size_;
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", formats, 0);
