@@ -114,6 +114,12 @@ bool av_demuxer::complete_description() {
     return described;
 }
 
+bool av_demuxer::header_describes() const {
+    const AVCodecParameters& codec = *track().codecpar;
+    return is_listed(L"flac;asf", from_utf8(container_name())) && codec.ch_layout.nb_channels > 0 &&
+           codec.sample_rate > 0 && duration() > 0;
+}
+
 double av_demuxer::duration() const {
     if (track().duration > 0)
         return track().duration * av_q2d(track().time_base);

@@ -24,6 +24,8 @@ public:
     // The packets from here on come from no more than a few megabytes of reading. A hole or damage that goes on for
     // longer ends the data, where searching through it for a frame would keep the reader from answering for as long.
     void search_from_here() { source_->allowance = farthest_search; }
+    // Whether the container's header gives the track's channels, rate and length, as FLAC's and ASF's do.
+    bool header_describes() const;
 
     AVStream& track() const { return *file_->streams[index_]; }
     const char* container_name() const { return file_->iformat->name; }
