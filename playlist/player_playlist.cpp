@@ -1,5 +1,6 @@
 #include "playlist/player_playlist.h"
 
+#include "common/core/add_progress.h"
 #include "common/core/files.h"
 #include "common/core/paths.h"
 #include "common/core/stop_signal.h"
@@ -76,8 +77,10 @@ bool player_playlist::add_folder(const wchar_t* folder, const wchar_t* mask, boo
     bulk_add busy(*this);
     std::vector<std::wstring> files;
     utility::find_files(folder, mask, files, recursive);
-    for (auto file = files.begin(); file != files.end() && !discarded_; ++file) {
+    add_progress progress(int(files.size()));
+    for (auto file = files.begin(); file != files.end() && !discarded_ && !stop_signal::is_set(); ++file) {
         add(file->c_str());
+        progress.advance();
         utility::message_pump();
     }
     return true;

@@ -1,7 +1,9 @@
 #include "common/core/track_finder.h"
 
+#include "common/core/add_progress.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/track_record.h"
 #include "common/core/utility.h"
@@ -78,8 +80,10 @@ private:
     bool find_in_folder(const std::wstring& folder) {
         std::vector<std::wstring> files;
         utility::find_files(folder.c_str(), core::build_openfolder_mask(false).c_str(), files, true);
-        for (const std::wstring& file : files) {
-            find_tracks_in_file(file, counted_receive_, &report_);
+        add_progress progress(int(files.size()));
+        for (auto file = files.begin(); file != files.end() && !stop_signal::is_set(); ++file) {
+            find_tracks_in_file(*file, counted_receive_, &report_);
+            progress.advance();
             utility::message_pump();
         }
         return true;
@@ -89,9 +93,12 @@ private:
         bool fetched = is_fetched(playlist_path);
         fetched_playlists_ += fetched;
         open_playlists_.push_back(identity_of(playlist_path));
-        for (list_info& entry : entries) {
+        add_progress progress(int(entries.size()));
+        // An add given up keeps the rows found so far.
+        for (auto entry = entries.begin(); entry != entries.end() && !stop_signal::is_set(); ++entry) {
             const int rows_before = rows_, named_before = report_.named;
-            find_entry(entry, fetched);
+            find_entry(*entry, fetched);
+            progress.advance();
             // A playlist that it names has counted its own entries.
             if (report_.named != named_before)
                 continue;
@@ -99,7 +106,7 @@ private:
             if (rows_ > rows_before)
                 ++report_.kept;
             else if (report_.first_unread.size() < list_report::names_kept)
-                report_.first_unread.push_back(entry.path.empty() ? entry.display : entry.path);
+                report_.first_unread.push_back(entry->path.empty() ? entry->display : entry->path);
         }
         open_playlists_.pop_back();
     }

@@ -63,7 +63,11 @@ std::span<const Sample> interleaved(const AVFrame& frame, std::vector<Sample>& t
 
 bool av_decoder::open(const decoder_request& request) {
     frame_.reset(av_frame_alloc());
-    if (!frame_ || !demuxer_.open(request.source, formats_) || !demuxer_.complete_description() || !restart_codec())
+    if (!frame_ || !demuxer_.open(request.source, formats_))
+        return false;
+    // A FLAC or ASF header says all that a description needs; reading on for it would decode a frame.
+    const bool described = for_description_ && demuxer_.header_describes();
+    if (!(described || demuxer_.complete_description()) || !restart_codec())
         return false;
     const AVCodecParameters* parameters = demuxer_.track().codecpar;
     take_format(parameters->ch_layout, parameters->sample_rate);

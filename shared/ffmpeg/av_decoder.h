@@ -14,8 +14,16 @@ public:
     std::optional<std::int64_t> seek(std::int64_t frame) override;
 
     const av_demuxer& demuxer() const { return demuxer_; }
+    // For a tag, before `open`: the format, length and fields come from the start of the data.
+    void describe_from_start() {
+        demuxer_.probe_no_further_than(start_probe_size);
+        for_description_ = true;
+    }
 
 private:
+    // Several DTS frames at a CD's rate, a few of which in a row libavformat's search of a WAV file's PCM needs.
+    static constexpr std::int64_t start_probe_size = 16 << 10;
+
     bool restart_codec();
     bool receive_frame();
     void take_format(const AVChannelLayout& layout, int samplerate);
@@ -26,6 +34,7 @@ private:
     av_ptr<AVCodecContext> codec_;
     av_ptr<AVFrame> frame_;
     bool holds_frame_ = false; // decoded by a seek, to learn where it has landed
+    bool for_description_ = false;
     std::vector<float> floats_;
     std::vector<std::int16_t> shorts_;
     std::vector<std::int32_t> longs_;

@@ -86,6 +86,7 @@ bool av_demuxer::open(stream& source, const char* formats) {
         return false;
     file->pb = io_.get();
     file->max_analyze_duration = AV_TIME_BASE / 10;
+    file->probesize = probe_size_;
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", formats, 0);
@@ -111,6 +112,12 @@ bool av_demuxer::complete_description() {
     const bool described = avformat_find_stream_info(file_.get(), nullptr) >= 0;
     source_->allowance = unbounded;
     return described;
+}
+
+bool av_demuxer::header_describes() const {
+    const AVCodecParameters& codec = *track().codecpar;
+    return is_listed(L"flac;asf", from_utf8(container_name())) && codec.ch_layout.nb_channels > 0 &&
+           codec.sample_rate > 0 && duration() > 0;
 }
 
 double av_demuxer::duration() const {

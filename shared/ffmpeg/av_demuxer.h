@@ -14,12 +14,18 @@ class av_demuxer {
 public:
     // `formats` names libavformat's demuxers that may take the data, as in "wav,flac".
     bool open(stream& source, const char* formats);
+    // Before `open`: how much of the data libavformat may read to learn what it holds, such as AC-3 or DTS frames in
+    // the PCM of a WAV file. It probes again at every power of two up to that, so that a tag read with the default
+    // reads and searches the first five megabytes of every WAV file; a row of the playlist needs the start only.
+    void probe_no_further_than(std::int64_t bytes) { probe_size_ = bytes; }
     // Reads ahead for what the container's header does not say. The packets are not lost. Looks no further than a few
     // megabytes for the first frames: a large file without any, all zeros say, would otherwise be read to its end.
     bool complete_description();
     // The packets from here on come from no more than a few megabytes of reading. A hole or damage that goes on for
     // longer ends the data, where searching through it for a frame would keep the reader from answering for as long.
     void search_from_here() { source_->allowance = farthest_search; }
+    // Whether the container's header gives the track's channels, rate and length, as FLAC's and ASF's do.
+    bool header_describes() const;
 
     AVStream& track() const { return *file_->streams[index_]; }
     const char* container_name() const { return file_->iformat->name; }
@@ -42,4 +48,5 @@ private:
     av_ptr<AVFormatContext> file_;
     av_ptr<AVPacket> packet_;
     int index_ = -1;
+    std::int64_t probe_size_ = farthest_search;
 };

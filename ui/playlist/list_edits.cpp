@@ -4,9 +4,11 @@
 #include <ranges>
 #include <unordered_set>
 
+#include "common/core/add_progress.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
 #include "common/core/product.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "contracts/play_manager.h"
@@ -91,9 +93,13 @@ unread_paths put_paths(play_manager& player, std::span<const std::wstring> paths
         items = with_folders_expanded(paths, mask);
         std::ranges::reverse(items);
     }
+    add_progress progress(int(items.size()));
+    // A close refused meanwhile gives up the rest of the drop, as it does the rest of one list's add.
+    const stop_signal::thread_scope until_given_up(
+        [generation = stop_signal::download_generation()] { return stop_signal::download_generation() != generation; });
     for (const std::wstring& item : items) {
         playlist* list = player.find_playlist(list_id.c_str());
-        if (!list)
+        if (!list || stop_signal::is_set())
             break;
         if (row >= 0)
             unread.keep(item, list->insert_path(row, item.c_str()) >= 0, list->take_list_report());
@@ -101,6 +107,7 @@ unread_paths put_paths(play_manager& player, std::span<const std::wstring> paths
             unread.add_folder_to(*list, item);
         else
             unread.add_to(*list, item);
+        progress.advance();
         utility::message_pump();
     }
     return unread;

@@ -1,5 +1,6 @@
 #include "ui/playlist/playlist_window.h"
 
+#include "common/core/add_progress.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "common/ui/skin/skin.h"
@@ -20,6 +21,9 @@ constexpr POINT caption_place{73, 2};
 constexpr int caption_height = 16;
 // What the caption leaves free of the window's width.
 constexpr int caption_margins = 96;
+// While an add runs, its progress is drawn this often, also when its files give no rows.
+constexpr UINT_PTR progress_timer = 0x5652;
+constexpr UINT progress_ms = 200;
 
 playlist_window* open_window = nullptr;
 
@@ -88,6 +92,11 @@ LRESULT playlist_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam)
     case msg_rows_changed:
         refresh_caption();
         return TRUE;
+    case WM_TIMER:
+        if (wparam != progress_timer)
+            return list_window::dialog_proc(message, wparam, lparam);
+        refresh_caption();
+        return TRUE;
     case WM_CLOSE:
         // The window is made only once, so it must outlast Alt+F4.
         hide_command();
@@ -142,8 +151,18 @@ void playlist_window::refresh_caption() {
 
     const RECT box = rect_at(caption_place.x, caption_place.y, caption_background_.get_width(), caption_height);
     caption_background_.draw(skin_->get_dc(), box.left, box.top);
+    std::wstring caption = format_wide(L"(현재 목록 창 - %s)", list->get_name());
+    // Also between the files of a drop, when no list is busy.
+    const auto progress = add_progress::of_this_thread();
+    if (progress) {
+        // Before the name, which the ellipsis shortens first.
+        caption = progress_text(*progress) + L" " + caption;
+        SetTimer(hwnd, progress_timer, progress_ms, nullptr);
+    } else {
+        KillTimer(hwnd, progress_timer);
+    }
     dib(width_of(box), height_of(box))
-        .draw_text(skin_->get_dc(), box.left, box.top, format_wide(L"(현재 목록 창 - %s)", list->get_name()).c_str(),
+        .draw_text(skin_->get_dc(), box.left, box.top, caption.c_str(),
                    {.colour = RGB(255, 255, 255), .face = L"굴림", .points = 8},
                    DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     InvalidateRect(hwnd, &box, FALSE);

@@ -35,6 +35,7 @@ ffmpeg_tag::ffmpeg_tag() : basic_tag(extensions) {}
 
 bool ffmpeg_tag::read(stream& source, const list_info*) {
     ffmpeg_decoder audio;
+    audio.describe_from_start();
     if (!audio.open({source}) || !audio.has_sane_format())
         return false;
     const av_demuxer& file = audio.demuxer();

@@ -43,6 +43,7 @@ wma_tag::wma_tag() : basic_tag(wma_extensions) {}
 
 bool wma_tag::read(stream& source, const list_info*) {
     wma_decoder audio;
+    audio.describe_from_start();
     auto header = audio.open({source}) ? asf_header::read(source) : std::nullopt;
     if (!header)
         return false;

@@ -6,9 +6,11 @@
 #include "tests/kit/server.h"
 #include "tests/plugins/input/formats/track_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -86,7 +88,16 @@ TEST_P(each_format, decodes_as_ffmpeg_does_also_after_a_seek) {
     EXPECT_GT(kit::aligned_snr(reference.between(0.2, 4), whole.between(0.2, 4)), 60);
     EXPECT_NEAR(whole.seconds(), source.seconds(), has(exact_length) ? 0.001 : 0.1);
     EXPECT_NEAR(track.format().duration, source.seconds(), 0.1);
-    EXPECT_NEAR(tracks_of(file).at(0).length, source.seconds(), 0.1);
+    const list_info row = tracks_of(file).at(0);
+    EXPECT_NEAR(row.length, source.seconds(), 0.1);
+    // Where libavformat reads the row from the start of the file, it tells what the decoder, which reads on, finds.
+    constexpr std::string_view described_by_libavformat[] = {"wav", "flac", "ogg_flac", "ac3", "dts", "wma"};
+    if (std::ranges::count(described_by_libavformat, std::string_view(GetParam().name)) > 0) {
+        EXPECT_NEAR(row.length, track.format().duration, 0.01);
+        EXPECT_EQ(row.channels, track.format().channels);
+        EXPECT_EQ(row.samplerate, track.format().samplerate);
+        EXPECT_EQ(row.bitrate, int(track.format().bitrate));
+    }
 
     for (double seconds : {3.0, 0.0, 1.4}) {
         track.decoder->seek(seconds);

@@ -317,4 +317,23 @@ TEST(read_only_tags, are_read_and_say_that_they_cannot_be_written) {
     }
 }
 
+// The row of a WAV file is read from the start of its data, and still finds DTS frames stored as its PCM.
+TEST(read_only_tags, a_wav_file_that_holds_dts_is_described_by_its_frames) {
+    kit::loaded_libraries libraries;
+    const std::wstring dts = kit::fixtures::encoded(L"dts", kit::noise(10, 1, 44100, 6), {"-strict", -2});
+    const std::wstring wav = kit::temp_path(L"dts.wav");
+    kit::python(R"(
+import struct
+frames = open(sys.argv[1], 'rb').read()
+header = b'RIFF' + struct.pack('<I', 36 + len(frames)) + b'WAVEfmt ' + struct.pack('<IHHIIHH', 16, 1, 2, 44100, 176400, 4, 16)
+open(sys.argv[2], 'wb').write(header + b'data' + struct.pack('<I', len(frames)) + frames))",
+                {dts, wav});
+    ASSERT_EQ(kit::ffmpeg::probe(wav, "stream=codec_name"), "dts");
+
+    const std::vector<list_info> tracks = tracks_of(wav);
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].channels, std::stoi(kit::ffmpeg::probe(wav, "stream=channels")));
+    EXPECT_NEAR(tracks[0].length, std::stod(kit::ffmpeg::probe(wav, "format=duration")), 0.1);
+}
+
 } // namespace

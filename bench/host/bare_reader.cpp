@@ -1,0 +1,83 @@
+// The least that adding files costs: each file of an M3U8 or of a folder (and those below it) is opened, its first
+// 64 KiB and its size are read, and it is closed. Prints how many files were read.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD head_size = 64 << 10;
+
+int files_read = 0;
+
+void read_head(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    static std::vector<char> head(head_size);
+    DWORD read = 0;
+    LARGE_INTEGER size{};
+    if (ReadFile(file, head.data(), head_size, &read, nullptr) && GetFileSizeEx(file, &size))
+        ++files_read;
+    CloseHandle(file);
+}
+
+void read_folder(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            read_folder(folder + L"\\" + name);
+        else
+            read_head(folder + L"\\" + name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+std::wstring wide(const std::string& text) {
+    std::wstring result(text.size(), L'\0');
+    result.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), result.data(), int(result.size())));
+    return result;
+}
+
+void read_list(const std::wstring& list) {
+    FILE* file = _wfopen(list.c_str(), L"rb");
+    if (!file)
+        return;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file)) {
+        std::string text = line;
+        if (text.starts_with("\xEF\xBB\xBF"))
+            text.erase(0, 3);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (!text.empty() && text[0] != '#')
+            read_head(wide(text));
+    }
+    std::fclose(file);
+}
+
+} // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc != 2)
+        return 2;
+    const DWORD attributes = GetFileAttributesW(argv[1]);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        read_folder(argv[1]);
+    else
+        read_list(argv[1]);
+    std::printf("%d\n", files_read);
+    return 0;
+}
