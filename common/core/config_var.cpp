@@ -59,6 +59,9 @@ struct parsed_file {
     file_stamp stamp;
     bool settled = false;
     ini_text settings;
+    // What this process wrote last, which every burst may read: it holds the file as the burst's first read saw it,
+    // and the process's own writes since.
+    bool own = false;
 };
 
 // Under the settings lock; never destroyed, as the lock.
@@ -81,19 +84,31 @@ void forget_parse() {
 // Under the settings lock, which the caller holds for as long as it reads the result.
 const ini_text& current_settings(const std::wstring& path) {
     std::optional<parsed_file>& cached = parsed();
-    if (burst_depth && cached && burst_generation == parse_generation && cached->path == path)
+    if (burst_depth && cached && (burst_generation == parse_generation || cached->own) && cached->path == path) {
+        burst_generation = parse_generation;
         return cached->settings;
+    }
     const std::optional<file_stamp> stamp = stamp_of(path);
     if (cached && stamp && cached->settled && cached->path == path && cached->stamp == *stamp) {
         burst_generation = parse_generation;
         return cached->settings;
     }
     forget_parse();
-    const std::optional<std::string> bytes = read_file(path);
+    std::optional<std::string> bytes = read_file(path);
     const bool settled = stamp && (bytes || !stamp->present) && has_settled(*stamp);
-    cached = parsed_file{path, stamp.value_or(file_stamp{}), settled, ini_text(bytes.value_or(""))};
+    cached = parsed_file{path, stamp.value_or(file_stamp{}), settled, ini_text(bytes ? std::move(*bytes) : "")};
     burst_generation = parse_generation;
     return cached->settings;
+}
+
+// What this process has just written is what the file holds: the reads of a burst need not look at it again. Under
+// the settings lock.
+void keep_parse(const std::wstring& path, ini_text settings) {
+    const std::optional<file_stamp> stamp = stamp_of(path);
+    if (!stamp)
+        return;
+    parsed() = parsed_file{path, *stamp, false, std::move(settings), true};
+    burst_generation = parse_generation;
 }
 
 // The keys whose last write failed, by file, section and key. Under the settings lock; never destroyed, as the lock.
@@ -161,7 +176,10 @@ bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t
         return note_outcome(std::move(place), false);
     ini_text settings(stored.value_or(""));
     settings.set(to_utf8(section), to_utf8(key), to_utf8(or_empty(value)));
-    return note_outcome(std::move(place), settings.bytes() == stored || write_file(ini_path_, settings.bytes()));
+    const bool written = settings.bytes() == stored || write_file(ini_path_, settings.bytes());
+    if (written)
+        keep_parse(ini_path_, std::move(settings));
+    return note_outcome(std::move(place), written);
 }
 
 bool config_var::write_int(const wchar_t* section, const wchar_t* key, int value) const {

@@ -1,0 +1,88 @@
+// The whole program starting on a settings file of 20 MB, against reading that file bare. What the large file adds to
+// the time until the main window shows is set against one plain read of its bytes in this process.
+#include "bench/support/benchmark.h"
+#include "tests/kit/files.h"
+#include "tests/kit/process.h"
+#include "tests/kit/wait.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int rounds = 5;
+constexpr double limit = 3;
+constexpr std::size_t megabytes = 20;
+constexpr int longest_start_ms = 300'000;
+
+// A file as it grows by use: the player's own sections after a long one that it never asks for, so that each key
+// that it reads lies behind the bulk, and a long list in one of its own sections.
+std::string settings_of(std::size_t size, const std::string& own) {
+    std::string text = "[history]\r\n";
+    for (int number = 0; text.size() < size / 2; ++number) {
+        char line[128];
+        std::snprintf(line, sizeof line, "entry%07d=C:\\음악\\가수 %d\\앨범 %d\\노래 %d.mp3\r\n", number, number % 97,
+                      number % 31, number);
+        text += line;
+    }
+    text += own;
+    text += "[app]\r\n";
+    for (int number = 0; text.size() < size; ++number) {
+        char line[128];
+        std::snprintf(line, sizeof line, "recent%07d=C:\\음악\\목록 %d.m3u8\r\n", number, number);
+        text += line;
+    }
+    return text;
+}
+
+HWND shown_main_window() {
+    const HWND window = FindWindowW(L"VuMoMainWindow", nullptr);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+// Until the main window shows; the program is killed afterwards, so that it writes nothing back.
+double seconds_to_main_window() {
+    const auto started = std::chrono::steady_clock::now();
+    const kit::process program(L"vumo_player.exe");
+    if (!kit::wait_until([] { return shown_main_window() != nullptr; }, longest_start_ms))
+        throw std::runtime_error("the main window does not show");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+BENCHMARK(starting_on_a_large_settings_file) {
+    const std::wstring path = kit::program_path(L"vumo_player.ini");
+    // The settings that a first start leaves.
+    {
+        const kit::process first(L"vumo_player.exe");
+        if (!kit::wait_until([] { return shown_main_window() != nullptr; }))
+            throw std::runtime_error("the main window does not show");
+        PostMessageW(shown_main_window(), WM_CLOSE, 0, 0);
+        first.wait();
+    }
+    const std::string own = kit::read_file(path);
+    const std::string large = settings_of(megabytes << 20, own);
+
+    std::vector<double> usual_starts, large_starts;
+    for (int round = 0; round < rounds; ++round) {
+        kit::write_file(path, own);
+        usual_starts.push_back(seconds_to_main_window());
+        kit::write_file(path, large);
+        large_starts.push_back(seconds_to_main_window());
+    }
+    const bench::cost bare = bench::measure([&] { bench::keep(kit::read_file(path)); });
+    std::printf("to the main window: %.3f s with the usual file, %.3f s with %zu MB; a read of the file %.4f s\n",
+                median(usual_starts), median(large_starts), megabytes, bare.wall);
+    bench::report("what 20 MB of settings add to the start, against one read of the file",
+                  std::max(0.0, median(large_starts) - median(usual_starts)), bare.wall, limit);
+}
