@@ -293,6 +293,42 @@ TEST(settings_table, brings_numbers_into_range_or_to_the_default_and_writes_one_
 
 namespace {
 
+struct slid_values {
+    int ms = 200;
+    double db = -40;
+};
+
+using slid_row = setting_row<slid_values>;
+
+constexpr slid_row slid_rows[] = {
+    slid_row::at<&slid_values::ms>(L"ms", settings_rows::as_before).on_slider(1, 2, 100, 500, L"%d"),
+    slid_row::at<&slid_values::db>(L"db", -40.0).on_slider(1, 3, -100, -20, L"%d dB"),
+};
+
+} // namespace
+
+// A hand-edited file may hold what no control could set: the slider's ends bound what is read.
+TEST(settings_table, reads_a_value_beyond_its_slider_as_the_default) {
+    const struct {
+        const wchar_t* ms;
+        const wchar_t* db;
+        int read_ms;
+        double read_db;
+    } cases[] = {{L"-5", L"nan", 200, -40},  {L"100", L"-100", 100, -100},       {L"500", L"-20.5", 500, -20.5},
+                 {L"501", L"-10", 200, -40}, {L"-2147483648", L"inf", 200, -40}, {L"99999", L"-1e300", 200, -40}};
+    const config_section own = own_config_section();
+    for (const auto& [ms, db, read_ms, read_db] : cases) {
+        own.write(L"ms", ms);
+        own.write(L"db", db);
+        slid_values values;
+        load_settings(own, slid_rows, values);
+        EXPECT_EQ(values.ms, read_ms) << to_utf8(ms);
+        EXPECT_EQ(values.db, read_db) << to_utf8(db);
+    }
+}
+
+namespace {
+
 struct named_mode {
     std::wstring name;
     int mode = 0;
