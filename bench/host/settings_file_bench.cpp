@@ -44,12 +44,16 @@ HWND shown_main_window() {
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
-// Until the main window shows; the program is killed afterwards, so that it writes nothing back.
+// Until the main window shows and answers, which it does once every library has started; the program is killed
+// afterwards, so that it writes nothing back.
 double seconds_to_main_window() {
     const auto started = std::chrono::steady_clock::now();
     const kit::process program(L"vumo_player.exe");
     if (!kit::wait_until([] { return shown_main_window() != nullptr; }, longest_start_ms))
         throw std::runtime_error("the main window does not show");
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(shown_main_window(), WM_NULL, 0, 0, SMTO_BLOCK, longest_start_ms, &answer))
+        throw std::runtime_error("the main window does not answer");
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
@@ -81,8 +85,9 @@ BENCHMARK(starting_on_a_large_settings_file) {
         large_starts.push_back(seconds_to_main_window());
     }
     const bench::cost bare = bench::measure([&] { bench::keep(kit::read_file(path)); });
-    std::printf("to the main window: %.3f s with the usual file, %.3f s with %zu MB; a read of the file %.4f s\n",
-                median(usual_starts), median(large_starts), megabytes, bare.wall);
+    std::printf(
+        "to the main window answering: %.3f s with the usual file, %.3f s with %zu MB; a read of the file %.4f s\n",
+        median(usual_starts), median(large_starts), megabytes, bare.wall);
     bench::report("what 20 MB of settings add to the start, against one read of the file",
                   std::max(0.0, median(large_starts) - median(usual_starts)), bare.wall, limit);
 }

@@ -197,7 +197,9 @@ struct ini_text::index {
         for (std::string_view rest = found.body; !rest.empty();) {
             const std::string_view line = take_line(rest);
             const std::size_t equals = std::find(line.begin(), line.end(), '=') - line.begin();
-            if (equals == line.size() || without_blanks(line).starts_with(';'))
+            // A line with an '=' has a first character that is no blank.
+            if (equals == line.size() ||
+                *std::ranges::find_if(line, [](char c) { return c != ' ' && c != '\t'; }) == ';')
                 continue;
             found.last_value_line = line;
             found.keys.add(without_blanks(line.substr(0, equals)),
