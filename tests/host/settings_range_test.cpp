@@ -5,6 +5,7 @@
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/process.h"
+#include "tests/kit/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ TEST(hand_edited_settings, read_within_their_ranges_and_are_written_back_so) {
     const HWND list = kit::wait_for_window(L"재생 목록");
     RECT frame, screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     GetWindowRect(list, &frame);
+    kit::screenshot(L"hand_edited_settings");
     EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= screen.right && frame.bottom <= screen.bottom &&
                 (frame.right - frame.left) * 2 < screen.right)
         << "the playlist window stands at " << frame.left << ',' << frame.top << ',' << frame.right << ','
