@@ -57,6 +57,17 @@ double seconds_to_main_window() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+// From the main window's close until the program has saved its settings and ended.
+double seconds_to_exit() {
+    const kit::process program(L"vumo_player.exe");
+    if (!kit::wait_until([] { return shown_main_window() != nullptr; }, longest_start_ms))
+        throw std::runtime_error("the main window does not show");
+    const auto closed = std::chrono::steady_clock::now();
+    PostMessageW(shown_main_window(), WM_CLOSE, 0, 0);
+    program.wait();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+}
+
 double median(std::vector<double> values) {
     std::ranges::sort(values);
     return values[values.size() / 2];
@@ -90,4 +101,17 @@ BENCHMARK(starting_on_a_large_settings_file) {
         median(usual_starts), median(large_starts), megabytes, bare.wall);
     bench::report("what 20 MB of settings add to the start, against one read of the file",
                   std::max(0.0, median(large_starts) - median(usual_starts)), bare.wall, limit);
+
+    // Each value saved reads the file again, so that a change that another program made meanwhile is kept.
+    std::vector<double> usual_exits, large_exits;
+    for (int round = 0; round < rounds; ++round) {
+        kit::write_file(path, own);
+        usual_exits.push_back(seconds_to_exit());
+        kit::write_file(path, large);
+        large_exits.push_back(seconds_to_exit());
+    }
+    std::printf("from closing to the end: %.3f s with the usual file, %.3f s with %zu MB\n", median(usual_exits),
+                median(large_exits), megabytes);
+    bench::report("what 20 MB of settings add to the exit, against one read of the file",
+                  std::max(0.0, median(large_exits) - median(usual_exits)), bare.wall);
 }

@@ -111,6 +111,15 @@ void keep_parse(const std::wstring& path, ini_text settings) {
     burst_generation = parse_generation;
 }
 
+// A program that ends saves every value, most of them as they were: the parse of the same bytes tells so without
+// another one. Under the settings lock.
+bool already_holds(const std::wstring& path, const std::optional<std::string>& stored, std::string_view section,
+                   std::string_view key, std::string_view value) {
+    const std::optional<parsed_file>& cached = parsed();
+    return stored && cached && cached->path == path && cached->settings.bytes() == *stored &&
+           cached->settings.holds(section, key, value);
+}
+
 // The keys whose last write failed, by file, section and key. Under the settings lock; never destroyed, as the lock.
 using setting_place = std::tuple<std::wstring, std::wstring, std::wstring>;
 std::set<setting_place>& unsaved_places() {
@@ -168,14 +177,17 @@ double config_var::read_float(const wchar_t* section, const wchar_t* key) const 
 
 bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const {
     auto_sync guard(settings_lock());
-    forget_parse();
     setting_place place{ini_path_, or_empty(section), or_empty(key)};
     const std::optional<std::string> stored = read_file(ini_path_);
+    const std::string section_name = to_utf8(section), key_name = to_utf8(key), text = to_utf8(or_empty(value));
+    if (already_holds(ini_path_, stored, section_name, key_name, text))
+        return note_outcome(std::move(place), true);
+    forget_parse();
     // Starting afresh because the file is locked for a moment would drop every other setting.
     if (!stored && file_exists(ini_path_))
         return note_outcome(std::move(place), false);
     ini_text settings(stored.value_or(""));
-    settings.set(to_utf8(section), to_utf8(key), to_utf8(or_empty(value)));
+    settings.set(section_name, key_name, text);
     const bool written = settings.bytes() == stored || write_file(ini_path_, settings.bytes());
     if (written)
         keep_parse(ini_path_, std::move(settings));

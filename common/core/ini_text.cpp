@@ -235,6 +235,11 @@ std::optional<std::string_view> ini_text::get(std::string_view section, std::str
     return value ? std::optional(trimmed(*value)) : std::nullopt;
 }
 
+bool ini_text::holds(std::string_view section, std::string_view key, std::string_view value) const {
+    const auto found = locate(section, key).value;
+    return found && *found == on_one_line(value);
+}
+
 void ini_text::set(std::string_view section, std::string_view key, std::string_view value) {
     const location found = locate(section, key);
     const std::string entry = on_one_line(key) + '=' + on_one_line(value);

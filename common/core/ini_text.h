@@ -20,6 +20,8 @@ public:
 
     // The value without the blanks around it.
     std::optional<std::string_view> get(std::string_view section, std::string_view key) const;
+    // Whether `set` would leave the bytes as they are.
+    bool holds(std::string_view section, std::string_view key, std::string_view value) const;
     // Line breaks become spaces.
     void set(std::string_view section, std::string_view key, std::string_view value);
 
