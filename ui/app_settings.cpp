@@ -3,7 +3,6 @@
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "common/ui/text_style.h"
-#include "common/ui/window.h"
 #include "common/ui/window_place.h"
 
 namespace {
@@ -11,23 +10,15 @@ namespace {
 using place_row = setting_row<playlist_place>;
 using look_row = setting_row<list_look>;
 
-// Whether a frame could be one that the window had: no larger than the screens, and reachable on one of them.
-bool fits_the_screens(const window_place& place) {
-    const RECT screens = rect_at(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                 GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
-    const RECT frame = frame_of(place);
-    RECT shared;
-    return place.width >= 0 && place.height >= 0 && place.width <= width_of(screens) &&
-           place.height <= height_of(screens) && IntersectRect(&shared, &frame, &screens);
-}
-
-// "on" or "off", then the window's left, top, width and height. A frame that no screen could show reads as none, so
-// that the window takes its first place.
+// "on" or "off", then the window's left, top, width and height. A size larger than the screens is not one that the
+// window had: it takes its first size. A place off the screens comes back when the window is shown.
 void read_playlist_place(std::wstring_view text, playlist_place& values) {
     const std::vector<std::wstring_view> fields = split(text, L',');
     values.shown = !fields.empty() && equal_ignoring_case(fields.front(), L"on");
-    const window_place place = place_in_fields(text, 1);
-    values.frame = fits_the_screens(place) ? frame_of(place) : RECT{};
+    window_place place = place_in_fields(text, 1);
+    if (place.width > GetSystemMetrics(SM_CXVIRTUALSCREEN) || place.height > GetSystemMetrics(SM_CYVIRTUALSCREEN))
+        place.width = place.height = 0;
+    values.frame = frame_of(place);
 }
 
 std::wstring playlist_place_text(const playlist_place& values) {
