@@ -88,30 +88,30 @@ BENCHMARK(starting_on_a_large_settings_file) {
     const std::string own = kit::read_file(path);
     const std::string large = settings_of(megabytes << 20, own);
 
-    std::vector<double> usual_starts, large_starts;
-    for (int round = 0; round < rounds; ++round) {
-        kit::write_file(path, own);
-        usual_starts.push_back(seconds_to_main_window());
-        kit::write_file(path, large);
-        large_starts.push_back(seconds_to_main_window());
-    }
+    // The medians of a run with each file, taken in turns.
+    const auto with_each_file = [&](double (*run)()) {
+        std::vector<double> usual, larger;
+        for (int round = 0; round < rounds; ++round) {
+            kit::write_file(path, own);
+            usual.push_back(run());
+            kit::write_file(path, large);
+            larger.push_back(run());
+        }
+        return std::pair(median(usual), median(larger));
+    };
+
+    const auto [usual_start, large_start] = with_each_file(seconds_to_main_window);
     const bench::cost bare = bench::measure([&] { bench::keep(kit::read_file(path)); });
     std::printf(
         "to the main window answering: %.3f s with the usual file, %.3f s with %zu MB; a read of the file %.4f s\n",
-        median(usual_starts), median(large_starts), megabytes, bare.wall);
+        usual_start, large_start, megabytes, bare.wall);
     bench::report("what 20 MB of settings add to the start, against one read of the file",
-                  std::max(0.0, median(large_starts) - median(usual_starts)), bare.wall, limit);
+                  std::max(0.0, large_start - usual_start), bare.wall, limit);
 
     // Each value saved reads the file again, so that a change that another program made meanwhile is kept.
-    std::vector<double> usual_exits, large_exits;
-    for (int round = 0; round < rounds; ++round) {
-        kit::write_file(path, own);
-        usual_exits.push_back(seconds_to_exit());
-        kit::write_file(path, large);
-        large_exits.push_back(seconds_to_exit());
-    }
-    std::printf("from closing to the end: %.3f s with the usual file, %.3f s with %zu MB\n", median(usual_exits),
-                median(large_exits), megabytes);
+    const auto [usual_exit, large_exit] = with_each_file(seconds_to_exit);
+    std::printf("from closing to the end: %.3f s with the usual file, %.3f s with %zu MB\n", usual_exit, large_exit,
+                megabytes);
     bench::report("what 20 MB of settings add to the exit, against one read of the file",
-                  std::max(0.0, median(large_exits) - median(usual_exits)), bare.wall);
+                  std::max(0.0, large_exit - usual_exit), bare.wall);
 }
