@@ -34,6 +34,7 @@ constexpr hostile_value hostile_values[] = {
     {playback, L"decoder_dither", L"-1", L"0"},
     {playback, L"playback_priority", L"4", L"1"},
     {playback, L"output", L"NoSuchOutput", L"DirectSound"},
+    {playback, L"replaygain_preamp", L"100000", L"500"},
     {L"vumo_dsp_equalizer.dll", L"bands", L"1000,-1000,3,-25,25,26,-13,0,0,0,0", L"0,0,3,-25,25,0,-13,0,0,0,0,"},
     {L"app", L"skin", L"없는 스킨", L"기본"},
 };
