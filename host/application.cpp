@@ -172,6 +172,10 @@ void application::stop() {
         DestroyWindow(main_hwnd_);
     for (auto player : components<play_manager>())
         player->stop(stop_reason::command);
-    call_hooks(&app_lifecycle::on_quit);
+    {
+        // Each library's save reads as well as writes: its reads need not look at the file again after each write.
+        const config_read_burst burst;
+        call_hooks(&app_lifecycle::on_quit);
+    }
     name_unsaved_settings();
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int preamp_limit_hundredths = 1200;
 constexpr double reference_level_db = 89;
 
 std::wstring preamp_label(int hundredths) {
@@ -25,7 +24,7 @@ general_page::general_page() : options_page(IDD_GENERAL, L"playback_general") {}
 
 void general_page::on_create() {
     fill_lists();
-    attach_slider(IDC_PREAMP, -preamp_limit_hundredths, preamp_limit_hundredths, preamp_label);
+    attach_slider(IDC_PREAMP, -replaygain::preamp_limit_hundredths, replaygain::preamp_limit_hundredths, preamp_label);
     replaygain& applier = replaygain::instance();
     show_settings(general_rows, settings_store::instance().general());
     show_replaygain(applier.get_mode(), applier.preamp_hundredths());

@@ -18,7 +18,8 @@ using stored_row = setting_row<stored_replaygain>;
 
 constexpr stored_row stored_rows[] = {
     stored_row::at<&stored_replaygain::mode>(L"replaygain_mode", settings_rows::as_before),
-    stored_row::at<&stored_replaygain::preamp_hundredths>(L"replaygain_preamp", settings_rows::as_before),
+    stored_row::at<&stored_replaygain::preamp_hundredths>(L"replaygain_preamp", settings_rows::as_before)
+        .within(-replaygain::preamp_limit_hundredths, replaygain::preamp_limit_hundredths),
 };
 
 } // namespace

@@ -9,6 +9,8 @@ class replaygain final : public static_component<replaygain_applier> {
 public:
     // The settings file and the slider count the preamp in hundredths of a dB.
     static constexpr int default_preamp_hundredths = 500;
+    // As far as the page's slider goes either way.
+    static constexpr int preamp_limit_hundredths = 1200;
 
     static replaygain& instance();
 

@@ -53,12 +53,19 @@ namespace general_fields {
 using settings_rows::as_before;
 using G = general_settings;
 
+// Each of resolution, dither and priority has four choices.
+inline constexpr int choice_count = 4;
+
 inline constexpr general_row rows[] = {
     general_row::at<&G::mpeg_decoder>(L"mpeg_decoder", as_before).on_list(IDD_GENERAL, IDC_MPEG_DECODER),
     general_row::at<&G::output>(L"output", as_before).on_list_or_default(IDD_GENERAL, IDC_OUTPUT),
-    general_row::at<&G::resolution>(L"decoder_resolution", as_before).on_list(IDD_GENERAL, IDC_RESOLUTION),
-    general_row::at<&G::dither>(L"decoder_dither", as_before).on_list(IDD_GENERAL, IDC_DITHER),
-    general_row::at<&G::priority>(L"playback_priority", as_before).on_list(IDD_GENERAL, IDC_PRIORITY),
+    general_row::at<&G::resolution>(L"decoder_resolution", as_before)
+        .index_into(choice_count)
+        .on_list(IDD_GENERAL, IDC_RESOLUTION),
+    general_row::at<&G::dither>(L"decoder_dither", as_before).index_into(choice_count).on_list(IDD_GENERAL, IDC_DITHER),
+    general_row::at<&G::priority>(L"playback_priority", as_before)
+        .index_into(choice_count)
+        .on_list(IDD_GENERAL, IDC_PRIORITY),
 };
 
 } // namespace general_fields

@@ -169,13 +169,18 @@ using row = setting_row<session_settings>;
 using S = session_settings;
 using K = session_kind_settings;
 
+// Levels are in thousandths of the full one; -1 stands where the sound card's mixer gives the value.
+constexpr int full_level = 1000;
+// A mixer line that is found rather than chosen.
+constexpr int automatic_line = -1;
+
 constexpr row rows[] = {
-    row::at<&S::capture_type>(L"capture_type", 0),
-    row::at<&S::capture_device>(L"capture_device", 0),
-    row::at<&S::capture_priority>(L"capture_priority", 3),
-    row::at<&S::capture_playback_wave>(L"capture_playback_wave", -1),
-    row::at<&S::capture_playback_microphone>(L"capture_playback_microphone", -1),
-    row::at<&S::capture_record_microphone>(L"capture_record_microphone", -1),
+    row::at<&S::capture_type>(L"capture_type", 0).index_into(2),
+    row::at<&S::capture_device>(L"capture_device", 0).at_least(0),
+    row::at<&S::capture_priority>(L"capture_priority", 3).index_into(4),
+    row::at<&S::capture_playback_wave>(L"capture_playback_wave", -1).at_least(automatic_line),
+    row::at<&S::capture_playback_microphone>(L"capture_playback_microphone", -1).at_least(automatic_line),
+    row::at<&S::capture_record_microphone>(L"capture_record_microphone", -1).at_least(automatic_line),
 
     row::at<&S::record, &K::folder>(L"record_folder", &folder_to_settle),
     row::at<&S::record, &K::file>(L"record_file", name_by_date_and_time),
@@ -190,18 +195,18 @@ constexpr row rows[] = {
         .on_check_box(IDD_RECORD_PAGE, IDC_RECORD_REMOVE_SILENCE),
     row::at<&S::record_remove_silence_db>(L"record_remove_silence_db", -40)
         .on_slider(IDD_RECORD_PAGE, IDC_RECORD_SILENCE_SLIDER, -100, 0, L"%d db"),
-    row::at<&S::record, &K::fade_music_volume>(L"record_fade_music_volume", 200),
-    row::at<&S::record, &K::fade_duration>(L"record_fade_duration", 2000),
-    row::at<&S::record, &K::music_volume>(L"record_music_volume", from_the_mixer),
-    row::at<&S::record, &K::voice_volume>(L"record_voice_volume", 400),
+    row::at<&S::record, &K::fade_music_volume>(L"record_fade_music_volume", 200).within(0, full_level),
+    row::at<&S::record, &K::fade_duration>(L"record_fade_duration", 2000).at_least(0),
+    row::at<&S::record, &K::music_volume>(L"record_music_volume", from_the_mixer).within(-1, full_level),
+    row::at<&S::record, &K::voice_volume>(L"record_voice_volume", 400).within(0, full_level),
     row::at<&S::record, &K::mixer>(L"record_mixer", from_the_mixer),
-    row::at<&S::record, &K::mixer_volume>(L"record_mixer_volume", from_the_mixer),
-    row::at<&S::record, &K::mixing>(L"record_mixing", 0),
+    row::at<&S::record, &K::mixer_volume>(L"record_mixer_volume", from_the_mixer).within(-1, full_level),
+    row::at<&S::record, &K::mixing>(L"record_mixing", 0).index_into(2),
 
-    row::at<&S::cast_server_type>(L"cast_server_type", 0),
+    row::at<&S::cast_server_type>(L"cast_server_type", 0).index_into(3),
     row::at<&S::cast_address>(L"cast_address", &address_to_settle),
-    row::at<&S::cast_port>(L"cast_port", 8000),
-    row::at<&S::cast_client>(L"cast_client", 100),
+    row::at<&S::cast_port>(L"cast_port", 8000).within(1, 65535),
+    row::at<&S::cast_client>(L"cast_client", 100).at_least(0),
     row::at<&S::cast_password>(L"cast_password", default_password)
         .kept_as(protect_password, unprotect_password)
         .on_edit(IDD_CAST_PAGE, IDC_CAST_PASSWORD),
@@ -215,17 +220,17 @@ constexpr row rows[] = {
     row::at<&S::cast_titles>(L"cast_titles%02d"),
     row::at<&S::cast_reconnect>(L"cast_reconnect", true).on_check_box(IDD_CAST_PAGE, IDC_CAST_RECONNECT),
     row::at<&S::cast_metas>(L"cast_metas%02d"),
-    row::at<&S::cast_meta_time>(L"cast_meta_time", 1),
+    row::at<&S::cast_meta_time>(L"cast_meta_time", 1).index_into(7),
     row::at<&S::cast, &K::folder>(L"cast_folder", &folder_to_settle),
     row::at<&S::cast, &K::file>(L"cast_file", name_by_date_and_time),
     row::at<&S::cast, &K::encoder>(L"cast_encoder", default_encoder),
-    row::at<&S::cast, &K::fade_music_volume>(L"cast_fade_music_volume", 200),
-    row::at<&S::cast, &K::fade_duration>(L"cast_fade_duration", 2000),
-    row::at<&S::cast, &K::music_volume>(L"cast_music_volume", from_the_mixer),
-    row::at<&S::cast, &K::voice_volume>(L"cast_voice_volume", 400),
+    row::at<&S::cast, &K::fade_music_volume>(L"cast_fade_music_volume", 200).within(0, full_level),
+    row::at<&S::cast, &K::fade_duration>(L"cast_fade_duration", 2000).at_least(0),
+    row::at<&S::cast, &K::music_volume>(L"cast_music_volume", from_the_mixer).within(-1, full_level),
+    row::at<&S::cast, &K::voice_volume>(L"cast_voice_volume", 400).within(0, full_level),
     row::at<&S::cast, &K::mixer>(L"cast_mixer", from_the_mixer),
-    row::at<&S::cast, &K::mixer_volume>(L"cast_mixer_volume", from_the_mixer),
-    row::at<&S::cast, &K::mixing>(L"cast_mixing", 0),
+    row::at<&S::cast, &K::mixer_volume>(L"cast_mixer_volume", from_the_mixer).within(-1, full_level),
+    row::at<&S::cast, &K::mixing>(L"cast_mixing", 0).index_into(2),
 };
 
 } // namespace

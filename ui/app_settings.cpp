@@ -10,11 +10,15 @@ namespace {
 using place_row = setting_row<playlist_place>;
 using look_row = setting_row<list_look>;
 
-// "on" or "off", then the window's left, top, width and height.
+// "on" or "off", then the window's left, top, width and height. A size larger than the screens is not one that the
+// window had: it takes its first size. A place off the screens comes back when the window is shown.
 void read_playlist_place(std::wstring_view text, playlist_place& values) {
     const std::vector<std::wstring_view> fields = split(text, L',');
     values.shown = !fields.empty() && equal_ignoring_case(fields.front(), L"on");
-    values.frame = frame_of(place_in_fields(text, 1));
+    window_place place = place_in_fields(text, 1);
+    if (place.width > GetSystemMetrics(SM_CXVIRTUALSCREEN) || place.height > GetSystemMetrics(SM_CYVIRTUALSCREEN))
+        place.width = place.height = 0;
+    values.frame = frame_of(place);
 }
 
 std::wstring playlist_place_text(const playlist_place& values) {

@@ -59,6 +59,9 @@ struct parsed_file {
     file_stamp stamp;
     bool settled = false;
     ini_text settings;
+    // What this process wrote last, which every burst may read: it holds the file as the burst's first read saw it,
+    // and the process's own writes since.
+    bool own = false;
 };
 
 // Under the settings lock; never destroyed, as the lock.
@@ -81,19 +84,40 @@ void forget_parse() {
 // Under the settings lock, which the caller holds for as long as it reads the result.
 const ini_text& current_settings(const std::wstring& path) {
     std::optional<parsed_file>& cached = parsed();
-    if (burst_depth && cached && burst_generation == parse_generation && cached->path == path)
+    if (burst_depth && cached && (burst_generation == parse_generation || cached->own) && cached->path == path) {
+        burst_generation = parse_generation;
         return cached->settings;
+    }
     const std::optional<file_stamp> stamp = stamp_of(path);
     if (cached && stamp && cached->settled && cached->path == path && cached->stamp == *stamp) {
         burst_generation = parse_generation;
         return cached->settings;
     }
     forget_parse();
-    const std::optional<std::string> bytes = read_file(path);
+    std::optional<std::string> bytes = read_file(path);
     const bool settled = stamp && (bytes || !stamp->present) && has_settled(*stamp);
-    cached = parsed_file{path, stamp.value_or(file_stamp{}), settled, ini_text(bytes.value_or(""))};
+    cached = parsed_file{path, stamp.value_or(file_stamp{}), settled, ini_text(bytes ? std::move(*bytes) : "")};
     burst_generation = parse_generation;
     return cached->settings;
+}
+
+// What this process has just written is what the file holds: the reads of a burst need not look at it again. Under
+// the settings lock.
+void keep_parse(const std::wstring& path, ini_text settings) {
+    const std::optional<file_stamp> stamp = stamp_of(path);
+    if (!stamp)
+        return;
+    parsed() = parsed_file{path, *stamp, false, std::move(settings), true};
+    burst_generation = parse_generation;
+}
+
+// A program that ends saves every value, most of them as they were: the parse of the same bytes tells so without
+// another one. Under the settings lock.
+bool already_holds(const std::wstring& path, const std::optional<std::string>& stored, std::string_view section,
+                   std::string_view key, std::string_view value) {
+    const std::optional<parsed_file>& cached = parsed();
+    return stored && cached && cached->path == path && cached->settings.bytes() == *stored &&
+           cached->settings.holds(section, key, value);
 }
 
 // The keys whose last write failed, by file, section and key. Under the settings lock; never destroyed, as the lock.
@@ -153,15 +177,21 @@ double config_var::read_float(const wchar_t* section, const wchar_t* key) const 
 
 bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const {
     auto_sync guard(settings_lock());
-    forget_parse();
     setting_place place{ini_path_, or_empty(section), or_empty(key)};
     const std::optional<std::string> stored = read_file(ini_path_);
+    const std::string section_name = to_utf8(section), key_name = to_utf8(key), text = to_utf8(or_empty(value));
+    if (already_holds(ini_path_, stored, section_name, key_name, text))
+        return note_outcome(std::move(place), true);
+    forget_parse();
     // Starting afresh because the file is locked for a moment would drop every other setting.
     if (!stored && file_exists(ini_path_))
         return note_outcome(std::move(place), false);
     ini_text settings(stored.value_or(""));
-    settings.set(to_utf8(section), to_utf8(key), to_utf8(or_empty(value)));
-    return note_outcome(std::move(place), settings.bytes() == stored || write_file(ini_path_, settings.bytes()));
+    settings.set(section_name, key_name, text);
+    const bool written = settings.bytes() == stored || write_file(ini_path_, settings.bytes());
+    if (written)
+        keep_parse(ini_path_, std::move(settings));
+    return note_outcome(std::move(place), written);
 }
 
 bool config_var::write_int(const wchar_t* section, const wchar_t* key, int value) const {

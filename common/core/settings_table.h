@@ -261,6 +261,13 @@ struct setting_row {
         return row;
     }
 
+    // A number from `lowest` to `highest`; another reads as the default.
+    constexpr setting_row within(int lowest, int highest) const {
+        setting_row row = at_least(lowest);
+        row.beyond = highest + 1;
+        return row;
+    }
+
     constexpr setting_row clamped(int lowest, int highest) const {
         setting_row row = at_least(lowest);
         row.beyond = highest + 1;
@@ -321,6 +328,11 @@ struct setting_row {
 
     constexpr setting_row on_edit(int page, int id) const { return shown_in({setting_control::edit, page, id}); }
 
+    // The numbers that the file may hold: the row's own range, or else that of the slider that shows the value, for a
+    // hand-edited file must not set what the page could not.
+    int lowest() const { return has_own_range() || shown.as != setting_control::slider ? least : shown.least; }
+    int highest() const { return has_own_range() || shown.as != setting_control::slider ? beyond - 1 : shown.most; }
+
     bool is_text() const { return kind == type::text; }
     const std::wstring& shown_text(const Values& values) const {
         return *static_cast<const std::wstring*>(field(const_cast<Values&>(values)));
@@ -376,6 +388,8 @@ struct setting_row {
     }
 
 private:
+    bool has_own_range() const { return least != INT_MIN || beyond != INT_MAX; }
+
     constexpr setting_row shown_in(const shown_control& control) const {
         setting_row row = *this;
         row.shown = control;
@@ -427,8 +441,8 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
             const int fallback = row.keeps_default ? before : row.number;
             int number = section.read_int(key, fallback);
             if (row.clamps)
-                number = std::clamp(number, row.least, row.beyond - 1);
-            else if (number < row.least || number >= row.beyond)
+                number = std::clamp(number, row.lowest(), row.highest());
+            else if (number < row.lowest() || number > row.highest())
                 number = row.out_of_range == INT_MIN ? fallback : row.out_of_range;
             if (row.store_number)
                 row.store_number(field, number);
@@ -438,7 +452,10 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
         }
         case type::real: {
             double& real = *static_cast<double*>(field);
-            real = section.read_float(key, row.keeps_default ? real : row.real);
+            const double fallback = row.keeps_default ? real : row.real;
+            const double read = section.read_float(key, fallback);
+            // The comparison also turns away "nan" and "inf", which the runtime reads as numbers.
+            real = read >= row.lowest() && read <= row.highest() ? read : fallback;
             break;
         }
         case type::flag: {

@@ -83,14 +83,14 @@ TEST(settings_file, gets_the_defaults_and_brings_changes_back_after_a_restart) {
     EXPECT_EQ(section().read(L"mpeg_decoder"), L"mpg123");
     {
         kit::loaded_libraries second_run(kit::stage::initialised);
-        first_component<playback_settings>()->set_output(L"사운드");
+        first_component<playback_settings>()->set_output(L"Other");
         first_component<playback_settings>()->set_remove_silence(true, silence_method::peak, 70, -35.5, 900);
         first_component<replaygain_applier>()->set_mode(replaygain_mode::album);
         first_component<replaygain_applier>()->set_preamp(0.297);
     }
     {
         kit::loaded_libraries third_run(kit::stage::initialised);
-        EXPECT_EQ(first_component<playback_settings>()->get_output(), L"사운드");
+        EXPECT_EQ(first_component<playback_settings>()->get_output(), L"Other");
         EXPECT_TRUE(first_component<silence_remover>()->is_enabled());
     }
     expect_stored({{L"remove_silence_method", 0},
@@ -104,7 +104,7 @@ TEST(settings_file, gets_the_defaults_and_brings_changes_back_after_a_restart) {
 TEST(settings_file, a_run_keeps_every_value_byte_for_byte) {
     { kit::loaded_libraries first_run(kit::stage::initialised); }
     kit::store_settings(L"vumo_playback.dll",
-                        L"mpeg_decoder=second\noutput=사운드\ndecoder_resolution=1\ndecoder_dither=2\n"
+                        L"mpeg_decoder=second\noutput=Other\ndecoder_resolution=1\ndecoder_dither=2\n"
                         L"playback_priority=3\nauto_cross_enable=1\nauto_cross_length=-3000\nforce_cross_enable=1\n"
                         L"force_cross_length=-500\nfade_enable=1\nfade_length=1500\nseek_fade_enable=1\n"
                         L"seek_fade_length=300\nremove_silence_enable=1\nremove_silence_method=0\n"

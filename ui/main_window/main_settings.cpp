@@ -19,6 +19,10 @@ using H = headphone_settings;
 constexpr flag_words yes_unless_no{L"yes", L"no", true};
 constexpr headphone_settings fresh_headphone;
 
+// The player comes with one skin, and no other can be installed: a name that the file holds for another is not carried
+// through.
+constexpr const wchar_t* installed_skin = L"기본";
+
 // "main" or "mini", then the left, top and small-mode width; both corners 0 stand for the template's place.
 constexpr flag_words small_mode_words{L"mini", L"main", true};
 
@@ -79,7 +83,7 @@ constexpr app_row app_rows[] = {
     app_row::at<&M::last_song>(L"lastsong").only_written(),
     app_row::at<&M::time_remaining>(L"time_remain", false).in_words(yes_unless_no),
     app_row::at<&M::shell_command>(L"shell_command", 0),
-    app_row::at<&M::skin_name>(L"skin", L"기본"),
+    app_row::at<&M::skin_name>(L"skin", installed_skin),
 };
 
 constexpr headphone_row headphone_rows[] = {
@@ -105,6 +109,7 @@ main_settings main_settings::load() {
     main_settings loaded;
     load_settings(app_section(), app_rows, loaded);
     loaded.volume = std::clamp(loaded.volume, 0, full_volume);
+    loaded.skin_name = installed_skin;
     const playlist_place list = playlist_place::load();
     loaded.playlist_shown = list.shown;
     loaded.playlist_rect = list.frame;

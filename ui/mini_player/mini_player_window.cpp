@@ -30,9 +30,9 @@ struct mini_settings {
     window_place place;
 };
 
-// A text that is no number is silence.
+// A text that is no number is silence; a number beyond the slider's ends is at the nearest.
 void read_volume(std::wstring_view text, mini_settings& values) {
-    values.volume = parse_int(text).value_or(0);
+    values.volume = std::clamp(parse_int(text).value_or(0), 0, int(play_manager::full_volume));
 }
 
 std::wstring volume_text(const mini_settings& values) {
@@ -46,6 +46,10 @@ void read_state(std::wstring_view text, mini_settings& values) {
     const std::vector<std::wstring_view> fields = split(text, L',');
     values.cast_linked = fields.size() > link_field && equal_ignoring_case(fields[link_field], L"cast");
     values.place = place_in_fields(text, place_field);
+    // A size larger than the screens is not one that the window had: it takes its first size.
+    if (values.place.width > GetSystemMetrics(SM_CXVIRTUALSCREEN) ||
+        values.place.height > GetSystemMetrics(SM_CYVIRTUALSCREEN))
+        values.place.width = values.place.height = 0;
 }
 
 std::wstring state_text(const mini_settings& values) {

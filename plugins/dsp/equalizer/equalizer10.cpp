@@ -15,8 +15,11 @@ struct stored_equalizer {
     equalizer_values values{};
 };
 
+// As far as the main window's sliders go.
+constexpr band_reach slider_reach{.preamp = 12, .band = 25};
+
 void read_values(std::wstring_view text, stored_equalizer& stored) {
-    const band_values values = parse_band_values(text, equalizer_value_count);
+    const band_values values = parse_band_values(text, equalizer_value_count, slider_reach);
     std::copy_n(values.begin(), stored.values.size(), stored.values.begin());
 }
 

@@ -59,7 +59,7 @@ void store_band_count(int count) {
 band_values stored_band_values(int count) {
     stored_bands stored{count};
     load_settings(own_config_section(), values_rows, stored);
-    return parse_band_values(stored.values, count + 1);
+    return parse_band_values(stored.values, count + 1, slider_reach);
 }
 
 void store_band_values(const band_values& values) {

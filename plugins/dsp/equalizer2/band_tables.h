@@ -1,9 +1,12 @@
 // The bands of the three sizes of the equalizer, from the lowest to the highest.
 #pragma once
 
+#include "shared/equalizer/band_values.h"
 #include "shared/equalizer/filter_bank.h"
 
 inline constexpr int most_bands = 61;
+// The decibels at either end of a slider: the preamplifier's, then every band's.
+inline constexpr band_reach slider_reach{.preamp = 12, .band = 20};
 
 struct labelled_band {
     const wchar_t* label;

@@ -34,7 +34,7 @@ RECT label_place(const RECT& slider) {
 
 // The decibels at a slider's top end, which is its position 0.
 int reach_of(int number) {
-    return number == 0 ? 12 : 20;
+    return number == 0 ? slider_reach.preamp : slider_reach.band;
 }
 
 HWND create_static(HWND parent, int id, DWORD style, const RECT& place) {

@@ -3,9 +3,11 @@
 #include <array>
 #include <atomic>
 #include <future>
+#include <optional>
 
 #include "common/core/config_section.h"
 #include "common/core/config_var.h"
+#include "common/core/ini_text.h"
 #include "common/core/settings_table.h"
 #include "common/core/text.h"
 #include "tests/common/core/captured_child.h"
@@ -73,6 +75,50 @@ TEST(config_var, reads_files_as_editors_save_them) {
         config_var().write_int(L"app", L"other", 1);
         EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"한");
     }
+}
+
+// The index that makes a read cheap must find what a look along the lines would: the first section of a name, and in
+// it the first key, whatever the blanks, the case or the line breaks.
+TEST(ini_text, finds_the_first_of_each_name_and_edits_it_in_place) {
+    const std::string bytes = "key=before any section\r\n[App]\r\n Name = first \r\nname=second\r\n;hidden=1\r\n"
+                              "  ;also=1\r\nempty=\r\n[other]\r\nx=1\r\n[ app ]\r\nlate=ignored\r\n[open\r\ny=2\r\n"
+                              "[cr]\rlone=3\rnext=4\n[]\r\nblank=5";
+    const ini_text text(bytes);
+    const struct {
+        const char* section;
+        const char* key;
+        std::optional<std::string_view> value;
+    } cases[] = {
+        {"app", "key", std::nullopt},
+        {"app", "name", "first"},
+        {"APP ", " NAME", "first"},
+        {"app", "hidden", std::nullopt},
+        {"app", ";hidden", std::nullopt},
+        {"app", "also", std::nullopt},
+        {"app", "empty", ""},
+        {"app", "late", std::nullopt},
+        {"other", "x", "1"},
+        {"other", "name", std::nullopt},
+        {"open", "y", "2"},
+        {"cr", "lone", "3"},
+        {"cr", "next", "4"},
+        {"", "blank", "5"},
+        {"missing", "x", std::nullopt},
+    };
+    for (const auto& [section, key, value] : cases)
+        EXPECT_EQ(text.get(section, key), value) << section << '/' << key;
+
+    ini_text edited(bytes);
+    edited.set("APP", "name", "z");
+    edited.set("app", "new", "v");
+    edited.set("cr", "lone", "31");
+    edited.set("fresh", "k", "a\nb");
+    EXPECT_EQ(edited.bytes(),
+              "key=before any section\r\n[App]\r\n Name =z\r\nname=second\r\n;hidden=1\r\n"
+              "  ;also=1\r\nempty=\r\nnew=v\r\n[other]\r\nx=1\r\n[ app ]\r\nlate=ignored\r\n[open\r\ny=2\r\n"
+              "[cr]\rlone=31\rnext=4\n[]\r\nblank=5\r\n[fresh]\r\nk=a b\r\n");
+    EXPECT_EQ(edited.get("app", "new"), "v");
+    EXPECT_EQ(edited.get("fresh", "k"), "a b");
 }
 
 namespace {
@@ -243,6 +289,42 @@ TEST(settings_table, brings_numbers_into_range_or_to_the_default_and_writes_one_
     EXPECT_EQ(own.read(L"shared"), L"1");
     EXPECT_EQ(own.read(L"first"), L"");
     EXPECT_EQ(own.read(L"second"), L"3");
+}
+
+namespace {
+
+struct slid_values {
+    int ms = 200;
+    double db = -40;
+};
+
+using slid_row = setting_row<slid_values>;
+
+constexpr slid_row slid_rows[] = {
+    slid_row::at<&slid_values::ms>(L"ms", settings_rows::as_before).on_slider(1, 2, 100, 500, L"%d"),
+    slid_row::at<&slid_values::db>(L"db", -40.0).on_slider(1, 3, -100, -20, L"%d dB"),
+};
+
+} // namespace
+
+// A hand-edited file may hold what no control could set: the slider's ends bound what is read.
+TEST(settings_table, reads_a_value_beyond_its_slider_as_the_default) {
+    const struct {
+        const wchar_t* ms;
+        const wchar_t* db;
+        int read_ms;
+        double read_db;
+    } cases[] = {{L"-5", L"nan", 200, -40},  {L"100", L"-100", 100, -100},       {L"500", L"-20.5", 500, -20.5},
+                 {L"501", L"-10", 200, -40}, {L"-2147483648", L"inf", 200, -40}, {L"99999", L"-1e300", 200, -40}};
+    const config_section own = own_config_section();
+    for (const auto& [ms, db, read_ms, read_db] : cases) {
+        own.write(L"ms", ms);
+        own.write(L"db", db);
+        slid_values values;
+        load_settings(own, slid_rows, values);
+        EXPECT_EQ(values.ms, read_ms) << to_utf8(ms);
+        EXPECT_EQ(values.db, read_db) << to_utf8(db);
+    }
 }
 
 namespace {

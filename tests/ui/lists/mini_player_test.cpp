@@ -181,6 +181,19 @@ TEST(mini_player, a_repeating_list_of_missing_files_stops_after_one_pass) {
     EXPECT_SOON(mini_list.player().get_current(), std::nullopt);
 }
 
+TEST(mini_player, a_hand_edited_place_and_volume_come_back_within_the_screen_and_the_slider) {
+    const config_section settings(L"app");
+    settings.write(L"mini_player", L"off,main,none,99999,99999,99999,99999");
+    settings.write(L"mini_volume", L"70000");
+    running_program program;
+    open_mini_player();
+    const RECT place = screen_rect_of(mini_list.window());
+    EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= GetSystemMetrics(SM_CXSCREEN) &&
+                place.bottom <= GetSystemMetrics(SM_CYSCREEN) && width_of(place) * 2 < GetSystemMetrics(SM_CXSCREEN))
+        << place.left << ',' << place.top << ',' << place.right << ',' << place.bottom;
+    EXPECT_EQ(mini_list.player().get_volume(), 1000u);
+}
+
 TEST(mini_player, comes_back_as_it_was_and_does_nothing_while_closed) {
     const config_section settings(L"app");
     settings.write(L"mini_player", L"off,main,none,9000,200,400,230");

@@ -23,7 +23,7 @@ TEST(main_settings, are_written_back_as_they_were_read) {
                                  "playmode=4",
                                  "time_remain=yes",
                                  "shell_command=7",
-                                 "skin=other",
+                                 "skin=기본",
                                  "[headphone]",
                                  "apply=on",
                                  "sl=-30,12",
@@ -54,7 +54,7 @@ TEST(main_settings, a_load_and_a_save_keep_the_file_byte_for_byte) {
                              "lastsong=C:\\음악\\곡.mp3\r\n"
                              "time_remain=yes\r\n"
                              "shell_command=7\r\n"
-                             "skin=다른 모양\r\n"
+                             "skin=기본\r\n"
                              "[headphone]\r\n"
                              "apply=on\r\n"
                              "left=-1,2\r\n"
