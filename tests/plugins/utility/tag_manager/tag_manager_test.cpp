@@ -9,11 +9,13 @@
 #include "contracts/playlist.h"
 #include "plugins/utility/vumo_manager_tag/resource.h"
 #include "tests/kit/actions.h"
+#include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/recorder.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/kit/tools.h"
@@ -22,6 +24,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -46,6 +49,20 @@ std::map<std::string, std::string> tags_of(const std::wstring& file) {
         if (const std::size_t equals = line.find('='); equals != std::string_view::npos)
             found[std::string(line.substr(0, equals))] = line.substr(equals + 1);
     return found;
+}
+
+// The steps of a climbing tone in the order heard, one for each tenth of a second in which a step sounds: a track that
+// is heard once from its start climbs and never falls back.
+std::vector<double> steps_heard(const kit::sound& heard, const std::vector<double>& steps) {
+    std::vector<double> order;
+    for (std::size_t at = 0; at + 4410 <= heard.frames(); at += 4410) {
+        const kit::sound tenth = heard.slice(at, 4410);
+        const double step =
+            *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(tenth, hertz); });
+        if (kit::amplitude_at(tenth, step) > 0.05)
+            order.push_back(step);
+    }
+    return order;
 }
 
 class tag_manager_window : public testing::Test {
@@ -487,3 +504,52 @@ TEST(tag_manager_actions, keep_their_order) {
 }
 
 } // namespace
+
+// Each run writes into the file that is sounding: the player goes on reading it, neither from its start again nor
+// after a gap, and its row shows what was written.
+TEST_F(tag_manager_window, a_run_over_the_playing_file_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.5);
+    const std::string audio = kit::read_file(kit::fixtures::encoded(L"mp3", climbing));
+    const auto loudest = [&](const kit::sound& heard) {
+        return *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(heard, hertz); });
+    };
+    const struct {
+        const char* name;
+        int mode;
+        std::wstring artist; // as the row shows it afterwards
+    } runs[] = {
+        {"태그 편집", mode_fields, L"종달새"},
+        {"패턴", mode_pattern, L"2"},
+        {"태그 삭제", mode_removal, L""},
+    };
+    auto& player = *core::get_player(true);
+    for (const auto& [name, mode, artist] : runs) {
+        SCOPED_TRACE(name);
+        kit::write_file(files[2], audio);
+        set_frame(files[2], "TPE1", L"옛 가수");
+        list().clear();
+        list().add(files[2].c_str());
+        kit::recorder speakers;
+        player.play(*list().entry_at(0));
+        ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 500; }));
+
+        const HWND window = open();
+        choose_mode(window, mode);
+        type(window, artist_box, L"종달새");
+        SendDlgItemMessageW(window, pattern_box, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(L"%artist% - %title%"));
+        run(window);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+
+        ASSERT_TRUE(kit::wait_until([&] { return !player.is_playing(); }, 20'000));
+        const kit::sound heard = kit::trim_silence(speakers.stop());
+        const std::vector<double> order = steps_heard(heard, steps);
+        EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
+        EXPECT_EQ(order.back(), 1300);
+        EXPECT_LT(kit::longest_silence(heard), 441u);
+        EXPECT_EQ(list().entry_at(0)->artist, artist);
+    }
+}
