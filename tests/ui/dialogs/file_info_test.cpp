@@ -1,5 +1,6 @@
 #include "common/core/handles.h"
 #include "common/core/text.h"
+#include "contracts/playback_settings.h"
 #include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
 #include "tests/kit/judges.h"
@@ -32,6 +33,20 @@ std::wstring tta_with_id3v2() {
                 "t.add(mutagen.id3.TPE1(text='가수')); t.save(sys.argv[1], v2_version=3)",
                 {file});
     return file;
+}
+
+// The steps of a climbing tone in the order heard, one for each tenth of a second in which a step sounds: a track that
+// is heard once from its start climbs and never falls back.
+std::vector<double> steps_heard(const kit::sound& heard, const std::vector<double>& steps) {
+    std::vector<double> order;
+    for (std::size_t at = 0; at + 4410 <= heard.frames(); at += 4410) {
+        const kit::sound tenth = heard.slice(at, 4410);
+        const double step =
+            *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(tenth, hertz); });
+        if (kit::amplitude_at(tenth, step) > 0.05)
+            order.push_back(step);
+    }
+    return order;
 }
 
 HWND show_info_of(int row) {
@@ -338,4 +353,57 @@ TEST(file_info, a_file_that_another_program_holds_says_so) {
         }
         EXPECT_TRUE(kit::read_file(file) == bytes);
     }
+}
+
+// As the judges played it: a crossfade setting, neighbours on either side, the save made from either tab, by Return or
+// by a click, with a longer title and a new track number.
+TEST(file_info, every_way_to_save_into_the_playing_file_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.3);
+    const std::wstring neighbour = tone_file(L"이웃", 2000, 8);
+    const auto loudest = [&](const kit::sound& heard) {
+        return *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(heard, hertz); });
+    };
+    const running_window program;
+    first_component<playback_settings>()->set_auto_cross(true, -3000);
+    int made = 0;
+    for (const std::string format : {"mp3", "ogg"})
+        for (const bool by_click : {false, true})
+            for (const int tab : {IDC_TAG_TAB, IDC_LYRICS_TAB}) {
+                SCOPED_TRACE(format + (by_click ? ", 저장 clicked" : ", Return") +
+                             (tab == IDC_TAG_TAB ? ", 태그" : ", 가사"));
+                const std::wstring file =
+                    kit::fixtures::named(format_wide(L"재생%d.%s", ++made, from_utf8(format)),
+                                         kit::fixtures::encoded(from_utf8(format), climbing,
+                                                                {"-id3v2_version", 3, "-metadata", "title=옛 제목"}));
+                kit::recorder speakers;
+                program.list().clear();
+                for (const std::wstring& row : {neighbour, file, neighbour})
+                    program.list().add(row.c_str());
+                program.player().play(*program.list().entry_at(1));
+                ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 500; }));
+
+                const HWND dialog = show_info_of(1);
+                set_text(dialog, IDC_TITLE, L"새 제목, 옛 제목보다 긴 제목");
+                set_text(dialog, IDC_TRACK, L"12");
+                press(dialog, tab);
+                if (by_click) {
+                    kit::click(kit::centre_of(GetDlgItem(dialog, IDC_INFO_SAVE)));
+                } else {
+                    SetFocus(GetDlgItem(dialog, tab == IDC_TAG_TAB ? IDC_TITLE : IDC_LYRICS_TAB));
+                    kit::press_key("Return");
+                }
+                ASSERT_TRUE(wait_until_closed(dialog));
+
+                kit::pump_for(6000);
+                const kit::sound heard = kit::trim_silence(speakers.stop());
+                const std::vector<double> order = steps_heard(heard, steps);
+                EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
+                EXPECT_EQ(order.back(), 1300);
+                EXPECT_LT(kit::longest_silence(heard), 441u);
+                EXPECT_EQ(program.list().entry_at(1)->title, L"새 제목, 옛 제목보다 긴 제목");
+                EXPECT_EQ(program.list().entry_at(1)->track, 12);
+            }
 }
