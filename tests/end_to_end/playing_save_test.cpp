@@ -1,4 +1,4 @@
-// A tag saved into the file that is sounding, in the installed player, by keys and clicks as a user gives them.
+// A tag saved into the file that is sounding, in the installed player, by the keys and clicks that a user gives.
 #include "common/core/text.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/process.h"
@@ -23,50 +23,45 @@ double loudest(const kit::sound& heard) {
     return *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(heard, hertz); });
 }
 
-// The steps in the order heard, one for each tenth of a second in which a step sounds: a track heard once from its
-// start climbs and never falls back.
-std::vector<double> steps_heard(const kit::sound& heard) {
-    std::vector<double> order;
-    for (std::size_t at = 0; at + 4410 <= heard.frames(); at += 4410)
-        if (const kit::sound tenth = heard.slice(at, 4410); kit::amplitude_at(tenth, loudest(tenth)) > 0.05)
-            order.push_back(loudest(tenth));
-    return order;
-}
-
 } // namespace
 
-TEST(playing_save, a_title_saved_by_keys_in_the_player_leaves_the_song_going_on) {
+TEST(playing_save, a_title_saved_in_the_player_leaves_the_song_going_on) {
     kit::store_settings(L"vumo_playback.dll", L"auto_cross_enable=1\nauto_cross_length=-3000");
     const std::wstring neighbour = tone_file(L"이웃", 2000, 8);
-    for (const char* format : {"mp3", "ogg"}) {
-        SCOPED_TRACE(format);
-        const std::wstring file = kit::fixtures::named(
-            format_wide(L"재생.%s", from_utf8(format)),
-            kit::fixtures::encoded(from_utf8(format), climbing(), {"-id3v2_version", 3, "-metadata", "title=옛 제목"}));
-        kit::recorder speakers;
-        kit::process player = kit::start_player({file, neighbour});
-        kit::wait_for_window(main_class);
-        const HWND list = kit::wait_for_window(L"재생 목록");
-        ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 500; }));
+    for (const std::string format : {"mp3", "ogg"})
+        for (const bool by_click : {false, true}) {
+            SCOPED_TRACE(format + (by_click ? ", 저장 clicked" : ", Return"));
+            const std::wstring file =
+                kit::fixtures::named(format_wide(L"재생%d.%s", by_click, from_utf8(format)),
+                                     kit::fixtures::encoded(from_utf8(format), climbing(),
+                                                            {"-id3v2_version", 3, "-metadata", "title=옛 제목"}));
+            kit::recorder speakers;
+            kit::process player = kit::start_player({file, neighbour});
+            kit::wait_for_window(main_class);
+            const HWND list = kit::wait_for_window(L"재생 목록");
+            ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 500; }));
 
-        kit::activate(list);
-        kit::press_key("alt+3");
-        const HWND dialog = kit::wait_for_window(L"파일 정보");
-        kit::click(kit::point_in(GetDlgItem(dialog, IDC_TAG_TAB), 6, 8));
-        kit::click(kit::centre_of(GetDlgItem(dialog, IDC_TITLE)));
-        kit::press_key("ctrl+a");
-        kit::type_text("New title");
-        kit::press_key("Return");
-        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(dialog); }));
-        kit::pump_for(6000);
+            kit::activate(list);
+            kit::press_key("alt+3");
+            const HWND dialog = kit::wait_for_window(L"파일 정보");
+            kit::click(kit::point_in(GetDlgItem(dialog, IDC_TAG_TAB), 6, 8));
+            kit::click(kit::centre_of(GetDlgItem(dialog, IDC_TITLE)));
+            kit::press_key("ctrl+a");
+            kit::type_text("New title");
+            if (by_click)
+                kit::click(kit::centre_of(GetDlgItem(dialog, IDC_INFO_SAVE)));
+            else
+                kit::press_key("Return");
+            ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(dialog); }));
+            kit::pump_for(6000);
 
-        const kit::sound heard = kit::trim_silence(speakers.stop());
-        const std::vector<double> order = steps_heard(heard);
-        EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
-        EXPECT_EQ(order.back(), 1300);
-        EXPECT_LT(kit::longest_silence(heard), 441u);
-        EXPECT_THAT(kit::mutagen::fields(file),
-                    testing::Contains(testing::Pair(testing::AnyOf("TIT2", "TITLE"), "New title")));
-        player.kill();
-    }
+            const kit::sound heard = kit::trim_silence(speakers.stop());
+            const std::vector<double> order = kit::tones_heard(heard, steps);
+            EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
+            EXPECT_EQ(order.back(), 1300);
+            EXPECT_LT(kit::longest_silence(heard), 441u);
+            EXPECT_THAT(kit::mutagen::fields(file),
+                        testing::Contains(testing::Pair(testing::AnyOf("TIT2", "TITLE"), "New title")));
+            player.kill();
+        }
 }

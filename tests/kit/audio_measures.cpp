@@ -99,6 +99,21 @@ double amplitude_at(const sound& source, double hertz) {
     return std::abs(sum);
 }
 
+std::vector<double> tones_heard(const sound& recording, const std::vector<double>& tones) {
+    const size_t tenth = static_cast<size_t>(recording.rate / 10);
+    std::vector<double> heard;
+    for (size_t at = 0; at + tenth <= recording.frames(); at += tenth) {
+        const sound part = recording.slice(at, tenth);
+        std::vector<double> levels;
+        for (double hertz : tones)
+            levels.push_back(amplitude_at(part, hertz));
+        const auto loudest = std::ranges::max_element(levels);
+        if (loudest != levels.end() && *loudest > 0.05)
+            heard.push_back(tones[static_cast<size_t>(loudest - levels.begin())]);
+    }
+    return heard;
+}
+
 double dominant_frequency(const sound& source) {
     std::vector<double> samples = windowed(source);
     spectrum bins(std::bit_ceil(samples.size() + 8));

@@ -409,10 +409,7 @@ TEST(replaygain_scanner, a_scan_of_the_playing_file_goes_on_playing_it) {
 
     ASSERT_TRUE(kit::wait_until([&] { return !player.is_playing(); }, 20'000));
     const kit::sound heard = kit::trim_silence(speakers.stop());
-    std::vector<double> order;
-    for (std::size_t at = 0; at + 4410 <= heard.frames(); at += 4410)
-        if (const kit::sound tenth = heard.slice(at, 4410); kit::amplitude_at(tenth, loudest(tenth)) > 0.05)
-            order.push_back(loudest(tenth));
+    const std::vector<double> order = kit::tones_heard(heard, steps);
     EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
     EXPECT_EQ(order.back(), 1300);
     EXPECT_LT(kit::longest_silence(heard), 441u);

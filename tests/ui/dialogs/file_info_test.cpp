@@ -35,20 +35,6 @@ std::wstring tta_with_id3v2() {
     return file;
 }
 
-// The steps of a climbing tone in the order heard, one for each tenth of a second in which a step sounds: a track that
-// is heard once from its start climbs and never falls back.
-std::vector<double> steps_heard(const kit::sound& heard, const std::vector<double>& steps) {
-    std::vector<double> order;
-    for (std::size_t at = 0; at + 4410 <= heard.frames(); at += 4410) {
-        const kit::sound tenth = heard.slice(at, 4410);
-        const double step =
-            *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(tenth, hertz); });
-        if (kit::amplitude_at(tenth, step) > 0.05)
-            order.push_back(step);
-    }
-    return order;
-}
-
 HWND show_info_of(int row) {
     const auto view = find_component<view_source>([](view_source& candidate) { return candidate.is_main_list(); });
     for (int each = 0; each < view->get_count(); ++each)
@@ -399,7 +385,7 @@ TEST(file_info, every_way_to_save_into_the_playing_file_goes_on_playing_it) {
 
                 kit::pump_for(6000);
                 const kit::sound heard = kit::trim_silence(speakers.stop());
-                const std::vector<double> order = steps_heard(heard, steps);
+                const std::vector<double> order = kit::tones_heard(heard, steps);
                 EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
                 EXPECT_EQ(order.back(), 1300);
                 EXPECT_LT(kit::longest_silence(heard), 441u);

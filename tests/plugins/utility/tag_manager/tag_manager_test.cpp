@@ -51,20 +51,6 @@ std::map<std::string, std::string> tags_of(const std::wstring& file) {
     return found;
 }
 
-// The steps of a climbing tone in the order heard, one for each tenth of a second in which a step sounds: a track that
-// is heard once from its start climbs and never falls back.
-std::vector<double> steps_heard(const kit::sound& heard, const std::vector<double>& steps) {
-    std::vector<double> order;
-    for (std::size_t at = 0; at + 4410 <= heard.frames(); at += 4410) {
-        const kit::sound tenth = heard.slice(at, 4410);
-        const double step =
-            *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(tenth, hertz); });
-        if (kit::amplitude_at(tenth, step) > 0.05)
-            order.push_back(step);
-    }
-    return order;
-}
-
 class tag_manager_window : public testing::Test {
 protected:
     tag_manager_window() {
@@ -546,7 +532,7 @@ TEST_F(tag_manager_window, a_run_over_the_playing_file_goes_on_playing_it) {
 
         ASSERT_TRUE(kit::wait_until([&] { return !player.is_playing(); }, 20'000));
         const kit::sound heard = kit::trim_silence(speakers.stop());
-        const std::vector<double> order = steps_heard(heard, steps);
+        const std::vector<double> order = kit::tones_heard(heard, steps);
         EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
         EXPECT_EQ(order.back(), 1300);
         EXPECT_LT(kit::longest_silence(heard), 441u);
