@@ -393,3 +393,35 @@ TEST(file_info, every_way_to_save_into_the_playing_file_goes_on_playing_it) {
                 EXPECT_EQ(program.list().entry_at(1)->track, 12);
             }
 }
+
+// A cue sheet's track keeps its tag in the sheet, which the save writes anew while the track's audio file plays on.
+TEST(file_info, a_save_into_the_playing_track_of_a_cue_sheet_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.3);
+    kit::fixtures::named(L"공연.wav", kit::fixtures::wav(climbing));
+    const std::wstring sheet = kit::temp_file(L"공연.cue", "FILE \"공연.wav\" WAVE\n"
+                                                           "TRACK 01 AUDIO\nTITLE \"Overture\"\nINDEX 01 00:00:00\n"
+                                                           "TRACK 02 AUDIO\nTITLE \"Finale\"\nINDEX 01 00:06:00\n");
+    const running_window program;
+    program.list().add(sheet.c_str());
+    ASSERT_TRUE(kit::wait_until([&] { return program.list().count() == 2; }));
+    kit::recorder speakers;
+    program.player().play(*program.list().entry_at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return kit::amplitude_at(speakers.next(0.2), 500) > 0.1; }));
+
+    const HWND dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"서곡");
+    press(dialog, IDOK);
+    ASSERT_TRUE(wait_until_closed(dialog));
+    ASSERT_TRUE(kit::wait_until([&] { return !program.player().is_playing(); }, 20'000));
+
+    const kit::sound heard = kit::trim_silence(speakers.stop());
+    const std::vector<double> order = kit::tones_heard(heard, steps);
+    EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
+    EXPECT_EQ(order.back(), 1300);
+    EXPECT_LT(kit::longest_silence(heard), 441u);
+    EXPECT_THAT(kit::read_file(sheet), HasSubstr("서곡"));
+    EXPECT_EQ(program.list().entry_at(0)->title, L"서곡");
+}
