@@ -55,11 +55,7 @@ TEST(playing_save, a_title_saved_in_the_player_leaves_the_song_going_on) {
             ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(dialog); }));
             kit::pump_for(6000);
 
-            const kit::sound heard = kit::trim_silence(speakers.stop());
-            const std::vector<double> order = kit::tones_heard(heard, steps);
-            EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
-            EXPECT_EQ(order.back(), 1300);
-            EXPECT_LT(kit::longest_silence(heard), 441u);
+            EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
             EXPECT_THAT(kit::mutagen::fields(file),
                         testing::Contains(testing::Pair(testing::AnyOf("TIT2", "TITLE"), "New title")));
             player.kill();

@@ -114,6 +114,22 @@ std::vector<double> tones_heard(const sound& recording, const std::vector<double
     return heard;
 }
 
+std::string flaws_in_rising_tones(const sound& recording, const std::vector<double>& tones) {
+    const sound heard = trim_silence(recording);
+    const std::vector<double> order = tones_heard(heard, tones);
+    std::vector<std::string> flaws;
+    if (!std::ranges::is_sorted(order))
+        flaws.push_back("started again");
+    if (order.empty() || tones.empty() || order.back() != tones.back())
+        flaws.push_back("the last tone is not heard");
+    if (const size_t gap = longest_silence(heard); gap >= static_cast<size_t>(heard.rate / 100))
+        flaws.push_back("a gap of " + std::to_string(gap * 1000 / static_cast<size_t>(heard.rate)) + " ms");
+    std::string joined;
+    for (const std::string& flaw : flaws)
+        joined += (joined.empty() ? "" : "; ") + flaw;
+    return joined;
+}
+
 double dominant_frequency(const sound& source) {
     std::vector<double> samples = windowed(source);
     spectrum bins(std::bit_ceil(samples.size() + 8));

@@ -49,6 +49,11 @@ TEST(kit_audio, tones_are_heard_in_the_order_played) {
     EXPECT_EQ(kit::tones_heard(once, steps), (std::vector<double>{300, 300, 300, 500, 500}));
     EXPECT_EQ(kit::tones_heard(once + kit::silence(0.1) + kit::tone(300, 0.1), steps),
               (std::vector<double>{300, 300, 300, 500, 500, 300}));
+    EXPECT_EQ(kit::flaws_in_rising_tones(once, steps), "");
+    EXPECT_EQ(kit::flaws_in_rising_tones(once + kit::tone(300, 0.2), steps),
+              "started again; the last tone is not heard");
+    EXPECT_EQ(kit::flaws_in_rising_tones(kit::tone(300, 0.1) + kit::silence(0.05) + kit::tone(500, 0.1), steps),
+              "a gap of 50 ms");
 }
 
 TEST(kit_audio, hearing_places_a_track_and_finds_its_unchanged_frames) {

@@ -384,11 +384,7 @@ TEST(file_info, every_way_to_save_into_the_playing_file_goes_on_playing_it) {
                 ASSERT_TRUE(wait_until_closed(dialog));
 
                 kit::pump_for(6000);
-                const kit::sound heard = kit::trim_silence(speakers.stop());
-                const std::vector<double> order = kit::tones_heard(heard, steps);
-                EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
-                EXPECT_EQ(order.back(), 1300);
-                EXPECT_LT(kit::longest_silence(heard), 441u);
+                EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
                 EXPECT_EQ(program.list().entry_at(1)->title, L"새 제목, 옛 제목보다 긴 제목");
                 EXPECT_EQ(program.list().entry_at(1)->track, 12);
             }
@@ -417,11 +413,7 @@ TEST(file_info, a_save_into_the_playing_track_of_a_cue_sheet_goes_on_playing_it)
     ASSERT_TRUE(wait_until_closed(dialog));
     ASSERT_TRUE(kit::wait_until([&] { return !program.player().is_playing(); }, 20'000));
 
-    const kit::sound heard = kit::trim_silence(speakers.stop());
-    const std::vector<double> order = kit::tones_heard(heard, steps);
-    EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
-    EXPECT_EQ(order.back(), 1300);
-    EXPECT_LT(kit::longest_silence(heard), 441u);
+    EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
     EXPECT_THAT(kit::read_file(sheet), HasSubstr("서곡"));
     EXPECT_EQ(program.list().entry_at(0)->title, L"서곡");
 }

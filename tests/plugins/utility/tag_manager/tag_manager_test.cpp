@@ -531,11 +531,7 @@ TEST_F(tag_manager_window, a_run_over_the_playing_file_goes_on_playing_it) {
         ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 
         ASSERT_TRUE(kit::wait_until([&] { return !player.is_playing(); }, 20'000));
-        const kit::sound heard = kit::trim_silence(speakers.stop());
-        const std::vector<double> order = kit::tones_heard(heard, steps);
-        EXPECT_TRUE(std::ranges::is_sorted(order)) << "started again";
-        EXPECT_EQ(order.back(), 1300);
-        EXPECT_LT(kit::longest_silence(heard), 441u);
+        EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
         EXPECT_EQ(list().entry_at(0)->artist, artist);
     }
 }
