@@ -70,6 +70,12 @@ double decibels(double amplitude_ratio);
 double amplitude_at(const sound& source, double hertz);
 // To within a fraction of 1 Hz, given a second of sound.
 double dominant_frequency(const sound& source);
+// Which of `tones` sounds loudest in each tenth of a second where one of them is heard, in the recording's order: a
+// track of rising tones that is heard once, from its start on, gives a rising list, and one that starts again does not.
+std::vector<double> tones_heard(const sound& recording, const std::vector<double>& tones);
+// What keeps a recording of rising `tones` from being one hearing of them, from the first to the last, with no gap of
+// 10 ms or more: "started again", "the last tone is not heard", "a gap of N ms", joined by "; ". Empty when nothing.
+std::string flaws_in_rising_tones(const sound& recording, const std::vector<double>& tones);
 
 // How far the difference lies below the reference, in dB, where the two overlap; infinite when there is none.
 double snr(const sound& reference, const sound& actual);

@@ -99,6 +99,37 @@ double amplitude_at(const sound& source, double hertz) {
     return std::abs(sum);
 }
 
+std::vector<double> tones_heard(const sound& recording, const std::vector<double>& tones) {
+    const size_t tenth = static_cast<size_t>(recording.rate / 10);
+    std::vector<double> heard;
+    for (size_t at = 0; at + tenth <= recording.frames(); at += tenth) {
+        const sound part = recording.slice(at, tenth);
+        std::vector<double> levels;
+        for (double hertz : tones)
+            levels.push_back(amplitude_at(part, hertz));
+        const auto loudest = std::ranges::max_element(levels);
+        if (loudest != levels.end() && *loudest > 0.05)
+            heard.push_back(tones[static_cast<size_t>(loudest - levels.begin())]);
+    }
+    return heard;
+}
+
+std::string flaws_in_rising_tones(const sound& recording, const std::vector<double>& tones) {
+    const sound heard = trim_silence(recording);
+    const std::vector<double> order = tones_heard(heard, tones);
+    std::vector<std::string> flaws;
+    if (!std::ranges::is_sorted(order))
+        flaws.push_back("started again");
+    if (order.empty() || tones.empty() || order.back() != tones.back())
+        flaws.push_back("the last tone is not heard");
+    if (const size_t gap = longest_silence(heard); gap >= static_cast<size_t>(heard.rate / 100))
+        flaws.push_back("a gap of " + std::to_string(gap * 1000 / static_cast<size_t>(heard.rate)) + " ms");
+    std::string joined;
+    for (const std::string& flaw : flaws)
+        joined += (joined.empty() ? "" : "; ") + flaw;
+    return joined;
+}
+
 double dominant_frequency(const sound& source) {
     std::vector<double> samples = windowed(source);
     spectrum bins(std::bit_ceil(samples.size() + 8));

@@ -43,6 +43,19 @@ TEST(kit_audio, comparing_finds_a_delay_and_a_difference) {
     EXPECT_LT(kit::aligned_snr(source, kit::sound{}), 0);
 }
 
+TEST(kit_audio, tones_are_heard_in_the_order_played) {
+    const std::vector<double> steps = {300, 500};
+    const kit::sound once = kit::silence(0.2) + kit::tone(300, 0.3) + kit::tone(500, 0.2);
+    EXPECT_EQ(kit::tones_heard(once, steps), (std::vector<double>{300, 300, 300, 500, 500}));
+    EXPECT_EQ(kit::tones_heard(once + kit::silence(0.1) + kit::tone(300, 0.1), steps),
+              (std::vector<double>{300, 300, 300, 500, 500, 300}));
+    EXPECT_EQ(kit::flaws_in_rising_tones(once, steps), "");
+    EXPECT_EQ(kit::flaws_in_rising_tones(once + kit::tone(300, 0.2), steps),
+              "started again; the last tone is not heard");
+    EXPECT_EQ(kit::flaws_in_rising_tones(kit::tone(300, 0.1) + kit::silence(0.05) + kit::tone(500, 0.1), steps),
+              "a gap of 50 ms");
+}
+
 TEST(kit_audio, hearing_places_a_track_and_finds_its_unchanged_frames) {
     const kit::sound track = kit::noise(1);
     kit::sound faded = track;

@@ -14,6 +14,7 @@
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/posted_work.h"
+#include "tests/kit/recorder.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/tools/tool_commands.h"
@@ -21,6 +22,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -376,4 +378,38 @@ TEST(replaygain_scanner, names_each_file_that_it_leaves_alone_and_why) {
     EXPECT_TRUE(kit::read_file(files[1]) == flac_before);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+// The scan writes its tag into the file that is sounding: the player goes on reading it, neither from its start again
+// nor after a gap, and the row takes the gain.
+TEST(replaygain_scanner, a_scan_of_the_playing_file_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.5);
+    const auto loudest = [&](const kit::sound& heard) {
+        return *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(heard, hertz); });
+    };
+    kit::loaded_libraries libraries(kit::stage::started);
+    play_manager& player = *core::get_player(true);
+    playlist& list = *player.get_active_playlist();
+    list.clear();
+    const std::wstring file = kit::fixtures::named(L"재생.tta", kit::fixtures::encoded(L"tta", climbing));
+    ASSERT_TRUE(list.add(file.c_str()));
+    ASSERT_TRUE(kit::wait_until([&] { return list.count() == 1 && !list.is_busy(); }));
+    kit::recorder speakers;
+    player.play(*list.entry_at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 500; }));
+
+    scanner_menu().execute(0, {list.entry_at(0)});
+    HWND window = kit::wait_for_window(L"Replaygain (확장)");
+    std::wstring report;
+    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, IDC_SCAN, 0); }, [&] { report = answer_report(); });
+    EXPECT_EQ(report, L"검사를 마쳤습니다\n\n파일 1개 가운데 1개에 Replaygain 태그를 썼습니다");
+
+    ASSERT_TRUE(kit::wait_until([&] { return !player.is_playing(); }, 20'000));
+    EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+    EXPECT_FALSE(ape_field(file, "replaygain_track_gain").empty());
+    EXPECT_NE(list.entry_at(0)->track_gain, 0);
+    SendMessageW(window, WM_CLOSE, 0, 0);
 }

@@ -1,5 +1,6 @@
 #include "common/core/handles.h"
 #include "common/core/text.h"
+#include "contracts/playback_settings.h"
 #include "contracts/stream_listener.h"
 #include "contracts/view_source.h"
 #include "tests/kit/judges.h"
@@ -338,4 +339,81 @@ TEST(file_info, a_file_that_another_program_holds_says_so) {
         }
         EXPECT_TRUE(kit::read_file(file) == bytes);
     }
+}
+
+// As the judges played it: a crossfade setting, neighbours on either side, the save made from either tab, by Return or
+// by a click, with a longer title and a new track number.
+TEST(file_info, every_way_to_save_into_the_playing_file_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.3);
+    const std::wstring neighbour = tone_file(L"이웃", 2000, 8);
+    const auto loudest = [&](const kit::sound& heard) {
+        return *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(heard, hertz); });
+    };
+    const running_window program;
+    first_component<playback_settings>()->set_auto_cross(true, -3000);
+    int made = 0;
+    for (const std::string format : {"mp3", "ogg"})
+        for (const bool by_click : {false, true})
+            for (const int tab : {IDC_TAG_TAB, IDC_LYRICS_TAB}) {
+                SCOPED_TRACE(format + (by_click ? ", 저장 clicked" : ", Return") +
+                             (tab == IDC_TAG_TAB ? ", 태그" : ", 가사"));
+                const std::wstring file =
+                    kit::fixtures::named(format_wide(L"재생%d.%s", ++made, from_utf8(format)),
+                                         kit::fixtures::encoded(from_utf8(format), climbing,
+                                                                {"-id3v2_version", 3, "-metadata", "title=옛 제목"}));
+                kit::recorder speakers;
+                program.list().clear();
+                for (const std::wstring& row : {neighbour, file, neighbour})
+                    program.list().add(row.c_str());
+                program.player().play(*program.list().entry_at(1));
+                ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 500; }));
+
+                const HWND dialog = show_info_of(1);
+                set_text(dialog, IDC_TITLE, L"새 제목, 옛 제목보다 긴 제목");
+                set_text(dialog, IDC_TRACK, L"12");
+                press(dialog, tab);
+                if (by_click) {
+                    kit::click(kit::centre_of(GetDlgItem(dialog, IDC_INFO_SAVE)));
+                } else {
+                    SetFocus(GetDlgItem(dialog, tab == IDC_TAG_TAB ? IDC_TITLE : IDC_LYRICS_TAB));
+                    kit::press_key("Return");
+                }
+                ASSERT_TRUE(wait_until_closed(dialog));
+
+                kit::pump_for(6000);
+                EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+                EXPECT_EQ(program.list().entry_at(1)->title, L"새 제목, 옛 제목보다 긴 제목");
+                EXPECT_EQ(program.list().entry_at(1)->track, 12);
+            }
+}
+
+// A cue sheet's track keeps its tag in the sheet, which the save writes anew while the track's audio file plays on.
+TEST(file_info, a_save_into_the_playing_track_of_a_cue_sheet_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.3);
+    kit::fixtures::named(L"공연.wav", kit::fixtures::wav(climbing));
+    const std::wstring sheet = kit::temp_file(L"공연.cue", "FILE \"공연.wav\" WAVE\n"
+                                                           "TRACK 01 AUDIO\nTITLE \"Overture\"\nINDEX 01 00:00:00\n"
+                                                           "TRACK 02 AUDIO\nTITLE \"Finale\"\nINDEX 01 00:06:00\n");
+    const running_window program;
+    program.list().add(sheet.c_str());
+    ASSERT_TRUE(kit::wait_until([&] { return program.list().count() == 2; }));
+    kit::recorder speakers;
+    program.player().play(*program.list().entry_at(0));
+    ASSERT_TRUE(kit::wait_until([&] { return kit::amplitude_at(speakers.next(0.2), 500) > 0.1; }));
+
+    const HWND dialog = show_info_of(0);
+    set_text(dialog, IDC_TITLE, L"서곡");
+    press(dialog, IDOK);
+    ASSERT_TRUE(wait_until_closed(dialog));
+    ASSERT_TRUE(kit::wait_until([&] { return !program.player().is_playing(); }, 20'000));
+
+    EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+    EXPECT_THAT(kit::read_file(sheet), HasSubstr("서곡"));
+    EXPECT_EQ(program.list().entry_at(0)->title, L"서곡");
 }

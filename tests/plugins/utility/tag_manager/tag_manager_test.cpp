@@ -9,11 +9,13 @@
 #include "contracts/playlist.h"
 #include "plugins/utility/vumo_manager_tag/resource.h"
 #include "tests/kit/actions.h"
+#include "tests/kit/audio.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/recorder.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/kit/tools.h"
@@ -22,6 +24,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -498,3 +501,48 @@ TEST(tag_manager_actions, keep_their_order) {
 }
 
 } // namespace
+
+// Each run writes into the file that is sounding: the player goes on reading it, neither from its start again nor
+// after a gap, and its row shows what was written.
+TEST_F(tag_manager_window, a_run_over_the_playing_file_goes_on_playing_it) {
+    const std::vector<double> steps = {300, 500, 700, 900, 1100, 1300};
+    kit::sound climbing = kit::silence(0.2);
+    for (double hertz : steps)
+        climbing = climbing + kit::tone(hertz, 1.5);
+    const std::string audio = kit::read_file(kit::fixtures::encoded(L"mp3", climbing));
+    const auto loudest = [&](const kit::sound& heard) {
+        return *std::ranges::max_element(steps, {}, [&](double hertz) { return kit::amplitude_at(heard, hertz); });
+    };
+    const struct {
+        const char* name;
+        int mode;
+        std::wstring artist; // as the row shows it afterwards
+    } runs[] = {
+        {"태그 편집", mode_fields, L"종달새"},
+        {"패턴", mode_pattern, L"2"},
+        {"태그 삭제", mode_removal, L""},
+    };
+    auto& player = *core::get_player(true);
+    for (const auto& [name, mode, artist] : runs) {
+        SCOPED_TRACE(name);
+        kit::write_file(files[2], audio);
+        set_frame(files[2], "TPE1", L"옛 가수");
+        list().clear();
+        list().add(files[2].c_str());
+        kit::recorder speakers;
+        player.play(*list().entry_at(0));
+        ASSERT_TRUE(kit::wait_until([&] { return loudest(speakers.next(0.2)) == 500; }));
+
+        const HWND window = open();
+        choose_mode(window, mode);
+        type(window, artist_box, L"종달새");
+        SendDlgItemMessageW(window, pattern_box, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(L"%artist% - %title%"));
+        run(window);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+
+        ASSERT_TRUE(kit::wait_until([&] { return !player.is_playing(); }, 20'000));
+        EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+        EXPECT_EQ(list().entry_at(0)->artist, artist);
+    }
+}
