@@ -172,7 +172,9 @@ bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive
             // Only a container of which some track is missing has something to tell.
             if (report && found.kept < found.named)
                 report->add(found);
-            if (found.kept > 0)
+            // An expander that takes the file and names nothing in it has answered for it, as a disc's track file
+            // of another disc is; one whose every track is missing leaves the file to the others.
+            if (found.kept > 0 || found.named == 0)
                 return true;
         }
         if (!read_tag(track))
