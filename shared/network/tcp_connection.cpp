@@ -17,6 +17,17 @@ namespace {
 
 constexpr DWORD wait_step_ms = 10;
 
+// The system counts the starts and ends of Winsock without a lock: made on several threads at once, as stations,
+// look-ups and tag readers make them, they lose count, and a count that falls to nought closes every socket of the
+// process, or leaves one that can no longer be closed. So it is started once, for as long as the process lasts.
+void keep_winsock_started() {
+    static const bool started = [] {
+        WSADATA version;
+        return WSAStartup(MAKEWORD(2, 2), &version) == 0;
+    }();
+    (void)started;
+}
+
 bool would_block() {
     return WSAGetLastError() == WSAEWOULDBLOCK;
 }
@@ -41,16 +52,12 @@ std::optional<sockaddr_in> look_up(const std::string& host, int port, std::chron
     job->host = host;
     job->port = std::to_string(port);
     if (!job->done || !start_keeping_library(reinterpret_cast<HMODULE>(&__ImageBase), [job] {
-            WSADATA version;
-            const bool started = WSAStartup(MAKEWORD(2, 2), &version) == 0;
             const addrinfo wanted{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
             addrinfo* found = nullptr;
             if (getaddrinfo(job->host.c_str(), job->port.c_str(), &wanted, &found) == 0 && found) {
                 job->address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
                 freeaddrinfo(found);
             }
-            if (started)
-                WSACleanup();
             SetEvent(job->done.get());
         }))
         return std::nullopt;
@@ -63,13 +70,11 @@ std::optional<sockaddr_in> look_up(const std::string& host, int port, std::chron
 } // namespace
 
 tcp_connection::tcp_connection() : socket_(INVALID_SOCKET) {
-    WSADATA version;
-    WSAStartup(MAKEWORD(2, 2), &version);
+    keep_winsock_started();
 }
 
 tcp_connection::~tcp_connection() {
     close();
-    WSACleanup();
 }
 
 bool tcp_connection::connect(const std::string& host, int port, milliseconds patience, stop_flag stop) {

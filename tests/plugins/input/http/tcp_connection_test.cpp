@@ -1,0 +1,67 @@
+#include "shared/network/tcp_connection.h"
+#include "tests/kit/server.h"
+#include "tests/kit/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts the requests that came, and the connections that are still open.
+struct counting_server {
+    counting_server()
+        : server([this](kit::connection& client) {
+              ++open;
+              if (!client.read_request().empty()) {
+                  ++requests;
+                  client.read_to_end();
+              }
+              --open;
+          }) {}
+
+    std::atomic<int> open = 0, requests = 0;
+    kit::server server;
+};
+
+} // namespace
+
+// Stations come and go on threads of their own, each with a connection: one that ends, or one that is made and never
+// used, leaves every other connection as it was. A connection that lost its socket to another's end could neither send
+// its request nor be closed.
+TEST(tcp_connection, keeps_working_while_other_threads_make_and_end_connections) {
+    counting_server kept, churned;
+    std::atomic<bool> done = false;
+    std::vector<std::thread> others;
+    for (int each = 0; each < 8; ++each)
+        others.emplace_back([&, each] {
+            for (int made = 0; !done; ++made) {
+                tcp_connection other;
+                if (each == 0 && made % 64 == 0)
+                    other.connect("127.0.0.1", churned.server.port(), 5s);
+            }
+        });
+
+    constexpr int rounds = 40;
+    int sent = 0;
+    for (int round = 0; round < rounds; ++round) {
+        tcp_connection connection;
+        ASSERT_TRUE(connection.connect("127.0.0.1", kept.server.port(), 5s)) << "round " << round;
+        std::this_thread::sleep_for(5ms);
+        sent += connection.send("GET / HTTP/1.0\r\n\r\n", 5s);
+        std::this_thread::sleep_for(5ms);
+    }
+    done = true;
+    for (std::thread& other : others)
+        other.join();
+
+    EXPECT_EQ(sent, rounds);
+    EXPECT_TRUE(kit::wait_until([&] { return kept.requests == rounds; }, 5000)) << kept.requests << " requests came";
+    EXPECT_TRUE(kit::wait_until([&] { return kept.open + churned.open == 0; }, 5000))
+        << kept.open + churned.open << " connections stay open";
+}
