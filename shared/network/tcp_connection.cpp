@@ -3,6 +3,7 @@
 #include "common/core/handles.h"
 #include "common/core/stop_signal.h"
 #include "common/core/thread.h"
+#include "shared/network/winsock.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -16,17 +17,6 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 namespace {
 
 constexpr DWORD wait_step_ms = 10;
-
-// The system counts the starts and ends of Winsock without a lock: made on several threads at once, as stations,
-// look-ups and tag readers make them, they lose count, and a count that falls to nought closes every socket of the
-// process, or leaves one that can no longer be closed. So it is started once, for as long as the process lasts.
-void keep_winsock_started() {
-    static const bool started = [] {
-        WSADATA version;
-        return WSAStartup(MAKEWORD(2, 2), &version) == 0;
-    }();
-    (void)started;
-}
 
 bool would_block() {
     return WSAGetLastError() == WSAEWOULDBLOCK;
