@@ -9,6 +9,7 @@
 #include "session/session_engine.h"
 #include "session/session_names.h"
 #include "session/session_settings.h"
+#include "shared/network/winsock.h"
 
 #include <winsock2.h>
 
@@ -79,7 +80,6 @@ bool cast_session::fail(const std::wstring& message) {
         source_close(*client_);
         client_.reset();
     }
-    network_stop();
     add_message(message);
     return false;
 }
@@ -172,8 +172,7 @@ void cast_session::start_helpers(const session_settings& s) {
     set_protocol(*titles, login.protocol);
     start_detached(
         [link = link_, titles = std::shared_ptr<source_client>(std::move(titles))] {
-            WSADATA data;
-            const bool network = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+            keep_winsock_started();
             std::unique_lock hold(link->lock);
             while (true) {
                 link->wake.wait(hold, [&] { return link->stopping || link->has_title; });
@@ -187,8 +186,6 @@ void cast_session::start_helpers(const session_settings& s) {
                 hold.lock();
             }
             hold.unlock();
-            if (network)
-                WSACleanup();
         },
         THREAD_PRIORITY_NORMAL);
     const monitor_target target{s.cast_server_type, to_ansi(s.cast_address), s.cast_port, login.protocol};
@@ -202,7 +199,6 @@ void cast_session::stop() {
     }
     if (client_) {
         source_close(*client_);
-        network_stop();
         client_.reset();
     }
     if (copy_) {

@@ -3,6 +3,7 @@
 #include "session/server_control.h"
 #include "session/session_engine.h"
 #include "session/source_client/source_client.h"
+#include "shared/network/winsock.h"
 
 #include <winsock2.h>
 
@@ -32,8 +33,7 @@ void broadcast_link::stop() {
 void run_listener_monitor(std::shared_ptr<broadcast_link> link, monitor_target target) {
     if (target.server_type == 1)
         return;
-    WSADATA data;
-    const bool network = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    keep_winsock_started();
     const bool shoutcast = target.protocol == protocol_icy;
     while (!link->stopping) {
         if (shoutcast) {
@@ -48,6 +48,4 @@ void run_listener_monitor(std::shared_ptr<broadcast_link> link, monitor_target t
         link->wake.wait_for(hold, std::chrono::milliseconds(shoutcast ? 5000 : 1000),
                             [&] { return link->stopping.load(); });
     }
-    if (network)
-        WSACleanup();
 }

@@ -5,6 +5,7 @@
 #include "common/core/settings_table.h"
 #include "session/capture/mixer_lines.h"
 #include "session/resource.h"
+#include "shared/network/winsock.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -270,8 +271,7 @@ int capture_thread_priority() {
 }
 
 std::wstring local_address() {
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+    if (!keep_winsock_started())
         return {};
     std::wstring address;
     char name[256] = {};
@@ -287,6 +287,5 @@ std::wstring local_address() {
             }
         freeaddrinfo(found);
     }
-    WSACleanup();
     return address;
 }

@@ -3,6 +3,7 @@
 #include "common/core/text.h"
 #include "session/source_client/format_sender.h"
 #include "shared/network/tcp_connection.h"
+#include "shared/network/winsock.h"
 
 #include <ws2tcpip.h>
 
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr std::size_t longest_reply = 4095;
-
-bool network_started = false;
 
 const char* const http_types[format_aac_plus + 1] = {"application/ogg", "audio/mpeg",     "audio/aac",  "audio/ac3",
                                                      "audio/mp4",       "audio/musepack", "audio/flac", "audio/aacp"};
@@ -214,18 +213,7 @@ source_client::source_client() = default;
 source_client::~source_client() = default;
 
 void network_start() {
-    if (network_started)
-        return;
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(1, 1), &data) == 0)
-        network_started = true;
-}
-
-void network_stop() {
-    if (!network_started)
-        return;
-    WSACleanup();
-    network_started = false;
+    keep_winsock_started();
 }
 
 std::unique_ptr<source_client> create_source_client() {

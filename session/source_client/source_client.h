@@ -93,7 +93,6 @@ inline constexpr int source_io_timeout_ms = 10000;
 inline constexpr int source_login_timeout_ms = 10000;
 
 void network_start();
-void network_stop();
 
 std::unique_ptr<source_client> create_source_client();
 

@@ -3,6 +3,7 @@
 #include "common/core/handles.h"
 #include "common/core/stop_signal.h"
 #include "common/core/thread.h"
+#include "shared/network/winsock.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -41,16 +42,12 @@ std::optional<sockaddr_in> look_up(const std::string& host, int port, std::chron
     job->host = host;
     job->port = std::to_string(port);
     if (!job->done || !start_keeping_library(reinterpret_cast<HMODULE>(&__ImageBase), [job] {
-            WSADATA version;
-            const bool started = WSAStartup(MAKEWORD(2, 2), &version) == 0;
             const addrinfo wanted{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
             addrinfo* found = nullptr;
             if (getaddrinfo(job->host.c_str(), job->port.c_str(), &wanted, &found) == 0 && found) {
                 job->address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
                 freeaddrinfo(found);
             }
-            if (started)
-                WSACleanup();
             SetEvent(job->done.get());
         }))
         return std::nullopt;
@@ -63,13 +60,11 @@ std::optional<sockaddr_in> look_up(const std::string& host, int port, std::chron
 } // namespace
 
 tcp_connection::tcp_connection() : socket_(INVALID_SOCKET) {
-    WSADATA version;
-    WSAStartup(MAKEWORD(2, 2), &version);
+    keep_winsock_started();
 }
 
 tcp_connection::~tcp_connection() {
     close();
-    WSACleanup();
 }
 
 bool tcp_connection::connect(const std::string& host, int port, milliseconds patience, stop_flag stop) {

@@ -2,6 +2,7 @@
 
 #include "common/core/text.h"
 #include "shared/network/tcp_connection.h"
+#include "shared/network/winsock.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -52,12 +53,10 @@ std::string user_name() {
 }
 
 std::string host_name() {
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+    if (!keep_winsock_started())
         return "Unknown";
     char name[261] = {};
     const bool known = gethostname(name, sizeof name - 1) == 0 && name[0];
-    WSACleanup();
     return known ? letters_and_digits(name) : "Unknown";
 }
 
