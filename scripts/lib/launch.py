@@ -151,6 +151,21 @@ def run_name(program, arguments):
     return re.sub(r"[^\w.]", "_", ".".join([program.stem, *selected]))[:200]
 
 
+def keep_files(private, kept):
+    """Moves a failed run's files to where they are looked for, and says where they went. Two tests may run the same
+    child test side by side: the one that ends last takes the place, or a name of its own beside it while the other is
+    still moving in."""
+    kept.parent.mkdir(exist_ok=True)
+    shutil.rmtree(kept, ignore_errors=True)
+    try:
+        os.rename(private, kept)
+        return kept
+    except OSError:
+        beside = kept.with_name(f"{kept.name}.{private.name}")
+        os.rename(private, beside)
+        return beside
+
+
 def main():
     if "VUMO_DESKS" not in os.environ:
         desk = Path(__file__).resolve().parents[1] / "desk"
@@ -171,8 +186,7 @@ def main():
         trouble = run([folder / program.name, *arguments], folder, environment, seconds)
         release_input(environment)
         if trouble:
-            kept.parent.mkdir(exist_ok=True)
-            os.rename(private, kept)
+            kept = keep_files(Path(private), kept)
             print(f"{program.name} {trouble}; its files are kept in {kept}")
         return 1 if trouble else 0
 
