@@ -10,6 +10,7 @@
 #include <tlhelp32.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,7 @@ namespace {
 constexpr DWORD probe_interval_ms = 50;
 // A thread this late may be stalling: from here on the witness measures what the machine gives a thread.
 constexpr DWORD suspicion_ms = 100;
+constexpr DWORD round_trip_pause_ms = 10;
 constexpr int most_frames = 40;
 constexpr SIZE_T most_stack_bytes = 256 * 1024;
 
@@ -204,6 +206,93 @@ private:
     std::thread thread_;
 };
 
+// A thread that, while a window is late, makes cheap round trips to Wine's server and to the display, the Linux
+// processes that a window's thread waits on inside a system call, and keeps the longest that one of them took. It
+// lives as long as the watch, so that opening its connection to the display, which takes more than a round trip, is
+// never timed. A short pause between round trips keeps it from adding much to the load of the servers that it times.
+class server_witness {
+public:
+    server_witness() : thread_([this] { time_round_trips(); }) {}
+    ~server_witness() {
+        {
+            const std::lock_guard lock(lock_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    server_witness(const server_witness&) = delete;
+    server_witness& operator=(const server_witness&) = delete;
+
+    // Times round trips while it lives.
+    class timing {
+    public:
+        explicit timing(server_witness& witness) : witness_(witness) { witness.start(); }
+        ~timing() { witness_.stop(); }
+        timing(const timing&) = delete;
+        timing& operator=(const timing&) = delete;
+
+        // Ends the timing: the seconds that the slowest round trip took, so far as one still under way.
+        double slowest() { return witness_.stop(); }
+
+    private:
+        server_witness& witness_;
+    };
+
+private:
+    void start() {
+        {
+            const std::lock_guard lock(lock_);
+            timing_ = true;
+            slowest_ = 0;
+            if (round_trip_since_)
+                round_trip_since_ = std::chrono::steady_clock::now();
+        }
+        changed_.notify_all();
+    }
+
+    double stop() {
+        const std::lock_guard lock(lock_);
+        timing_ = false;
+        return round_trip_since_ ? std::max(slowest_, seconds_since(*round_trip_since_)) : slowest_;
+    }
+
+    void time_round_trips() {
+        const unique_handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        const window_dc screen;
+        GetPixel(screen.get(), 0, 0);
+        const auto timed = [this](auto round_trip) {
+            {
+                const std::lock_guard lock(lock_);
+                if (!timing_)
+                    return;
+                round_trip_since_ = std::chrono::steady_clock::now();
+            }
+            round_trip();
+            const std::lock_guard lock(lock_);
+            if (timing_)
+                slowest_ = std::max(slowest_, seconds_since(*round_trip_since_));
+            round_trip_since_.reset();
+        };
+        std::unique_lock lock(lock_);
+        while (!ending_) {
+            changed_.wait(lock, [this] { return timing_ || ending_; });
+            lock.unlock();
+            timed([&] { SetEvent(event.get()); });        // a request that Wine's server answers
+            timed([&] { GetPixel(screen.get(), 0, 0); }); // an image that the display sends back
+            lock.lock();
+            changed_.wait_for(lock, std::chrono::milliseconds(round_trip_pause_ms), [this] { return ending_; });
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool timing_ = false, ending_ = false;
+    std::optional<std::chrono::steady_clock::time_point> round_trip_since_;
+    double slowest_ = 0;
+    std::thread thread_;
+};
+
 // A window that takes the message in time, or that is gone, answers.
 bool answers(HWND window, DWORD timeout_ms) {
     DWORD_PTR result = 0;
@@ -219,9 +308,11 @@ std::string format_seconds(const char* format, double first, double second = 0) 
 
 } // namespace
 
-double own_part_of_stall(double stall, double processor_time, double share) {
+double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip) {
     const double kept_waiting = share > 0 ? processor_time / std::min(share, 1.0) - processor_time : stall;
-    return std::clamp(stall - kept_waiting, std::min(processor_time, stall), stall);
+    const double own = std::clamp(stall - kept_waiting, std::min(processor_time, stall), stall);
+    const double waited = std::max(0.0, own - processor_time);
+    return own - std::clamp(slowest_round_trip, 0.0, waited);
 }
 
 window_watch::window_watch(HANDLE process, std::wstring window_class)
@@ -247,6 +338,7 @@ void window_watch::watch() {
     const DWORD process_id = GetProcessId(process_);
     std::optional<HWND> watched;
     unique_handle thread;
+    server_witness servers;
     while (!stopping_ && WaitForSingleObject(process_, probe_interval_ms) == WAIT_TIMEOUT) {
         if (!watched) {
             found_window search{process_id, window_class_};
@@ -265,6 +357,7 @@ void window_watch::watch() {
         if (answers(*watched, suspicion_ms) || stopping_)
             continue;
         processor_witness witness(process_);
+        server_witness::timing round_trips(servers);
         if (answers(*watched, longest_window_wait_ms - suspicion_ms) || stopping_)
             continue;
         const DWORD thread_id = GetWindowThreadProcessId(*watched, nullptr);
@@ -274,19 +367,22 @@ void window_watch::watch() {
         while (!stopping_ && IsWindow(*watched) && !answers(*watched, longest_window_wait_ms)) {
         }
         const double stall = seconds_since(sent), ran = processor_seconds(thread.get()) - ran_before;
-        const double share = witness.share(), own = own_part_of_stall(stall, ran, share);
+        const double share = witness.share(), round_trip = round_trips.slowest();
+        const double own = own_part_of_stall(stall, ran, share, round_trip);
         const std::string times =
             format_seconds("%.2f s its own; it ran for %.2f s", own, ran) +
-            format_seconds(", and a thread ready to run beside it got %.0f%% of a processor", share * 100);
+            format_seconds(", a thread ready to run beside it got %.0f%% of a processor", share * 100) +
+            format_seconds(", and a round trip to Wine's server or the display took up to %.2f s", round_trip);
         const std::string report = format_seconds("the main window's thread took no message for %.1f s", stall) +
                                    (stopping_ ? " (and none until the watch ended)" : "") + " (" + times +
                                    "); it was at:\n" + frames_in(process_, stack);
         // The window is hidden before it is destroyed, so nobody waits on it while the program saves and ends; how long
-        // the end takes is for the tests of the exit to judge. A stall that was mostly a wait for a processor is the
-        // machine's.
+        // the end takes is for the tests of the exit to judge. A stall that was mostly a wait for a processor or for
+        // the servers is the machine's.
         const bool gone = !stopping_ && !IsWindow(*watched);
         if (gone || own * 1000 <= longest_window_wait_ms) {
-            std::printf("%s%s", gone ? "As its window went, " : "Kept from a processor, not blamed: ", report.c_str());
+            std::printf("%s%s",
+                        gone ? "As its window went, " : "Kept waiting by the machine, not blamed: ", report.c_str());
             std::fflush(stdout);
         } else {
             ADD_FAILURE() << report;

@@ -12,6 +12,13 @@
 // for C / share, so it waited C / share - C for a processor. On a quiet machine the share is whole and the whole stall
 // counts; on a busy one a thread that was held by its own work or waits still fails, and one that was only kept from
 // a processor is printed, not blamed.
+//
+// Inside a system call the thread may also wait on Wine's server or the display, Linux processes that a loaded machine
+// starves too and that the witness does not see. So a second witness meanwhile makes cheap round trips to both, and
+// the slowest of them is what one such wait cost the machine: that much of the time in which the thread neither ran
+// nor was kept from a processor is the machine's. On a quiet machine a round trip takes a few milliseconds. A thread
+// that sleeps, waits on a lock of ours or runs our code for too long is blamed for all but one round trip, however slow
+// the servers were, and a thread's processor time always counts.
 #pragma once
 
 #include <windows.h>
@@ -25,8 +32,9 @@ namespace kit {
 inline constexpr int longest_window_wait_ms = 500;
 
 // Seconds of a stall that were the thread's own, from the stall's length, the processor time that the thread used in
-// it, and the share of a processor that a thread always ready to run got meanwhile (0 to 1).
-double own_part_of_stall(double stall, double processor_time, double share);
+// it, the share of a processor that a thread always ready to run got meanwhile (0 to 1), and the seconds that the
+// slowest round trip to Wine's server or the display took meanwhile.
+double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip);
 
 class window_watch {
 public:

@@ -1,3 +1,4 @@
+#include "common/core/handles.h"
 #include "tests/kit/crash_report.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -160,6 +161,59 @@ void watch_child(const wchar_t* script) {
     held.wait();
 }
 
+// Stops this desk's display for that long, as a loaded machine may keep it from a processor, and makes the file once
+// it stands still. It is woken by a process of its own, which outlives this script should the test end it.
+constexpr const char* stop_the_display = R"(
+import os, signal, subprocess, sys
+number = os.environ["DISPLAY"].split(":")[1].split(".")[0]
+sockets = {line.split()[6] for line in open("/proc/net/unix").read().splitlines()[1:]
+           if line.split()[-1].endswith("/.X11-unix/X" + number)}
+def serves_the_display(pid):
+    try:
+        return open(f"/proc/{pid}/comm").read().strip() == "Xvfb" and any(
+            os.readlink(f"/proc/{pid}/fd/{fd}")[len("socket:["):-1] in sockets for fd in os.listdir(f"/proc/{pid}/fd"))
+    except OSError:
+        return False
+server = next(int(pid) for pid in os.listdir("/proc") if pid.isdigit() and serves_the_display(pid))
+subprocess.Popen(["sh", "-c", f"sleep {sys.argv[2]}; kill -CONT {server}"], start_new_session=True)
+os.kill(server, signal.SIGSTOP)
+open(sys.argv[1], "w").close()
+)";
+
+// Waits on the display while it stands still, or sleeps meanwhile.
+template <void wait()>
+void wait_while_the_display_stands_still() {
+    const HWND window = make_held_window();
+    kit::pump_for(300);
+    const std::wstring stopped = kit::temp_path(L"display stopped");
+    const kit::background_tool stopping({"python3", "-c", stop_the_display, stopped, 0.8});
+    EXPECT_TRUE(kit::wait_until([&] { return kit::exists(stopped); }));
+    wait();
+    kit::pump_for(300);
+    DestroyWindow(window);
+}
+
+void draw_from_the_display() {
+    const window_dc screen;
+    GetPixel(screen.get(), 0, 0);
+}
+
+CHILD_SCRIPT(draws_while_the_display_stands_still) {
+    wait_while_the_display_stands_still<draw_from_the_display>();
+}
+
+CHILD_SCRIPT(sleeps_while_the_display_stands_still) {
+    wait_while_the_display_stands_still<hold_the_window>();
+}
+
+CHILD_SCRIPT(watches_a_window_that_sleeps_while_the_display_stands_still) {
+    watch_child(L"sleeps_while_the_display_stands_still");
+}
+
+CHILD_SCRIPT(watches_a_window_that_waits_on_a_display_kept_still) {
+    watch_child(L"draws_while_the_display_stands_still");
+}
+
 CHILD_SCRIPT(watches_a_window_that_stops_taking_messages) {
     watch_child(L"holds_its_window");
 }
@@ -207,6 +261,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"watches_a_window_that_stops_taking_messages", "hold_the_window"},
         {"watches_a_window_that_works_too_long_on_a_crowded_processor", "work_past_the_limit"},
         {"holds_its_own_window_in_a_dispatch", "hold_the_window"},
+        {"watches_a_window_that_sleeps_while_the_display_stands_still", "hold_the_window"},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
     for (const auto& fault : faults) {
@@ -220,7 +275,14 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
 TEST(kit_launcher, a_window_kept_from_its_processor_is_not_blamed_for_the_stall) {
     const auto result = launch("watches_a_window_kept_from_its_processor");
     EXPECT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_THAT(result.output, HasSubstr("Kept from a processor, not blamed"));
+    EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed"));
+}
+
+// A draw that waits on a display which stands still, as a starved X server does, is the machine's.
+TEST(kit_launcher, a_window_that_waits_on_a_starved_display_is_not_blamed_for_the_stall) {
+    const auto result = launch("watches_a_window_that_waits_on_a_display_kept_still");
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed"));
 }
 
 TEST(window_watch, counts_only_the_stalls_own_part) {
@@ -237,7 +299,26 @@ TEST(window_watch, counts_only_the_stalls_own_part) {
         {0.6, 0.6, 1.05, 0.6},   // a share measured a little above the whole
     };
     for (const auto& [stall, ran, share, own] : stalls)
-        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share), own, 1e-9) << stall << " " << ran << " " << share;
+        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, 0), own, 1e-9) << stall << " " << ran << " " << share;
+}
+
+// A wait inside a system call may be one on Wine's server or the display: as long as one round trip to them took is
+// the machine's, but only out of the time in which the thread neither ran nor was kept from a processor.
+TEST(window_watch, leaves_one_slow_round_trip_of_a_wait_to_the_machine) {
+    const struct {
+        double stall, ran, share, round_trip, own;
+    } stalls[] = {
+        {0.6, 0.08, 1.0, 0.5, 0.1},     // waiting on a server that was as slow for the witness
+        {0.6, 0.08, 1.0, 0.001, 0.599}, // the same wait while the servers answer at once
+        {1.5, 0.0, 1.0, 0.3, 1.2},      // asleep while the servers are slow: all but one round trip counts
+        {0.5, 0.2, 1.0, 0.4, 0.2},      // a round trip longer than the wait excuses only the wait
+        {0.8, 0.8, 1.0, 0.5, 0.8},      // working all along: slow servers excuse none of it
+        {1.25, 0.25, 0.2, 0.5, 0.25},   // kept from a processor all along: nothing is left to excuse
+        {1.0, 0.2, 0.5, 0.3, 0.5},      // working for 0.4 s at half a processor, then waiting 0.6 s on a slow server
+    };
+    for (const auto& [stall, ran, share, round_trip, own] : stalls)
+        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip), own, 1e-9)
+            << stall << " " << ran << " " << share << " " << round_trip;
 }
 
 TEST(kit_launcher, the_tests_own_work_on_the_windows_thread_fails_nothing) {
