@@ -51,11 +51,7 @@ void replaygain::apply(const list_info& track, const audio_format& format, void*
     const replaygain_mode mode = mode_;
     if (mode == replaygain_mode::off)
         return;
-    double gain = mode == replaygain_mode::track ? track.track_gain : track.album_gain;
-    // A file measured on its own has no album gain: its track gain keeps it near its neighbours' level, where no gain
-    // would leave it louder than all of them.
-    if (mode == replaygain_mode::album && !list_info::has_gain(gain))
-        gain = track.track_gain;
+    const double gain = mode == replaygain_mode::track ? track.track_gain : track.album_gain;
     if (!list_info::has_gain(gain) && (mode == replaygain_mode::track || mode == replaygain_mode::album))
         return;
     const double factor = std::pow(10, (gain + preamp_) / 20);

@@ -140,7 +140,7 @@ TEST_F(effects, a_filter_can_hand_out_what_it_holds_while_a_crossfade_is_awaited
     EXPECT_EQ(device_at(0).heard().samples.size(), audio.samples.size());
 }
 
-// A track measured alone has no album gain, and takes its track gain in album mode.
+// A track measured alone has no album gain, and album mode leaves it as it is.
 TEST_F(effects, replaygain_follows_the_mode_and_each_track) {
     const kit::sound audio = kit::tone(1000, 1, 0.25);
     list_info measured = track_of(L"a", audio), unmeasured = measured, alone = measured;
@@ -151,7 +151,7 @@ TEST_F(effects, replaygain_follows_the_mode_and_each_track) {
     const struct {
         replaygain_mode mode;
         double measured_gain, alone_gain;
-    } modes[] = {{replaygain_mode::off, 0, 0}, {replaygain_mode::track, -1.5, 2}, {replaygain_mode::album, -6, 2}};
+    } modes[] = {{replaygain_mode::off, 0, 0}, {replaygain_mode::track, -1.5, 2}, {replaygain_mode::album, -6, 0}};
     for (auto [mode, measured_gain, alone_gain] : modes) {
         applier->set_mode(mode);
         play_to_the_end({measured, unmeasured, alone});

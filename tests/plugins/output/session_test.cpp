@@ -71,7 +71,7 @@ TEST(output_session, a_drained_waveout_output_has_been_heard_to_its_last_sample)
 }
 
 // A tag that is there is a value, whatever it reads, and the preamp goes with it; a track without one is left alone,
-// and in album mode a track that has only a track gain takes that.
+// and so, in album mode, is a track that has only a track gain.
 TEST(output_session, a_replaygain_tag_of_0_db_still_takes_the_preamp) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     component_ptr<replaygain_applier> applier = first_component<replaygain_applier>();
@@ -86,7 +86,7 @@ TEST(output_session, a_replaygain_tag_of_0_db_still_takes_the_preamp) {
         {replaygain_mode::track, "REPLAYGAIN_TRACK_GAIN=-0.01 dB", -6, -6.01},
         {replaygain_mode::track, "", -6, 0},
         {replaygain_mode::album, "REPLAYGAIN_ALBUM_GAIN=0.00 dB", 3, 3},
-        {replaygain_mode::album, "REPLAYGAIN_TRACK_GAIN=-4.00 dB", 3, -1},
+        {replaygain_mode::album, "REPLAYGAIN_TRACK_GAIN=-4.00 dB", 3, 0},
     };
     for (const auto& row : rows) {
         applier->set_mode(row.mode);

@@ -378,7 +378,7 @@ TEST(main_playback, replaygain_comes_from_the_tags_that_programs_write_it_into) 
     } cases[] = {
         {"an APE tag alone", ape_gain, replaygain_mode::track, 0, -6},
         {"an APE tag behind ID3v2", id3_title + ape_gain, replaygain_mode::track, 0, -6},
-        {"a track gain alone in album mode", id3_gain, replaygain_mode::album, 0, -6},
+        {"a track gain alone, left alone in album mode", id3_gain, replaygain_mode::album, 0, 0},
         {"no gain, whatever the preamp", id3_title, replaygain_mode::track, 5, 0},
     };
     running_window window;
