@@ -4,9 +4,13 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_FLAGS_RELEASE -O2)
 set(CMAKE_RC_FLAGS --codepage=65001)
 
-# With paths made relative, all checkouts on a machine share one cache.
+# With paths made relative, all checkouts on a machine share one cache. ccache leaves the paths of a dependency file
+# absolute where they hold a blank, and would hand those to every other checkout, whose builds would then miss the
+# edits of its own headers: a checkout whose path holds a blank keeps its entries to itself.
 find_program(CCACHE ccache)
-if(CCACHE)
+if(CCACHE AND PROJECT_SOURCE_DIR MATCHES " ")
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_DEPEND=1 ${CCACHE})
+elseif(CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 ${CCACHE})
 endif()
 
