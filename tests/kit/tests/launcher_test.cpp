@@ -32,6 +32,11 @@ namespace {
     Sleep(1500);
 }
 
+// Long enough to be blamed beside a display that stands still for 0.8 s, though it wakes most of a second late.
+[[gnu::noinline]] void sleep_past_the_stopped_display() {
+    Sleep(3000);
+}
+
 double processor_seconds_of_this_thread() {
     FILETIME created, ended, kernel, user;
     GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
@@ -221,7 +226,7 @@ CHILD_SCRIPT(draws_while_the_display_stands_still) {
 }
 
 CHILD_SCRIPT(sleeps_while_the_display_stands_still) {
-    wait_while_the_display_stands_still<hold_the_window>();
+    wait_while_the_display_stands_still<sleep_past_the_stopped_display>();
 }
 
 CHILD_SCRIPT(watches_a_window_that_sleeps_while_the_display_stands_still) {
@@ -288,7 +293,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"watches_a_window_that_stops_taking_messages", "hold_the_window"},
         {"watches_a_window_that_works_too_long_on_a_crowded_processor", "work_past_the_limit"},
         {"holds_its_own_window_in_a_dispatch", "hold_the_window"},
-        {"watches_a_window_that_sleeps_while_the_display_stands_still", "hold_the_window"},
+        {"watches_a_window_that_sleeps_while_the_display_stands_still", "sleep_past_the_stopped_display"},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
     for (const auto& fault : faults) {
