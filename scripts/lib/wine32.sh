@@ -92,17 +92,18 @@ wine32_system() {
     key=$( (printf '%s\n' "${wine32_packages[@]}" && declare -f debian_suites make_wine32_system) | sha256sum | head -c 12)
     folder=$wine32_cache/$key
     mkdir -p "$wine32_cache" && exec {cache_lock}>"$wine32_cache/lock" && flock "$cache_lock" || return
-    hold_wine32_system "$folder" || return
-    if [[ ! -e $folder/.complete ]]; then
-        echo "Making the 32-bit Wine system in $folder" >&2
-        prune_wine32_systems "$folder"
-        if ! make_wine32_system "$folder.new" || ! touch "$folder.new/.complete" || ! mv "$folder.new" "$folder"; then
-            exec {cache_lock}>&-
-            return 1
+    local ready=false
+    if hold_wine32_system "$folder"; then
+        if [[ -e $folder/.complete ]]; then
+            ready=true
+        else
+            echo "Making the 32-bit Wine system in $folder" >&2
+            prune_wine32_systems "$folder"
+            make_wine32_system "$folder.new" && touch "$folder.new/.complete" && mv "$folder.new" "$folder" && ready=true
         fi
     fi
     exec {cache_lock}>&-
-    wine32_folder=$folder
+    $ready && wine32_folder=$folder
 }
 
 # in_wine32_system [--display] [--lend PATH]... FOLDER CHECKOUT COMMAND...
