@@ -152,11 +152,10 @@ def run_name(program, arguments):
 
 
 def keep_files(private, kept):
-    """Moves a failed run's files to where they are looked for, and says where they went. Two tests may run the same
-    child test side by side: the one that ends last takes the place, or a name of its own beside it while the other is
-    still moving in."""
+    """Moves a failed run's files to where they are looked for, and says where they went. What an earlier run left
+    there went as this run started; two tests may run the same child test side by side, and then the place is the
+    first one's to fail, and the other's files go to a name of their own beside it."""
     kept.parent.mkdir(exist_ok=True)
-    shutil.rmtree(kept, ignore_errors=True)
     try:
         os.rename(private, kept)
         return kept

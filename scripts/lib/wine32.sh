@@ -55,7 +55,30 @@ make_wine32_system() {
         in_wine32_system "$folder" / "${apt[@]}" clean
 }
 
-# The folder of the system, made if missing or if its package list or the way it is made has changed since.
+# Beside each system lies its lock, which every run that uses the system holds shared until it ends, and which is taken
+# only while the cache's own lock is held: a run that makes a system removes only the others that nobody holds.
+
+# hold_wine32_system FOLDER: holds the system's lock for as long as the calling shell lives.
+hold_wine32_system() {
+    local held
+    exec {held}>"$1.lock" && flock --shared "$held"
+}
+
+# prune_wine32_systems KEEP: removes the other systems, and the halves of interrupted makes, unless a run holds them.
+prune_wine32_systems() {
+    local folder
+    for folder in "$wine32_cache"/*/; do
+        folder=${folder%/}
+        [[ $folder != "$1" ]] || continue
+        {
+            flock --exclusive --nonblock 9 && rm -rf "$folder" "$folder.lock" ||
+                echo "Leaving the 32-bit Wine system in $folder, which another run is using." >&2
+        } 9>"$folder.lock"
+    done
+}
+
+# Sets wine32_folder to the folder of the system, made if missing or if its package list or the way it is made has
+# changed since, and holds it for the rest of the calling shell.
 wine32_system() {
     ((EUID == 0)) || {
         echo "The 32-bit Wine system is made and entered as root only." >&2
@@ -65,20 +88,22 @@ wine32_system() {
         echo "This machine's kernel does not run i386 programs, so the 32-bit program cannot run here." >&2
         return 1
     }
-    local key folder
+    local key folder cache_lock
     key=$( (printf '%s\n' "${wine32_packages[@]}" && declare -f debian_suites make_wine32_system) | sha256sum | head -c 12)
     folder=$wine32_cache/$key
-    mkdir -p "$wine32_cache"
-    (
-        flock 9
-        [[ -e $folder/.complete ]] && exit 0
-        echo "Making the 32-bit Wine system in $folder" >&2
-        find "$wine32_cache" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
-        make_wine32_system "$folder.new" || exit
-        touch "$folder.new/.complete"
-        mv "$folder.new" "$folder"
-    ) 9>"$wine32_cache/lock" || return
-    echo "$folder"
+    mkdir -p "$wine32_cache" && exec {cache_lock}>"$wine32_cache/lock" && flock "$cache_lock" || return
+    local ready=false
+    if hold_wine32_system "$folder"; then
+        if [[ -e $folder/.complete ]]; then
+            ready=true
+        else
+            echo "Making the 32-bit Wine system in $folder" >&2
+            prune_wine32_systems "$folder"
+            make_wine32_system "$folder.new" && touch "$folder.new/.complete" && mv "$folder.new" "$folder" && ready=true
+        fi
+    fi
+    exec {cache_lock}>&-
+    $ready && wine32_folder=$folder
 }
 
 # in_wine32_system [--display] [--lend PATH]... FOLDER CHECKOUT COMMAND...

@@ -37,6 +37,12 @@ std::wstring path_below(const wchar_t* variable, std::wstring_view folder, std::
 
 } // namespace
 
+std::wstring shown_path(std::wstring_view path) {
+    if (path.size() <= 100)
+        return std::wstring(path);
+    return std::wstring(path.substr(0, 49)) + L"…" + std::wstring(path.substr(path.size() - 50));
+}
+
 std::wstring temp_path(std::wstring_view name) {
     return path_below(L"VUMO_RUN_DIR", L"\\temp\\", name);
 }

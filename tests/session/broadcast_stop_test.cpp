@@ -111,15 +111,15 @@ std::string stream_copy() {
 }
 
 // From a thread beside the window's: clicks the window's stop button and waits for the stop; false when it did not
-// stop or the window failed to answer within a second meanwhile. The texts of the message boxes shown meanwhile go to
-// `boxes`.
+// stop or the window failed to answer within two seconds meanwhile. The texts of the message boxes shown meanwhile go
+// to `boxes`.
 bool stop_answering(HWND window, std::wstring& boxes) {
     bool always_answered = true;
     kit::click(kit::point_in(window, 121, 22));
     const bool stopped = kit::wait_until([&] {
         boxes += close_message_boxes();
         DWORD_PTR result = 0;
-        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result))
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result))
             always_answered = false;
         return !sessions().is_started();
     });

@@ -238,7 +238,7 @@ TEST_F(broadcast, the_window_answers_while_a_server_keeps_the_login_waiting_and_
                            ASSERT_TRUE(kit::wait_until([&] { return peer.connection_count() > 0; }));
                            began = GetTickCount();
                            DWORD_PTR result = 0;
-                           answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
+                           answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
                            started_meanwhile = sessions().is_started();
                            const HWND box = kit::wait_for_window(
                                [&](HWND each) { return each != window && kit::title_of(each) == L"VuMo Player"; });

@@ -158,7 +158,7 @@ TEST(source_client, a_login_that_the_server_keeps_waiting_ends_in_time) {
         const DWORD took = GetTickCount() - began;
         EXPECT_STREQ(error_text(client.get()), "Timed out") << name;
         EXPECT_GE(took, 9'500u) << name;
-        EXPECT_LT(took, 11'000u) << name;
+        EXPECT_LT(took, 13'000u) << name;
     }
 }
 

@@ -341,10 +341,25 @@ TEST_F(track_edit_window, splits_a_track_where_its_preview_plays) {
     ASSERT_TRUE(kit::wait_until([&] { return window_text(control(position_text)) >= L"현재 위치 : 00:00:01.000"; }));
     kit::screenshot(L"track_edit_preview", window);
     EXPECT_FALSE(IsWindowVisible(control(play_button)));
+    // Where the preview plays as the click arrives, shown at once by the timer that shows it each tenth of a second.
+    double at_click = 0;
+    kit::set_message_filter([&](MSG& message) {
+        if (message.message == WM_LBUTTONUP && message.hwnd == control(split_here)) {
+            SendMessageW(window, WM_TIMER, 0, 0);
+            int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+            std::swscanf(window_text(control(position_text)).c_str(), L"현재 위치 : %d:%d:%d.%d", &hours, &minutes,
+                         &seconds, &milliseconds);
+            at_click = hours * 3600 + minutes * 60 + seconds + milliseconds / 1000.0;
+        }
+        return false;
+    });
     click(split_here);
-    ASSERT_TRUE(kit::wait_until([&] { return rows() == 4; }));
-    EXPECT_GT(seconds_in(2, 3), 1);
-    EXPECT_LT(seconds_in(2, 3), 3.5);
+    const bool split = kit::wait_until([&] { return rows() == 4; });
+    kit::set_message_filter({});
+    ASSERT_TRUE(split);
+    EXPECT_GE(at_click, 1);
+    EXPECT_GE(seconds_in(2, 3), at_click - 0.02);
+    EXPECT_LT(seconds_in(2, 3), at_click + 0.5);
     EXPECT_NEAR(seconds_in(2, 3) + seconds_in(3, 3), 4, 0.1);
     EXPECT_EQ(cell(3, 4), L"");
     EXPECT_EQ(cell(3, 0).substr(0, 3), L"04|");

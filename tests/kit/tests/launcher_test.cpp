@@ -1,4 +1,5 @@
 #include "common/core/handles.h"
+#include "common/core/text.h"
 #include "tests/kit/crash_report.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -28,6 +30,11 @@ namespace {
 
 [[gnu::noinline]] void hold_the_window() {
     Sleep(1500);
+}
+
+// Long enough to be blamed beside a display that stands still for 0.8 s, though it wakes most of a second late.
+[[gnu::noinline]] void sleep_past_the_stopped_display() {
+    Sleep(3000);
 }
 
 double processor_seconds_of_this_thread() {
@@ -80,14 +87,30 @@ private:
 // Runs one of the faulty scripts below through the launcher, on this desk, which this test otherwise leaves idle.
 // The desk's locale is passed on as the test has it: the kit runs Linux tools in a locale of their own, in which Wine
 // would give the program another code page, and a checkout path in Hangul would not fit it.
-kit::tool_result launch(const std::string& test, int seconds = 60) {
+// Two desks may be made, so that two launches run side by side; each adds its own variables to the desk's.
+kit::command launcher(const std::string& test, int seconds = 60, int desk = 0, const std::wstring& variables = L"") {
     std::wstring locale(64, L'\0');
     locale.resize(GetEnvironmentVariableW(L"LC_ALL", locale.data(), DWORD(locale.size())));
-    kit::python("import json, os; json.dump(dict(os.environ, LC_ALL=sys.argv[2]), open(sys.argv[1], 'w'))",
-                {kit::temp_path(L"desks\\0\\environment.json"), locale});
-    return kit::run({"env", "VUMO_DESKS=" + kit::linux_path(kit::temp_path(L"desks")),
-                     "VUMO_TIMEOUT=" + std::to_string(seconds), LAUNCHER, PROGRAM,
-                     "--gtest_filter=child_script." + test});
+    kit::python("import json, os\n"
+                "variables = dict(line.split('=', 1) for line in sys.argv[3].splitlines())\n"
+                "json.dump(dict(os.environ, LC_ALL=sys.argv[2], **variables), open(sys.argv[1], 'w'))",
+                {kit::temp_path(L"desks\\" + std::to_wstring(desk) + L"\\environment.json"), locale, variables});
+    return {"env",
+            "VUMO_DESKS=" + kit::linux_path(kit::temp_path(L"desks")),
+            "VUMO_TIMEOUT=" + std::to_string(seconds),
+            LAUNCHER,
+            PROGRAM,
+            "--gtest_filter=child_script." + test};
+}
+
+kit::tool_result launch(const std::string& test, int seconds = 60) {
+    return kit::run(launcher(test, seconds));
+}
+
+std::wstring variable(const wchar_t* name) {
+    std::wstring value(1024, L'\0');
+    value.resize(GetEnvironmentVariableW(name, value.data(), DWORD(value.size())));
+    return value;
 }
 
 } // namespace
@@ -203,7 +226,7 @@ CHILD_SCRIPT(draws_while_the_display_stands_still) {
 }
 
 CHILD_SCRIPT(sleeps_while_the_display_stands_still) {
-    wait_while_the_display_stands_still<hold_the_window>();
+    wait_while_the_display_stands_still<sleep_past_the_stopped_display>();
 }
 
 CHILD_SCRIPT(watches_a_window_that_sleeps_while_the_display_stands_still) {
@@ -244,6 +267,15 @@ CHILD_SCRIPT(holds_its_own_windows_thread_for_itself) {
     watch_own_window([](HWND) { hold_the_window(); });
 }
 
+// Leaves a file that names it among its own, says that it has started, and fails once it is told to end.
+CHILD_SCRIPT(fails_when_told) {
+    const std::wstring name = variable(L"KEPT_NAME"), signals = variable(L"KEPT_SIGNALS");
+    kit::temp_file(L"name", to_utf8(name));
+    kit::write_file(signals + L"\\started " + name, "");
+    EXPECT_TRUE(kit::wait_until([&] { return kit::exists(signals + L"\\end " + name); }, 120'000));
+    ADD_FAILURE() << "as meant";
+}
+
 CHILD_SCRIPT(compares_wide_texts) {
     EXPECT_EQ(std::wstring(L"한A글 🎵\\xD55C"), L"");
 }
@@ -261,7 +293,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"watches_a_window_that_stops_taking_messages", "hold_the_window"},
         {"watches_a_window_that_works_too_long_on_a_crowded_processor", "work_past_the_limit"},
         {"holds_its_own_window_in_a_dispatch", "hold_the_window"},
-        {"watches_a_window_that_sleeps_while_the_display_stands_still", "hold_the_window"},
+        {"watches_a_window_that_sleeps_while_the_display_stands_still", "sleep_past_the_stopped_display"},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
     for (const auto& fault : faults) {
@@ -334,6 +366,35 @@ TEST(kit_launcher, leaves_the_pointer_off_where_windows_open_for_the_next_test) 
         POINT cursor;
         return GetCursorPos(&cursor) && cursor.x == corner.x && cursor.y == corner.y;
     }));
+}
+
+// The kept files are where the failure says, and they are its own run's, though another run of the same child test
+// fails beside it and ends later.
+TEST(kit_launcher, keeps_each_failed_run_of_one_child_test_in_the_folder_that_it_names) {
+    const std::wstring signals = kit::temp_path(L"signals");
+    CreateDirectoryW(signals.c_str(), nullptr);
+    const std::wstring names[] = {L"first", L"second"};
+    std::vector<std::unique_ptr<kit::background_tool>> runs;
+    for (int desk = 0; desk < 2; ++desk)
+        runs.push_back(std::make_unique<kit::background_tool>(
+            launcher("fails_when_told", 120, desk, L"KEPT_NAME=" + names[desk] + L"\nKEPT_SIGNALS=" + signals)));
+    ASSERT_TRUE(kit::wait_until(
+        [&] { return kit::exists(signals + L"\\started first") && kit::exists(signals + L"\\started second"); },
+        120'000));
+    for (int run = 0; run < 2; ++run) {
+        kit::write_file(signals + L"\\end " + names[run], "");
+        ASSERT_TRUE(kit::wait_until([&] { return runs[run]->exit_code().has_value(); }, 120'000));
+    }
+    for (int run = 0; run < 2; ++run) {
+        const std::string output = runs[run]->output();
+        EXPECT_EQ(runs[run]->exit_code(), 1) << output;
+        const auto said = output.rfind("its files are kept in ");
+        ASSERT_NE(said, std::string::npos) << output;
+        std::string folder = output.substr(said + std::string("its files are kept in ").size());
+        folder.erase(folder.find_last_not_of("\r\n") + 1);
+        EXPECT_EQ(kit::run({"cat", folder + "/temp/name"}).output, to_utf8(names[run])) << folder;
+        kit::run({"rm", "-rf", folder});
+    }
 }
 
 TEST(kit_launcher, a_child_test_shares_the_folders_and_can_be_killed) {

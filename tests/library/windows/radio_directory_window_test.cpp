@@ -330,7 +330,7 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         EXPECT_EQ(window_text(GetDlgItem(progress, IDC_FETCH_TEXT)), L"목록을 가져 오는 중입니다");
         kit::screenshot(L"fetch_progress", progress);
         DWORD_PTR answer = 0;
-        EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+        EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
     });

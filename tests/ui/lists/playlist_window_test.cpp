@@ -95,9 +95,9 @@ TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing_apart_fro
     ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
 
     const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
-    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + paths[0] +
-                        L"\n    " + kit::temp_path(L"없는 노래.wav") + L"\n\n큐 시트에서 곡을 찾지 못했습니다:\n" +
-                        paths[3]);
+    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" +
+                        kit::shown_path(paths[0]) + L"\n    " + kit::shown_path(kit::temp_path(L"없는 노래.wav")) +
+                        L"\n\n큐 시트에서 곡을 찾지 못했습니다:\n" + kit::shown_path(paths[3]));
     EXPECT_EQ(main_list.all_rows(), L"곡a");
 }
 
@@ -111,8 +111,9 @@ TEST(playlist_window, tells_in_one_message_of_a_sheet_too_large_and_of_list_entr
     ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
 
     const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
-    EXPECT_EQ(said, L"큐 시트가 1MB보다 커서 읽지 않았습니다:\n" + paths[0] +
-                        L"\n\n목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav"));
+    EXPECT_EQ(said, L"큐 시트가 1MB보다 커서 읽지 않았습니다:\n" + kit::shown_path(paths[0]) +
+                        L"\n\n목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" +
+                        kit::shown_path(kit::temp_path(L"없는 곡.wav")));
     EXPECT_EQ(main_list.all_rows(), L"a");
 }
 
@@ -128,9 +129,9 @@ TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
 
     const std::wstring said =
         kit::message_shown_by([&] { main_list.run(command::paste); }, IDOK, L"VuMo Player", L"unread_entries");
-    EXPECT_EQ(said, L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav") +
-                        L"\n    또 없는 곡.wav\nX:\\" + std::wstring(46, L'a') + L"…" + std::wstring(46, L'a') +
-                        L".wav");
+    EXPECT_EQ(said, L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" +
+                        kit::shown_path(kit::temp_path(L"없는 곡.wav")) + L"\n    또 없는 곡.wav\nX:\\" +
+                        std::wstring(46, L'a') + L"…" + std::wstring(46, L'a') + L".wav");
     EXPECT_EQ(main_list.all_rows(), L"a");
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -58,12 +59,18 @@ protected:
     const std::wstring good = kit::fixtures::named(L"good.mp3", kit::fixtures::mp3(kit::tone(440, 30)));
 };
 
+// A start that a busy machine slows down says nothing of the file, so each file's quickest of a few starts counts.
 TEST_F(huge_files, of_zeros_leave_the_window_answering_as_soon_as_a_good_file_does) {
     constexpr double most_extra_seconds = 0.2;
+    constexpr int starts = 3;
     for (const wchar_t* name : {L"zeros.ac3", L"zeros.dts"}) {
         const std::wstring zeros = zeros_after(name, gigabyte);
-        const double for_good = seconds_to_answer({good});
-        EXPECT_LT(seconds_to_answer({zeros}), for_good + most_extra_seconds) << kit::linux_path(zeros);
+        double for_good = 1e9, for_zeros = 1e9;
+        for (int start = 0; start < starts; ++start) {
+            for_good = std::min(for_good, seconds_to_answer({good}));
+            for_zeros = std::min(for_zeros, seconds_to_answer({zeros}));
+        }
+        EXPECT_LT(for_zeros, for_good + most_extra_seconds) << kit::linux_path(zeros);
     }
 }
 

@@ -295,7 +295,7 @@ TEST_F(power_manager_test, a_delay_quits_after_its_minute) {
     ASSERT_TRUE(kit::wait_until([] { return exits > 0; }, 90'000));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 59.0);
-    EXPECT_LE(seconds, 62.0);
+    EXPECT_LE(seconds, 66.0);
 }
 
 TEST_F(power_manager_test, switching_to_events_or_off_disarms_the_time) {

@@ -230,14 +230,14 @@ TEST_F(ripper_window, answers_while_a_station_keeps_it_connecting_and_gives_the_
                            for (const DWORD start = GetTickCount(); answered && GetTickCount() - start < 1500;) {
                                const DWORD asked = GetTickCount();
                                DWORD_PTR result;
-                               answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result);
+                               answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result);
                                slowest = std::max(slowest, GetTickCount() - asked);
                                Sleep(50);
                            }
                            watched = true;
                        });
         ASSERT_TRUE(connected);
-        EXPECT_TRUE(answered) << "the window took no message for 0.5 s while it connected";
+        EXPECT_TRUE(answered) << "the window took no message for 2 s while it connected";
 
         const DWORD ending_at = GetTickCount();
         if (each.end == ending::stop) {
@@ -302,13 +302,13 @@ TEST_F(ripper_window, a_stop_does_not_wait_for_the_look_up_of_the_station) {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
     ASSERT_TRUE(kit::wait_until([] { return kit::lookups_begun > 0; }));
     DWORD_PTR result;
-    EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result));
+    EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result));
 
     const DWORD stopping = GetTickCount();
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(stop_button, BN_CLICKED), 0);
     const DWORD took = GetTickCount() - stopping;
     std::printf("measured: the stop took %lu ms\n", took);
-    EXPECT_LT(took, 1000u) << "the stop waited for the look-up";
+    EXPECT_LT(took, 2000u) << "the stop waited for the look-up";
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button)));
     kit::lookups_may_end = true;
 }

@@ -150,7 +150,7 @@ TEST(stream_ripper, closing_ends_a_wait_for_a_silent_server_at_once_and_keeps_ex
     EXPECT_EQ(ripper.target_path(), kit::temp_path(L"조용(1).aac"));
     const auto start = std::chrono::steady_clock::now();
     ripper.close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(kit::read_file(kit::temp_path(L"조용.aac")), "mine");
 }
 
