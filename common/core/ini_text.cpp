@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::string_view utf16_bom = "\xFF\xFE";
+constexpr std::string_view utf16_bom = "\xFF\xFE", utf16_big_endian_bom = "\xFE\xFF";
 constexpr char line_break[] = "\r\n";
 
 bool is_line_break(char c) {
@@ -57,11 +57,12 @@ char lower(char letter) {
     return letter >= 'A' && letter <= 'Z' ? char(letter - 'A' + 'a') : letter;
 }
 
-// No line holds a line break, so these are all the blanks that `trimmed` drops.
+// No line holds a line break, so these are all the blanks that `trimmed` drops. A byte-order mark before a line's
+// content is none of it either: a file joined from two holds the second one's mark before its first line.
 std::string_view without_blanks(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
+    while (!text.empty() && (blank(text.front()) || text.starts_with(utf8_bom)))
+        text.remove_prefix(blank(text.front()) ? 1 : utf8_bom.size());
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
@@ -197,9 +198,7 @@ struct ini_text::index {
         for (std::string_view rest = found.body; !rest.empty();) {
             const std::string_view line = take_line(rest);
             const std::size_t equals = std::find(line.begin(), line.end(), '=') - line.begin();
-            // A line with an '=' has a first character that is no blank.
-            if (equals == line.size() ||
-                *std::ranges::find_if(line, [](char c) { return c != ' ' && c != '\t'; }) == ';')
+            if (equals == line.size() || without_blanks(line).starts_with(';'))
                 continue;
             found.last_value_line = line;
             found.keys.add(without_blanks(line.substr(0, equals)),
@@ -216,12 +215,14 @@ struct ini_text::index {
 };
 
 ini_text::ini_text(std::string bytes) : bytes_(std::move(bytes)) {
-    // An editor may have saved the file as UTF-16.
-    if (byte_reader in(bytes_); in.skip_magic(utf16_bom)) {
+    // An editor may have saved the file as UTF-16, in either byte order.
+    byte_reader in(bytes_);
+    const bool little_endian = in.skip_magic(utf16_bom);
+    if (little_endian || in.skip_magic(utf16_big_endian_bom)) {
         std::wstring wide;
         wide.reserve(in.remaining() / sizeof(wchar_t));
         while (in.remaining() >= sizeof(wchar_t))
-            wide += in.u16_le();
+            wide += little_endian ? in.u16_le() : in.u16_be();
         bytes_ = to_utf8(wide);
     }
 }

@@ -68,30 +68,6 @@ private:
     std::string_view rest_;
 };
 
-// "(17)" is a genre's number, "(17)Text" a refinement of it, "(RX)" and "(CR)" stand for a remix and a cover, and "(("
-// for a parenthesis. Many programs write the number alone, "17", as version 4 allows.
-std::wstring genre_text(const std::wstring& stored) {
-    const auto name_of = [](std::wstring_view number) -> std::wstring {
-        if (number == L"RX")
-            return L"Remix";
-        if (number == L"CR")
-            return L"Cover";
-        return from_utf8(genre_name(parse_int(std::wstring(number)).value_or(-1)));
-    };
-    if (!stored.empty() && std::ranges::all_of(stored, [](wchar_t letter) { return letter >= L'0' && letter <= L'9'; }))
-        return name_of(stored).empty() ? stored : name_of(stored);
-    if (!stored.starts_with(L'('))
-        return stored;
-    if (stored.starts_with(L"(("))
-        return stored.substr(1);
-    const std::size_t close = stored.find(L')');
-    if (close == std::wstring::npos)
-        return stored;
-    if (close + 1 < stored.size())
-        return genre_text(stored.substr(close + 1));
-    return name_of(std::wstring_view(stored).substr(1, close - 1));
-}
-
 // A comment frame's description, the text between its language and its text. A frame of one text holds the comment
 // alone, as frame_text reads it.
 std::wstring comment_description(std::string_view content) {
@@ -124,16 +100,41 @@ std::wstring first_text_of(const id3v2_tag& tag, const std::function<bool(const 
 
 } // namespace
 
+// "((" stands for a parenthesis. Many programs write the number alone, "17", as version 4 allows.
+std::wstring genre_text(const std::wstring& stored) {
+    const auto name_of = [](std::wstring_view number) -> std::wstring {
+        if (number == L"RX")
+            return L"Remix";
+        if (number == L"CR")
+            return L"Cover";
+        return from_utf8(genre_name(parse_int(std::wstring(number)).value_or(-1)));
+    };
+    if (!stored.empty() && std::ranges::all_of(stored, [](wchar_t letter) { return letter >= L'0' && letter <= L'9'; }))
+        return name_of(stored).empty() ? stored : name_of(stored);
+    if (!stored.starts_with(L'('))
+        return stored;
+    if (stored.starts_with(L"(("))
+        return stored.substr(1);
+    const std::size_t close = stored.find(L')');
+    if (close == std::wstring::npos)
+        return stored;
+    if (close + 1 < stored.size())
+        return genre_text(stored.substr(close + 1));
+    return name_of(std::wstring_view(stored).substr(1, close - 1));
+}
+
+bool is_plain_comment(std::string_view content) {
+    return comment_description(content).empty();
+}
+
 bool frame_holds_field(const id3v2_frame& frame, int version, const known_field& field) {
     if (frame.id != field.frame_id_in(version))
         return false;
     const auto content = frame_content(frame, version);
     if (frame.id == "TXXX")
         return content && equal_ignoring_case(to_utf8(frame_texts(*content).next()), field.name);
-    // The comment is the one without a description: programs keep their own data in described ones
-    // ("iTunes_CDDB_TrackNumber"), which no user typed.
     if (frame.id == "COMM")
-        return content && comment_description(*content).empty();
+        return content && is_plain_comment(*content);
     return true;
 }
 
@@ -145,10 +146,9 @@ id3v2_fields read_id3v2_fields(const id3v2_tag& tag) {
     if (tag.version == 3 && !fields.year.empty())
         fields.year = join_id3v23_date(fields.year,
                                        first_text_of(tag, [](const id3v2_frame& frame) { return frame.id == "TDAT"; }));
-    // Some programs write the date frame of the other version.
     if (fields.year.empty())
         fields.year = first_text_of(
-            tag, [&](const id3v2_frame& frame) { return frame.id == (tag.version == 3 ? "TDRC" : "TYER"); });
+            tag, [&](const id3v2_frame& frame) { return frame.id == other_version_year_frame(tag.version); });
     return fields;
 }
 

@@ -19,6 +19,13 @@ bool is_sheet(const std::wstring& path) {
 
 constexpr std::size_t names_shown = list_report::names_kept;
 
+// The sheet's reader names a track that starts after its audio file ends as "FILE (NN, mm:ss:ff)": no file of that
+// name is there, but the one before the parenthesis is.
+bool lies_past_the_end(const std::wstring& name) {
+    const std::size_t open = name.rfind(L" (");
+    return name.ends_with(L')') && open != name.npos && !file_exists(name) && file_exists(name.substr(0, open));
+}
+
 } // namespace
 
 bool unread_paths::add_to(playlist& list, const std::wstring& path) {
@@ -51,7 +58,10 @@ bool unread_paths::add_folder_to(playlist& list, const std::wstring& folder, boo
 
 void unread_paths::keep(const std::wstring& path, bool added, list_report report) {
     if (is_sheet(path) && report.kept < report.named) {
-        sheets.push_back({path, std::move(report.first_unread)});
+        sheet unread{path, {}, {}};
+        for (std::wstring& name : report.first_unread)
+            (lies_past_the_end(name) ? unread.past_end : unread.missing).push_back(std::move(name));
+        sheets.push_back(std::move(unread));
         return;
     }
     if (report.named == 0 && !added) {
@@ -101,6 +111,14 @@ std::wstring shortened(std::wstring_view path) {
     return std::wstring(path.substr(0, head)) + L"…" + std::wstring(path.substr(path.size() - tail));
 }
 
+std::vector<std::wstring> unique_names(const std::vector<std::wstring>& names) {
+    std::vector<std::wstring> unique;
+    for (const std::wstring& name : names)
+        if (std::ranges::count(unique, name) == 0)
+            unique.push_back(name);
+    return unique;
+}
+
 // The names, each once; names in the folder of the one before them stand without it, indented beneath it.
 std::wstring listed(const std::vector<std::wstring>& names) {
     std::wstring text;
@@ -127,10 +145,7 @@ std::wstring listed(const std::vector<std::wstring>& names) {
 void tell_of_unread(HWND owner, const unread_paths& unread) {
     std::vector<std::wstring> parts;
     auto tell = [&](std::wstring text, const std::vector<std::wstring>& names) {
-        std::vector<std::wstring> unique;
-        for (const std::wstring& name : names)
-            if (std::ranges::count(unique, name) == 0)
-                unique.push_back(name);
+        std::vector<std::wstring> unique = unique_names(names);
         const std::size_t left = unique.size() > names_shown ? unique.size() - names_shown : 0;
         unique.resize(unique.size() - left);
         text += listed(unique);
@@ -138,21 +153,34 @@ void tell_of_unread(HWND owner, const unread_paths& unread) {
             text += format_wide(L"\n외 %d개", int(left));
         parts.push_back(std::move(text));
     };
-    // A sheet that names its missing files read; one that names none gave no track at all.
-    std::vector<std::wstring> without_tracks;
-    std::wstring with_missing_files;
-    for (const unread_paths::sheet& sheet : unread.sheets) {
-        if (sheet.missing.empty()) {
-            without_tracks.push_back(sheet.path);
-            continue;
+    // Each sheet with what it names beneath it; as many sheets as the other lists show names.
+    auto tell_of_sheets = [&](std::wstring text, std::vector<std::wstring> unread_paths::sheet::*names) {
+        std::size_t shown = 0, left = 0;
+        for (const unread_paths::sheet& sheet : unread.sheets) {
+            if ((sheet.*names).empty())
+                continue;
+            if (shown == names_shown) {
+                ++left;
+                continue;
+            }
+            ++shown;
+            text += L"\n" + shortened(sheet.path);
+            for (const std::wstring& name : unique_names(sheet.*names))
+                text += L"\n    " + shortened(name);
         }
-        with_missing_files += L"\n" + shortened(sheet.path);
-        for (const std::wstring& name : sheet.missing)
-            with_missing_files += L"\n    " + shortened(name);
-    }
-    if (!with_missing_files.empty())
-        parts.push_back(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:" +
-                        with_missing_files);
+        if (left > 0)
+            text += format_wide(L"\n외 %d개", int(left));
+        if (shown > 0)
+            parts.push_back(std::move(text));
+    };
+    tell_of_sheets(L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:",
+                   &unread_paths::sheet::missing);
+    tell_of_sheets(L"음악 파일이 끝난 뒤에 시작하는 곡은 추가하지 못했습니다:", &unread_paths::sheet::past_end);
+    // A sheet that names nothing it could not give gave no track at all.
+    std::vector<std::wstring> without_tracks;
+    for (const unread_paths::sheet& sheet : unread.sheets)
+        if (sheet.missing.empty() && sheet.past_end.empty())
+            without_tracks.push_back(sheet.path);
     if (!without_tracks.empty())
         tell(L"큐 시트에서 곡을 찾지 못했습니다:", without_tracks);
     if (!unread.secure.empty())

@@ -31,7 +31,9 @@ struct VUMO_API unread_paths {
 
     struct sheet {
         std::wstring path;
-        std::vector<std::wstring> missing; // what the sheet names that gave no track; empty when it names no track
+        // The audio files that gave no track. Empty, with `past_end`, when the sheet names no track.
+        std::vector<std::wstring> missing;
+        std::vector<std::wstring> past_end; // "FILE (NN, mm:ss:ff)" for a track that starts after its file ends
     };
     std::vector<sheet> sheets;              // cue sheets of which a track could not be added
     std::vector<std::wstring> large_sheets; // those too large to be read

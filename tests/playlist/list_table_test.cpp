@@ -213,8 +213,10 @@ judged_cell read_by_player(const std::wstring& path) {
     return cell;
 }
 
-// cuetools reads only the standard syntax, one byte a character, with lines that end in LF: the album in UTF-8 and in
-// the code page.
+// cuetools reads only the standard syntax, one byte a character, with lines that end in LF or CRLF: the album in UTF-8
+// and in the code page. It refuses both lenient shapes in every encoding, "lower case and tabs" for its keywords in
+// lower case (tabs alone it reads) and "unquoted file" for the Hangul of the name without quotation marks, and lines
+// that end in CR alone; lines that end in a mix it misreads.
 bool cuetools_reads(const std::wstring& name) {
     return name.starts_with(L"cue album ") &&
            (name.find(L" utf-8 ") != name.npos || name.find(L" code page ") != name.npos) &&

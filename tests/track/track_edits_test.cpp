@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 track_list tracks_of_lengths(std::initializer_list<double> lengths) {
@@ -26,6 +29,19 @@ std::vector<double> lengths_of(const track_list& tracks) {
 
 std::string sheet_of(const track_list& tracks, bool utf8 = false, const file_offsets& offsets = {}) {
     return track_sheet_bytes(sheet_file_names(tracks), tracks, utf8, offsets);
+}
+
+// What cueprint and cuebreakpoints, which nobody here wrote, read in a sheet.
+kit::cuetools::reading as_cuetools_reads(const std::string& sheet) {
+    return kit::cuetools::read(kit::temp_file(L"album.cue", sheet));
+}
+
+// As cuebreakpoints writes a start: minutes, seconds and frames, from the whole frames before it.
+std::string breakpoint_at(double seconds) {
+    const long frames = long(std::floor(seconds * 75 + 1e-6));
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", frames / 75 / 60, frames / 75 % 60, frames % 75);
+    return text;
 }
 
 TEST(track_sheet, writes_the_album_once_and_each_start_from_its_file) {
@@ -49,6 +65,9 @@ TEST(track_sheet, writes_the_album_once_and_each_start_from_its_file) {
     EXPECT_THAT(sheet, testing::HasSubstr("    PERFORMER \"Band\"\r\n"));
     EXPECT_THAT(sheet, testing::HasSubstr("FILE \"b.mp3\" MP3\r\n  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n"
                                           "    INDEX 01 00:00:00\r\n"));
+    // cuebreakpoints names no break between files, only within one.
+    EXPECT_EQ(as_cuetools_reads(sheet).tracks, (std::vector<std::string>{"1|One|Band", "2|Two|"}));
+    EXPECT_TRUE(as_cuetools_reads(sheet).breakpoints.empty());
 }
 
 TEST(track_sheet, is_read_back_as_it_was_written) {
@@ -77,6 +96,13 @@ TEST(track_sheet, is_read_back_as_it_was_written) {
     EXPECT_EQ(sheet.tracks[2].fields.date, L"1999");
     EXPECT_EQ(sheet.tracks[3].fields.title, L"따옴표 '와'  FILE 'x.wav' WAVE");
     EXPECT_EQ(sheet.tracks[3].file, L"album.mp3");
+
+    const kit::cuetools::reading read = as_cuetools_reads(text);
+    const std::string song = to_ansi(L"곡");
+    EXPECT_EQ(read.tracks, (std::vector<std::string>{"1|" + song + "|", "2|" + song + "|", "3|" + song + "|",
+                                                     "4|" + to_ansi(L"따옴표 '와'  FILE 'x.wav' WAVE") + "|"}));
+    EXPECT_EQ(read.breakpoints, (std::vector<std::string>{breakpoint_at(200.2), breakpoint_at(200.2 + 0.0133),
+                                                          breakpoint_at(200.2 + 0.0133 + 3599.96)}));
 }
 
 TEST(track_sheet, says_an_album_gain_of_0_db_that_every_track_has) {
@@ -84,6 +110,7 @@ TEST(track_sheet, says_an_album_gain_of_0_db_that_every_track_has) {
     for (list_info& track : tracks)
         track.album_gain = list_info::gain_of(0.0);
     EXPECT_THAT(sheet_of(tracks), testing::StartsWith("REM REPLAYGAIN_ALBUM_GAIN 0.00 dB\r\n"));
+    EXPECT_EQ(as_cuetools_reads(sheet_of(tracks)).breakpoints, std::vector<std::string>{"0:03.00"});
     tracks[1].album_gain = 0;
     EXPECT_THAT(sheet_of(tracks), testing::Not(testing::HasSubstr("REPLAYGAIN_ALBUM_GAIN")));
 }
@@ -95,6 +122,7 @@ TEST(track_sheet, starts_each_file_where_its_first_track_began) {
     ASSERT_EQ(sheet.tracks.size(), 2u);
     EXPECT_EQ(sheet.tracks[0].start, 1);
     EXPECT_EQ(sheet.tracks[1].start, 0);
+    EXPECT_EQ(as_cuetools_reads(sheet_of(tracks, false, {{L"album.mp3", 1.0}})).tracks.size(), 2u);
 }
 
 TEST(track_sheet, takes_utf8_when_asked_or_when_the_code_page_cannot_hold_a_text) {
@@ -104,10 +132,14 @@ TEST(track_sheet, takes_utf8_when_asked_or_when_the_code_page_cannot_hold_a_text
     EXPECT_THAT(sheet_of(tracks), testing::HasSubstr("TITLE \"" + to_ansi(L"한글") + "\""));
     EXPECT_TRUE(sheet_of(tracks, true).starts_with("\xEF\xBB\xBF"));
 
+    EXPECT_EQ(as_cuetools_reads(sheet_of(tracks)).tracks, std::vector<std::string>{"1|" + to_ansi(L"한글") + "|"});
+    EXPECT_EQ(as_cuetools_reads(sheet_of(tracks, true)).tracks, std::vector<std::string>{"1|한글|"});
+
     tracks[0].title = L"日本語 ünïcödé";
     const cue_sheet sheet = cue_sheet::parse(sheet_of(tracks));
     EXPECT_TRUE(sheet.utf8);
     EXPECT_EQ(sheet.tracks.at(0).fields.title, L"日本語 ünïcödé");
+    EXPECT_EQ(as_cuetools_reads(sheet_of(tracks)).tracks, std::vector<std::string>{"1|日本語 ünïcödé|"});
 }
 
 TEST(track_sheet, numbers_99_tracks_and_writes_none_for_an_empty_list) {
@@ -115,6 +147,10 @@ TEST(track_sheet, numbers_99_tracks_and_writes_none_for_an_empty_list) {
     const std::string sheet = sheet_of(many);
     EXPECT_THAT(sheet, testing::HasSubstr("TRACK 99 AUDIO\r\n    INDEX 01 98:00:00\r\n"));
     EXPECT_THAT(sheet, testing::Not(testing::HasSubstr("TRACK 100")));
+    const kit::cuetools::reading read = as_cuetools_reads(sheet);
+    ASSERT_EQ(read.tracks.size(), 99u);
+    EXPECT_EQ(read.tracks.back(), "99||");
+    EXPECT_EQ(read.breakpoints.back(), "98:00.00");
     EXPECT_EQ(sheet_of({}), "");
 }
 

@@ -1,7 +1,10 @@
 #include "plugins/input/cdda/cd_drive_menu.h"
 
 #include "common/core/core.h"
+#include "common/core/product.h"
 #include "common/core/text.h"
+#include "common/ui/unread_paths.h"
+#include "contracts/main_window.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
 #include "plugins/input/cdda/cd_reader.h"
@@ -24,18 +27,32 @@ std::wstring drive_path(wchar_t letter) {
     return format_wide(L"cdda://%c.cda", letter);
 }
 
+// Only a disc that gives a track replaces the list: one taken out meanwhile, or one without audio, leaves it as it was.
 void open_disc(wchar_t letter) {
     play_manager* player = core::get_player(true);
     playlist* list = player ? player->get_active_playlist() : nullptr;
     if (!list)
         return;
-    player->stop(stop_reason::command);
-    list->clear();
+    // A look-up of the disc may dispatch messages, which may remove the list.
+    const std::wstring id = list->get_id();
+    replaced_rows old_rows(*list);
+    const int before = list->count();
     list->add(drive_path(letter).c_str());
-    if (list->count() > 0) {
-        player->set_playing_playlist(list->get_id());
-        player->play(*list->entry_at(0));
+    list = player->find_playlist(id.c_str());
+    if (!list || list->count() <= before) {
+        auto window = first_component<main_window>();
+        MessageBoxW(window ? window->get_hwnd() : nullptr,
+                    format_wide(L"%c: 드라이브에서 Audio CD의 곡을 찾지 못했습니다. 디스크가 없거나 음악 트랙이 없는 "
+                                L"디스크입니다.",
+                                letter)
+                        .c_str(),
+                    product_name, MB_OK | MB_ICONWARNING);
+        return;
     }
+    player->stop(stop_reason::command);
+    old_rows.finish(*list, true);
+    player->set_playing_playlist(list->get_id());
+    player->play(*list->entry_at(0));
 }
 
 void add_disc(wchar_t letter) {

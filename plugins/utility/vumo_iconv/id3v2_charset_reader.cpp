@@ -2,11 +2,11 @@
 
 #include "common/core/byte_reader.h"
 #include "common/core/text.h"
-#include "common/tags/id3v1_genres.h"
+#include "common/tags/id3v2_dates.h"
+#include "common/tags/id3v2_reader.h"
 #include "common/tags/stream_bytes.h"
 #include "plugins/utility/vumo_iconv/legacy_text.h"
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,17 +121,6 @@ std::pair<std::size_t, std::size_t> split_description(std::string_view bytes, in
     return {bytes.size(), bytes.size()};
 }
 
-// "(17)Rock" names its genre; "(13)" refers to the list; other texts stay.
-std::wstring resolve_genre(const std::wstring& genre) {
-    const std::string text = to_ansi(genre);
-    if (!text.starts_with('('))
-        return genre;
-    const std::size_t close = text.find(')');
-    if (close != std::string::npos && close + 1 < text.size())
-        return from_ansi(text.substr(close + 1));
-    return from_ansi(genre_name(std::atoi(text.c_str() + 1)));
-}
-
 class frame_reader {
 public:
     frame_reader(int version, id3v2_text_record& record, const legacy_text& legacy)
@@ -157,9 +146,14 @@ public:
             read_frame(id, std::string_view(body.data(), body.size()));
         }
         if (genre_seen_)
-            record_[id3v2_text_record::genre] = resolve_genre(record_[id3v2_text_record::genre].wstr()).c_str();
+            record_[id3v2_text_record::genre] = genre_text(record_[id3v2_text_record::genre].wstr()).c_str();
         else
             record_[id3v2_text_record::genre] = L"";
+        if (filled_[id3v2_text_record::date] && version_ == 3)
+            record_[id3v2_text_record::date] =
+                join_id3v23_date(record_[id3v2_text_record::date].wstr(), day_and_month_).c_str();
+        else if (!filled_[id3v2_text_record::date] && other_date_)
+            record_[id3v2_text_record::date] = other_date_->c_str();
     }
 
 private:
@@ -170,11 +164,15 @@ private:
         const std::string_view text = body.substr(1);
         if (id == "TXXX")
             return read_user_text(encoding, text);
-        if (id == "COMM" || id == "USLT")
+        if ((id == "COMM" && is_plain_comment(body)) || id == "USLT")
             return read_described_text(id == "COMM" ? id3v2_text_record::comment : id3v2_text_record::lyrics, encoding,
                                        text);
         if (id == (version_ >= 4 ? "TDRC" : "TYER"))
             return fill(id3v2_text_record::date, encoding, text);
+        if (id == other_version_year_frame(version_) && !other_date_)
+            other_date_ = decode(encoding, text, legacy_);
+        if (id == "TDAT" && day_and_month_.empty())
+            day_and_month_ = decode(encoding, text, legacy_).value_or(L"");
         for (const text_frame& frame : text_frames)
             if (id == frame.id)
                 return fill(frame.field, encoding, text);
@@ -215,6 +213,8 @@ private:
     const legacy_text& legacy_;
     std::array<bool, id3v2_text_record::field_count> filled_{};
     bool genre_seen_ = false;
+    std::optional<std::wstring> other_date_;
+    std::wstring day_and_month_;
 };
 
 } // namespace

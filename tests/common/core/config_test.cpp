@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <future>
@@ -119,6 +120,32 @@ TEST(ini_text, finds_the_first_of_each_name_and_edits_it_in_place) {
               "[cr]\rlone=31\rnext=4\n[]\r\nblank=5\r\n[fresh]\r\nk=a b\r\n");
     EXPECT_EQ(edited.get("app", "new"), "v");
     EXPECT_EQ(edited.get("fresh", "k"), "a b");
+}
+
+// An editor saves UTF-16 with its mark in either order, and a file joined from two (`type a.ini b.ini`) holds the
+// second one's UTF-8 mark in the middle, before a section or a key.
+TEST(ini_text, reads_the_marks_that_editors_and_joins_leave) {
+    const auto utf16 = [](std::wstring_view text, bool big_endian) {
+        return to_utf16(L"\xFEFF" + std::wstring(text), big_endian);
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-16 little-endian", utf16(L"[app]\r\ntext=한\r\n", false)},
+        {"UTF-16 big-endian", utf16(L"[app]\r\ntext=한\r\n", true)},
+        {"a mark before a section", "[other]\r\nx=1\r\n\xEF\xBB\xBF[app]\r\ntext=한\r\n"},
+        {"a mark before a key", "\xEF\xBB\xBF[app]\r\nx=1\r\n\xEF\xBB\xBFtext=한\r\n"},
+        {"a mark before blanks", "[other]\n\xEF\xBB\xBF  [app]\n\xEF\xBB\xBF\ttext =한\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        EXPECT_EQ(ini_text(bytes).get("APP", "Text"), "한") << what;
+        ini_text edited(bytes);
+        edited.set("app", "text", "둘");
+        EXPECT_EQ(edited.get("app", "text"), "둘") << what;
+        EXPECT_EQ(std::ranges::count(edited.bytes(), '='), std::ranges::count(ini_text(bytes).bytes(), '='))
+            << what << ": the edit found the line, and added none";
+    }
 }
 
 namespace {

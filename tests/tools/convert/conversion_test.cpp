@@ -360,6 +360,11 @@ TEST(album_cue_sheet, is_written_in_utf8_where_the_code_page_cannot_hold_a_text)
                                L"    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE \"둘째\"\r\n"
                                L"    INDEX 01 00:00:00\r\n";
     EXPECT_EQ(album_cue_text(L"D:\\Out\\01 Ünï 🎵.tta", pointers, false), "\xEF\xBB\xBF" + to_utf8(sheet));
+    const auto tracks_read = [&](const std::wstring& audio) {
+        return kit::cuetools::read(kit::temp_file(L"album.cue", album_cue_text(audio, pointers, false))).tracks;
+    };
+    EXPECT_EQ(tracks_read(L"D:\\Out\\앨범.tta"), (std::vector<std::string>{to_ansi(L"1|첫 곡|"), to_ansi(L"2|둘째|")}));
+    EXPECT_EQ(tracks_read(L"D:\\Out\\01 Ünï 🎵.tta"), (std::vector<std::string>{"1|첫 곡|", "2|둘째|"}));
     tracks[1].artist = L"Ünï";
     EXPECT_TRUE(album_cue_text(L"D:\\Out\\앨범.tta", pointers, false).starts_with("\xEF\xBB\xBF"))
         << "a performer outside the code page";

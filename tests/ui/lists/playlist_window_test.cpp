@@ -101,6 +101,32 @@ TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing_apart_fro
     EXPECT_EQ(main_list.all_rows(), L"곡a");
 }
 
+// A missing file that holds two tracks is named once, the sheets are cut to the few that the other lists show, and a
+// track that starts after its file ends is not blamed on a missing file.
+TEST(playlist_window, names_each_missing_file_of_a_sheet_once_and_a_track_past_the_end_of_its_file_apart) {
+    running_program program;
+    const std::string two_tracks =
+        "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:01:00\r\n";
+    tone_file(L"b");
+    texts paths{kit::temp_file(L"긴 시트.cue",
+                               "FILE \"b.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"첫 곡\"\r\n"
+                               "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 10:00:00\r\n")};
+    for (int sheet = 1; sheet <= 6; ++sheet)
+        paths.push_back(
+            kit::temp_file(format_wide(L"없음 %d.cue", sheet),
+                           to_utf8(format_wide(L"FILE \"없는 노래 %d.wav\" WAVE\r\n", sheet)) + two_tracks));
+    ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
+
+    std::wstring missing;
+    for (int sheet = 1; sheet <= 5; ++sheet)
+        missing += L"\n" + paths[sheet] + L"\n    " + kit::temp_path(format_wide(L"없는 노래 %d.wav", sheet));
+    const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
+    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:" + missing +
+                        L"\n외 1개\n\n음악 파일이 끝난 뒤에 시작하는 곡은 추가하지 못했습니다:\n" + paths[0] +
+                        L"\n    " + kit::temp_path(L"b.wav") + L" (02, 10:00:00)");
+    EXPECT_EQ(main_list.all_rows(), L"첫 곡");
+}
+
 TEST(playlist_window, tells_in_one_message_of_a_sheet_too_large_and_of_list_entries_that_gave_no_row) {
     running_program program;
     const std::wstring track = tone_file(L"a");

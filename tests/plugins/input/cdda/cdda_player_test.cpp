@@ -80,6 +80,28 @@ TEST(cdda_player, the_open_menu_plays_every_track_of_a_jittering_disc) {
     EXPECT_EQ(shown->count(), 4);
 }
 
+TEST(cdda_player, an_open_of_a_disc_that_gives_no_track_keeps_the_list_and_says_why) {
+    write_cdda_settings({});
+    fake_cd::drive drive;
+    drive.inserted = fake_cd::make_disc({1.0, 1.0});
+    started_plugin plugin({drive});
+    play_manager& player = *core::get_player(true);
+    playlist* shown = player.add_playlist(L"보이는 목록", true);
+    auto add = menu(L"AudioCD Add");
+    ASSERT_EQ(add->get_count(), 1);
+    add->execute(0, {});
+    ASSERT_EQ(shown->count(), 2);
+
+    auto open = menu(L"AudioCD Open");
+    ASSERT_EQ(open->get_count(), 1);
+    fake_cd::drives()[0].has_disc = false; // taken out while the menu was open
+    const std::wstring told = kit::message_shown_by([&] { open->execute(0, {}); });
+    EXPECT_NE(told.find(L"E:"), std::wstring::npos) << told;
+    EXPECT_NE(told.find(L"디스크가 없거나"), std::wstring::npos) << told;
+    EXPECT_EQ(shown->count(), 2);
+    EXPECT_EQ(player.get_active_playlist(), shown);
+}
+
 TEST(cdda_player, without_a_drive_the_menus_are_empty_and_a_disc_path_lists_nothing) {
     write_cdda_settings({});
     started_plugin plugin({});

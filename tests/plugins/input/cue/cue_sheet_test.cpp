@@ -1,6 +1,7 @@
 #include "common/core/text.h"
 #include "plugins/input/cue/cue_rewriter.h"
 #include "tests/kit/files.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/tools.h"
 
 #include <gmock/gmock.h>
@@ -114,6 +115,60 @@ TEST(cue_rewriter, keeps_a_sheet_in_utf8_without_a_mark_as_it_came) {
 
     EXPECT_EQ(rewritten(sheet, 1, {{cue_field::title, L"제목 🎵"}}), to_utf8(head + L"TITLE \"제목 🎵\"\r\n" + tail));
     EXPECT_FALSE(cue_sheet::parse("FILE a.wav\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n").utf8) << "plain ASCII";
+}
+
+// cueprint and cuebreakpoints, which nobody here wrote, read the edited texts and the times as they were, whether the
+// sheet stays in the code page, leaves it for a text that it cannot hold, or is in UTF-8 with its mark.
+TEST(cue_rewriter, writes_sheets_that_cuetools_reads_as_edited) {
+    const std::wstring sheet = L"PERFORMER \"밴드\"\nTITLE \"실황\"\nFILE \"a b.wav\" WAVE\n  TRACK 01 AUDIO\n"
+                               L"    TITLE \"하나\"\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 00 02:01:04\n"
+                               L"    INDEX 01 02:03:04\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        int track;
+        cue_fields changes;
+        bool utf8;
+        std::wstring album;
+        std::vector<std::wstring> tracks;
+    } rows[] = {
+        {"code page",
+         to_ansi(sheet),
+         1,
+         {{cue_field::title, L"새 제목"},
+          {cue_field::artist, L"가수"},
+          {cue_field::genre, L"록"},
+          {cue_field::date, L"1999"}},
+         false,
+         L"실황",
+         {L"1|새 제목|가수", L"2||"}},
+        {"code page left for UTF-8",
+         to_ansi(sheet),
+         2,
+         {{cue_field::title, L"별 🎵"}, {cue_field::track_gain, L"-6.00 dB"}},
+         true,
+         L"실황",
+         {L"1|하나|", L"2|별 🎵|"}},
+        {"album in UTF-8 with its mark",
+         std::string(utf8_bom) + to_utf8(sheet),
+         2,
+         {{cue_field::album, L"새 앨범"}, {cue_field::album_gain, L"-7.25 dB"}, {cue_field::artist, L"He said \"hi\""}},
+         true,
+         L"새 앨범",
+         {L"1|하나|", L"2||He said 'hi'"}},
+    };
+    for (const auto& row : rows) {
+        const std::string written = rewritten(row.bytes, row.track, row.changes);
+        ASSERT_NE(written, "refused") << row.what;
+        const auto encoded = [&](const std::wstring& text) { return row.utf8 ? to_utf8(text) : to_ansi(text); };
+        const kit::cuetools::reading read = kit::cuetools::read(kit::temp_file(L"edited.cue", written));
+        EXPECT_EQ(read.title, encoded(row.album)) << row.what;
+        std::vector<std::string> tracks;
+        for (const std::wstring& track : row.tracks)
+            tracks.push_back(encoded(track));
+        EXPECT_EQ(read.tracks, tracks) << row.what;
+        EXPECT_EQ(read.breakpoints, std::vector<std::string>{"2:03.04"}) << row.what;
+    }
 }
 
 // Python writes each form, with its mark or without, as other programs save a sheet.

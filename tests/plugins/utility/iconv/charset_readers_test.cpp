@@ -1,4 +1,5 @@
 #include "common/core/core.h"
+#include "common/core/text.h"
 #include "plugins/utility/vumo_iconv/cue_charset_reader.h"
 #include "plugins/utility/vumo_iconv/id3v2_charset_reader.h"
 #include "tests/kit/libraries.h"
@@ -16,6 +17,10 @@ protected:
     component_ptr<stream> open(const std::string& bytes, const wchar_t* extension = L"mp3") {
         const std::wstring file = kit::unique_temp_path(extension);
         kit::write_file(file, bytes);
+        return open_file(file);
+    }
+
+    component_ptr<stream> open_file(const std::wstring& file) {
         auto source = core::create_stream(file.c_str(), false);
         if (!source)
             throw std::runtime_error("no stream");
@@ -25,7 +30,13 @@ protected:
 
     // The texts of a tag, read with the charset; nullopt when no tag is found.
     std::optional<id3v2_text_record> read_tag(const std::string& bytes, const char* charset = nullptr) {
-        auto source = open(bytes);
+        const std::wstring file = kit::unique_temp_path(L"mp3");
+        kit::write_file(file, bytes);
+        return read_tag_file(file, charset);
+    }
+
+    std::optional<id3v2_text_record> read_tag_file(const std::wstring& file, const char* charset = nullptr) {
+        auto source = open_file(file);
         id3v2_text_record record;
         record[id3v2_text_record::composer] = L"caller's";
         record[id3v2_text_record::genre] = L"caller's";
@@ -112,13 +123,12 @@ TEST_F(charset_readers, genres_comments_and_gains_take_their_own_forms) {
         std::string genre;
         std::wstring expected;
     };
-    for (const row& each : {row{"(13)", L"Pop"}, row{"(200)", L""}, row{"(17)Rock", L"Rock"}, row{"Techno", L"Techno"},
-                            row{"(RX)", L"Blues"}}) {
+    for (const row& each : {row{"(200)", L""}, row{"Techno", L"Techno"}}) {
         const auto record = read_tag(id3_tag(text_frame("TCON", 0, each.genre)) + audio_bytes);
         ASSERT_TRUE(record);
         EXPECT_EQ((*record)[id3v2_text_record::genre].wstr(), each.expected) << each.genre;
     }
-    const std::string frames = frame("COMM", std::string("\0kor", 4) + "desc" + '\0' + "said") +
+    const std::string frames = frame("COMM", std::string("\0kor", 4) + '\0' + "said") +
                                frame("USLT", std::string("\0kor", 4) + "only words") +
                                frame("TXXX", std::string("\0REPLAYGAIN_Track_Gain", 22) + '\0' + "-6.20 dB") +
                                frame("TXXX", std::string("\x01\xFF\xFEp\0e\0a\0k\0\0\0", 14) + "x");
@@ -128,6 +138,47 @@ TEST_F(charset_readers, genres_comments_and_gains_take_their_own_forms) {
     EXPECT_EQ((*record)[id3v2_text_record::lyrics].wstr(), L"only words");
     EXPECT_EQ((*record)[id3v2_text_record::track_gain].wstr(), L"-6.20 dB");
     EXPECT_EQ((*record)[id3v2_text_record::genre].wstr(), L""); // no TCON
+}
+
+// The genre by its name, the comment that has no description (others keep their own data in described ones), and the
+// date from the other version's frame where a tag lacks its own, as mutagen reads the same bytes.
+TEST_F(charset_readers, genres_comments_and_dates_read_as_mutagen_reads_them) {
+    const std::string plain_comment = frame("COMM", std::string("\0eng\0", 5) + "plain words");
+    struct row {
+        const char* what;
+        std::string frames;
+        int version = 3;
+    };
+    const row rows[] = {
+        {"a genre's number alone", text_frame("TCON", 0, "13")},
+        {"a genre's number in parentheses", text_frame("TCON", 0, "(13)")},
+        {"a number and its refinement", text_frame("TCON", 0, "(17)Rock")},
+        {"a remix", text_frame("TCON", 0, "(RX)"), 4},
+        {"a parenthesis", text_frame("TCON", 3, "((live)")},
+        {"a described comment first",
+         frame("COMM", std::string("\0eng", 4) + "iTunes_CDDB_TrackNumber" + '\0' + "3") + plain_comment},
+        {"only a described comment", frame("COMM", std::string("\0eng", 4) + "iTunNORM" + '\0' + " 0000")},
+        {"TDRC in version 3", text_frame("TIT2", 0, "t") + text_frame("TDRC", 0, "2004-01-02")},
+        {"TYER in version 4", text_frame("TYER", 0, "1999", 4), 4},
+        {"TYER and TDAT in version 3", text_frame("TYER", 0, "2020") + text_frame("TDAT", 0, "0605")},
+    };
+    for (const row& each : rows) {
+        const std::wstring file = kit::unique_temp_path(L"mp3");
+        kit::write_file(file, id3_tag(each.frames, each.version) + audio_bytes);
+        const auto ours = read_tag_file(file);
+        ASSERT_TRUE(ours) << each.what;
+        EXPECT_EQ(to_utf8((*ours)[id3v2_text_record::genre].wstr() + L"|" + (*ours)[id3v2_text_record::comment].wstr() +
+                          L"|" + (*ours)[id3v2_text_record::date].wstr()),
+                  kit::python(R"(
+from mutagen.id3 import ID3
+tag = ID3(sys.argv[1])
+comments = [frame.text[0] for frame in tag.getall('COMM') if frame.desc == '']
+print(' / '.join(tag['TCON'].genres) if 'TCON' in tag else '', comments[0] if comments else '',
+      tag['TDRC'] if 'TDRC' in tag else '', sep='|')
+)",
+                              {file}))
+            << each.what;
+    }
 }
 
 TEST_F(charset_readers, unsynchronised_tags_lose_the_stuffed_zeros) {

@@ -39,6 +39,9 @@ TEST(stream_cue_writer, holds_99_tracks_lets_no_title_add_commands_and_replaces_
     EXPECT_EQ(files, 0) << "only the first line names a file";
     EXPECT_EQ(tracks, 99);
     EXPECT_NE(sheet.find("  TRACK 99 AUDIO\r\n"), std::string::npos);
+    const kit::cuetools::reading read = kit::cuetools::read(kit::temp_path(L"a.cue"));
+    ASSERT_EQ(read.tracks.size(), 99u);
+    EXPECT_EQ(read.tracks.back(), "99|x'   FILE 'evil.wav' WAVE    TRACK 99 AUDIO|");
 
     kit::write_file(kit::temp_path(L"b.cue"), "mine");
     EXPECT_FALSE(write_stream_cue(kit::temp_path(L"b.mp3"), L"", {L"t"}, {0}));
