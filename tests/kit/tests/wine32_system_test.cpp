@@ -29,8 +29,7 @@ kit::command using_a_system(const std::wstring& cache, const char* name, int sec
 // A run of the 32-bit tests makes its system anew when its packages differ, as those of another branch's run may; the
 // systems of the runs beside it must stay whole until they end.
 TEST(wine32_system, a_run_that_makes_its_system_removes_only_those_that_no_run_uses) {
-    if (kit::output_of({"id", "-u"}) != "0\n")
-        GTEST_SKIP() << "The 32-bit Wine system is made as root only.";
+    ASSERT_EQ(kit::output_of({"id", "-u"}), "0\n") << "The 32-bit Wine system is made as root only, as the tests run.";
     const std::wstring cache = kit::temp_path(L"cache");
     const auto system_of = [&](const wchar_t* name) {
         std::string folder = kit::read_file(cache + L"\\" + name);
