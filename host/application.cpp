@@ -155,6 +155,22 @@ void application::serve_later_starts() {
     }
 }
 
+// A start handed over while a menu or a dialog held the player waits for the outermost loop, which the end of the
+// session never reaches: it goes to a player of its own, which starts once this one has gone.
+void application::hand_on_later_starts() {
+    const std::wstring program = module_file_path(nullptr);
+    while (auto request = host_window_->take_request()) {
+        std::wstring line = L"\"" + program + L"\" " + request->arguments();
+        STARTUPINFOW startup{.cb = sizeof(startup)};
+        PROCESS_INFORMATION started{};
+        if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, false, 0, nullptr, nullptr, &startup,
+                           &started)) {
+            // Nothing here waits for it.
+            const unique_handle process(started.hProcess), thread(started.hThread);
+        }
+    }
+}
+
 // The session may end while a menu, a dialog, a window being moved or any other loop of its own holds the thread: the
 // command beneath it would go on among windows that are gone, and some such loops end only at the user's hand.
 // Everything is saved before the system is answered; the system ends such a program itself once it has been answered,
@@ -164,6 +180,7 @@ void application::end_session() {
     const bool nested = !waiting_for_messages_;
     keep_notices_for_next_start();
     stop();
+    hand_on_later_starts();
     if (nested)
         TerminateProcess(GetCurrentProcess(), EXIT_SUCCESS);
 }

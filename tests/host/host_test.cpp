@@ -216,6 +216,36 @@ TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_it
     EXPECT_EQ(quit(second), 0u);
 }
 
+// A start handed over while a menu holds the player waits for the menu to go. When the session ends first, it is not
+// lost: a player of its own starts once the old one has gone, and plays its file.
+TEST_F(host, a_start_handed_over_under_a_menu_gets_a_player_of_its_own_when_the_session_ends_first) {
+    auto first = kit::start_player({tone_file(L"a.wav", 500)});
+    const HWND first_main = main_window();
+    ASSERT_TRUE(hears(500));
+    kit::activate(first_main);
+    PostMessageW(first_main, WM_COMMAND, main_control::library, 0);
+    kit::wait_for_window(L"#32768");
+    ASSERT_EQ(kit::start_player({tone_file(L"b.wav", 700)}).wait(), 0u) << "the start was not handed over";
+
+    const DWORD ending = GetTickCount();
+    first.end_session();
+    ASSERT_EQ(WaitForSingleObject(first.handle(), 2000), WAIT_OBJECT_0) << "the old player goes on";
+    HWND later_main = nullptr;
+    DWORD later = 0;
+    const auto own_window = [&] {
+        later_main = FindWindowW(L"VuMoMainWindow", nullptr);
+        GetWindowThreadProcessId(later_main, &later);
+        return later_main && later != first.id() && IsWindowVisible(later_main);
+    };
+    ASSERT_TRUE(kit::wait_until(own_window, 4000)) << "the start that was handed over is lost";
+    std::printf("measured: a player of its own showed its window %lu ms after the session's end\n",
+                GetTickCount() - ending);
+    const unique_handle later_player(OpenProcess(SYNCHRONIZE, false, later));
+    EXPECT_TRUE(hears(700));
+    PostMessageW(later_main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(later_player.get(), 5000), WAIT_OBJECT_0);
+}
+
 // The settings file kept from the exit in each way that the user or another program can: the exit names it, and the
 // program ends once that is answered, with the file as it was.
 TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole) {
