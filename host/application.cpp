@@ -7,6 +7,7 @@
 #include "common/core/paths.h"
 #include "common/core/product.h"
 #include "common/core/stop_signal.h"
+#include "common/core/user_notice.h"
 #include "common/ui/dialog.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/main_window.h"
@@ -70,7 +71,7 @@ void name_unsaved_settings() {
     for (const std::wstring& file : unsaved_settings_files())
         files.append(L"\n").append(file);
     if (!files.empty())
-        MessageBoxW(nullptr, (L"설정을 저장하지 못했습니다\n" + files).c_str(), product_name, MB_OK);
+        tell_user(nullptr, L"설정을 저장하지 못했습니다\n" + files);
 }
 
 void bring_to_front(HWND window) {
@@ -101,6 +102,7 @@ int application::run(const open_request& first_request) {
     if (!start())
         return EXIT_FAILURE;
     carry_out(first_request, main_hwnd_);
+    tell_what_the_last_session_kept(main_hwnd_);
     if (start_choices::load().auto_start && !core::get_player(true)->is_playing())
         play_active_playlist();
     run_message_loop();
@@ -153,13 +155,32 @@ void application::serve_later_starts() {
     }
 }
 
+// A start handed over while a menu or a dialog held the player waits for the outermost loop, which the end of the
+// session never reaches: it goes to a player of its own, which starts once this one has gone.
+void application::hand_on_later_starts() {
+    const std::wstring program = module_file_path(nullptr);
+    while (auto request = host_window_->take_request()) {
+        std::wstring line = L"\"" + program + L"\" " + request->arguments();
+        STARTUPINFOW startup{.cb = sizeof(startup)};
+        PROCESS_INFORMATION started{};
+        if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, false, 0, nullptr, nullptr, &startup,
+                           &started)) {
+            // Nothing here waits for it.
+            const unique_handle process(started.hProcess), thread(started.hThread);
+        }
+    }
+}
+
 // The session may end while a menu, a dialog, a window being moved or any other loop of its own holds the thread: the
 // command beneath it would go on among windows that are gone, and some such loops end only at the user's hand.
 // Everything is saved before the system is answered; the system ends such a program itself once it has been answered,
-// and so it ends here. From the outermost loop the end comes as at any close.
+// and so it ends here. From the outermost loop the end comes as at any close. Either way a box would reach nobody, so
+// what could not be saved is said at the next start.
 void application::end_session() {
     const bool nested = !waiting_for_messages_;
+    keep_notices_for_next_start();
     stop();
+    hand_on_later_starts();
     if (nested)
         TerminateProcess(GetCurrentProcess(), EXIT_SUCCESS);
 }

@@ -16,6 +16,7 @@ private:
     void run_message_loop();
     bool wait_for_message(MSG& message);
     void serve_later_starts();
+    void hand_on_later_starts();
     void end_session();
     void stop();
 

@@ -60,6 +60,13 @@ std::wstring open_request::pack() const {
     return packed;
 }
 
+std::wstring open_request::arguments() const {
+    std::wstring line(append ? append_switch : L"");
+    for (const std::wstring& path : paths)
+        line.append(line.empty() ? L"\"" : L" \"").append(path).append(L"\"");
+    return line;
+}
+
 open_request open_request::unpack(std::wstring_view packed) {
     auto arguments = split(packed, L'\0');
     return from_arguments({arguments.begin(), arguments.end()});

@@ -15,6 +15,8 @@ struct open_request {
     // The form in which a request travels between processes: its arguments, joined by null characters.
     std::wstring pack() const;
     static open_request unpack(std::wstring_view packed);
+    // The arguments of a start that asks for this, each in quotes, as `cmd_line` splits them.
+    std::wstring arguments() const;
 
     bool append = false;
     std::vector<std::wstring> paths;

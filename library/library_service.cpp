@@ -1,6 +1,6 @@
 #include "library/library_service.h"
 
-#include "common/core/product.h"
+#include "common/core/user_notice.h"
 #include "library/library_store.h"
 #include "library/library_update.h"
 
@@ -11,5 +11,5 @@ void library_service::on_init() {
 void library_service::on_quit() {
     wait_for_library_update(nullptr);
     if (!store_.save())
-        MessageBoxW(nullptr, L"라이브러리를 저장하지 못했습니다", product_name, MB_OK);
+        tell_user(nullptr, L"라이브러리를 저장하지 못했습니다");
 }

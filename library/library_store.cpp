@@ -3,6 +3,7 @@
 #include "common/core/core.h"
 #include "common/core/files.h"
 #include "common/core/paths.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "common/core/xml_reader.h"
@@ -313,26 +314,38 @@ bool library_store::save() {
     return true;
 }
 
+namespace {
+
+// Whether one of `folders` is `folder` or holds it.
+bool any_covers(const std::vector<std::wstring>& folders, const std::wstring& folder) {
+    return std::ranges::any_of(folders, [&](const std::wstring& earlier) {
+        return equal_ignoring_case(trimmed(earlier, L"\\/"), trimmed(folder, L"\\/")) || folder_holds(earlier, folder);
+    });
+}
+
+} // namespace
+
 bool library_store::rebuild(const std::vector<std::wstring>& folders) {
     if (rebuilding_.exchange(true))
         return false;
 
     std::vector<std::wstring> accepted;
-    for (const std::wstring& folder : folders) {
-        bool covered = std::any_of(accepted.begin(), accepted.end(), [&](const std::wstring& earlier) {
-            return equal_ignoring_case(trimmed(earlier, L"\\/"), trimmed(folder, L"\\/")) ||
-                   folder_holds(earlier, folder);
-        });
-        if (!covered && !folder.empty())
+    for (const std::wstring& folder : folders)
+        if (!folder.empty() && !any_covers(accepted, folder))
             accepted.push_back(folder);
-    }
 
     std::wstring mask = core::build_openfolder_mask(false);
     std::vector<list_info> found;
+    // The exit waits for the update, so once the program closes the update ends at its next file.
+    bool given_up = false;
     for (const std::wstring& folder : accepted) {
+        if ((given_up = stop_signal::is_program_closing()))
+            break;
         std::vector<std::wstring> files;
         utility::find_files(folder.c_str(), mask.c_str(), files, true);
         for (const std::wstring& file : files) {
+            if ((given_up = stop_signal::is_program_closing()))
+                break;
             std::vector<list_info> records;
             if (core::add_file(file.c_str(), records))
                 std::move(records.begin(), records.end(), std::back_inserter(found));
@@ -352,16 +365,32 @@ bool library_store::rebuild(const std::vector<std::wstring>& folders) {
                             return true;
             return false;
         };
+        // An update given up replaces only the entries that it found anew, and keeps the folders watched before
+        // beside the new ones, so that the next update settles the rest: nothing is lost.
+        std::unordered_set<std::wstring_view, path_hash, path_equal> found_anew;
+        if (given_up)
+            for (const list_info& record : found)
+                found_anew.insert(record.path);
+        auto replaced = [&](const list_info& entry) {
+            return watched(entry) && (!given_up || found_anew.contains(entry.path));
+        };
         std::vector<list_info> kept;
         for (auto& entry : entries_)
-            if (!watched(entry->record))
+            if (!replaced(entry->record))
                 kept.push_back(std::move(entry->record));
+        found_anew.clear();
         clear_entries();
         for (list_info& record : kept)
             append(std::move(record));
         for (list_info& record : found)
             append(std::move(record));
-        folders_ = std::move(accepted);
+        if (given_up) {
+            for (std::wstring& folder : accepted)
+                if (!any_covers(folders_, folder))
+                    folders_.push_back(std::move(folder));
+        } else {
+            folders_ = std::move(accepted);
+        }
         modified_ = true;
     }
     rebuilding_ = false;

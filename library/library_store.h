@@ -52,7 +52,8 @@ public:
     // Makes `folders` the watched folders, in order, leaving out any that an earlier one holds, and replaces the
     // entries below the old and the new watched folders by what `core::add_file` now makes of their audio files.
     // The folders are scanned before the lock is taken, so the store answers others while a scan runs. False, and
-    // nothing changed, while another rebuild runs.
+    // nothing changed, while another rebuild runs. Once the program closes the scan ends at its next file, and only
+    // what it found by then replaces entries; the folders watched before stay watched beside the new ones.
     bool rebuild(const std::vector<std::wstring>& folders);
 
     static std::wstring default_file();

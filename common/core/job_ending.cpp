@@ -1,7 +1,7 @@
 #include "common/core/job_ending.h"
 
-#include "common/core/product.h"
 #include "common/core/text.h"
+#include "common/core/user_notice.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ UINT job_ending_icon(const job_tally& tally) {
 }
 
 void show_job_ending(HWND owner, const job_words& words, const job_tally& tally) {
-    MessageBoxW(owner, job_ending_text(words, tally).c_str(), product_name, MB_OK | job_ending_icon(tally));
+    tell_user(owner, job_ending_text(words, tally), MB_OK | job_ending_icon(tally));
 }
 
 bool is_disk_full(DWORD error) {

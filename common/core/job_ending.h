@@ -59,7 +59,7 @@ VUMO_API std::wstring job_ending_text(const job_words& words, const job_tally& t
 VUMO_API std::wstring job_ending_line(const job_words& words, const job_tally& tally);
 // MB_ICONINFORMATION when all was done, MB_ICONWARNING otherwise.
 VUMO_API UINT job_ending_icon(const job_tally& tally);
-// The text in a message box captioned with the product's name.
+// The text in a message box captioned with the product's name (`tell_user`).
 VUMO_API void show_job_ending(HWND owner, const job_words& words, const job_tally& tally);
 
 // The particle that follows a Korean word, chosen by whether its last syllable ends in a consonant: "은" or "는",

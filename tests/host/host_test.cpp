@@ -13,6 +13,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -215,6 +216,36 @@ TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_it
     EXPECT_EQ(quit(second), 0u);
 }
 
+// A start handed over while a menu holds the player waits for the menu to go. When the session ends first, it is not
+// lost: a player of its own starts once the old one has gone, and plays its file.
+TEST_F(host, a_start_handed_over_under_a_menu_gets_a_player_of_its_own_when_the_session_ends_first) {
+    auto first = kit::start_player({tone_file(L"a.wav", 500)});
+    const HWND first_main = main_window();
+    ASSERT_TRUE(hears(500));
+    kit::activate(first_main);
+    PostMessageW(first_main, WM_COMMAND, main_control::library, 0);
+    kit::wait_for_window(L"#32768");
+    ASSERT_EQ(kit::start_player({tone_file(L"b.wav", 700)}).wait(), 0u) << "the start was not handed over";
+
+    const DWORD ending = GetTickCount();
+    first.end_session();
+    ASSERT_EQ(WaitForSingleObject(first.handle(), 2000), WAIT_OBJECT_0) << "the old player goes on";
+    HWND later_main = nullptr;
+    DWORD later = 0;
+    const auto own_window = [&] {
+        later_main = FindWindowW(L"VuMoMainWindow", nullptr);
+        GetWindowThreadProcessId(later_main, &later);
+        return later_main && later != first.id() && IsWindowVisible(later_main);
+    };
+    ASSERT_TRUE(kit::wait_until(own_window, 4000)) << "the start that was handed over is lost";
+    std::printf("measured: a player of its own showed its window %lu ms after the session's end\n",
+                GetTickCount() - ending);
+    const unique_handle later_player(OpenProcess(SYNCHRONIZE, false, later));
+    EXPECT_TRUE(hears(700));
+    PostMessageW(later_main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(later_player.get(), 5000), WAIT_OBJECT_0);
+}
+
 // The settings file kept from the exit in each way that the user or another program can: the exit names it, and the
 // program ends once that is answered, with the file as it was.
 TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole) {
@@ -274,6 +305,72 @@ TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole)
         way.undo();
         EXPECT_EQ(kit::settings_file(), stored);
         EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+    }
+}
+
+// Nobody answers a box once the session ends, so what could not be saved then is said at the next start, once, in the
+// words that an Exit would have used; the player ends from its outermost loop and from under a menu alike.
+TEST_F(host, says_at_the_next_start_what_it_could_not_save_as_the_session_ended) {
+    const std::wstring settings = kit::program_path(L"vumo_player.ini");
+    const auto set_read_only = [&](DWORD attributes) {
+        SetFileAttributesW(settings.c_str(), attributes);
+        for (const std::wstring& name : kit::names_in(kit::program_path(L"playlist")))
+            SetFileAttributesW(kit::program_path(L"playlist\\" + name).c_str(), attributes);
+    };
+    const auto boxes_of = [](const kit::process& player) {
+        return std::ranges::count_if(kit::visible_windows(player.id()), [](HWND window) {
+            return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+        });
+    };
+    for (const bool under_a_menu : {false, true}) {
+        SCOPED_TRACE(under_a_menu ? "under a menu" : "from the outermost loop");
+        EXPECT_EQ(quit(kit::start_player({tone_file(L"a.wav", 500)})), 0u);
+        set_read_only(FILE_ATTRIBUTE_READONLY);
+
+        auto player = kit::start_player({tone_file(L"b.wav", 700)});
+        const HWND main = main_window();
+        ASSERT_TRUE(hears(700));
+        kit::activate(main);
+        kit::press_key("ctrl+a");
+        ASSERT_TRUE(kit::wait_until([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
+        if (under_a_menu) {
+            PostMessageW(main, WM_COMMAND, main_control::library, 0);
+            kit::wait_for_window(L"#32768");
+        }
+        const DWORD ending = GetTickCount();
+        player.end_session();
+        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "a box holds the player after the end of the session";
+        std::printf("measured: %s: ended %lu ms after the session's end\n", under_a_menu ? "under a menu" : "outermost",
+                    GetTickCount() - ending);
+        if (!ended)
+            player.kill();
+        set_read_only(FILE_ATTRIBUTE_NORMAL);
+
+        auto next = kit::start_player();
+        main_window();
+        const auto said_by = [&](const kit::process& program) {
+            const HWND box = kit::wait_for_window([&](HWND window) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                return process == program.id() && kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+            });
+            wchar_t said[1000] = {};
+            GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
+            return std::wstring(said);
+        };
+        EXPECT_EQ(said_by(next),
+                  L"재생 목록을 저장하지 못했습니다\n\n다음 재생 목록은 저장하지 못했습니다:\n\n기본 재생 목록");
+        EXPECT_EQ(said_by(next), L"설정을 저장하지 못했습니다\n\n" + settings);
+        EXPECT_EQ(quit(next), 0u);
+
+        auto later = kit::start_player({tone_file(L"c.wav", 900)});
+        main_window();
+        ASSERT_TRUE(hears(900));
+        EXPECT_EQ(boxes_of(later), 0) << "the next start but one says it again";
+        EXPECT_EQ(quit(later), 0u);
     }
 }
 

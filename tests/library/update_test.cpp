@@ -1,6 +1,7 @@
 // Rebuilding the library from its watched folders, on its own and from the options page.
 #include "tests/library/library_support.h"
 
+#include "common/core/stop_signal.h"
 #include "common/ui/window.h"
 #include "contracts/app_lifecycle.h"
 #include "contracts/config_page.h"
@@ -10,6 +11,7 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 
+#include <cstdio>
 #include <future>
 
 namespace {
@@ -203,6 +205,55 @@ TEST(library_service, waits_at_exit_for_an_update_and_writes_its_result) {
     ASSERT_TRUE(kit::wait_until([&] { return quit; }));
     EXPECT_EQ(kit::xmllint::xpath(library_file(), "count(/library/file/path)"), "3");
     EXPECT_EQ(kit::xmllint::xpath(library_file(), "string(/library/file/path[3])"), to_utf8(slow));
+    DestroyWindow(host);
+}
+
+// The program closes while the update reads a large folder: the update ends at its next file and the exit with it, and
+// the library keeps what it held beside what the update had found by then.
+TEST(library_service, gives_up_an_update_at_exit_and_keeps_what_it_held_and_what_it_found) {
+    const std::wstring large = kit::temp_folder(L"Large");
+    const std::wstring first = toy_track(kit::temp_folder(L"Large\\0") + L"\\a.toy");
+    const std::wstring slow = toy_track(large + L"\\0\\slow.toy");
+    kit::python("import os\n"
+                "for folder in range(1, 101):\n"
+                "    os.makedirs(f'{sys.argv[1]}/{folder}')\n"
+                "    for track in range(300): open(f'{sys.argv[1]}/{folder}/{track}.toy', 'w').close()",
+                {large});
+    const std::wstring known = large + L"\\99\\7.toy";
+    const std::wstring other = kit::temp_folder(L"Other");
+    const std::wstring elsewhere = toy_track(other + L"\\b.toy");
+    kit::write_file(library_file(), library_xml({other}, {{known, ""}, {elsewhere, ""}}));
+    run program(kit::stage::initialised);
+    HWND host = CreateWindowExW(0, L"#32770", L"옵션", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 420, 370, nullptr,
+                                nullptr, nullptr, nullptr);
+    HWND page = page_in(host);
+    SendMessageW(GetDlgItem(page, IDC_FOLDER_LIST), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(large.c_str()));
+
+    slow_track_may_open = false;
+    DWORD took = 0;
+    bool quit = false;
+    on_next_tick = [&] {
+        const DWORD closing = GetTickCount();
+        stop_signal::close_program();
+        slow_track_may_open = true;
+        for (auto service : components<app_lifecycle>())
+            service->on_quit();
+        took = GetTickCount() - closing;
+        quit = true;
+    };
+    slow_track_opening = false;
+    SetTimer(nullptr, 0, 10, run_tick);
+    kit::meanwhile([&] { SendMessageW(page, WM_COMMAND, IDC_UPDATE, 0); },
+                   [] { ASSERT_TRUE(kit::wait_until([] { return slow_track_opening.load(); }, 60000)); });
+    ASSERT_TRUE(kit::wait_until([&] { return quit; }, 60000));
+    std::printf("measured: the exit took %lu ms\n", took);
+    EXPECT_LT(took, 2000u) << "the exit waits for the whole update";
+    const auto stored = [](const std::wstring& path) {
+        return kit::xmllint::xpath(library_file(), "count(/library/file/path[. = '" + to_utf8(path) + "'])");
+    };
+    for (const std::wstring& path : {first, slow, known, elsewhere})
+        EXPECT_EQ(stored(path), "1") << to_utf8(path);
+    EXPECT_EQ(kit::xmllint::xpath(library_file(), "count(/library/folder/path)"), "2");
     DestroyWindow(host);
 }
 

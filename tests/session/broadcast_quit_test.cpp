@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -34,7 +35,11 @@ protected:
     }
 
     void quit_and_check_settings() {
-        PostMessageW(kit::wait_for_window(L"VuMoMainWindow"), WM_CLOSE, 0, 0);
+        const HWND main = kit::wait_for_window(L"VuMoMainWindow");
+        const DWORD closing = GetTickCount();
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitForSingleObject(program->handle(), 2000), WAIT_OBJECT_0) << "the exit waits for the login";
+        std::printf("measured: the player ended %lu ms after its close\n", GetTickCount() - closing);
         EXPECT_EQ(program->wait(), 0u);
         EXPECT_EQ(section.read(L"cast_address"), L"127.0.0.1");
         EXPECT_EQ(section.read_int(L"cast_port"), icecast.port());

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -209,23 +210,33 @@ TEST_F(broadcast, a_dropped_connection_is_made_again_from_the_window) {
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 }
 
-// A server that never answers the login, and one that answers with a header that never ends, a letter each half second:
-// the window answers meanwhile, and the login ends within its bound and says so.
+// A server that never answers the login, one that answers with a header that never ends, a letter each half second,
+// and a port where none listens: the window answers meanwhile, and the login ends within its bound and says why.
 TEST_F(broadcast, the_window_answers_while_a_server_keeps_the_login_waiting_and_the_login_ends_in_time) {
-    const std::pair<const char*, std::function<void(kit::connection&)>> servers[] = {
-        {"silent", [](kit::connection& connection) { connection.read_to_end(); }},
+    struct login_server {
+        const char* name;
+        std::function<void(kit::connection&)> script; // none for a port where nothing listens
+        const wchar_t* why;
+    };
+    const login_server servers[] = {
+        {"silent", [](kit::connection& connection) { connection.read_to_end(); },
+         L"서버가 10초 안에 로그인에 답하지 않았습니다"},
         {"endless header",
          [](kit::connection& connection) {
              connection.read_request();
              for (const char letter : std::string("HTTP/1.0 200 OK\r\nX-Padding: ") + std::string(1000, 'x'))
                  if (Sleep(500); !connection.send(std::string(1, letter)))
                      return;
-         }},
+         },
+         L"서버가 10초 안에 로그인에 답하지 않았습니다"},
+        {"refused port", {}, L"서버에 접속할 수 없습니다"},
     };
-    for (const auto& [name, script] : servers) {
+    for (const auto& [name, script, why] : servers) {
         SCOPED_TRACE(name);
-        kit::server peer(script);
-        settings.set(&session_settings::cast_port, peer.port());
+        std::optional<kit::server> peer;
+        if (script)
+            peer.emplace(script);
+        settings.set(&session_settings::cast_port, peer ? peer->port() : kit::free_port());
         const HWND window = first_component<session_manager>()->open_cast_window();
         ASSERT_TRUE(window);
         kit::activate(window);
@@ -235,8 +246,11 @@ TEST_F(broadcast, the_window_answers_while_a_server_keeps_the_login_waiting_and_
         DWORD began = 0, ended = 0;
         kit::meanwhile([&] { kit::click(kit::point_in(window, 95, 22)); },
                        [&] {
-                           ASSERT_TRUE(kit::wait_until([&] { return peer.connection_count() > 0; }));
                            began = GetTickCount();
+                           if (peer) {
+                               ASSERT_TRUE(kit::wait_until([&] { return peer->connection_count() > 0; }));
+                               began = GetTickCount();
+                           }
                            DWORD_PTR result = 0;
                            answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
                            started_meanwhile = sessions().is_started();
@@ -251,8 +265,9 @@ TEST_F(broadcast, the_window_answers_while_a_server_keeps_the_login_waiting_and_
         std::printf("measured: the login to the %s server ended after %.1f s\n", name, (ended - began) / 1000.0);
         EXPECT_TRUE(answered);
         EXPECT_FALSE(started_meanwhile);
-        EXPECT_EQ(failure, L"방송을 시작하지 못했습니다: 서버를 열수 없습니다\n방송 설정을 다시 확인하십시오\n"
-                           L"서버가 10초 안에 로그인에 답하지 않았습니다");
+        EXPECT_EQ(failure,
+                  std::wstring(L"방송을 시작하지 못했습니다: 서버를 열수 없습니다\n방송 설정을 다시 확인하십시오\n") +
+                      why);
         EXPECT_LT(ended - began, 12'000u);
         EXPECT_FALSE(sessions().is_started());
         PostMessageW(window, WM_CLOSE, 0, 0);

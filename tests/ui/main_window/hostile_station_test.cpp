@@ -3,6 +3,7 @@
 
 #include "common/core/text.h"
 #include "contracts/skin_ids.h"
+#include "contracts/stream_failures.h"
 #include "tests/kit/imports.h"
 #include "tests/kit/process.h"
 #include "tests/kit/server.h"
@@ -434,6 +435,15 @@ struct counted_station {
     kit::server server;
 };
 
+// Whether a row says that its station could not be played, in the stream's words or the player's own.
+bool says_it_failed(const std::wstring& row) {
+    constexpr const wchar_t* players_words[] = {
+        L"파일을 열수 없거나 주소가 잘못 되었습니다", cannot_decode,
+        L"출력콤포넌트를 생성할 수 없거나 해당 트랙의 오디오 형식을 출력할수 없습니다",
+        L"원인을 알수 없는 재생 오류입니다"};
+    return stream_failure::is_failure(row) || std::ranges::count(players_words, row) > 0;
+}
+
 } // namespace
 
 // Next and previous, 0.4 s apart, between two stations that work: every connection carries its request, none is left
@@ -451,7 +461,7 @@ TEST(main_window, switches_quickly_between_two_stations_without_losing_a_connect
         window.press(each % 2 ? main_control::previous : main_control::next);
         kit::pump_for(400);
         for (int row = 0; row < 2; ++row)
-            ASSERT_EQ(window.row_text(row).find(L"없"), std::wstring::npos)
+            ASSERT_FALSE(says_it_failed(window.row_text(row)))
                 << "after " << each + 1 << " switches: " << to_utf8(window.row_text(row));
     }
     window.press(main_control::stop);
