@@ -276,6 +276,38 @@ TEST(main_window, says_in_the_row_that_a_station_dropped_its_connection) {
         << to_utf8(window.row_text(0));
 }
 
+// A title that holds "';" within it, before the next field, is shown whole in the window's caption and display and in
+// the row.
+TEST(main_window, shows_a_station_title_that_holds_an_apostrophe_and_a_semicolon_whole) {
+    const std::string audio = kit::read_file(kit::fixtures::encoded(L"mp3", kit::noise(20), {"-b:a", "128k"}));
+    constexpr std::size_t interval = 8000;
+    const std::string title_block = icy_block("StreamTitle='Guns';Roses - Live';StreamUrl='http://radio.example/';");
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        std::string sent =
+            "ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\nicy-metaint:" + std::to_string(interval) +
+            "\r\n\r\n";
+        for (std::size_t at = 0; at < audio.size(); at += interval)
+            sent += audio.substr(at, interval) + title_block;
+        for (std::size_t at = 0; at < sent.size(); at += 16'000)
+            if (!client.send(sent.substr(at, 16'000)))
+                return;
+        client.read_to_end();
+    });
+    running_window window;
+    window.add_record(station.url(L"/live"));
+    window.press(main_control::play);
+
+    EXPECT_TRUE(wait_for_title(window.main, L"Guns';Roses - Live ( Radio )")) << to_utf8(kit::title_of(window.main));
+    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(0).find(L"Guns';Roses - Live") != std::wstring::npos; }))
+        << to_utf8(window.row_text(0));
+    EXPECT_EQ(kit::title_of(window.main).find(L"StreamUrl"), std::wstring::npos);
+    kit::pump_for(1000);
+    kit::screenshot(L"station_title_with_apostrophe_main", window.main);
+    kit::screenshot(L"station_title_with_apostrophe_row", window.list_window);
+    window.press(main_control::stop);
+}
+
 namespace {
 
 // A station that fails in one way, and the words that its row ends with.
