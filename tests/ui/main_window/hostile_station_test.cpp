@@ -373,6 +373,12 @@ const failing_station failing_stations[] = {
      L"서버가 소리를 너무 느리게 보냅니다"},
     {"redirects_without_end", redirects(false), L"서버가 다른 주소로 너무 여러 번 넘겼습니다"},
     {"redirect_loop", redirects(true), L"서버가 다른 주소로 너무 여러 번 넘겼습니다"},
+    {"redirect_to_secure",
+     [](kit::connection& client) {
+         client.read_request();
+         client.send("HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1:1/live\r\n\r\n");
+     },
+     L"보안 주소(https://)는 지원하지 않습니다"},
     {"not_found",
      [](kit::connection& client) {
          client.read_request();
