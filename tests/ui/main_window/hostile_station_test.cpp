@@ -404,6 +404,16 @@ const failing_station failing_stations[] = {
          client.read_to_end();
      },
      cannot_decode},
+    {"text_body",
+     [](kit::connection& client) {
+         client.read_request();
+         std::string text;
+         while (text.size() < 20'000)
+             text += "This station is resting now. Please come back later.\r\n";
+         client.send("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + text);
+         client.read_to_end();
+     },
+     cannot_decode},
     {"zeros_as_mpeg", sends_as_mpeg([] { return std::string(1 << 16, '\0'); }), cannot_decode},
     {"noise_as_mpeg", sends_as_mpeg(noise_bytes), cannot_decode},
     {"ogg_as_mpeg", sends_as_mpeg([] { return kit::read_file(kit::fixtures::ogg({}, kit::noise(20))); }),
