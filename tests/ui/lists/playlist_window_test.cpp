@@ -118,6 +118,15 @@ TEST(playlist_window, tells_in_one_message_of_a_sheet_too_large_and_of_list_entr
 
 // Each unread entry is named once, those of one folder beneath it, and a path of thousands of characters loses its
 // middle rather than running off the screen.
+// `line` is `path`'s head and tail around "…".
+void expect_ends_of(const std::wstring& line, const std::wstring& path) {
+    const std::size_t cut = line.find(L'…');
+    ASSERT_NE(cut, std::wstring::npos) << to_utf8(line);
+    EXPECT_TRUE(path.starts_with(line.substr(0, cut)) && path.ends_with(line.substr(cut + 1)) && cut > 5 &&
+                line.size() - cut > 5)
+        << to_utf8(line);
+}
+
 TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
     running_program program;
     const std::wstring track = tone_file(L"a");
@@ -128,10 +137,46 @@ TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
 
     const std::wstring said =
         kit::message_shown_by([&] { main_list.run(command::paste); }, IDOK, L"VuMo Player", L"unread_entries");
-    EXPECT_EQ(said, L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" + kit::temp_path(L"없는 곡.wav") +
-                        L"\n    또 없는 곡.wav\nX:\\" + std::wstring(46, L'a') + L"…" + std::wstring(46, L'a') +
-                        L".wav");
+    const std::wstring named = L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" +
+                               kit::temp_path(L"없는 곡.wav") + L"\n    또 없는 곡.wav\n";
+    ASSERT_TRUE(said.starts_with(named)) << to_utf8(said);
+    expect_ends_of(said.substr(named.size()), long_path);
     EXPECT_EQ(main_list.all_rows(), L"a");
+}
+
+// A path too long to show whole stands on one line of the box: the box makes its text as tall as its lines, wrapped
+// ones included.
+TEST(playlist_window, shows_a_shortened_unread_path_on_one_line) {
+    running_program program;
+    const std::wstring long_path = L"X:\\" + std::wstring(10'000, L'a') + L".wav";
+    const texts paths{kit::temp_file(L"목록.m3u8", to_utf8(tone_file(L"a") + L"\r\n" + long_path + L"\r\n"))};
+    ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
+
+    std::wstring said;
+    int lines_shown = 0;
+    kit::meanwhile([&] { main_list.run(command::paste); },
+                   [&] {
+                       const HWND box = kit::wait_for_window(
+                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
+                       const HWND text = GetDlgItem(box, 0xFFFF);
+                       said = window_text(text);
+                       TEXTMETRICW metrics{};
+                       {
+                           const window_dc dc(text);
+                           const gdi_selection font(dc.get(),
+                                                    reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+                           GetTextMetricsW(dc.get(), &metrics);
+                       }
+                       RECT area{};
+                       GetClientRect(text, &area);
+                       lines_shown = area.bottom / metrics.tmHeight;
+                       kit::screenshot(L"unread_long_path", GetDesktopWindow());
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    const std::wstring heading = L"목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n";
+    ASSERT_TRUE(said.starts_with(heading)) << to_utf8(said);
+    expect_ends_of(said.substr(heading.size()), long_path);
+    EXPECT_EQ(lines_shown, 2) << "the path wraps";
 }
 
 TEST(playlist_window, keys_and_menus_reach_the_commands) {
