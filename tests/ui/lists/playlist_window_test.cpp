@@ -8,6 +8,7 @@
 #include "common/ui/window.h"
 #include "tests/kit/files.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/screen_text.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/ui/lists/support.h"
@@ -146,7 +147,7 @@ TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
 
 // A path too long to show whole stands on one line of the box: the box makes its text as tall as its lines, wrapped
 // ones included.
-TEST(playlist_window, shows_a_shortened_unread_path_on_one_line) {
+void expect_shortened_unread_path_on_one_line(const wchar_t* picture) {
     running_program program;
     const std::wstring long_path = L"X:\\" + std::wstring(10'000, L'a') + L".wav";
     const texts paths{kit::temp_file(L"목록.m3u8", to_utf8(tone_file(L"a") + L"\r\n" + long_path + L"\r\n"))};
@@ -170,7 +171,7 @@ TEST(playlist_window, shows_a_shortened_unread_path_on_one_line) {
                        RECT area{};
                        GetClientRect(text, &area);
                        lines_shown = area.bottom / metrics.tmHeight;
-                       kit::screenshot(L"unread_long_path", GetDesktopWindow());
+                       kit::screenshot(picture, GetDesktopWindow());
                        PostMessageW(box, WM_COMMAND, IDOK, 0);
                    });
     const std::wstring heading = L"목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n";
@@ -178,6 +179,10 @@ TEST(playlist_window, shows_a_shortened_unread_path_on_one_line) {
     expect_ends_of(said.substr(heading.size()), long_path);
     EXPECT_EQ(lines_shown, 2) << "the path wraps";
 }
+
+TEST_AT_TWO_TEXT_SIZES(playlist_window, shows_a_shortened_unread_path_on_one_line,
+                       shows_a_shortened_unread_path_on_one_line_at_a_larger_text_size,
+                       expect_shortened_unread_path_on_one_line, L"unread_long_path", L"unread_long_path_144dpi")
 
 TEST(playlist_window, keys_and_menus_reach_the_commands) {
     running_program program;
