@@ -11,6 +11,7 @@ namespace stream_failure {
 
 inline constexpr const wchar_t* bad_address = L"주소형식이 잘못되었습니다";
 inline constexpr const wchar_t* ipv6_address = L"IPv6 주소는 지원하지 않습니다";
+inline constexpr const wchar_t* secure_address = L"보안 주소(https://)는 지원하지 않습니다";
 inline constexpr const wchar_t* unknown_host = L"주소를 찾을 수 없습니다";
 inline constexpr const wchar_t* cannot_connect = L"접속할 수 없습니다";
 inline constexpr const wchar_t* cannot_send = L"서버에 데이터를 보낼수 없습니다";
@@ -22,9 +23,9 @@ inline constexpr const wchar_t* too_slow = L"서버가 소리를 너무 느리�
 inline constexpr const wchar_t* connection_lost = L"연결이 끊어졌습니다";
 
 inline bool is_failure(std::wstring_view text) {
-    constexpr const wchar_t* all[] = {bad_address, ipv6_address, unknown_host,   cannot_connect,
-                                      cannot_send, no_answer,    refused,        too_many_redirects,
-                                      no_audio,    too_slow,     connection_lost};
+    constexpr const wchar_t* all[] = {bad_address,        ipv6_address, secure_address, unknown_host,
+                                      cannot_connect,     cannot_send,  no_answer,      refused,
+                                      too_many_redirects, no_audio,     too_slow,       connection_lost};
     return std::any_of(std::begin(all), std::end(all), [&](const wchar_t* known) { return text == known; });
 }
 

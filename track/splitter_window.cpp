@@ -265,6 +265,9 @@ void splitter_window::extract() {
         tally.notes.push_back(folder);
     if (!outcome.renamed.empty())
         tally.notes.push_back(L"같은 이름의 파일이 있어 다른 이름으로 저장했습니다:\n" + join(outcome.renamed, L"\n"));
+    if (!outcome.cut_short.empty())
+        tally.notes.push_back(L"원본 파일의 소리가 트랙의 끝보다 먼저 끝나 짧게 잘랐습니다:\n" +
+                              join(outcome.cut_short, L"\n"));
     show_job_ending(hwnd, {.unit = L"트랙", .verb = L"추출"}, tally);
 }
 

@@ -34,6 +34,15 @@ const wchar_t* extractor_for(std::wstring_view path) {
     return nullptr;
 }
 
+// Sheets give a track's end to a frame of a second and lengths are measured, so a shortfall within this is none.
+constexpr double longest_unnoticed_shortfall = 0.5;
+
+// "3:05.2": minutes, seconds and tenths.
+std::wstring clock_text(double seconds) {
+    const auto tenths = static_cast<long long>(seconds * 10 + 0.5);
+    return format_wide(L"%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
+}
+
 bool is_absolute(std::wstring_view path) {
     return path.starts_with(L"\\\\") || (path.size() > 2 && path[1] == L':');
 }
@@ -222,6 +231,11 @@ split_outcome run_split(std::span<const split_job> jobs, const split_options& op
                             error == ERROR_SUCCESS ? L"트랙을 자르지 못했습니다" : write_failure_reason(path, error)));
             continue;
         }
+        // The extractor ends a track with the source's audio; a track that should reach further is short.
+        if (const double audio_end = extractor->get_length();
+            job.end != -1 && job.end > audio_end + longest_unnoticed_shortfall)
+            outcome.cut_short.push_back(format_wide(L"%s: %s.%s (%s 중 %s까지)", track, name, extension,
+                                                    clock_text(job.end), clock_text(audio_end)));
         write_tags(path, job.track, options.copy_tags);
         if (const std::wstring_view written_name = file_name_of(path); written_name != name + L'.' + extension)
             outcome.renamed.push_back(track + L": " + std::wstring(written_name) + L" (" + name + L'.' + extension +

@@ -35,6 +35,8 @@ struct split_outcome {
     std::vector<std::wstring> renamed;
     // For each job that left no file: the track and why.
     std::vector<std::wstring> failures;
+    // For each track whose end lies beyond the source's audio, as in a file cut short: the track and where it ends.
+    std::vector<std::wstring> cut_short;
 };
 
 // Writes one new file for each job it can, never over an existing file; a file that could not be written whole is

@@ -2,6 +2,7 @@
 
 #include "common/core/core.h"
 #include "common/core/files.h"
+#include "common/core/handles.h"
 #include "common/core/paths.h"
 #include "common/core/product.h"
 #include "common/core/text.h"
@@ -103,12 +104,55 @@ namespace {
 
 // A box that shows a path of thousands of characters whole runs off the screen: the middle gives way.
 constexpr std::size_t longest_shown_path = 100;
+// A message box wraps its lines at a width of its own, about fifty average letters of its font (304 pixels in a font of
+// 6), and only a word wider than that widens it. A path breaks at each backslash and after "…".
+constexpr int widest_line_in_letters = 48;
 
-std::wstring shortened(std::wstring_view path) {
+// Measures lines in the font of message boxes.
+class message_line_measure {
+public:
+    message_line_measure() {
+        NONCLIENTMETRICSW metrics{.cbSize = sizeof metrics};
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+        const gdi_selection selected(screen_.get(), font());
+        TEXTMETRICW text{};
+        GetTextMetricsW(screen_.get(), &text);
+        widest_ = widest_line_in_letters * text.tmAveCharWidth;
+    }
+    bool fits(const std::wstring& line) const {
+        const gdi_selection selected(screen_.get(), font());
+        SIZE size{};
+        GetTextExtentPoint32W(screen_.get(), line.c_str(), int(line.size()), &size);
+        return size.cx <= widest_;
+    }
+
+private:
+    HGDIOBJ font() const { return font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT); }
+
+    window_dc screen_;
+    unique_font font_;
+    int widest_ = 0;
+};
+
+std::wstring with_middle_kept(std::wstring_view path, std::size_t kept) {
+    if (path.size() <= kept)
+        return std::wstring(path);
+    const std::size_t head = kept / 2 - 1, tail = kept - head - 1;
+    return std::wstring(path.substr(0, head)) + L"…" + std::wstring(path.substr(path.size() - tail));
+}
+
+// A path that is too long to show whole loses its middle to "…", as far as one line of the box after `indent` needs.
+// A shorter path stands whole, wrapped where it must be.
+std::wstring shortened(std::wstring_view path, const std::wstring& indent = {}) {
     if (path.size() <= longest_shown_path)
         return std::wstring(path);
-    const std::size_t head = longest_shown_path / 2 - 1, tail = longest_shown_path - head - 1;
-    return std::wstring(path.substr(0, head)) + L"…" + std::wstring(path.substr(path.size() - tail));
+    const message_line_measure measure;
+    std::size_t kept = longest_shown_path;
+    std::wstring line = with_middle_kept(path, kept);
+    while (kept > 8 && !measure.fits(indent + line))
+        line = with_middle_kept(path, --kept);
+    return line;
 }
 
 std::vector<std::wstring> unique_names(const std::vector<std::wstring>& names) {
@@ -132,7 +176,7 @@ std::wstring listed(const std::vector<std::wstring>& names) {
         const std::wstring_view own_folder =
             slash == name.npos ? std::wstring_view() : std::wstring_view(name).substr(0, slash + 1);
         if (!folder.empty() && own_folder == folder)
-            text += L"\n    " + shortened(std::wstring_view(name).substr(slash + 1));
+            text += L"\n    " + shortened(std::wstring_view(name).substr(slash + 1), L"    ");
         else
             text += L"\n" + shortened(name);
         folder = own_folder;
@@ -166,7 +210,7 @@ void tell_of_unread(HWND owner, const unread_paths& unread) {
             ++shown;
             text += L"\n" + shortened(sheet.path);
             for (const std::wstring& name : unique_names(sheet.*names))
-                text += L"\n    " + shortened(name);
+                text += L"\n    " + shortened(name, L"    ");
         }
         if (left > 0)
             text += format_wide(L"\n외 %d개", int(left));

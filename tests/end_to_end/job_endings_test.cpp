@@ -23,10 +23,17 @@
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 
+#include <windows.h>
+
+#include <mmreg.h>
+#include <mmsystem.h>
+#include <msacm.h>
+
 #include <gmock/gmock.h>
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -380,6 +387,33 @@ TEST_F(job_endings, each_job_says_when_it_did_nothing_and_when_it_failed) {
     }
 }
 
+// Whether a codec of the system turns 16-bit stereo PCM into MPEG Layer-3, as the system lists what each codec makes.
+bool system_lists_an_mp3_encoder() {
+    DWORD largest = 0;
+    if (acmMetrics(nullptr, ACM_METRIC_MAX_SIZE_FORMAT, &largest) != MMSYSERR_NOERROR)
+        return false;
+    std::vector<std::byte> format(std::max<DWORD>(largest, sizeof(WAVEFORMATEX)));
+    *reinterpret_cast<WAVEFORMATEX*>(format.data()) = {.wFormatTag = WAVE_FORMAT_PCM,
+                                                       .nChannels = 2,
+                                                       .nSamplesPerSec = 44100,
+                                                       .nAvgBytesPerSec = 44100 * 4,
+                                                       .nBlockAlign = 4,
+                                                       .wBitsPerSample = 16,
+                                                       .cbSize = 0};
+    ACMFORMATDETAILSW details{.cbStruct = sizeof details,
+                              .dwFormatTag = WAVE_FORMAT_MPEGLAYER3,
+                              .pwfx = reinterpret_cast<WAVEFORMATEX*>(format.data()),
+                              .cbwfx = DWORD(format.size())};
+    int found = 0;
+    const auto count = [](HACMDRIVERID, LPACMFORMATDETAILSW, DWORD_PTR found, DWORD) WINAPI -> BOOL {
+        ++*reinterpret_cast<int*>(found);
+        return FALSE;
+    };
+    return acmFormatEnumW(nullptr, &details, count, reinterpret_cast<DWORD_PTR>(&found),
+                          ACM_FORMATENUMF_CONVERT | ACM_FORMATENUMF_WFORMATTAG) == MMSYSERR_NOERROR &&
+           found > 0;
+}
+
 // Jobs that fail for a cause outside the player name that cause, not only that they failed.
 TEST_F(job_endings, each_failure_for_an_outside_cause_names_it) {
     const kit::server not_http([](kit::connection& client) {
@@ -396,11 +430,13 @@ TEST_F(job_endings, each_failure_for_an_outside_cause_names_it) {
         std::function<std::wstring()> run;
         const wchar_t* words;
     } failures[] = {
-        {"converting through a codec of the system that is missing",
+        {"converting through a codec of the system that is missing or there",
          [] {
              return convert(kit::fixtures::named(L"곡.wav", kit::fixtures::wav(kit::tone(440, 1))), L"ACM MP3 Encoder");
          },
-         L"MP3로 인코딩하는 ACM 코덱이 설치되어 있지 않습니다"},
+         // Where the system has such a codec, the conversion goes through.
+         system_lists_an_mp3_encoder() ? L"트랙 1개를 변환했습니다"
+                                       : L"MP3로 인코딩하는 ACM 코덱이 설치되어 있지 않습니다"},
         {"saving a stream from a server that is no station", [&] { return rip(not_http.url(L"/live"), false); },
          L"접속 실패: 방송 서버의 응답이 아닙니다"},
         {"fetching a radio directory from a server that closes without a word",

@@ -91,8 +91,8 @@ TEST_F(host, plays_a_list_from_the_shell_and_names_the_entries_that_gave_no_row)
         [](HWND window) { return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF); });
     wchar_t said[500] = {};
     GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
-    EXPECT_EQ(std::wstring(said), L"목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" +
-                                      kit::shown_path(kit::temp_path(L"없는 곡.wav")));
+    const std::wstring missing = kit::temp_path(L"없는 곡.wav");
+    EXPECT_EQ(kit::unshortened(said, {missing}), L"목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" + missing);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(hears(500));
     EXPECT_EQ(quit(player), 0u);

@@ -62,4 +62,17 @@ TEST(hand_edited_settings, read_within_their_ranges_and_are_written_back_so) {
     for (const hostile_value& value : hostile_values)
         EXPECT_EQ(config_section(value.section).read(value.key), value.written)
             << to_utf8(value.key) << '=' << to_utf8(value.stored);
+
+    // A size larger than the screens at a place on them: the window takes its first size there.
+    config_section(L"app").write(L"playlist", L"on,200,150,99999,99999");
+    const kit::process again(L"vumo_player.exe");
+    const HWND main_again = kit::wait_for_window(L"VuMoMainWindow");
+    const HWND list_again = kit::wait_for_window(L"재생 목록");
+    GetWindowRect(list_again, &frame);
+    kit::screenshot(L"hand_edited_settings_kept_place");
+    EXPECT_EQ(frame.left, 200);
+    EXPECT_EQ(frame.top, 150);
+    EXPECT_LT((frame.right - frame.left) * 2, screen.right) << "the width is its first";
+    PostMessageW(main_again, WM_CLOSE, 0, 0);
+    ASSERT_EQ(again.wait(), 0u);
 }

@@ -37,10 +37,22 @@ std::wstring path_below(const wchar_t* variable, std::wstring_view folder, std::
 
 } // namespace
 
-std::wstring shown_path(std::wstring_view path) {
-    if (path.size() <= 100)
-        return std::wstring(path);
-    return std::wstring(path.substr(0, 49)) + L"…" + std::wstring(path.substr(path.size() - 50));
+std::wstring unshortened(std::wstring text, const std::vector<std::wstring>& paths) {
+    for (const std::wstring& path : paths)
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find(L'\n', start), text.size());
+            const std::size_t head = std::min(text.find_first_not_of(L' ', start), end);
+            const std::wstring_view line = std::wstring_view(text).substr(head, end - head);
+            const std::size_t cut = line.find(L'…');
+            if (path.size() > 100 && cut != std::wstring_view::npos && cut > 5 && line.size() - cut > 6 &&
+                path.starts_with(line.substr(0, cut)) && path.ends_with(line.substr(cut + 1))) {
+                text.replace(head, line.size(), path);
+                start = head + path.size() + 1;
+            } else {
+                start = end + 1;
+            }
+        }
+    return text;
 }
 
 std::wstring temp_path(std::wstring_view name) {

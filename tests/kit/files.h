@@ -35,9 +35,10 @@ std::vector<std::string> settings_keys(std::string_view section);
 // The sorted names of a folder's files and folders.
 std::vector<std::wstring> names_in(const std::wstring& folder);
 
-// A path as a message that names unread files shows it: one of more than 100 characters gives up its middle, so that
-// the box stays on the screen. A temporary path is that long when the checkout lies deep enough.
-std::wstring shown_path(std::wstring_view path);
+// `text` with each of `paths` that it shows shortened put back whole. A message that names unread files gives a path of
+// more than 100 characters a line of its own, with its middle given up to "…" as far as the box's width needs; a
+// temporary path is that long when the checkout lies deep enough.
+std::wstring unshortened(std::wstring text, const std::vector<std::wstring>& paths);
 
 // The volume that holds a path, as Windows names it to the user: a drive ("Z:"), or the folder that a disk is mounted
 // on, which the checkout itself may be. No closing backslash.

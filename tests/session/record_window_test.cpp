@@ -20,6 +20,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // The lowest row that the music level's text inks, in window coordinates, or -1.
@@ -149,6 +152,55 @@ TEST(session_meters, show_their_levels_at_a_larger_text_size) {
     const kit::screen_setting screen(144);
     EXPECT_EQ(kit::start_child(L"session_meters_at_144_dpi").wait(), 0u);
 }
+
+// The name of the file being recorded, in the display beside 파일, ends before the music meter's label (drawn from
+// column 117), so that the label stays as the idle window showed it.
+void expect_name_clear_of_music_label(const wchar_t* picture_name) {
+    kit::loaded_libraries libraries(kit::stage::initialised);
+    settings.edit([&](session_settings& s) { s.record.folder = kit::temp_path(L"녹음"); });
+    ASSERT_NO_FATAL_FAILURE(play_music(kit::tone(441, 30)));
+    const HWND window = first_component<session_manager>()->open_record_window();
+    ASSERT_TRUE(window);
+    kit::activate(window);
+    kit::move_mouse({0, 0});
+    const kit::picture idle = kit::screenshot(std::wstring(picture_name) + L"_idle", window);
+
+    kit::click(kit::point_in(window, 95, 22));
+    ASSERT_TRUE(kit::wait_until([] { return !kit::names_in(settings.get().record.folder).empty(); }));
+    // Away from the buttons, so that no tip covers the display.
+    kit::move_mouse({0, 0});
+    const COLORREF display = idle.at(60, 50);
+    auto rightmost_ink = [&](const kit::picture& shown) {
+        int right = -1;
+        for (int y = 55; y < 69; ++y)
+            for (int x = 45; x < 117; ++x)
+                if (shown.at(x, y) != display)
+                    right = std::max(right, x);
+        return right;
+    };
+    kit::picture shown;
+    ASSERT_TRUE(kit::wait_until([&] {
+        shown = kit::screenshot(picture_name, window);
+        return rightmost_ink(shown) > 80;
+    })) << "no file name is shown";
+    EXPECT_LT(rightmost_ink(shown), 112) << "the name runs into the meters";
+    for (int y = 50; y < 68; ++y)
+        for (int x = 112; x < 146; ++x)
+            ASSERT_EQ(shown.at(x, y), idle.at(x, y)) << "the music label changed at " << x << "," << y;
+
+    kit::meanwhile([&] { kit::click(kit::point_in(window, 121, 22)); },
+                   [&] {
+                       const HWND box = kit::wait_for_window(
+                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+}
+
+TEST_AT_TWO_TEXT_SIZES(record_window, shows_the_file_name_clear_of_the_music_label,
+                       shows_the_file_name_clear_of_the_music_label_at_a_larger_text_size,
+                       expect_name_clear_of_music_label, L"record_window_file_name", L"record_window_file_name_144dpi")
 
 TEST(record_actions, step_the_sliders_within_their_ranges_and_skip_the_sound_card_ones_when_mixing) {
     kit::loaded_libraries libraries(kit::stage::initialised);

@@ -92,6 +92,26 @@ TEST_F(splitter_window, lists_a_cue_track_of_the_playlist_and_cuts_the_checked_r
     EXPECT_EQ(settings.read(L"extract_tag"), L"1");
 }
 
+// An Ogg Vorbis file cut off after about 3.5 of its 6 s: the ending names the track that its audio does not reach.
+TEST_F(splitter_window, names_in_its_ending_a_track_cut_short_by_the_source) {
+    const std::string whole = kit::read_file(kit::fixtures::ogg({}, kit::noise(6)));
+    kit::temp_file(L"잘림\\album.ogg", whole.substr(0, whole.size() * 6 / 10));
+    std::string text = album_sheet;
+    text.replace(text.find("album.mp3"), 9, "album.ogg");
+    const std::wstring sheet = kit::temp_file(L"잘림\\album.cue", text);
+    const std::wstring folder = kit::temp_path(L"잘린 곡");
+    HWND window = open_with(sheet);
+    SetWindowTextW(control(window, folder_combo), folder.c_str());
+    SetWindowTextW(control(window, name_combo), L"%track% %title%");
+
+    std::wstring message;
+    kit::meanwhile([&] { kit::click(kit::centre_of(control(window, extract_button))); },
+                   [&] { message = answer_message_box(); });
+    EXPECT_THAT(message, testing::HasSubstr(L"원본 파일의 소리가 트랙의 끝보다 먼저 끝나 짧게 잘랐습니다:\n"
+                                            L"트랙 2: 2 둘.ogg (0:04.0 중 0:03."));
+    close(window);
+}
+
 TEST_F(splitter_window, extracts_nothing_once_every_row_is_unchecked) {
     kit::fixtures::named(L"없음\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
     const std::wstring sheet = kit::temp_file(L"없음\\album.cue", album_sheet);

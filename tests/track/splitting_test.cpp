@@ -86,6 +86,29 @@ TEST_F(splitting, cuts_the_last_track_of_an_ogg_vorbis_file_to_its_end) {
     EXPECT_EQ(joined, source.between(1, 6));
 }
 
+// An Ogg Vorbis file cut off after about 3.5 of its 6 s: the second track (3 s to 4.5 s) is written as far as the audio
+// goes and named as short. The sheet's reader leaves out the third, which would start after the audio.
+TEST_F(splitting, names_the_tracks_of_a_cut_ogg_vorbis_file_that_its_audio_does_not_reach) {
+    const std::string whole = kit::read_file(kit::fixtures::ogg({}, kit::noise(6)));
+    auto audio = kit::temp_file(L"앨범\\album.ogg", whole.substr(0, whole.size() * 6 / 10));
+    const double audio_end = kit::ffmpeg::decode(audio).seconds();
+    ASSERT_GT(audio_end, 3.2);
+    ASSERT_LT(audio_end, 4.2);
+    std::string text = sheet_text;
+    text.replace(text.find("album.mp3"), 9, "album.ogg");
+    auto rows = rows_of(kit::temp_file(L"앨범\\album.cue", text));
+    const bool checked[] = {true, true, true};
+    auto outcome = run_split(plan_split(rows, checked), {kit::temp_folder(L"나온 곡"), L"%title%", true},
+                             [](std::size_t, const std::wstring&) {});
+
+    ASSERT_EQ(outcome.written.size(), 2u);
+    EXPECT_NEAR(kit::ffmpeg::decode(outcome.written[0]).seconds(), 2, 0.05);
+    EXPECT_NEAR(kit::ffmpeg::decode(outcome.written[1]).seconds(), audio_end - 3, 0.1);
+    ASSERT_EQ(outcome.cut_short.size(), 1u);
+    EXPECT_THAT(outcome.cut_short[0], testing::StartsWith(L"트랙 2: album 02.ogg (0:04.5 중 0:03."));
+    EXPECT_EQ(outcome.failures, std::vector<std::wstring>{});
+}
+
 TEST_F(splitting, never_writes_over_a_file_and_keeps_the_source) {
     auto audio = kit::fixtures::named(L"곡\\album.mp3", kit::fixtures::mp3(kit::noise(6)));
     auto sheet = kit::temp_file(L"곡\\album.cue", sheet_text);

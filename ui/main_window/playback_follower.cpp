@@ -19,7 +19,7 @@ const unopened_scheme unopened_schemes[] = {
     {{L"mms://", L"mmsh://", L"mmst://", L"mmsu://"},
      L"MMS 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다"},
     {{L"ftp://"}, L"FTP 프로토콜을 여는 입력이 설치되어 있지 않아 이 주소를 열 수 없습니다"},
-    {{L"https://"}, L"보안 주소(https://)는 지원하지 않습니다"},
+    {{L"https://"}, stream_failure::secure_address},
 };
 
 const wchar_t* words_of_unopened_scheme(std::wstring_view path) {

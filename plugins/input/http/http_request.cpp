@@ -1,6 +1,8 @@
 #include "plugins/input/http/http_request.h"
 
+#include "common/core/paths.h"
 #include "common/core/stop_signal.h"
+#include "common/core/text.h"
 #include "contracts/stream_failures.h"
 #include "shared/network/http_address.h"
 
@@ -30,6 +32,9 @@ http_answer request_stream(tcp_connection& connection, std::string url, bool wan
     for (int redirects = 0; !stop_signal::is_set();) {
         if (redirects > max_redirects)
             return {.error = stream_failure::too_many_redirects};
+        // Only a redirect brings such an address here: the player opens none itself.
+        if (is_secure_address(from_utf8(url)))
+            return {.error = stream_failure::secure_address};
         auto address = http_address::parse(url);
         if (!address)
             return {.error = stream_failure::bad_address};

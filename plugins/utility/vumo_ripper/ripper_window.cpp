@@ -367,6 +367,9 @@ void ripper_window::on_connected() {
     case rip_result::bad_address:
         stop();
         return set_status(L"주소형식이 잘못되었습니다");
+    case rip_result::secure_address:
+        stop();
+        return set_status(L"보안 주소(https://)는 지원하지 않습니다");
     case rip_result::no_file:
         stop();
         return set_status(L"파일 생성 에러");

@@ -1,5 +1,6 @@
 #include "plugins/utility/vumo_ripper/stream_ripper.h"
 
+#include "common/core/paths.h"
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "plugins/utility/vumo_ripper/stream_cue_writer.h"
@@ -62,6 +63,8 @@ stream_ripper::~stream_ripper() {
 
 rip_result stream_ripper::open(const std::wstring& url, const std::wstring& target_base, bool want_metadata) {
     close();
+    if (is_secure_address(url))
+        return rip_result::secure_address;
     if (url.size() > longest_url || !starts_with_ignoring_case(url, L"http://"))
         return rip_result::bad_address;
     url_ = url;
@@ -84,6 +87,8 @@ rip_result stream_ripper::open(const std::wstring& url, const std::wstring& targ
         const auto location = head->redirect_target();
         if (location && redirects < most_redirects) {
             address_text = std::string(trimmed(*location));
+            if (is_secure_address(from_utf8(address_text)))
+                return rip_result::secure_address;
             continue;
         }
         if (head->status() != 200)

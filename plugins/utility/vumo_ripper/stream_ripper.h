@@ -15,9 +15,17 @@
 #include <thread>
 #include <vector>
 
-// The last is an answer without the status line of HTTP or ICY: the server is no radio station, and what it sends is
-// not saved as one.
-enum class rip_result : int { started = 0, bad_address = -1, no_connection = -2, no_file = -3, not_a_station = -4 };
+// `not_a_station` is an answer without the status line of HTTP or ICY: the server is no radio station, and what it
+// sends is not saved as one. `secure_address` is an https:// address, given or redirected to, which the ripper cannot
+// reach.
+enum class rip_result : int {
+    started = 0,
+    bad_address = -1,
+    no_connection = -2,
+    no_file = -3,
+    not_a_station = -4,
+    secure_address = -5,
+};
 
 class stream_ripper final : private icy_demuxer::receiver {
 public:

@@ -387,6 +387,43 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
     }
 }
 
+// SHOUTcast and the ranking site fetch as Icecast does: a server that closes without a word and one that falls silent
+// each end in their own words.
+TEST_F(radio_directories, the_other_directories_say_why_a_closing_or_silent_server_gave_no_list) {
+    const kit::server closes([](kit::connection& client) { client.read_request(); });
+    const kit::server silent([](kit::connection& client) {
+        client.read_request();
+        client.read_to_end();
+    });
+    const struct {
+        const wchar_t* key;
+        const wchar_t* item;
+        const wchar_t* title;
+        const wchar_t* path;
+    } directories[] = {
+        {L"shoutcast_directory", L"샤우트캐스트", L"Shoutcast", L"/sbin/newxml.phtml"},
+        {L"ranking_site", L"국내 방송", L"국내 방송 목록", L""},
+    };
+    const std::pair<const kit::server*, std::wstring> servers[] = {
+        {&closes, L"목록을 가져오지 못했습니다: 연결을 확인하십시오"},
+        {&silent, L"목록을 가져오지 못했습니다: 서버가 응답하지 않습니다"},
+    };
+    for (const auto& each : directories)
+        for (const auto& [server, status] : servers) {
+            SCOPED_TRACE(to_utf8(each.title) + ": " + to_utf8(status));
+            set_address(each.key, server->url(each.path));
+            const int before = server->connection_count();
+            const HWND window = open_library_window(each.item, each.title);
+            EXPECT_TRUE(kit::wait_until([&] {
+                return IsWindowEnabled(window) && !progress_dialog() && text_of(window, IDC_RADIO_STATUS) == status;
+            })) << to_utf8(text_of(window, IDC_RADIO_STATUS));
+            EXPECT_GT(server->connection_count(), before) << "the fetch reached the server";
+            EXPECT_EQ(ListView_GetItemCount(GetDlgItem(window, IDC_RADIO_STATIONS)), 0);
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(wait_until_closed(window));
+        }
+}
+
 // A refresh while the fetch whose progress dialog was closed still runs shows that fetch's progress again, and its
 // end closes it: the press is neither lost nor a second fetch.
 TEST_F(radio_directories, a_refresh_after_the_progress_was_closed_shows_the_running_fetch) {

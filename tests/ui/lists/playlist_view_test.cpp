@@ -120,6 +120,15 @@ TEST_F(playlist_rows, drops_go_before_the_row_or_to_the_end_in_their_order) {
     EXPECT_SOON(main_list.all_rows(), L"tbayx");
 }
 
+// A dropped secure address, as a browser gives it, is named as one that the player does not open; the track dropped
+// with it is added.
+TEST_F(playlist_rows, a_dropped_secure_address_is_named_and_not_added) {
+    const texts paths{tone_file(L"a"), L"https://127.0.0.1:1/live.mp3"};
+    EXPECT_EQ(kit::message_shown_by([&] { drop(new data_object(paths), kit::centre_of(main_list.control())); }),
+              L"보안 주소(https://)는 지원하지 않아 열지 못했습니다:\nhttps://127.0.0.1:1/live.mp3");
+    EXPECT_SOON(main_list.all_rows(), L"a");
+}
+
 TEST_F(playlist_rows, the_selection_follows_its_entries_and_ignores_other_playlists) {
     playlist& other = *main_list.player().add_playlist(L"other", false);
     main_list.list().add(tone_file(L"a", 440, 30).c_str());

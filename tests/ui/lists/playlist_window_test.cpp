@@ -8,6 +8,7 @@
 #include "common/ui/window.h"
 #include "tests/kit/files.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/screen_text.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/server.h"
 #include "tests/ui/lists/support.h"
@@ -95,9 +96,10 @@ TEST(playlist_window, names_each_cue_sheet_whose_audio_file_is_missing_apart_fro
     ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
 
     const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
-    EXPECT_EQ(said, L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" +
-                        kit::shown_path(paths[0]) + L"\n    " + kit::shown_path(kit::temp_path(L"없는 노래.wav")) +
-                        L"\n\n큐 시트에서 곡을 찾지 못했습니다:\n" + kit::shown_path(paths[3]));
+    const std::wstring missing = kit::temp_path(L"없는 노래.wav");
+    EXPECT_EQ(kit::unshortened(said, {paths[0], missing, paths[3]}),
+              L"큐 시트가 가리키는 음악 파일이 없거나 열 수 없어 곡을 추가하지 못했습니다:\n" + paths[0] + L"\n    " +
+                  missing + L"\n\n큐 시트에서 곡을 찾지 못했습니다:\n" + paths[3]);
     EXPECT_EQ(main_list.all_rows(), L"곡a");
 }
 
@@ -137,14 +139,24 @@ TEST(playlist_window, tells_in_one_message_of_a_sheet_too_large_and_of_list_entr
     ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
 
     const std::wstring said = kit::message_shown_by([&] { main_list.run(command::paste); });
-    EXPECT_EQ(said, L"큐 시트가 1MB보다 커서 읽지 않았습니다:\n" + kit::shown_path(paths[0]) +
-                        L"\n\n목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" +
-                        kit::shown_path(kit::temp_path(L"없는 곡.wav")));
+    const std::wstring missing = kit::temp_path(L"없는 곡.wav");
+    EXPECT_EQ(kit::unshortened(said, {paths[0], missing}),
+              L"큐 시트가 1MB보다 커서 읽지 않았습니다:\n" + paths[0] +
+                  L"\n\n목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n" + missing);
     EXPECT_EQ(main_list.all_rows(), L"a");
 }
 
 // Each unread entry is named once, those of one folder beneath it, and a path of thousands of characters loses its
 // middle rather than running off the screen.
+// `line` is `path`'s head and tail around "…".
+void expect_ends_of(const std::wstring& line, const std::wstring& path) {
+    const std::size_t cut = line.find(L'…');
+    ASSERT_NE(cut, std::wstring::npos) << to_utf8(line);
+    EXPECT_TRUE(path.starts_with(line.substr(0, cut)) && path.ends_with(line.substr(cut + 1)) && cut > 5 &&
+                line.size() - cut > 5)
+        << to_utf8(line);
+}
+
 TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
     running_program program;
     const std::wstring track = tone_file(L"a");
@@ -155,11 +167,53 @@ TEST(playlist_window, names_each_unread_entry_once_and_briefly) {
 
     const std::wstring said =
         kit::message_shown_by([&] { main_list.run(command::paste); }, IDOK, L"VuMo Player", L"unread_entries");
-    EXPECT_EQ(said, L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" +
-                        kit::shown_path(kit::temp_path(L"없는 곡.wav")) + L"\n    또 없는 곡.wav\nX:\\" +
-                        std::wstring(46, L'a') + L"…" + std::wstring(46, L'a') + L".wav");
+    const std::wstring missing = kit::temp_path(L"없는 곡.wav");
+    const std::wstring named =
+        L"목록 파일의 항목 5개 가운데 4개를 읽지 못했습니다:\n" + missing + L"\n    또 없는 곡.wav\n";
+    const std::wstring whole = kit::unshortened(said, {missing});
+    ASSERT_TRUE(whole.starts_with(named)) << to_utf8(said);
+    expect_ends_of(whole.substr(named.size()), long_path);
     EXPECT_EQ(main_list.all_rows(), L"a");
 }
+
+// A path too long to show whole stands on one line of the box: the box makes its text as tall as its lines, wrapped
+// ones included.
+void expect_shortened_unread_path_on_one_line(const wchar_t* picture) {
+    running_program program;
+    const std::wstring long_path = L"X:\\" + std::wstring(10'000, L'a') + L".wav";
+    const texts paths{kit::temp_file(L"목록.m3u8", to_utf8(tone_file(L"a") + L"\r\n" + long_path + L"\r\n"))};
+    ASSERT_TRUE(copy_files_to_clipboard(nullptr, paths));
+
+    std::wstring said;
+    int lines_shown = 0;
+    kit::meanwhile([&] { main_list.run(command::paste); },
+                   [&] {
+                       const HWND box = kit::wait_for_window(
+                           [](HWND each) { return kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF); });
+                       const HWND text = GetDlgItem(box, 0xFFFF);
+                       said = window_text(text);
+                       TEXTMETRICW metrics{};
+                       {
+                           const window_dc dc(text);
+                           const gdi_selection font(dc.get(),
+                                                    reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+                           GetTextMetricsW(dc.get(), &metrics);
+                       }
+                       RECT area{};
+                       GetClientRect(text, &area);
+                       lines_shown = area.bottom / metrics.tmHeight;
+                       kit::screenshot(picture, GetDesktopWindow());
+                       PostMessageW(box, WM_COMMAND, IDOK, 0);
+                   });
+    const std::wstring heading = L"목록 파일의 항목 2개 가운데 1개를 읽지 못했습니다:\n";
+    ASSERT_TRUE(said.starts_with(heading)) << to_utf8(said);
+    expect_ends_of(said.substr(heading.size()), long_path);
+    EXPECT_EQ(lines_shown, 2) << "the path wraps";
+}
+
+TEST_AT_TWO_TEXT_SIZES(playlist_window, shows_a_shortened_unread_path_on_one_line,
+                       shows_a_shortened_unread_path_on_one_line_at_a_larger_text_size,
+                       expect_shortened_unread_path_on_one_line, L"unread_long_path", L"unread_long_path_144dpi")
 
 TEST(playlist_window, keys_and_menus_reach_the_commands) {
     running_program program;

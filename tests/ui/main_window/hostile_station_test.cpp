@@ -282,6 +282,38 @@ TEST(main_window, says_in_the_row_that_a_station_dropped_its_connection) {
         << to_utf8(window.row_text(0));
 }
 
+// A title that holds "';" within it, before the next field, is shown whole in the window's caption and display and in
+// the row.
+TEST(main_window, shows_a_station_title_that_holds_an_apostrophe_and_a_semicolon_whole) {
+    const std::string audio = kit::read_file(kit::fixtures::encoded(L"mp3", kit::noise(20), {"-b:a", "128k"}));
+    constexpr std::size_t interval = 8000;
+    const std::string title_block = icy_block("StreamTitle='Guns';Roses - Live';StreamUrl='http://radio.example/';");
+    kit::server station([&](kit::connection& client) {
+        client.read_request();
+        std::string sent =
+            "ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\nicy-metaint:" + std::to_string(interval) +
+            "\r\n\r\n";
+        for (std::size_t at = 0; at < audio.size(); at += interval)
+            sent += audio.substr(at, interval) + title_block;
+        for (std::size_t at = 0; at < sent.size(); at += 16'000)
+            if (!client.send(sent.substr(at, 16'000)))
+                return;
+        client.read_to_end();
+    });
+    running_window window;
+    window.add_record(station.url(L"/live"));
+    window.press(main_control::play);
+
+    EXPECT_TRUE(wait_for_title(window.main, L"Guns';Roses - Live ( Radio )")) << to_utf8(kit::title_of(window.main));
+    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(0).find(L"Guns';Roses - Live") != std::wstring::npos; }))
+        << to_utf8(window.row_text(0));
+    EXPECT_EQ(kit::title_of(window.main).find(L"StreamUrl"), std::wstring::npos);
+    kit::pump_for(1000);
+    kit::screenshot(L"station_title_with_apostrophe_main", window.main);
+    kit::screenshot(L"station_title_with_apostrophe_row", window.list_window);
+    window.press(main_control::stop);
+}
+
 namespace {
 
 // A station that fails in one way, and the words that its row ends with.
@@ -347,6 +379,12 @@ const failing_station failing_stations[] = {
      L"서버가 소리를 너무 느리게 보냅니다"},
     {"redirects_without_end", redirects(false), L"서버가 다른 주소로 너무 여러 번 넘겼습니다"},
     {"redirect_loop", redirects(true), L"서버가 다른 주소로 너무 여러 번 넘겼습니다"},
+    {"redirect_to_secure",
+     [](kit::connection& client) {
+         client.read_request();
+         client.send("HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1:1/live\r\n\r\n");
+     },
+     L"보안 주소(https://)는 지원하지 않습니다"},
     {"not_found",
      [](kit::connection& client) {
          client.read_request();
@@ -369,6 +407,16 @@ const failing_station failing_stations[] = {
      [](kit::connection& client) {
          client.read_request();
          client.send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + html_page());
+         client.read_to_end();
+     },
+     cannot_decode},
+    {"text_body",
+     [](kit::connection& client) {
+         client.read_request();
+         std::string text;
+         while (text.size() < 20'000)
+             text += "This station is resting now. Please come back later.\r\n";
+         client.send("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + text);
          client.read_to_end();
      },
      cannot_decode},

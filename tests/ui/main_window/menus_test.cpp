@@ -155,6 +155,6 @@ TEST(standard_menus, opening_a_cue_sheet_that_gives_no_track_says_so_and_keeps_t
                        said = text;
                        PostMessageW(box, WM_COMMAND, IDOK, 0);
                    });
-    EXPECT_EQ(said, L"큐 시트에서 곡을 찾지 못했습니다:\n" + kit::shown_path(sheet));
+    EXPECT_EQ(kit::unshortened(said, {sheet}), L"큐 시트에서 곡을 찾지 못했습니다:\n" + sheet);
     EXPECT_EQ(window.list().count(), 1) << "nothing could be opened, so the list stays";
 }

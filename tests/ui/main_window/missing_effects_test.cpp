@@ -105,3 +105,24 @@ TEST(main_window_sessions, a_session_button_while_the_other_session_is_open_brin
     PostMessageW(recorder, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(recorder); }));
 }
+
+// The other way round: the record button while the broadcast window is open says why over that window, and opens no
+// recorder; a second broadcast press brings the broadcast window forward.
+TEST(main_window_sessions, the_record_button_while_broadcasting_says_why_over_the_broadcast_window) {
+    running_window window;
+    window.press(main_control::broadcast);
+    const HWND caster = kit::wait_for_window(L"방송하기");
+    kit::activate(window.main);
+    const std::wstring said = kit::message_shown_by([&] { window.press(main_control::record); }, IDOK, L"VuMo Player",
+                                                    L"record_while_broadcasting");
+    EXPECT_EQ(said, L"방송 창이 열려 있어 녹음할 수 없습니다.\n방송 창을 닫은 뒤에 녹음하십시오");
+    EXPECT_TRUE(IsWindowVisible(caster) && !IsIconic(caster));
+    EXPECT_TRUE(std::ranges::none_of(kit::visible_windows(GetCurrentProcessId()),
+                                     [](HWND each) { return kit::title_of(each) == L"녹음하기"; }));
+
+    kit::activate(window.main);
+    window.press(main_control::broadcast);
+    EXPECT_TRUE(kit::wait_until([&] { return GetForegroundWindow() == caster; }));
+    PostMessageW(caster, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(caster); }));
+}

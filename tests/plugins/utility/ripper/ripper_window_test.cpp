@@ -156,6 +156,29 @@ TEST_F(ripper_window, refuses_what_it_cannot_save_and_fails_without_retry) {
     EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
 }
 
+// A station that sends the ripper on to a secure address, which it cannot reach, with or without retry: it says so,
+// and saves nothing.
+TEST_F(ripper_window, says_that_it_saves_no_secure_address) {
+    kit::server redirect([](kit::connection& client) {
+        client.read_request();
+        client.send("HTTP/1.0 302 Found\r\nLocation: https://127.0.0.1:1/live\r\n\r\n");
+    });
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "with retry" : "without retry");
+        HWND window = open(redirect.url(L"/live"), L"보안");
+        SendMessageW(GetDlgItem(window, retry_box), BM_SETCHECK, retry ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+        EXPECT_TRUE(kit::wait_until([&] { return status(window) == L"보안 주소(https://)는 지원하지 않습니다"; }, 8000))
+            << to_utf8(status(window));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, start_button))) << "the saving goes on";
+        if (IsWindowVisible(GetDlgItem(window, stop_button)))
+            SendMessageW(window, WM_COMMAND, MAKEWPARAM(stop_button, BN_CLICKED), 0);
+        EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+}
+
 // A stop after connections that saved nothing says so and why, rather than "저장 완료", and leaves no empty file.
 TEST_F(ripper_window, a_stop_that_saved_nothing_says_why_and_leaves_no_file) {
     kit::server silent([](kit::connection& client) {

@@ -128,6 +128,7 @@ TEST(stream_ripper, refuses_what_it_cannot_save_and_bounds_its_redirects) {
     });
     stream_ripper ripper;
     EXPECT_EQ(ripper.open(L"ftp://example/", kit::temp_path(L"a"), true), rip_result::bad_address);
+    EXPECT_EQ(ripper.open(L"HTTPS://example/", kit::temp_path(L"a"), true), rip_result::secure_address);
     EXPECT_EQ(ripper.open(L"http://" + std::wstring(1100, L'a'), kit::temp_path(L"a"), true), rip_result::bad_address);
     EXPECT_EQ(ripper.open(unknown.url(), kit::temp_path(L"a"), true), rip_result::no_connection);
     EXPECT_EQ(ripper.open(moved.url(), kit::temp_path(L"a"), true), rip_result::no_connection);
