@@ -40,8 +40,9 @@ struct phase {
     const char* name;
     int fade_ms = 0;
     int cross_ms = 0;
-    // The second track has another rate, so the join reopens the output.
+    // The second track has another rate, or is mono, so the join reopens the output.
     bool second_at_48000 = false;
+    bool second_in_mono = false;
     // Next is pressed at 1 s of the first track, so that it fades out beneath the second.
     bool after_a_next = false;
     // Stop is pressed, and the control comes while the stop's fade is heard.
@@ -64,6 +65,7 @@ const phase phases[] = {
     {.name = "overlap_with_fades", .fade_ms = fade_ms, .cross_ms = cross_ms, .track = 1, .seconds = 0.8},
     {.name = "gapless_join", .track = 1, .seconds = 0.1},
     {.name = "join_of_rates", .second_at_48000 = true, .track = 1, .seconds = 0.1},
+    {.name = "join_of_channels", .second_in_mono = true, .track = 1, .seconds = 0.1},
     {.name = "a_stops_fade",
      .fade_ms = fade_ms,
      .cross_ms = cross_ms,
@@ -98,7 +100,8 @@ public:
         settings->set_force_cross(false, 0);
         for (int track = 0; track < track_count; ++track) {
             const int rate = now().second_at_48000 && track == 1 ? 48000 : 44100;
-            sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate));
+            const int channels = now().second_in_mono && track == 1 ? 1 : 2;
+            sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate, channels));
             list->add(kit::fixtures::wav(sounds.back()).c_str());
         }
         player->set_playing_playlist(list->get_id());
@@ -208,6 +211,9 @@ public:
     kit::recorder recorder;
 };
 
+// The equalizer and a change of ReplayGain mode are not rows: both act on the audio before the output, so either is
+// heard only once the output has played what it holds (about 2 s), and never by a crossfade's outgoing track, whose
+// rest is all held there already. A row would fail in every phase until they act where the volume does.
 std::vector<control> controls() {
     return {
         {"pause_and_resume",
