@@ -51,17 +51,21 @@ void engine_core::command_sounding(Command command) {
         retired_threads::instance().command_sounding(owner_, command);
 }
 
+// What plays out after a stop is retired with the rest that still sounds, so the controls that follow reach it alike.
 void engine_core::stop(stop_reason reason) {
     auto_sync guard(lock_);
     command_sounding([reason](session_commands& control) { control.stop(reason); });
+    retire_session();
 }
 
+// Without a current session, a pause holds what still plays out, or lets it go on.
 void engine_core::toggle_pause() {
     auto_sync guard(lock_);
-    if (!session_)
-        return;
-    session_->control().toggle_pause();
-    const bool paused = session_->control().is_paused();
+    bool paused = owner_ && !retired_threads::instance().holds_any(owner_);
+    if (session_) {
+        session_->control().toggle_pause();
+        paused = session_->control().is_paused();
+    }
     if (owner_)
         retired_threads::instance().command_sounding(
             owner_, [paused](session_commands& control) { control.set_paused(paused); });

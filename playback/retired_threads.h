@@ -5,6 +5,7 @@
 #include "common/core/timer.h"
 #include "playback/playback_thread.h"
 
+#include <algorithm>
 #include <vector>
 
 class retired_threads : private timer {
@@ -23,6 +24,14 @@ public:
         for (auto& session : sessions_)
             if (session->owner() == owner && !session->control().has_ended())
                 command(session->control());
+    }
+
+    // Whether a session of `owner` that still sounds is paused.
+    bool holds_any(const play_manager* owner) {
+        auto_sync guard(lock_);
+        return std::ranges::any_of(sessions_, [owner](const auto& session) {
+            return session->owner() == owner && !session->control().has_ended() && session->control().is_paused();
+        });
     }
 
 private:

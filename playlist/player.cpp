@@ -13,6 +13,7 @@ player::player(int id) : id_(id) {}
 player::~player() {
     // A core is left only when the program never quit in order; its library may be unloaded by now.
     static_cast<void>(engine_.release());
+    static_cast<void>(stopped_engine_.release());
 }
 
 int player::get_id() {
@@ -31,6 +32,10 @@ void player::collect_listeners() {
 
 void player::play(const list_info& track) {
     auto_sync sync(lock_);
+    // A stop's fade that a pause holds would never be let go again.
+    if (stopped_engine_)
+        stopped_engine_->stop(stop_reason::replaced);
+    stopped_engine_.reset();
     engine_ = first_component<playback_core>();
     if (!engine_)
         return;
@@ -47,7 +52,7 @@ void player::stop(stop_reason reason) {
     if (!engine_)
         return;
     engine_->stop(reason);
-    engine_.reset();
+    stopped_engine_ = std::move(engine_);
     notify(&player_listener::on_stop, list_info(current_));
 }
 
@@ -63,8 +68,12 @@ bool player::is_paused() {
 
 void player::toggle_pause() {
     auto_sync sync(lock_);
-    if (!engine_)
+    if (!engine_) {
+        // Stopped, the player stays so, but what still fades out is held or let go.
+        if (stopped_engine_)
+            stopped_engine_->toggle_pause();
         return;
+    }
     engine_->toggle_pause();
     notify(&player_listener::on_pause, list_info(current_), engine_->is_paused());
 }
@@ -180,16 +189,16 @@ unsigned player::get_volume() {
 void player::set_volume(unsigned volume) {
     auto_sync sync(lock_);
     volume_ = std::min(volume, full_volume);
-    if (engine_)
-        engine_->set_volume(static_cast<int>(volume_));
+    if (playback_core* sounding = engine_ ? engine_.get() : stopped_engine_.get())
+        sounding->set_volume(static_cast<int>(volume_));
     notify(&player_listener::on_volume, volume_);
 }
 
 void player::set_mute(bool muted) {
     auto_sync sync(lock_);
     muted_ = muted;
-    if (engine_)
-        engine_->set_mute(muted);
+    if (playback_core* sounding = engine_ ? engine_.get() : stopped_engine_.get())
+        sounding->set_mute(muted);
     notify(&player_listener::on_mute, muted);
 }
 

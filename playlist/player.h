@@ -117,6 +117,9 @@ private:
     critsec lock_;
     std::vector<player_listener*> listeners_;
     component_ptr<playback_core> engine_;
+    // The core of the play that was stopped last. What it started may still be heard (a stop's fade), and it reaches
+    // all of that, so volume, mute and pause go to it until the next play.
+    component_ptr<playback_core> stopped_engine_;
     list_info current_;
     play_queue queue_;
     random_order random_;

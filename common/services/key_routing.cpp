@@ -42,11 +42,30 @@ bool run_bindings_of(const key_window& window, action_manager& actions, int key)
     return (IsWindow(window.hwnd) && actions.on_key(window.scope, key, selection())) || in_menu;
 }
 
+// A key held down repeats its press in whatever window has the focus by then: the Return that saved and closed a dialog
+// would go on to play the chosen row. So a window takes the repeats only of a press that it took itself, and as they
+// follow each other: the first comes after the keyboard's repeat delay, at most a second, the others sooner.
+bool began_elsewhere(const MSG& message, const key_window& window) {
+    constexpr DWORD longest_repeat_delay_ms = 1100;
+    static struct {
+        WPARAM key = 0;
+        HWND window = nullptr;
+        DWORD time = 0;
+    } last_press;
+    const bool repeated = message.lParam & (LPARAM(1) << 30);
+    const bool follows = last_press.key == message.wParam && last_press.window == window.hwnd &&
+                         message.time - last_press.time <= longest_repeat_delay_ms;
+    if (repeated && !follows)
+        return true;
+    last_press = {message.wParam, window.hwnd, message.time};
+    return false;
+}
+
 } // namespace
 
 bool run_key_bindings(const MSG& message, const key_window& window) {
     const int key = static_cast<int>(message.wParam);
-    if (!is_press_for(message, window.hwnd) || stays_in_box(message.hwnd, key))
+    if (!is_press_for(message, window.hwnd) || began_elsewhere(message, window) || stays_in_box(message.hwnd, key))
         return false;
     const auto actions = first_component<action_manager>();
     if (!actions)

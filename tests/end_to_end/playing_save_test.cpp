@@ -28,11 +28,16 @@ double loudest(const kit::sound& heard) {
 TEST(playing_save, a_title_saved_in_the_player_leaves_the_song_going_on) {
     kit::store_settings(L"vumo_playback.dll", L"auto_cross_enable=1\nauto_cross_length=-3000");
     const std::wstring neighbour = tone_file(L"이웃", 2000, 8);
+    // A Return held past the keyboard's repeat delay goes on pressing in the window that has the focus once the dialog
+    // has closed.
+    enum class way { return_key, click, return_held };
     for (const std::string format : {"mp3", "ogg"})
-        for (const bool by_click : {false, true}) {
-            SCOPED_TRACE(format + (by_click ? ", 저장 clicked" : ", Return"));
+        for (const way saving : {way::return_key, way::click, way::return_held}) {
+            SCOPED_TRACE(format + (saving == way::click        ? ", 저장 clicked"
+                                   : saving == way::return_key ? ", Return"
+                                                               : ", Return held"));
             const std::wstring file =
-                kit::fixtures::named(format_wide(L"재생%d.%s", by_click, from_utf8(format)),
+                kit::fixtures::named(format_wide(L"재생%d.%s", int(saving), from_utf8(format)),
                                      kit::fixtures::encoded(from_utf8(format), climbing(),
                                                             {"-id3v2_version", 3, "-metadata", "title=옛 제목"}));
             kit::recorder speakers;
@@ -48,10 +53,15 @@ TEST(playing_save, a_title_saved_in_the_player_leaves_the_song_going_on) {
             kit::click(kit::centre_of(GetDlgItem(dialog, IDC_TITLE)));
             kit::press_key("ctrl+a");
             kit::type_text("New title");
-            if (by_click)
+            if (saving == way::click) {
                 kit::click(kit::centre_of(GetDlgItem(dialog, IDC_INFO_SAVE)));
-            else
+            } else if (saving == way::return_key) {
                 kit::press_key("Return");
+            } else {
+                kit::key_down("Return");
+                kit::pump_for(900);
+                kit::key_up("Return");
+            }
             ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(dialog); }));
             kit::pump_for(6000);
 

@@ -49,9 +49,12 @@ void wave_output::fade_out(int ms) {
     if (!queue_ || ms <= 0 || format().type == ac3_bursts)
         return;
     const int ring_ms = MulDiv(int(queue_->ring().size()), 1000, format().bytes_per_second());
+    // The copy fades, so that a change of level while the fade plays keeps it.
     fade_ramp ramp(format(), std::min(ms, ring_ms));
-    for (std::span<std::byte> part : queue_->unplayed())
+    const ring_parts unplayed = queue_->unplayed();
+    for (std::span<std::byte> part : source_of(unplayed))
         ramp.apply(part);
+    render(unplayed);
 }
 
 void wave_output::level_changed() {

@@ -1,4 +1,5 @@
-// Plays through waveOut. It keeps an untouched copy of what is queued, so that volume and mute take effect at once.
+// Plays through waveOut. It keeps a copy of what is queued at full level, so that volume and mute take effect at once;
+// a fade is applied to the copy.
 #pragma once
 
 #include "shared/output/wave_queue_output.h"

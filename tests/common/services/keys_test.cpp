@@ -26,6 +26,22 @@ TEST_F(services, a_key_runs_once_in_the_window_it_is_addressed_to_and_not_while_
     EXPECT_THAT(run_by(keys), ElementsAre(L"Tools|Two")) << "the box has no use for Ctrl+T";
 }
 
+// A key held past the keyboard's repeat delay repeats its binding, but only in the window that took its press: a
+// dialog closed by it hands the focus to a window whose binding of the key would run otherwise.
+TEST_F(services, a_held_key_repeats_only_in_the_window_that_took_its_press) {
+    keyed_window list(playlist_window_scope, playlist_window_context);
+    main.focus(keyed_window::button);
+    announced.clear();
+    kit::key_down("l");
+    ASSERT_TRUE(kit::wait_until([] { return std::ranges::count(announced, L"Open") >= 3; }));
+    list.focus(keyed_window::button);
+    kit::pump_for(600);
+    kit::key_up("l");
+    kit::pump_messages();
+    EXPECT_EQ(std::ranges::count(announced, L"Look"), 0) << "the repeats reached the window that took the focus";
+    EXPECT_THAT(run_by({"l"}), ElementsAre(L"Look")) << "a new press runs there";
+}
+
 TEST_F(services, a_box_keeps_the_keys_that_edit_in_it_and_a_shortcut_box_every_key) {
     kit::write_file(kit::program_path(L"vumo_action.xml"),
                     "<Action><node action_key='{525E12D4-2C6E-419F-9386-71A90081BE97}' pos='0'>Ctrl+C</node>"

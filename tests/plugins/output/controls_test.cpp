@@ -40,10 +40,13 @@ struct phase {
     const char* name;
     int fade_ms = 0;
     int cross_ms = 0;
-    // The second track has another rate, so the join reopens the output.
+    // The second track has another rate, or is mono, so the join reopens the output.
     bool second_at_48000 = false;
+    bool second_in_mono = false;
     // Next is pressed at 1 s of the first track, so that it fades out beneath the second.
-    bool after_a_stop = false;
+    bool after_a_next = false;
+    // Stop is pressed, and the control comes while the stop's fade is heard.
+    bool stopped = false;
     // Where the control comes: the track that is heard, and the position in it.
     int track = 0;
     double seconds = 0;
@@ -62,12 +65,19 @@ const phase phases[] = {
     {.name = "overlap_with_fades", .fade_ms = fade_ms, .cross_ms = cross_ms, .track = 1, .seconds = 0.8},
     {.name = "gapless_join", .track = 1, .seconds = 0.1},
     {.name = "join_of_rates", .second_at_48000 = true, .track = 1, .seconds = 0.1},
+    {.name = "join_of_channels", .second_in_mono = true, .track = 1, .seconds = 0.1},
     {.name = "a_stops_fade",
      .fade_ms = fade_ms,
      .cross_ms = cross_ms,
-     .after_a_stop = true,
+     .after_a_next = true,
      .track = 1,
      .seconds = 0.5},
+    {.name = "a_stop_fading",
+     .fade_ms = fade_ms,
+     .cross_ms = cross_ms,
+     .stopped = true,
+     .seconds = 1.0,
+     .fading_below = 0.8},
 };
 
 class controls_test;
@@ -90,19 +100,24 @@ public:
         settings->set_force_cross(false, 0);
         for (int track = 0; track < track_count; ++track) {
             const int rate = now().second_at_48000 && track == 1 ? 48000 : 44100;
-            sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate));
+            const int channels = now().second_in_mono && track == 1 ? 1 : 2;
+            sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate, channels));
             list->add(kit::fixtures::wav(sounds.back()).c_str());
         }
         player->set_playing_playlist(list->get_id());
         player->play(*list->entry_at(0));
-        if (now().after_a_stop) {
+        if (now().after_a_next) {
             reach(0, 1.0);
             player->next();
         }
         reach(now().track, now().seconds);
+        auto level = [&] { return levels(last_window())[now().track]; };
         if (now().fading_below > 0) {
-            auto level = [&] { return levels(last_window())[now().track]; };
             ASSERT_TRUE(kit::wait_until([&] { return level() > 0.95; }));
+        }
+        if (now().stopped)
+            player->stop(stop_reason::command);
+        if (now().fading_below > 0) {
             ASSERT_TRUE(kit::wait_until([&] { return level() < now().fading_below; }));
         }
     }
@@ -151,11 +166,34 @@ public:
         return recorder.next(settle + window).between(settle, settle + window);
     }
 
-    // The row that the player calls current. Near the end of a track that the next one follows without a gap, that is
-    // the next one already.
-    int current_row() const { return list->find_entry(player->get_current()->entry_id.c_str()); }
-    // The track that the player's list holds `steps` rows after the current one.
-    int row_after(int steps) const { return ((current_row() + steps) % track_count + track_count) % track_count; }
+    // The row that the player calls current; none once it is stopped. Near the end of a track that the next one follows
+    // without a gap, that is the next one already.
+    std::vector<int> current_row() const {
+        const std::optional<list_info> current = player->get_current();
+        return current ? std::vector{list->find_entry(current->entry_id.c_str())} : std::vector<int>{};
+    }
+    // The track that the player's list holds `steps` rows after the current one; a stopped player steps nowhere.
+    std::vector<int> row_after(int steps) const {
+        std::vector<int> rows = current_row();
+        for (int& row : rows)
+            row = ((row + steps) % track_count + track_count) % track_count;
+        return rows;
+    }
+
+    // The sharpest fall of a track's level from one stretch of `sound` to the one after next, as a share: a change of
+    // the level is a step within a stretch, while a fade moves it little in so short a time.
+    double sharpest_fall(const kit::sound& sound, int track) const {
+        constexpr double stretch_seconds = 0.02;
+        const size_t frames = size_t(stretch_seconds * sound.rate);
+        std::vector<double> curve;
+        for (size_t at = 0; at + frames <= sound.frames(); at += frames)
+            curve.push_back(levels(sound.slice(at, frames))[track]);
+        double fall = 1;
+        for (size_t at = 0; at + 2 < curve.size(); ++at)
+            if (curve[at] > heard_share / 2)
+                fall = std::min(fall, curve[at + 2] / curve[at]);
+        return fall;
+    }
 
     void expect_only(const std::vector<int>& tracks, const kit::sound& window, const char* what) const {
         EXPECT_EQ(heard_tracks(window), tracks) << what << "; levels " << testing::PrintToString(levels(window));
@@ -173,6 +211,9 @@ public:
     kit::recorder recorder;
 };
 
+// The equalizer and a change of ReplayGain mode are not rows: both act on the audio before the output, so either is
+// heard only once the output has played what it holds (about 2 s), and never by a crossfade's outgoing track, whose
+// rest is all held there already. A row would fail in every phase until they act where the volume does.
 std::vector<control> controls() {
     return {
         {"pause_and_resume",
@@ -194,16 +235,16 @@ std::vector<control> controls() {
          }},
         {"next_three_times",
          [](controls_test& test) {
-             const int target = test.row_after(3);
+             const std::vector<int> target = test.row_after(3);
              for (int press = 0; press < 3; ++press)
                  test.player->next();
-             test.expect_only({target}, test.after_settling(window_seconds), "after Next");
+             test.expect_only(target, test.after_settling(window_seconds), "after Next");
          }},
         {"previous",
          [](controls_test& test) {
-             const int target = test.row_after(-1);
+             const std::vector<int> target = test.row_after(-1);
              test.player->previous();
-             test.expect_only({target}, test.after_settling(window_seconds), "after Previous");
+             test.expect_only(target, test.after_settling(window_seconds), "after Previous");
          }},
         {"a_row_chosen",
          [](controls_test& test) {
@@ -214,24 +255,25 @@ std::vector<control> controls() {
          }},
         {"seek",
          [](controls_test& test) {
-             const int current = test.current_row();
+             const std::vector<int> current = test.current_row();
              test.player->seek(0.5);
-             test.expect_only({current}, test.after_settling(window_seconds), "after the seek");
+             test.expect_only(current, test.after_settling(window_seconds), "after the seek");
          }},
         {"volume",
          [](controls_test& test) {
+             const std::vector<int> sounding = test.heard_tracks(test.last_window());
+             ASSERT_FALSE(sounding.empty());
              test.player->set_volume(500);
-             const kit::sound window = test.after_settling(window_seconds);
-             const std::vector<double> shares = test.levels(window);
-             EXPECT_FALSE(test.heard_tracks(window).empty());
-             // A fade may lower a track further; nothing sounds above the volume.
-             for (int track = 0; track < track_count; ++track)
-                 EXPECT_LT(shares[track], 0.55) << "track " << track << " " << testing::PrintToString(shares);
+             // While a fade still runs, every track that sounds is halved from the level that its fade gives it.
+             const kit::sound heard = test.recorder.next(slack_seconds + 0.1);
+             for (int track : sounding)
+                 EXPECT_NEAR(test.sharpest_fall(heard, track), 0.5, 0.15) << "track " << track;
          }},
         {"mute",
          [](controls_test& test) {
              test.player->set_mute(true);
-             test.expect_silence(test.after_settling(0.6), "heard while muted");
+             test.expect_silence(test.recorder.next(slack_seconds + 0.6).between(slack_seconds, slack_seconds + 0.6),
+                                 "heard while muted");
          }},
     };
 }
