@@ -104,13 +104,17 @@ endforeach()
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.a OUTPUT_VARIABLE runtime_archive
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(runtime_folder ${PROJECT_BINARY_DIR}/runtime)
-set(runtime_inputs ${runtime_archive} ${CMAKE_CURRENT_LIST_DIR}/layout/runtime_order.txt
+set(runtime_order ${CMAKE_CURRENT_LIST_DIR}/layout/runtime_order.txt)
+if(NOT VUMO_LAYOUT)
+  set(runtime_order /dev/null)
+endif()
+set(runtime_inputs ${runtime_archive} ${runtime_order}
                    ${PROJECT_SOURCE_DIR}/deps/lib/cxx_runtime.sh ${PROJECT_SOURCE_DIR}/deps/lib/exports_definition.sh
                    ${PROJECT_SOURCE_DIR}/deps/lib/linker_script.py)
 foreach(input IN LISTS runtime_inputs)
   if(${input} IS_NEWER_THAN ${runtime_folder}/libstdc++.dll.a)
     execute_process(COMMAND ${PROJECT_SOURCE_DIR}/deps/lib/cxx_runtime.sh ${VUMO_TRIPLET}
-                            ${CMAKE_CURRENT_LIST_DIR}/layout/runtime_order.txt ${runtime_folder} COMMAND_ERROR_IS_FATAL ANY)
+                            ${runtime_order} ${runtime_folder} COMMAND_ERROR_IS_FATAL ANY)
     break()
   endif()
 endforeach()

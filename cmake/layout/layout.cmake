@@ -8,6 +8,10 @@
 # same way.
 option(VUMO_TRACE_CALLS "Build every library to write the functions that run into the file VUMO_CALL_TRACE names" OFF)
 
+# Off, every library links in the linker's default order (the C++ runtime too), from the same objects: a build to measure
+# what the layout gains against.
+option(VUMO_LAYOUT "Lay out first in each library what a traced start and play ran" ON)
+
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-ffunction-sections>)
 
 if(VUMO_TRACE_CALLS)
@@ -15,7 +19,7 @@ if(VUMO_TRACE_CALLS)
   target_compile_options(vumo_call_trace PRIVATE -fno-instrument-functions)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-finstrument-functions>)
   link_libraries(vumo_call_trace)
-else()
+elseif(VUMO_LAYOUT)
   # The linker's own script, with the code and the constants that a library reads as it loads laid out first: our
   # functions in the order of start_order.txt, then the rest of the code that runs, in library_order.txt.
   option(VUMO_SPREAD_LAYOUT "Give every function that start_order.txt does not name 64 kB, and write the linker's \
