@@ -1,6 +1,6 @@
-// Where the time of an add goes, stage by stage, for 2,000 files of each kind that the player reads: the list's reader,
-// the readers that turn down a file, the expanders (which make the rows of a chained Ogg file or a cue sheet), the
-// stream, the tag, and the rows in a playlist with their titles, from the list and from the folder.
+// Where the time of an add goes, stage by stage, for 2,000 (or 20,000) files of each kind that the player reads: the
+// list's reader, the readers that turn down a file, the expanders (which make the rows of a chained Ogg file or a cue
+// sheet), the stream, the tag, and the rows in a playlist with their titles, from the list and from the folder.
 #include "bench/support/benchmark.h"
 #include "common/core/core.h"
 #include "common/core/track_finder.h"
@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int file_count = 2'000;
+constexpr int small_count = 2'000;
+constexpr int large_count = 20'000;
 
 struct stage_clock {
     std::chrono::steady_clock::duration wall{};
@@ -55,8 +56,9 @@ struct made_files {
 
 // `count` files in a folder of their own, and an M3U8 that names them. A cue sheet of two tracks stands beside each WAV
 // image, which the folder's add also finds.
-made_files make_files(const char* extension, const char* options) {
-    std::wstring top = kit::temp_folder(std::wstring(extension, extension + std::strlen(extension)));
+made_files make_files(const char* extension, const char* options, int count) {
+    std::wstring top =
+        kit::temp_folder(std::wstring(extension, extension + std::strlen(extension)) + std::to_wstring(count));
     kit::python(R"(
 import os, shutil, subprocess
 top, extension, options, count = sys.argv[1], sys.argv[2], sys.argv[3].split(), int(sys.argv[4])
@@ -67,6 +69,7 @@ os.makedirs(folder)
 sample = os.path.join(top, 'sample.' + audio)
 subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', 'sine=frequency=440:duration=1', '-ac', '2',
                 '-metadata', 'title=노래', '-metadata', 'artist=가수'] + options + [sample], check=True)
+tenths = [open(os.path.join(top, f'tenth {n}.m3u8'), 'w', encoding='utf-8-sig') for n in range(10)]
 with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
     for n in range(count):
         name = os.path.join(folder, f'노래 {n}.{audio}')
@@ -78,13 +81,16 @@ with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
                 sheet_file.write(f'PERFORMER "가수"\nTITLE "앨범 {n}"\nFILE "{image}" WAVE\n'
                                  '  TRACK 01 AUDIO\n    TITLE "하나"\n    INDEX 01 00:00:00\n'
                                  '  TRACK 02 AUDIO\n    TITLE "둘"\n    INDEX 01 00:00:50\n')
-        out.write('Z:' + name.replace('/', '\\') + '\n'))",
-                {top, extension, options, file_count});
+        out.write('Z:' + name.replace('/', '\\') + '\n')
+        tenths[n * 10 // count].write('Z:' + name.replace('/', '\\') + '\n')
+for tenth in tenths:
+    tenth.close())",
+                {top, extension, options, count});
     return {top + L"\\list.m3u8", top + L"\\music"};
 }
 
-void profile(const char* name, const char* extension, const char* options) {
-    const auto [list, folder] = make_files(extension, options);
+void profile(const char* name, const char* extension, const char* options, int count = small_count) {
+    const auto [list, folder] = make_files(extension, options, count);
     kit::loaded_libraries libraries(kit::stage::started);
     stage_clock reading, refusing, expanding, streams, tags, whole_add, finding, folder_add;
     std::vector<list_info> entries;
@@ -132,7 +138,20 @@ void profile(const char* name, const char* extension, const char* options) {
     show("finding the folder's files", finding);
     show("adding the folder's files", folder_add);
     std::printf("  %-14s rows %d from the list, %d from the folder, of %d files\n", name, rows.count(),
-                folder_rows.count(), file_count);
+                folder_rows.count(), count);
+    if (count < large_count)
+        return;
+    // The same files again, a tenth at a time into one playlist: whether a row costs more in a longer list.
+    playlist& tenths = *core::get_player(true)->add_playlist(L"tenths", false);
+    for (int tenth = 0; tenth < 10; ++tenth) {
+        stage_clock clock;
+        const int before = tenths.count();
+        const std::wstring part =
+            folder.substr(0, folder.rfind(L'\\')) + L"\\tenth " + std::to_wstring(tenth) + L".m3u8";
+        timed(clock, [&] { tenths.add(part.c_str()); });
+        std::printf("  20,000 WAV     tenth %d, into a list of %6d rows             wall %7.3f s   cpu %7.3f s\n",
+                    tenth, before, std::chrono::duration<double>(clock.wall).count(), clock.cpu);
+    }
 }
 
 } // namespace
@@ -145,4 +164,9 @@ BENCHMARK(stages_of_an_add) {
     profile("M4A", "m4a", "-c:a aac -b:a 96k");
     profile("WMA", "wma", "-c:a wmav2 -b:a 96k");
     profile("cue sheet", "cue", "-c:a pcm_s16le");
+}
+
+// What grows, where ten times the files take more than ten times as long.
+BENCHMARK(stages_of_an_add_of_ten_times_the_files) {
+    profile("20,000 WAV", "wav", "-c:a pcm_s16le", large_count);
 }
