@@ -239,7 +239,13 @@ BENCHMARK(adding_ten_times_the_files) {
     const kind& wav = kinds[0];
     const measured small = add_of(make_files(wav, small_count), false, wav, small_count);
     const measured large = add_of(make_files(wav, large_count), false, wav, large_count);
+    const files_of_kind one_file = make_files(wav, 1);
+    double start = 1e9;
+    for (int round = 0; round < rounds; ++round)
+        start = std::min(start, add_in_player(one_file.list, 1).seconds);
     bench::report("20,000 WAV files from an M3U8, against 2,000", large.ours, small.ours, growth_limit);
+    bench::report("(the same, less the program's start with a list of one file)", large.ours - start,
+                  small.ours - start);
     bench::report("(the bare loop over 20,000 files, against 2,000)", large.bare, small.bare);
     std::printf("  the longest answer came %.0f%% of the way through the add of 20,000\n",
                 100 * large.longest_answer_at);

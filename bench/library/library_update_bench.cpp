@@ -57,4 +57,8 @@ void report_update(const char* name, const char* extension, const char* options)
 BENCHMARK(library_update) {
     report_update("WAV", "wav", "-c:a pcm_s16le");
     report_update("MP3", "mp3", "-c:a libmp3lame -b:a 128k -id3v2_version 3");
+    report_update("FLAC", "flac", "-c:a flac");
+    report_update("Ogg", "ogg", "-c:a libvorbis");
+    report_update("M4A", "m4a", "-c:a aac -b:a 96k");
+    report_update("WMA", "wma", "-c:a wmav2 -b:a 96k");
 }

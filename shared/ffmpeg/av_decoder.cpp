@@ -63,15 +63,40 @@ std::span<const Sample> interleaved(const AVFrame& frame, std::vector<Sample>& t
 
 bool av_decoder::open(const decoder_request& request) {
     frame_.reset(av_frame_alloc());
+    const std::int64_t start = request.source.tell();
     if (!frame_ || !demuxer_.open(request.source, formats_))
         return false;
+    // The PCM of a WAV file is described by its header, and its decoder opens for any format that the header gives.
+    if (for_description_ && demuxer_.header_says_pcm()) {
+        if (demuxer_.start_holds_pcm())
+            return describe_from_header(request);
+        demuxer_.close();
+        if (request.source.seek(start, SEEK_SET) != 0 || !demuxer_.open(request.source, formats_))
+            return false;
+    }
     // A FLAC or ASF header says all that a description needs; reading on for it would decode a frame.
     const bool described = for_description_ && demuxer_.header_describes();
-    if (!(described || demuxer_.complete_description()) || !restart_codec())
+    if (!(described || demuxer_.complete_description()))
+        return false;
+    // An ASF header also gives what the WMA decoder would set up from it.
+    if (described && demuxer_.container_name() == std::string_view("asf"))
+        return describe_from_header(request);
+    if (!restart_codec())
         return false;
     const AVCodecParameters* parameters = demuxer_.track().codecpar;
     take_format(parameters->ch_layout, parameters->sample_rate);
     format.bits = std::max({16, codec_->bits_per_raw_sample, av_get_exact_bits_per_sample(codec_->codec_id)});
+    return finish_open(request);
+}
+
+bool av_decoder::describe_from_header(const decoder_request& request) {
+    const AVCodecParameters* parameters = demuxer_.track().codecpar;
+    take_format(parameters->ch_layout, parameters->sample_rate);
+    format.bits = std::max({16, parameters->bits_per_raw_sample, av_get_exact_bits_per_sample(parameters->codec_id)});
+    return finish_open(request);
+}
+
+bool av_decoder::finish_open(const decoder_request& request) {
     format.duration = request.source.can_seek() ? demuxer_.duration() : 0;
     format.bitrate = demuxer_.bitrate();
     return true;

@@ -24,6 +24,8 @@ private:
     // Several DTS frames at a CD's rate, a few of which in a row libavformat's search of a WAV file's PCM needs.
     static constexpr std::int64_t start_probe_size = 16 << 10;
 
+    bool describe_from_header(const decoder_request& request);
+    bool finish_open(const decoder_request& request);
     bool restart_codec();
     bool receive_frame();
     void take_format(const AVChannelLayout& layout, int samplerate);

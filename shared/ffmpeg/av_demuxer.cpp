@@ -120,6 +120,30 @@ bool av_demuxer::header_describes() const {
            codec.sample_rate > 0 && duration() > 0;
 }
 
+bool av_demuxer::header_says_pcm() const {
+    const AVCodecID codec = track().codecpar->codec_id;
+    return is_listed(L"wav;w64", from_utf8(container_name())) && codec >= AV_CODEC_ID_FIRST_AUDIO &&
+           codec < AV_CODEC_ID_ADPCM_IMA_QT && track().duration > 0;
+}
+
+bool av_demuxer::start_holds_pcm() {
+    // libavformat looks at the first packets of 16-bit PCM, and takes the frames that it finds there for the codec.
+    if (track().codecpar->codec_id != AV_CODEC_ID_PCM_S16LE)
+        return true;
+    search_from_here();
+    next_packet();
+    source_->allowance = unbounded;
+    return track().codecpar->codec_id == AV_CODEC_ID_PCM_S16LE;
+}
+
+void av_demuxer::close() {
+    packet_.reset();
+    file_.reset();
+    io_.reset();
+    source_.reset();
+    index_ = -1;
+}
+
 double av_demuxer::duration() const {
     if (track().duration > 0)
         return track().duration * av_q2d(track().time_base);

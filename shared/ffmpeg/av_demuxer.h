@@ -26,6 +26,12 @@ public:
     void search_from_here() { source_->allowance = farthest_search; }
     // Whether the container's header gives the track's channels, rate and length, as FLAC's and ASF's do.
     bool header_describes() const;
+    // Whether a WAV file's header says PCM and gives its length.
+    bool header_says_pcm() const;
+    // After `header_says_pcm`: whether the start of the data holds no AC-3 or DTS frames either, so that the header
+    // describes the file. Reads the packets of that start, which are lost: `close` and open again to read them.
+    bool start_holds_pcm();
+    void close();
 
     AVStream& track() const { return *file_->streams[index_]; }
     const char* container_name() const { return file_->iformat->name; }

@@ -1,8 +1,10 @@
-// Where the time of an add goes, stage by stage, for 2,000 files of each kind that the player reads: the list's reader,
-// the expanders and readers that turn down a file, the stream, the tag, and the row in a playlist with its title.
+// Where the time of an add goes, stage by stage, for 2,000 (or 20,000) files of each kind that the player reads: the
+// list's reader, the readers that turn down a file, the expanders (which make the rows of a chained Ogg file or a cue
+// sheet), the stream, the tag, and the rows in a playlist with their titles, from the list and from the folder.
 #include "bench/support/benchmark.h"
 #include "common/core/core.h"
 #include "common/core/track_finder.h"
+#include "common/core/utility.h"
 #include "contracts/file_expander.h"
 #include "contracts/play_manager.h"
 #include "contracts/playlist.h"
@@ -21,7 +23,8 @@
 
 namespace {
 
-constexpr int file_count = 2'000;
+constexpr int small_count = 2'000;
+constexpr int large_count = 20'000;
 
 struct stage_clock {
     std::chrono::steady_clock::duration wall{};
@@ -46,27 +49,50 @@ void timed(stage_clock& clock, Work&& work) {
     clock.cpu += process_cpu_seconds() - cpu;
 }
 
-std::wstring make_list(const char* extension, const char* options) {
-    std::wstring top = kit::temp_folder(std::wstring(extension, extension + std::strlen(extension)));
+struct made_files {
+    std::wstring list;
+    std::wstring folder;
+};
+
+// `count` files in a folder of their own, and an M3U8 that names them. A cue sheet of two tracks stands beside each WAV
+// image, which the folder's add also finds.
+made_files make_files(const char* extension, const char* options, int count) {
+    std::wstring top =
+        kit::temp_folder(std::wstring(extension, extension + std::strlen(extension)) + std::to_wstring(count));
     kit::python(R"(
 import os, shutil, subprocess
 top, extension, options, count = sys.argv[1], sys.argv[2], sys.argv[3].split(), int(sys.argv[4])
-sample = os.path.join(top, 'sample.' + extension)
+sheet = extension == 'cue'
+audio = 'wav' if sheet else extension
+folder = os.path.join(top, 'music')
+os.makedirs(folder)
+sample = os.path.join(top, 'sample.' + audio)
 subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', 'sine=frequency=440:duration=1', '-ac', '2',
                 '-metadata', 'title=노래', '-metadata', 'artist=가수'] + options + [sample], check=True)
+tenths = [open(os.path.join(top, f'tenth {n}.m3u8'), 'w', encoding='utf-8-sig') for n in range(10)]
 with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
     for n in range(count):
-        name = os.path.join(top, f'노래 {n}.{extension}')
+        name = os.path.join(folder, f'노래 {n}.{audio}')
         shutil.copyfile(sample, name)
-        out.write('Z:' + name.replace('/', '\\') + '\n'))",
-                {top, extension, options, file_count});
-    return top + L"\\list.m3u8";
+        if sheet:
+            image = os.path.basename(name)
+            name = name[:-3] + 'cue'
+            with open(name, 'w', encoding='utf-8') as sheet_file:
+                sheet_file.write(f'PERFORMER "가수"\nTITLE "앨범 {n}"\nFILE "{image}" WAVE\n'
+                                 '  TRACK 01 AUDIO\n    TITLE "하나"\n    INDEX 01 00:00:00\n'
+                                 '  TRACK 02 AUDIO\n    TITLE "둘"\n    INDEX 01 00:00:50\n')
+        out.write('Z:' + name.replace('/', '\\') + '\n')
+        tenths[n * 10 // count].write('Z:' + name.replace('/', '\\') + '\n')
+for tenth in tenths:
+    tenth.close())",
+                {top, extension, options, count});
+    return {top + L"\\list.m3u8", top + L"\\music"};
 }
 
-void profile(const char* name, const char* extension, const char* options) {
-    const std::wstring list = make_list(extension, options);
+void profile(const char* name, const char* extension, const char* options, int count = small_count) {
+    const auto [list, folder] = make_files(extension, options, count);
     kit::loaded_libraries libraries(kit::stage::started);
-    stage_clock reading, refusing, streams, tags, whole_add;
+    stage_clock reading, refusing, expanding, streams, tags, whole_add, finding, folder_add;
     std::vector<list_info> entries;
     timed(reading, [&] {
         for (auto reader : components<playlist_reader>())
@@ -78,8 +104,11 @@ void profile(const char* name, const char* extension, const char* options) {
             std::vector<list_info> none;
             for (auto reader : components<playlist_reader>())
                 reader->read(entry.path.c_str(), none);
+        });
+        timed(expanding, [&] {
+            std::vector<list_info> rows;
             for (auto expander : components<file_expander>())
-                expander->expand(entry.path.c_str(), none);
+                expander->expand(entry.path.c_str(), rows);
         });
         component_ptr<stream> source;
         timed(streams, [&] { source = core::create_stream(entry.path.c_str(), false); });
@@ -87,16 +116,42 @@ void profile(const char* name, const char* extension, const char* options) {
     }
     playlist& rows = *core::get_player(true)->add_playlist(L"profile", false);
     timed(whole_add, [&] { rows.add(list.c_str()); });
+    // As a folder is added: its files found, then each added by its path.
+    std::vector<std::wstring> files;
+    timed(finding,
+          [&] { utility::find_files(folder.c_str(), core::build_openfolder_mask(false).c_str(), files, true); });
+    playlist& folder_rows = *core::get_player(true)->add_playlist(L"profile of the folder", false);
+    timed(folder_add, [&] {
+        for (const std::wstring& file : files)
+            folder_rows.add(file.c_str());
+    });
     auto show = [&](const char* stage, const stage_clock& clock) {
         std::printf("  %-14s %-44s wall %7.3f s   cpu %7.3f s\n", name, stage,
                     std::chrono::duration<double>(clock.wall).count(), clock.cpu);
     };
     show("reading the list", reading);
-    show("readers and expanders turning each down", refusing);
+    show("readers turning each down", refusing);
+    show("expanders (a chain's or a sheet's rows)", expanding);
     show("opening each stream", streams);
     show("reading each tag", tags);
     show("the whole add into a playlist", whole_add);
-    std::printf("  %-14s rows %d of %d\n", name, rows.count(), file_count);
+    show("finding the folder's files", finding);
+    show("adding the folder's files", folder_add);
+    std::printf("  %-14s rows %d from the list, %d from the folder, of %d files\n", name, rows.count(),
+                folder_rows.count(), count);
+    if (count < large_count)
+        return;
+    // The same files again, a tenth at a time into one playlist: whether a row costs more in a longer list.
+    playlist& tenths = *core::get_player(true)->add_playlist(L"tenths", false);
+    for (int tenth = 0; tenth < 10; ++tenth) {
+        stage_clock clock;
+        const int before = tenths.count();
+        const std::wstring part =
+            folder.substr(0, folder.rfind(L'\\')) + L"\\tenth " + std::to_wstring(tenth) + L".m3u8";
+        timed(clock, [&] { tenths.add(part.c_str()); });
+        std::printf("  20,000 WAV     tenth %d, into a list of %6d rows             wall %7.3f s   cpu %7.3f s\n",
+                    tenth, before, std::chrono::duration<double>(clock.wall).count(), clock.cpu);
+    }
 }
 
 } // namespace
@@ -108,4 +163,10 @@ BENCHMARK(stages_of_an_add) {
     profile("Ogg", "ogg", "-c:a libvorbis");
     profile("M4A", "m4a", "-c:a aac -b:a 96k");
     profile("WMA", "wma", "-c:a wmav2 -b:a 96k");
+    profile("cue sheet", "cue", "-c:a pcm_s16le");
+}
+
+// What grows, where ten times the files take more than ten times as long.
+BENCHMARK(stages_of_an_add_of_ten_times_the_files) {
+    profile("20,000 WAV", "wav", "-c:a pcm_s16le", large_count);
 }

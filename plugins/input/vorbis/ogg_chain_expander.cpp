@@ -11,10 +11,11 @@ bool ogg_chain_expander::expand(const wchar_t* path, std::vector<list_info>& tra
     auto source = names_file_of(ogg_extensions, nullptr, path) ? core::create_stream(path, false) : nullptr;
     if (!source)
         return false;
-    const std::vector<byte_range> links = find_ogg_links(*source);
+    ogg_file file;
+    const std::vector<byte_range> links = find_ogg_links(*source, file);
     for (std::size_t index = 0; index < links.size(); ++index) {
         list_info track{.track = int(index + 1), .subtrack = links.size() > 1, .path = path};
-        vorbis_tag fields(links[index]);
+        vorbis_tag fields(file, int(index));
         if (!fields.open(source.get(), &track))
             continue;
         fill_track_record(track, fields);

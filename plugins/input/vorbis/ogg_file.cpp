@@ -116,24 +116,29 @@ void ogg_file::search_from_here() {
         pages_.bytes.allowance = farthest_search;
 }
 
-format_info ogg_file::format() {
-    const vorbis_info* info = ov_info(&file_, -1);
-    return {audio_format(info->channels, int(info->rate)), std::max(ov_time_total(&file_, -1), 0.0),
-            double(std::max(ov_bitrate(&file_, -1), 0L) / 1000)};
+format_info ogg_file::format(int link) {
+    const vorbis_info* info = ov_info(&file_, link);
+    return {audio_format(info->channels, int(info->rate)), std::max(ov_time_total(&file_, link), 0.0),
+            double(std::max(ov_bitrate(&file_, link), 0L) / 1000)};
 }
 
-std::vector<std::string_view> ogg_file::comments() {
+std::vector<std::string_view> ogg_file::comments(int link) {
     std::vector<std::string_view> texts;
-    const vorbis_comment* record = ov_comment(&file_, -1);
+    const vorbis_comment* record = ov_comment(&file_, link);
     for (int index = 0; record && index < record->comments; ++index)
         texts.emplace_back(record->user_comments[index], record->comment_lengths[index]);
     return texts;
 }
 
 std::vector<byte_range> find_ogg_links(stream& source) {
+    ogg_file file;
+    return find_ogg_links(source, file);
+}
+
+std::vector<byte_range> find_ogg_links(stream& source, ogg_file& file) {
     std::vector<byte_range> links;
     source.seek(0, SEEK_SET);
-    if (ogg_file file; source.can_seek() && peek_bytes(source, 4) == "OggS" && file.open(source)) {
+    if (source.can_seek() && peek_bytes(source, 4) == "OggS" && file.open(source)) {
         // The library's last offset is that of the last page's start.
         const ogg_int64_t* offsets = file.get()->offsets;
         const int count = file.get()->links;

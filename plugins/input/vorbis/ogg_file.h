@@ -25,9 +25,10 @@ public:
     bool open(stream& source, byte_range link);
 
     OggVorbis_File* get() { return &file_; }
-    format_info format();
+    // Of the link being read, or of the link with that index in a file that was opened whole.
+    format_info format(int link = -1);
     // "NAME=value" texts in UTF-8, valid until the next link is decoded.
-    std::vector<std::string_view> comments();
+    std::vector<std::string_view> comments(int link = -1);
     // Where the end of a file's pages was not found, the next block comes from no more than a few megabytes of
     // reading, and what goes on longer without one ends the data.
     void search_from_here();
@@ -48,6 +49,8 @@ private:
     OggVorbis_File file_{};
 };
 
-// Empty for a stream that is no Ogg Vorbis.
+// Empty for a stream that is no Ogg Vorbis. The file stays open in `opened`, which tells each link's format and
+// comments.
+std::vector<byte_range> find_ogg_links(stream& source, ogg_file& opened);
 std::vector<byte_range> find_ogg_links(stream& source);
 std::optional<byte_range> get_ogg_link_range(stream& source, int index);

@@ -44,15 +44,16 @@ bool is_track_total(std::string_view comment) {
 } // namespace
 
 bool vorbis_tag::read(stream& source, const list_info* track) {
-    ogg_file file;
-    if (!(known_link_ ? file.open(source, *known_link_) : file.open(source, track)))
+    ogg_file own;
+    ogg_file& file = opened_ ? *opened_ : own;
+    if (!opened_ && !(known_link_ ? own.open(source, *known_link_) : own.open(source, track)))
         return false;
     chained_ = track && track->subtrack;
     link_ = chained_ ? track->track - 1 : 0;
 
-    describe(file.format(), L"Ogg Vorbis", L"VuMo Ogg Vorbis Decoder(Based Xiph.Org libvorbis)");
+    describe(file.format(opened_link_), L"Ogg Vorbis", L"VuMo Ogg Vorbis Decoder(Based Xiph.Org libvorbis)");
     std::wstring track_total;
-    for (std::string_view comment : file.comments())
+    for (std::string_view comment : file.comments(opened_link_))
         if (std::size_t sign = comment.find('='); sign != comment.npos && sign + 1 < comment.size()) {
             const std::wstring value = from_utf8(comment.substr(sign + 1));
             if (is_track_total(comment))

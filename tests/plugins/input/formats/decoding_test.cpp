@@ -90,13 +90,16 @@ TEST_P(each_format, decodes_as_ffmpeg_does_also_after_a_seek) {
     EXPECT_NEAR(track.format().duration, source.seconds(), 0.1);
     const list_info row = tracks_of(file).at(0);
     EXPECT_NEAR(row.length, source.seconds(), 0.1);
-    // Where libavformat reads the row from the start of the file, it tells what the decoder, which reads on, finds.
-    constexpr std::string_view described_by_libavformat[] = {"wav", "flac", "ogg_flac", "ac3", "dts", "wma"};
-    if (std::ranges::count(described_by_libavformat, std::string_view(GetParam().name)) > 0) {
+    // Where the row comes from the header or the start of the file, it tells what the decoder, which reads on, finds.
+    constexpr std::string_view described_in_short[] = {"wav", "flac", "ogg_flac", "ac3", "dts", "wma", "vorbis"};
+    if (std::ranges::count(described_in_short, std::string_view(GetParam().name)) > 0) {
         EXPECT_NEAR(row.length, track.format().duration, 0.01);
         EXPECT_EQ(row.channels, track.format().channels);
         EXPECT_EQ(row.samplerate, track.format().samplerate);
-        EXPECT_EQ(row.bitrate, int(track.format().bitrate));
+        // The Vorbis decoder shows the bit rate of the blocks that it has just played.
+        if (GetParam().name != std::string_view("vorbis")) {
+            EXPECT_EQ(row.bitrate, int(track.format().bitrate));
+        }
     }
 
     for (double seconds : {3.0, 0.0, 1.4}) {

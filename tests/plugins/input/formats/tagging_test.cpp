@@ -336,4 +336,24 @@ open(sys.argv[2], 'wb').write(header + b'data' + struct.pack('<I', len(frames)) 
     EXPECT_NEAR(tracks[0].length, std::stod(kit::ffmpeg::probe(wav, "format=duration")), 0.1);
 }
 
+// A WAV file and its cue sheet are described once in a row; the same name written again anew, even at the same size.
+TEST(read_only_tags, a_wav_file_written_again_under_its_name_is_described_anew) {
+    kit::loaded_libraries libraries;
+    const std::wstring path = kit::temp_path(L"again.wav");
+    auto write = [&](int channels, int rate, const char* title) {
+        const std::wstring made = kit::fixtures::encoded(L"wav", kit::noise(1, 1, rate, channels),
+                                                         {"-metadata", std::string("title=") + title});
+        ASSERT_TRUE(CopyFileW(made.c_str(), path.c_str(), FALSE));
+    };
+    write(2, 22050, "first");
+    const std::size_t size = kit::read_file(path).size();
+    ASSERT_EQ(tracks_of(path).at(0).title, L"first");
+    write(1, 44100, "other");
+    ASSERT_EQ(kit::read_file(path).size(), size);
+    const list_info second = tracks_of(path).at(0);
+    EXPECT_EQ(second.title, L"other");
+    EXPECT_EQ(second.channels, 1);
+    EXPECT_EQ(second.samplerate, 44100);
+}
+
 } // namespace
