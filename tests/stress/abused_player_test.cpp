@@ -205,6 +205,7 @@ TEST_F(abused_player, takes_random_commands_with_crossfade_and_the_mini_player) 
     for (int index = 0; index < report.silent_count; ++index)
         silent += std::wstring(index ? L", " : L"") + report.silent_controls[index];
     EXPECT_EQ(report.silent_count, 0) << "controls that are enabled and never change anything: " << to_utf8(silent);
+    EXPECT_STREQ(report.endless_heap_walk, "");
     EXPECT_GT(report.both_playing, 0);
     if (short_or_long(false, true))
         expect_flat_use(report);

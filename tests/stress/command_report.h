@@ -32,6 +32,8 @@ struct command_report {
     wchar_t layouts[32][200];
     std::atomic<int> layout_count;
     resource_use samples[2000];
+    // Where a walk of a heap went on past all that the heaps could hold, if one did.
+    char endless_heap_walk[200];
 };
 
 inline command_report& shared_report() {

@@ -19,6 +19,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <psapi.h>
@@ -47,16 +48,31 @@ int count_handles(const std::function<bool(HANDLE)>& is_open, int step) {
 }
 
 // What the heaps hold, less what they keep free: they seldom give memory back, so a leak shows here first.
-std::size_t bytes_in_heaps() {
+// The walk holds each heap's lock, and every thread that allocates from it waits meanwhile. No block is smaller than
+// two pointers, and each lies in memory that the process has written, so a walk that returns twice as many blocks as
+// that memory could hold is going round: it stops there, and the report says where, for the test to fail on.
+std::size_t bytes_in_heaps(std::size_t written_bytes) {
+    const std::size_t most_blocks = written_bytes / sizeof(void*) + 4096;
     HANDLE heaps[64];
     const DWORD count = std::min<DWORD>(GetProcessHeaps(std::size(heaps), heaps), std::size(heaps));
     std::size_t bytes = 0;
     for (HANDLE heap : std::span(heaps, count)) {
         HeapLock(heap);
         PROCESS_HEAP_ENTRY entry{};
-        while (HeapWalk(heap, &entry))
+        std::size_t blocks = 0;
+        while (blocks <= most_blocks && HeapWalk(heap, &entry)) {
             bytes += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
+            ++blocks;
+        }
         HeapUnlock(heap);
+        if (blocks > most_blocks) {
+            command_report& report = shared_report();
+            if (!report.endless_heap_walk[0])
+                std::snprintf(report.endless_heap_walk, std::size(report.endless_heap_walk),
+                              "the walk of heap %p went on past %zu blocks, at %p, after %ls", heap, most_blocks,
+                              entry.lpData, report.last_command);
+            break;
+        }
     }
     return bytes;
 }
@@ -123,7 +139,7 @@ resource_use measure() {
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     use.memory_kb = int(memory.PagefileUsage >> 10);
-    use.heap_kb = int(bytes_in_heaps() >> 10);
+    use.heap_kb = int(bytes_in_heaps(memory.PagefileUsage) >> 10);
     use.layout = layout_index(describe_layout());
     return use;
 }
