@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::wstring_view append_switch = L"/add";
 
-bool is_folder(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool names_something(const std::wstring& path) {
     return path.find(L"://") != path.npos || file_exists(std::wstring(container_file_of(path)));
 }
@@ -28,8 +23,7 @@ bool names_something(const std::wstring& path) {
 unread_paths add_paths(playlist& list, std::vector<std::wstring> paths, bool& added) {
     unread_paths unread;
     std::ranges::sort(paths);
-    for (const std::wstring& path : paths)
-        added = (is_folder(path) ? unread.add_folder_to(list, path) : unread.add_to(list, path)) || added;
+    added = unread.add_all_to(list, paths) || added;
     return unread;
 }
 
