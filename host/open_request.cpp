@@ -4,6 +4,7 @@
 #include "common/core/core.h"
 #include "common/core/files.h"
 #include "common/core/paths.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/ui/unread_paths.h"
 #include "contracts/play_manager.h"
@@ -69,10 +70,13 @@ void carry_out(const open_request& request, HWND owner) {
     if (!append)
         old_rows.emplace(*list);
     bool added = false;
+    const unsigned generation = stop_signal::download_generation();
     const unread_paths unread = add_paths(*list, request.paths, added);
+    // A close refused meanwhile gave the add up, and the program is about to end: nothing begins to play.
+    const bool given_up = stop_signal::download_generation() != generation;
     if (old_rows) {
         old_rows->finish(*list, added);
-        if (added)
+        if (added && !given_up)
             play_active_playlist();
     }
     tell_of_unread(owner, unread);
