@@ -85,13 +85,16 @@ std::vector<playlist::added_path> player_playlist::add_each(const std::vector<st
     bulk_add busy(*this);
     add_progress progress(int(paths.size()));
     std::vector<added_path> gone_through;
-    for (auto path = paths.begin(); path != paths.end() && !discarded_ && !stop_signal::is_set(); ++path) {
+    for (auto path = paths.begin(); path != paths.end(); ++path) {
+        // Also before the first: a list file of thousands of entries is read whole before its first row.
+        utility::message_pump();
+        if (discarded_ || stop_signal::is_set())
+            break;
         const int before = count();
         // A sheet that cannot be read may still be taken for a file of its own by some tag, and give a row.
         const bool added = add(path->c_str()) && count() > before;
         gone_through.push_back({added, take_list_report()});
         progress.advance();
-        utility::message_pump();
     }
     if (discarded_)
         gone_through.clear();

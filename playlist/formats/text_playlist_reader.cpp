@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::size_t max_fetched_size = 4 << 20;
+constexpr std::size_t entries_between_messages = 2'000;
 
 bool is_fetchable(std::wstring_view path) {
     return starts_with_ignoring_case(path, L"http://") || starts_with_ignoring_case(path, L"ftp://");
@@ -62,7 +63,11 @@ bool text_playlist_reader::read_all(const wchar_t* path, std::vector<list_info>&
         return false;
 
     std::wstring folder(folder_of(full_path(path)));
+    std::size_t resolved_count = 0;
     for (listed_entry& entry : *listed) {
+        // A list of tens of thousands of entries takes a while; the windows answer meanwhile.
+        if (++resolved_count % entries_between_messages == 0)
+            utility::message_pump();
         std::wstring_view written = trimmed(entry.path);
         if (written.empty() && entry.text.empty())
             continue;
