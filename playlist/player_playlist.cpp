@@ -86,8 +86,9 @@ std::vector<playlist::added_path> player_playlist::add_each(const std::vector<st
     add_progress progress(int(paths.size()));
     std::vector<added_path> gone_through;
     for (auto path = paths.begin(); path != paths.end(); ++path) {
-        // Also before the first: a list file of thousands of entries is read whole before its first row.
-        utility::message_pump();
+        // Only between them: what the user does before the add is not made to wait for it, nor to find the list busy.
+        if (path != paths.begin())
+            utility::message_pump();
         if (discarded_ || stop_signal::is_set())
             break;
         const int before = count();

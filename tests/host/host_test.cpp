@@ -171,29 +171,30 @@ std::wstring many_wav_files() {
 }
 
 // The most rows that a list view of the program shows, in any of its windows, shown or not; -1 while it has none.
+struct rows_search {
+    DWORD process;
+    int rows = -1;
+};
+
+BOOL CALLBACK count_rows_of_child(HWND child, LPARAM data) {
+    if (kit::class_of(child) == WC_LISTVIEWW) {
+        int& rows = reinterpret_cast<rows_search*>(data)->rows;
+        rows = std::max(rows, int(SendMessageW(child, LVM_GETITEMCOUNT, 0, 0)));
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK count_rows_of_window(HWND window, LPARAM data) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == reinterpret_cast<rows_search*>(data)->process)
+        EnumChildWindows(window, count_rows_of_child, data);
+    return TRUE;
+}
+
 int rows_shown_by(DWORD process) {
-    struct search {
-        DWORD process;
-        int rows = -1;
-    } found{process};
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == reinterpret_cast<search*>(data)->process)
-                EnumChildWindows(
-                    window,
-                    [](HWND child, LPARAM data) {
-                        if (kit::class_of(child) == WC_LISTVIEWW) {
-                            int& rows = reinterpret_cast<search*>(data)->rows;
-                            rows = std::max(rows, int(SendMessageW(child, LVM_GETITEMCOUNT, 0, 0)));
-                        }
-                        return TRUE;
-                    },
-                    data);
-            return TRUE;
-        },
-        LPARAM(&found));
+    rows_search found{process};
+    EnumWindows(count_rows_of_window, LPARAM(&found));
     return found.rows;
 }
 
