@@ -55,6 +55,9 @@ bool text_playlist_reader::read_all(const wchar_t* path, std::vector<list_info>&
         return false;
     bool fetched = is_fetchable(path);
     std::optional<std::vector<listed_entry>> listed;
+    // A list of tens of thousands of entries takes a while to read and resolve before its first row; the windows
+    // answer meanwhile, as they do between its rows.
+    utility::message_pump();
     if (!fetched)
         listed = parse_file(path);
     else if (std::optional<std::string> bytes = fetch(path))
@@ -65,7 +68,6 @@ bool text_playlist_reader::read_all(const wchar_t* path, std::vector<list_info>&
     std::wstring folder(folder_of(full_path(path)));
     std::size_t resolved_count = 0;
     for (listed_entry& entry : *listed) {
-        // A list of tens of thousands of entries takes a while; the windows answer meanwhile.
         if (++resolved_count % entries_between_messages == 0)
             utility::message_pump();
         std::wstring_view written = trimmed(entry.path);
