@@ -17,13 +17,6 @@ bool is_sheet(const std::wstring& path) {
     return path.find(L'|') == path.npos && has_extension(path, {L"cue"});
 }
 
-bool is_folder(const std::wstring& path) {
-    if (path.find(L'|') != path.npos || path.find(L"://") != path.npos)
-        return false;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 constexpr std::size_t names_shown = list_report::names_kept;
 
 } // namespace
@@ -39,6 +32,17 @@ bool unread_paths::add_to(playlist& list, const std::wstring& path) {
     keep(path, added, list.take_list_report());
     return added;
 }
+
+namespace {
+
+bool is_folder(const std::wstring& path) {
+    if (path.find(L'|') != path.npos || path.find(L"://") != path.npos)
+        return false;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
 
 bool unread_paths::add_folder_to(playlist& list, const std::wstring& folder, bool recursive) {
     std::vector<std::wstring> files;
