@@ -47,8 +47,18 @@ public:
     // What the playlist files that `add` met since the last call named, and which of their entries gave no row. The
     // window that added the paths tells the user. Emptied by the call.
     virtual list_report take_list_report() = 0;
-    // Adds the files that match the ";"-separated masks, pumping messages between them.
+    // Adds the files that match the ";"-separated masks, as `add_each` does.
     virtual bool add_folder(const wchar_t* folder, const wchar_t* mask, bool recursive) = 0;
+    // What one path of `add_each` gave.
+    struct added_path {
+        bool added = false; // a row or more
+        list_report report; // what `take_list_report` would have said of it alone
+    };
+    // Appends what each path stands for, in order, as `add` does, pumping messages between them. The list is busy
+    // throughout and the paths count as one add, so that a close is refused meanwhile and gives up the rest. One result
+    // for each path gone through; none when the list was removed meanwhile. Their reports are not kept for
+    // `take_list_report`.
+    virtual std::vector<added_path> add_each(const std::vector<std::wstring>& paths) = 0;
     // Replaces all of an entry but its `entry_id`, and makes its `display` anew.
     virtual void update_entry(const wchar_t* id, const list_info& record) = 0;
 

@@ -4,6 +4,7 @@
 #include "common/core/core.h"
 #include "common/core/files.h"
 #include "common/core/paths.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
 #include "common/ui/unread_paths.h"
 #include "contracts/play_manager.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr std::wstring_view append_switch = L"/add";
 
-bool is_folder(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool names_something(const std::wstring& path) {
     return path.find(L"://") != path.npos || file_exists(std::wstring(container_file_of(path)));
 }
@@ -28,8 +24,7 @@ bool names_something(const std::wstring& path) {
 unread_paths add_paths(playlist& list, std::vector<std::wstring> paths, bool& added) {
     unread_paths unread;
     std::ranges::sort(paths);
-    for (const std::wstring& path : paths)
-        added = (is_folder(path) ? unread.add_folder_to(list, path) : unread.add_to(list, path)) || added;
+    added = unread.add_all_to(list, paths) || added;
     return unread;
 }
 
@@ -82,10 +77,13 @@ void carry_out(const open_request& request, HWND owner) {
     if (!append)
         old_rows.emplace(*list);
     bool added = false;
+    const unsigned generation = stop_signal::download_generation();
     const unread_paths unread = add_paths(*list, request.paths, added);
+    // A close refused meanwhile gave the add up, and the program is about to end: nothing begins to play.
+    const bool given_up = stop_signal::download_generation() != generation;
     if (old_rows) {
         old_rows->finish(*list, added);
-        if (added)
+        if (added && !given_up)
             play_active_playlist();
     }
     tell_of_unread(owner, unread);

@@ -74,16 +74,32 @@ bool player_playlist::add(const wchar_t* path) {
 }
 
 bool player_playlist::add_folder(const wchar_t* folder, const wchar_t* mask, bool recursive) {
-    bulk_add busy(*this);
     std::vector<std::wstring> files;
     utility::find_files(folder, mask, files, recursive);
-    add_progress progress(int(files.size()));
-    for (auto file = files.begin(); file != files.end() && !discarded_ && !stop_signal::is_set(); ++file) {
-        add(file->c_str());
-        progress.advance();
-        utility::message_pump();
-    }
+    for (const added_path& file : add_each(files))
+        list_report_.add(file.report);
     return true;
+}
+
+std::vector<playlist::added_path> player_playlist::add_each(const std::vector<std::wstring>& paths) {
+    bulk_add busy(*this);
+    add_progress progress(int(paths.size()));
+    std::vector<added_path> gone_through;
+    for (auto path = paths.begin(); path != paths.end(); ++path) {
+        // Only between them: what the user does before the add is not made to wait for it, nor to find the list busy.
+        if (path != paths.begin())
+            utility::message_pump();
+        if (discarded_ || stop_signal::is_set())
+            break;
+        const int before = count();
+        // A sheet that cannot be read may still be taken for a file of its own by some tag, and give a row.
+        const bool added = add(path->c_str()) && count() > before;
+        gone_through.push_back({added, take_list_report()});
+        progress.advance();
+    }
+    if (discarded_)
+        gone_through.clear();
+    return gone_through;
 }
 
 int player_playlist::insert_entry(int index, const list_info* record) {

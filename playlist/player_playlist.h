@@ -34,6 +34,7 @@ public:
     void insert_entries(int index, const std::vector<list_info*>& records) override;
     bool swap(int first, int second) override;
     bool add_folder(const wchar_t* folder, const wchar_t* mask, bool recursive) override;
+    std::vector<added_path> add_each(const std::vector<std::wstring>& paths) override;
     void update_entry(const wchar_t* id, const list_info& record) override;
 
     bool remove(const wchar_t* id) override;

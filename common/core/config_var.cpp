@@ -111,6 +111,18 @@ void keep_parse(const std::wstring& path, ini_text settings) {
     burst_generation = parse_generation;
 }
 
+// Within a burst, the parse that a read of the burst or this process's own write made stands for the file for as long
+// as the file's stamp is the one that it was made at: a program that ends saves some hundred values, and would read a
+// large file again for each. A new stamp is another program's write, which is read. Under the settings lock.
+const ini_text* standing_parse(const std::wstring& path) {
+    const std::optional<parsed_file>& cached = parsed();
+    if (!burst_depth || !cached || cached->path != path ||
+        !(cached->settled || cached->own || burst_generation == parse_generation))
+        return nullptr;
+    const std::optional<file_stamp> stamp = stamp_of(path);
+    return stamp && stamp->present && *stamp == cached->stamp ? &cached->settings : nullptr;
+}
+
 // A program that ends saves every value, most of them as they were: the parse of the same bytes tells so without
 // another one. Under the settings lock.
 bool already_holds(const std::wstring& path, const std::optional<std::string>& stored, std::string_view section,
@@ -178,10 +190,24 @@ double config_var::read_float(const wchar_t* section, const wchar_t* key) const 
 bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const {
     auto_sync guard(settings_lock());
     setting_place place{ini_path_, or_empty(section), or_empty(key)};
-    const std::optional<std::string> stored = read_file(ini_path_);
     const std::string section_name = to_utf8(section), key_name = to_utf8(key), text = to_utf8(or_empty(value));
-    if (already_holds(ini_path_, stored, section_name, key_name, text))
-        return note_outcome(std::move(place), true);
+    std::optional<std::string> stored;
+    if (const ini_text* standing = standing_parse(ini_path_)) {
+        if (standing->holds(section_name, key_name, text))
+            return note_outcome(std::move(place), true);
+        stored = standing->bytes();
+    } else {
+        const std::optional<file_stamp> stamp = stamp_of(ini_path_);
+        stored = read_file(ini_path_);
+        if (already_holds(ini_path_, stored, section_name, key_name, text)) {
+            // The parse is what the file held at that stamp, or later: the burst's next writes need not read it.
+            if (stamp && burst_depth) {
+                parsed()->stamp = *stamp;
+                burst_generation = parse_generation;
+            }
+            return note_outcome(std::move(place), true);
+        }
+    }
     forget_parse();
     // Starting afresh because the file is locked for a moment would drop every other setting.
     if (!stored && file_exists(ini_path_))

@@ -41,18 +41,38 @@ bool unread_paths::add_to(playlist& list, const std::wstring& path) {
     return added;
 }
 
+namespace {
+
+bool is_folder(const std::wstring& path) {
+    if (path.find(L'|') != path.npos || path.find(L"://") != path.npos)
+        return false;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
 bool unread_paths::add_folder_to(playlist& list, const std::wstring& folder, bool recursive) {
     std::vector<std::wstring> files;
     utility::find_files(folder.c_str(), core::build_openfolder_mask(false).c_str(), files, recursive);
-    // The messages in between may remove the list.
-    const std::wstring id = list.get_id();
+    return add_all_to(list, files);
+}
+
+bool unread_paths::add_all_to(playlist& list, std::span<const std::wstring> paths) {
+    std::vector<std::wstring> items;
+    for (const std::wstring& path : paths) {
+        if (is_secure_address(path))
+            secure.push_back(path);
+        else if (is_folder(path))
+            utility::find_files(path.c_str(), core::build_openfolder_mask(false).c_str(), items, true);
+        else
+            items.push_back(path);
+    }
+    const std::vector<playlist::added_path> gone_through = list.add_each(items);
     bool added = false;
-    for (const std::wstring& file : files) {
-        playlist* still = core::get_player(true)->find_playlist(id.c_str());
-        if (!still)
-            return false;
-        added = add_to(*still, file) || added;
-        utility::message_pump();
+    for (std::size_t at = 0; at < gone_through.size(); ++at) {
+        keep(items[at], gone_through[at].added, gone_through[at].report);
+        added = added || gone_through[at].added;
     }
     return added;
 }

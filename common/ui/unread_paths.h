@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,12 @@ class playlist;
 struct VUMO_API unread_paths {
     // Appends what the path stands for to the list, and keeps what it could not give. False when it gave no row.
     bool add_to(playlist& list, const std::wstring& path);
-    // Appends the files in the folder, and below it when `recursive`, as `add_to` each, dispatching messages between
-    // them. False when none gave a row, or when the list was removed meanwhile.
+    // Appends the files in the folder, and below it when `recursive`, as `add_all_to` does.
     bool add_folder_to(playlist& list, const std::wstring& folder, bool recursive = true);
+    // Appends each path as `add_to` does, and the files in and below each folder among them, as one add of the list
+    // (`playlist::add_each`): busy, counted and given up by a refused close. False when none gave a row, or when the
+    // list was removed meanwhile.
+    bool add_all_to(playlist& list, std::span<const std::wstring> paths);
     // Keeps what a path gave in place of rows: the report of its playlist or sheet, or the path itself when it gave
     // neither rows nor report.
     void keep(const std::wstring& path, bool added, list_report report);

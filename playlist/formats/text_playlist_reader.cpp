@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::size_t max_fetched_size = 4 << 20;
+constexpr std::size_t entries_between_messages = 2'000;
 
 bool is_fetchable(std::wstring_view path) {
     return starts_with_ignoring_case(path, L"http://") || starts_with_ignoring_case(path, L"ftp://");
@@ -54,6 +55,9 @@ bool text_playlist_reader::read_all(const wchar_t* path, std::vector<list_info>&
         return false;
     bool fetched = is_fetchable(path);
     std::optional<std::vector<listed_entry>> listed;
+    // A list of tens of thousands of entries takes a while to read and resolve before its first row; the windows
+    // answer meanwhile, as they do between its rows.
+    utility::message_pump();
     if (!fetched)
         listed = parse_file(path);
     else if (std::optional<std::string> bytes = fetch(path))
@@ -62,7 +66,10 @@ bool text_playlist_reader::read_all(const wchar_t* path, std::vector<list_info>&
         return false;
 
     std::wstring folder(folder_of(full_path(path)));
+    std::size_t resolved_count = 0;
     for (listed_entry& entry : *listed) {
+        if (++resolved_count % entries_between_messages == 0)
+            utility::message_pump();
         std::wstring_view written = trimmed(entry.path);
         if (written.empty() && entry.text.empty())
             continue;

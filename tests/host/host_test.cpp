@@ -11,11 +11,15 @@
 
 #include <gmock/gmock.h>
 
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +151,97 @@ TEST_F(host, plays_a_folder_whose_file_names_windows_cannot_hold) {
                   "print(sum(float(row.get('time', 0)) > 1.9 for row in rows))",
                   {kit::program_path(L"playlist")}),
               "3");
+}
+
+// 2,000 WAV files of a tenth of a second, named in order, in a folder and in an M3U8 that names them in that order.
+// Returns the folder.
+std::wstring many_wav_files() {
+    const std::wstring folder = kit::temp_folder(L"많은 곡");
+    kit::python(
+        "import os, struct\n"
+        "data = bytes(4410 * 2)\n"
+        "fmt = struct.pack('<HHIIHH', 1, 1, 44100, 88200, 2, 16)\n"
+        "body = b'WAVE' + b'fmt ' + struct.pack('<I', 16) + fmt + b'data' + struct.pack('<I', len(data)) + data\n"
+        "names = [os.path.join(sys.argv[1], f'곡{n:04}.wav') for n in range(2000)]\n"
+        "for name in names: open(name, 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)\n"
+        "open(sys.argv[2], 'w', encoding='utf-8').write(''.join('Z:' + name.replace('/', '\\\\') + '\\n' "
+        "for name in names))",
+        {folder, kit::temp_path(L"많은 곡.m3u8")});
+    return folder;
+}
+
+// The most rows that a list view of the program shows, in any of its windows, shown or not; -1 while it has none.
+struct rows_search {
+    DWORD process;
+    int rows = -1;
+};
+
+BOOL CALLBACK count_rows_of_child(HWND child, LPARAM data) {
+    if (kit::class_of(child) == WC_LISTVIEWW) {
+        int& rows = reinterpret_cast<rows_search*>(data)->rows;
+        rows = std::max(rows, int(SendMessageW(child, LVM_GETITEMCOUNT, 0, 0)));
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK count_rows_of_window(HWND window, LPARAM data) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == reinterpret_cast<rows_search*>(data)->process)
+        EnumChildWindows(window, count_rows_of_child, data);
+    return TRUE;
+}
+
+int rows_shown_by(DWORD process) {
+    rows_search found{process};
+    EnumWindows(count_rows_of_window, LPARAM(&found));
+    return found.rows;
+}
+
+// Closed while a folder, a list file or many files of its command line are added: the box says that the list is still
+// being added, the add is given up, and the program ends soon after the answer with the rows read so far stored.
+TEST_F(host, ends_after_its_answer_when_closed_during_an_add_and_keeps_the_rows_read) {
+    const std::wstring folder = many_wav_files();
+    SetCurrentDirectoryW(folder.c_str());
+    std::vector<std::wstring> each_file;
+    for (int n = 0; n < 2000; ++n)
+        each_file.push_back(format_wide(L"곡%04d.wav", n));
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+    } adds[] = {
+        {"a folder", {folder}},
+        {"a list file", {kit::temp_path(L"많은 곡.m3u8")}},
+        {"many files", each_file},
+    };
+    // The rows of the add before stay until the add has given one of its own.
+    int stored_before = 0;
+    for (const auto& add : adds) {
+        SCOPED_TRACE(add.name);
+        auto player = kit::start_player(add.arguments);
+        const HWND main = main_window();
+        ASSERT_TRUE(kit::wait_until([&] { return rows_shown_by(player.id()) >= stored_before + 100; }, 30'000));
+        EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+                  L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+        const DWORD answered = GetTickCount();
+        const bool ended = WaitForSingleObject(player.handle(), 30'000) == WAIT_OBJECT_0;
+        const DWORD took = GetTickCount() - answered;
+        std::printf("measured: %s: ended %lu ms after the answer\n", add.name, took);
+        ASSERT_TRUE(ended) << "the program goes on after its box was answered";
+        EXPECT_LT(took, 2000u);
+        // The rows of the first files, in order, and not those of all.
+        const std::string stored =
+            kit::python("import glob, re\n"
+                        "names = re.findall(r'곡(\\d+)\\.wav', ''.join(open(name, encoding='utf-8').read() "
+                        "for name in glob.glob(sys.argv[1] + '/*.vpl')))\n"
+                        "print(len(names), names == [f'{n:04}' for n in range(len(names))])",
+                        {kit::program_path(L"playlist")});
+        const int rows = std::atoi(stored.c_str());
+        EXPECT_GE(rows, 100) << stored;
+        EXPECT_LT(rows, 2000) << stored;
+        EXPECT_TRUE(stored.ends_with("True")) << stored;
+        stored_before = rows;
+    }
 }
 
 TEST_F(host, says_that_it_opens_no_secure_address_from_the_shell) {

@@ -1,10 +1,11 @@
-// Adding thousands of real files: every row arrives with its own values, the add says how far it has come, and a
-// close refused meanwhile gives up the rest and keeps what was read.
+// Adding thousands of real files, from a list file and as the program adds a folder: every row arrives with its own
+// values, the add says how far it has come, and a close refused meanwhile gives up the rest and keeps what was read.
 #include "common/core/add_progress.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
 #include "common/core/stop_signal.h"
 #include "common/core/text.h"
+#include "common/ui/unread_paths.h"
 #include "contracts/play_manager.h"
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,95 +22,160 @@ namespace {
 
 constexpr int file_count = 2'000;
 
-// WAV files of 44.1 or 22.05 kHz, one or two channels and 10 to 59 hundredths of a second, with their title, artist
-// and album in an INFO list, in folders of 100; and an M3U8 naming them in order. Returns the list.
-std::wstring make_files() {
-    const std::wstring top = kit::temp_folder(L"음악");
+// A kind of file, and how many lengths its files take in turn.
+struct kind {
+    const char* extension;
+    int lengths;
+};
+constexpr kind wav{"wav", 50};
+// Each length of FLAC is encoded once, and copied with the tags of each file.
+constexpr kind flac{"flac", 5};
+
+// Files of 44.1 or 22.05 kHz, one or two channels and 10 to 59 hundredths of a second, with their title, artist and
+// album, in folders of 100; and an M3U8 naming them in order. Returns the list.
+std::wstring make_files(const kind& made) {
+    const std::wstring top = kit::temp_folder(L"음악 " + from_utf8(made.extension));
     kit::python(R"(
-import os, struct
-top, count = sys.argv[1], int(sys.argv[2])
+import os, struct, subprocess
+top, count, extension, lengths = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
 def info(fields):
     body = b'INFO'
     for key, value in fields:
         data = value.encode('utf-8') + b'\0'
         body += key + struct.pack('<I', len(data)) + data + b'\0' * (len(data) % 2)
     return b'LIST' + struct.pack('<I', len(body)) + body
+def wav(rate, channels, hundredths, tags=b''):
+    data = bytes(rate * hundredths // 100 * channels * 2)
+    fmt = struct.pack('<HHIIHH', 1, channels, rate, rate * channels * 2, channels * 2, 16)
+    body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + tags + b'data' + struct.pack('<I', len(data)) + data
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+# The stream information of an encoded file and its frames, without its other blocks.
+def flac_parts(rate, channels, hundredths):
+    # Into a file, so that the encoder can write the length into the stream information at its end.
+    source, target = os.path.join(top, 'template.wav'), os.path.join(top, 'template.flac')
+    open(source, 'wb').write(wav(rate, channels, hundredths))
+    subprocess.run(['ffmpeg', '-v', 'error', '-y', '-i', source, '-fflags', '+bitexact', target], check=True)
+    encoded = open(target, 'rb').read()
+    os.remove(source)
+    os.remove(target)
+    at, info = 4, None
+    while True:
+        header = encoded[at]
+        size = int.from_bytes(encoded[at + 1:at + 4], 'big')
+        if header & 0x7f == 0:
+            info = encoded[at + 4:at + 4 + size]
+        at += 4 + size
+        if header & 0x80:
+            return info, encoded[at:]
+def flac(parts, fields):
+    info, frames = parts
+    comments = [f'{key}={value}'.encode('utf-8') for key, value in fields]
+    body = struct.pack('<I', 0) + struct.pack('<I', len(comments))
+    body += b''.join(struct.pack('<I', len(c)) + c for c in comments)
+    return (b'fLaC' + bytes([0]) + len(info).to_bytes(3, 'big') + info + bytes([0x84]) + len(body).to_bytes(3, 'big') +
+            body + frames)
+templates = {}
 names = []
 for n in range(count):
-    rate, channels, hundredths = (44100, 22050)[n % 2], 1 + n % 3 // 2, 10 + n % 50
-    frames = rate * hundredths // 100
-    data = bytes(frames * channels * 2)
-    fmt = struct.pack('<HHIIHH', 1, channels, rate, rate * channels * 2, channels * 2, 16)
-    tags = info([(b'INAM', f'노래 {n}'), (b'IART', f'가수 {n % 37}'), (b'IPRD', f'앨범 {n // 12}')])
-    body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + tags + b'data' + struct.pack('<I', len(data)) + data
+    rate, channels, hundredths = (44100, 22050)[n % 2], 1 + n % 3 // 2, 10 + n % lengths
+    title, artist, album = f'노래 {n}', f'가수 {n % 37}', f'앨범 {n // 12}'
+    if extension == 'wav':
+        made = wav(rate, channels, hundredths, info([(b'INAM', title), (b'IART', artist), (b'IPRD', album)]))
+    else:
+        key = rate, channels, hundredths
+        if key not in templates:
+            templates[key] = flac_parts(*key)
+        made = flac(templates[key], [('TITLE', title), ('ARTIST', artist), ('ALBUM', album)])
     folder = os.path.join(top, f'{n // 100:02}')
     os.makedirs(folder, exist_ok=True)
-    name = os.path.join(folder, f'{n:04} 노래.wav')
-    open(name, 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+    name = os.path.join(folder, f'{n:04} 노래.{extension}')
+    open(name, 'wb').write(made)
     names.append('Z:' + name.replace('/', '\\'))
 with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
     out.write(''.join(name + '\n' for name in names)))",
-                {top, file_count});
+                {top, file_count, made.extension, made.lengths});
     return top + L"\\list.m3u8";
 }
 
-void expect_rows_of_the_files(playlist& list, int count) {
+// Each row as the list shows it and as it sorts and searches: its file, its tags, its format and its text.
+void expect_rows_of_the_files(playlist& list, int count, const kind& made) {
     ASSERT_EQ(list.count(), count);
     for (int n = 0; n < count; ++n) {
         const list_info& row = *list.entry_at(n);
         const int rate = n % 2 ? 22050 : 44100;
         const int channels = 1 + n % 3 / 2;
-        const double seconds = double(rate * (10 + n % 50) / 100) / rate;
-        ASSERT_TRUE(row.path.ends_with(format_wide(L"%02d\\%04d 노래.wav", n / 100, n))) << n;
+        const double seconds = double(rate * (10 + n % made.lengths) / 100) / rate;
+        ASSERT_TRUE(row.path.ends_with(format_wide(L"%02d\\%04d 노래.%hs", n / 100, n, made.extension))) << n;
         EXPECT_EQ(row.title, format_wide(L"노래 %d", n)) << n;
         EXPECT_EQ(row.artist, format_wide(L"가수 %d", n % 37)) << n;
         EXPECT_EQ(row.album, format_wide(L"앨범 %d", n / 12)) << n;
+        EXPECT_EQ(row.display, format_wide(L"가수 %d - 노래 %d", n % 37, n)) << n;
         EXPECT_EQ(row.samplerate, rate) << n;
         EXPECT_EQ(row.channels, channels) << n;
         EXPECT_NEAR(row.length, seconds, 1e-6) << n;
-        EXPECT_EQ(row.bitrate, rate * channels * 16 / 1000) << n;
+        if (made.extension == wav.extension)
+            EXPECT_EQ(row.bitrate, rate * channels * 16 / 1000) << n;
+        else
+            EXPECT_GT(row.bitrate, 0) << n;
         EXPECT_FALSE(row.entry_id.empty()) << n;
     }
 }
 
-TEST(long_add, keeps_every_row_with_its_values_from_a_list_file_and_from_a_folder) {
-    const std::wstring list_file = make_files();
-    kit::loaded_libraries libraries(kit::stage::started);
-    playlist& from_list = *core::get_player(true)->add_playlist(L"목록에서", false);
-    ASSERT_TRUE(from_list.add(list_file.c_str()));
-    expect_rows_of_the_files(from_list, file_count);
-
-    playlist& from_folder = *core::get_player(true)->add_playlist(L"폴더에서", false);
-    const std::wstring folder(folder_of(list_file));
-    ASSERT_TRUE(from_folder.add_folder(folder.c_str(), core::build_openfolder_mask(false).c_str(), true));
-    expect_rows_of_the_files(from_folder, file_count);
+// The folder as the program adds one that is opened, added, dropped or named on its command line.
+bool add_folder(playlist& list, const std::wstring& folder) {
+    unread_paths unread;
+    return unread.add_folder_to(list, folder);
 }
 
-// As a row arrives, and as a refused close gives the add up.
-TEST(long_add, says_how_far_it_has_come_and_keeps_the_rows_read_when_given_up) {
-    const std::wstring list_file = make_files();
+TEST(long_add, keeps_every_row_with_its_values_from_a_list_file_and_from_a_folder) {
     kit::loaded_libraries libraries(kit::stage::started);
-    playlist& list = *core::get_player(true)->add_playlist(L"목록", false);
-    std::vector<add_progress::count> seen;
-    when_track_added = [&] {
-        seen.push_back(add_progress::of_this_thread().value_or(add_progress::count{-1, -1}));
-        if (seen.back().done == file_count / 2)
-            stop_signal::give_up_downloads();
-    };
+    for (const kind& made : {wav, flac}) {
+        SCOPED_TRACE(made.extension);
+        const std::wstring list_file = make_files(made);
+        playlist& from_list = *core::get_player(true)->add_playlist(L"목록에서", false);
+        ASSERT_TRUE(from_list.add(list_file.c_str()));
+        expect_rows_of_the_files(from_list, file_count, made);
 
-    ASSERT_TRUE(list.add(list_file.c_str()));
-
-    when_track_added = nullptr;
-
-    // The entry that was being added when the close came is the last.
-    ASSERT_EQ(seen.size(), file_count / 2 + 1u);
-    for (std::size_t at = 0; at < seen.size(); ++at) {
-        EXPECT_EQ(seen[at].total, file_count);
-        EXPECT_EQ(seen[at].done, int(at));
+        playlist& from_folder = *core::get_player(true)->add_playlist(L"폴더에서", false);
+        ASSERT_TRUE(add_folder(from_folder, std::wstring(folder_of(list_file))));
+        expect_rows_of_the_files(from_folder, file_count, made);
     }
-    EXPECT_FALSE(add_progress::of_this_thread());
-    EXPECT_FALSE(list.is_busy());
-    expect_rows_of_the_files(list, file_count / 2 + 1);
+}
+
+// As a row arrives, and as a refused close gives the add up, from a list file and from a folder.
+TEST(long_add, says_how_far_it_has_come_and_keeps_the_rows_read_when_given_up) {
+    const std::wstring list_file = make_files(wav);
+    kit::loaded_libraries libraries(kit::stage::started);
+    const struct {
+        const char* name;
+        std::function<bool(playlist&)> add;
+    } ways[] = {
+        {"a list file", [&](playlist& list) { return list.add(list_file.c_str()); }},
+        {"a folder", [&](playlist& list) { return add_folder(list, std::wstring(folder_of(list_file))); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        playlist& list = *core::get_player(true)->add_playlist(L"목록", false);
+        std::vector<add_progress::count> seen;
+        when_track_added = [&] {
+            seen.push_back(add_progress::of_this_thread().value_or(add_progress::count{-1, -1}));
+            if (seen.back().done == file_count / 2)
+                stop_signal::give_up_downloads();
+        };
+
+        EXPECT_TRUE(way.add(list));
+
+        when_track_added = nullptr;
+        // The entry that was being added when the close came is the last.
+        ASSERT_EQ(seen.size(), file_count / 2 + 1u);
+        for (std::size_t at = 0; at < seen.size(); ++at) {
+            EXPECT_EQ(seen[at].total, file_count);
+            EXPECT_EQ(seen[at].done, int(at));
+        }
+        EXPECT_FALSE(add_progress::of_this_thread());
+        EXPECT_FALSE(list.is_busy());
+        expect_rows_of_the_files(list, file_count / 2 + 1, wav);
+    }
     EXPECT_EQ(progress_text({1240, 2000}), L"2,000개 중 1,240개 추가");
     EXPECT_EQ(progress_text({7, 20000}), L"20,000개 중 7개 추가");
 }

@@ -53,12 +53,7 @@ void open_paths(std::vector<std::wstring> paths) {
     const std::wstring id = list->get_id();
     replaced_rows old_rows(*list);
     unread_paths unread;
-    bool added = false;
-    for (const std::wstring& path : paths) {
-        if (list = player() ? player()->find_playlist(id.c_str()) : nullptr; list)
-            added = unread.add_to(*list, path) || added;
-        utility::message_pump();
-    }
+    const bool added = unread.add_all_to(*list, paths);
     if (list = player() ? player()->find_playlist(id.c_str()) : nullptr; list)
         old_rows.finish(*list, added);
     if (added)

@@ -17,6 +17,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +35,10 @@ void CALLBACK close_once_answered(HWND, UINT, UINT_PTR timer, DWORD) {
     close_command();
 }
 
+// Set once the user has been told that the list is still being added: the program then ends as soon as the add has
+// given up, without a second close.
+bool close_asked = false;
+
 } // namespace
 
 void close_command() {
@@ -45,10 +50,14 @@ void close_command() {
         dismiss_innermost_modal_window();
         SetTimer(nullptr, 0, answer_wait_ms, close_once_answered);
     } else if (std::ranges::any_of(core::get_player(true)->get_playlists(), &playlist::is_busy)) {
-        // A list that a server is slow to send is given up, so that the add ends soon and the next close can be done.
+        // The add is given up, what it has read is kept, and the end follows once it has returned. A list that a
+        // server is slow to send is given up too.
         stop_signal::give_up_downloads();
-        show_message(L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+        if (!std::exchange(close_asked, true))
+            show_message(L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+        SetTimer(nullptr, 0, answer_wait_ms, close_once_answered);
     } else {
+        close_asked = false;
         DestroyWindow(main_hwnd());
     }
 }

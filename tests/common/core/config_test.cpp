@@ -203,6 +203,28 @@ TEST(config_var, a_burst_of_reads_sees_its_own_writes_and_then_every_other_chang
     EXPECT_EQ(config_var().read(L"app", L"mine").wstr(), L"");
 }
 
+// The writes of an exit, most of them of values that the file holds: a change that another program makes between them
+// stays, after this process's own write and after a read alike.
+TEST(config_var, a_burst_of_writes_keeps_what_another_program_wrote_between_them) {
+    for (const bool after_own_write : {true, false}) {
+        kit::write_file(settings_path(), "[app]\r\ntext=old\r\n");
+        {
+            const config_read_burst burst;
+            EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"old");
+            if (after_own_write) {
+                EXPECT_TRUE(config_var().write(L"app", L"mine", L"1"));
+            }
+            EXPECT_TRUE(config_var().write(L"app", L"text", L"old"));
+            kit::write_file(settings_path(), kit::read_file(settings_path()) + "[other]\r\nkey=theirs\r\n");
+            EXPECT_TRUE(config_var().write(L"app", L"text", L"old"));
+            EXPECT_TRUE(config_var().write(L"app", L"mine", L"2"));
+            EXPECT_TRUE(config_var().write(L"app", L"text", L"old"));
+        }
+        EXPECT_EQ(kit::read_file(settings_path()), "[app]\r\ntext=old\r\nmine=2\r\n[other]\r\nkey=theirs\r\n")
+            << after_own_write;
+    }
+}
+
 TEST(config_var, a_list_of_keys_reads_as_each_key_alone) {
     kit::write_file(settings_path(), "[app]\r\nname0 = 하나 \r\nname2=둘\r\n[other]\r\nname1=x\r\n");
     const std::vector<std::wstring> keys{L"name0", L"name1", L"NAME2"};

@@ -116,14 +116,27 @@ double slowest_answer_until(HWND window, const std::function<bool()>& done, doub
 // wait for a list that takes seconds to come, or never comes.
 constexpr double most_seconds_to_answer = 2;
 
-// Seconds from a close of the main window to the end of the process; fails the test beyond 2 s.
-double seconds_to_exit(kit::process& program, HWND main) {
-    const DWORD closing = GetTickCount();
-    PostMessageW(main, WM_CLOSE, 0, 0);
+// Seconds from now to the end of the process; fails the test beyond 2 s.
+double seconds_to_end(kit::process& program) {
+    const DWORD start = GetTickCount();
     EXPECT_EQ(WaitForSingleObject(program.handle(), 30'000), WAIT_OBJECT_0);
-    const double seconds = seconds_since(closing);
+    const double seconds = seconds_since(start);
     EXPECT_LT(seconds, 2);
     return seconds;
+}
+
+// Seconds from a close of the main window to the end of the process; fails the test beyond 2 s.
+double seconds_to_exit(kit::process& program, HWND main) {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return seconds_to_end(program);
+}
+
+// The close of a list that is still being added: the box says so, and once it is answered the add is given up and the
+// program ends without another close. Returns the seconds from the answer to the end.
+double seconds_to_exit_after_the_box(kit::process& program, HWND main) {
+    EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+              L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+    return seconds_to_end(program);
 }
 
 // The script of a server that answers every request with `sent`, and then sends nothing while the connection lasts.
@@ -174,8 +187,7 @@ TEST(main_window, takes_its_messages_while_a_list_address_trickles_in_and_then_p
 }
 
 // Neither a list server that never answers nor one that stops within its answer holds the window. A close while the
-// list is awaited says that the list is still being added, and gives the list up, so that the next close ends the
-// program.
+// list is awaited says that the list is still being added, gives the list up and ends the program.
 TEST(main_window, answers_and_exits_while_a_list_address_never_comes) {
     for (const char* sent : {"", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n[playlist]\n"}) {
         kit::server lists(sends_then_falls_silent(sent));
@@ -185,17 +197,13 @@ TEST(main_window, answers_and_exits_while_a_list_address_never_comes) {
         const double slowest = slowest_answer_until(
             main, [&] { return seconds_since(start) > 3; }, 10);
         EXPECT_LT(slowest, most_seconds_to_answer) << sent;
-        EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
-                  L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
-        // The address, no list after all, is then played as a station.
-        EXPECT_TRUE(kit::wait_until([&] { return lists.connection_count() > 1; }));
-        std::printf("measured: the window answered within %.3f s, and the exit took %.3f s\n", slowest,
-                    seconds_to_exit(program, main));
+        std::printf("measured: the window answered within %.3f s, and the exit took %.3f s after the box\n", slowest,
+                    seconds_to_exit_after_the_box(program, main));
     }
 }
 
 // A list of list addresses, none of which ever comes. The close that gives the first up gives up the rest of the add
-// with it: the add ends soon, and the next close ends the program.
+// with it: the add ends soon, and the program with it.
 TEST(main_window, exits_while_a_list_of_slow_list_addresses_is_added) {
     kit::server never(sends_then_falls_silent(""));
     std::string listed;
@@ -209,12 +217,9 @@ TEST(main_window, exits_while_a_list_of_slow_list_addresses_is_added) {
     const HWND main = kit::wait_for_window(main_class);
     ASSERT_TRUE(kit::wait_until([&] { return never.connection_count() > 0; }));
 
-    EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
-              L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
-    // The add has ended when its first address, no list after all, plays as a station.
-    EXPECT_TRUE(wait_for_title(main, never.url(L"/1.pls")));
-    std::printf("measured: the exit took %.3f s, after %d of the 5 lists were asked for\n",
-                seconds_to_exit(program, main), never.connection_count());
+    const double seconds = seconds_to_exit_after_the_box(program, main);
+    std::printf("measured: the exit took %.3f s after the box, after %d of the 5 lists were asked for\n", seconds,
+                never.connection_count());
 }
 
 // A station that accepts and then says nothing, or sends its head and then nothing, as the player closes.
