@@ -349,15 +349,22 @@ std::function<void(kit::connection&)> redirects(bool to_the_same_address) {
     };
 }
 
-// An answer that says MPEG audio, and then bytes that are none, at the pace of a 128 kbit/s station while it lasts.
-std::function<void(kit::connection&)> sends_as_mpeg(std::string (*make_bytes)(), std::size_t piece = 1600) {
-    return [make_bytes, piece](kit::connection& client) {
+// An answer that says audio of that type, and then bytes that are none, at the pace of a 128 kbit/s station while it
+// lasts. A station that starts with a tag sends it first, at once.
+std::function<void(kit::connection&)> sends_as(const char* content_type, std::string (*make_bytes)(),
+                                               std::size_t piece = 1600, std::string (*make_tag)() = nullptr) {
+    return [=](kit::connection& client) {
         const std::string bytes = make_bytes();
         client.read_request();
-        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n");
+        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:" + std::string(content_type) + "\r\n\r\n" +
+                    (make_tag ? make_tag() : ""));
         for (std::size_t at = 0; Sleep(100), client.send(bytes.substr(at % bytes.size(), piece)); at += piece) {
         }
     };
+}
+
+std::function<void(kit::connection&)> sends_as_mpeg(std::string (*make_bytes)(), std::size_t piece = 1600) {
+    return sends_as("audio/mpeg", make_bytes, piece);
 }
 
 std::string noise_bytes() {
@@ -366,6 +373,39 @@ std::string noise_bytes() {
     for (char& byte : bytes)
         byte = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
     return bytes;
+}
+
+std::string zero_bytes() {
+    return std::string(1 << 16, '\0');
+}
+
+std::string mp3_bytes() {
+    return kit::read_file(kit::fixtures::mp3(kit::noise(20)));
+}
+
+// The number in four bytes, the highest first, with `bits` of it in each.
+std::string number_bytes(std::size_t number, int bits) {
+    std::string bytes;
+    for (int shift = 3 * bits; shift >= 0; shift -= bits)
+        bytes += static_cast<char>(number >> shift & ((1u << bits) - 1));
+    return bytes;
+}
+
+// An ID3v2.3 tag of 200 KiB, nearly all of it a picture, whose bytes hold the sync words of MPEG frames by chance.
+std::string large_tag() {
+    const std::string picture = std::string("\0image/jpeg\0\x03\0", 14) + noise_bytes().substr(0, 200 << 10);
+    const std::string frame = "APIC" + number_bytes(picture.size(), 8) + std::string(2, '\0') + picture;
+    return std::string("ID3\x03\0\0", 6) + number_bytes(frame.size(), 7) + frame;
+}
+
+// A file served whole, with its length, and as fast as the connection takes it.
+std::function<void(kit::connection&)> serves_file(std::string (*make_bytes)()) {
+    return [make_bytes](kit::connection& client) {
+        const std::string bytes = make_bytes();
+        client.read_request();
+        client.send(kit::http_response(bytes, {"Content-Type: audio/mpeg"}));
+        client.read_to_end();
+    };
 }
 
 const wchar_t* const cannot_decode = L"지원하지 않는 형식이거나 손상된 스트림입니다";
@@ -425,10 +465,18 @@ const failing_station failing_stations[] = {
          client.read_to_end();
      },
      cannot_decode},
-    {"zeros_as_mpeg", sends_as_mpeg([] { return std::string(1 << 16, '\0'); }), cannot_decode},
+    {"zeros_as_mpeg", sends_as_mpeg(zero_bytes), cannot_decode},
     {"noise_as_mpeg", sends_as_mpeg(noise_bytes), cannot_decode},
     {"ogg_as_mpeg", sends_as_mpeg([] { return kit::read_file(kit::fixtures::ogg({}, kit::noise(20))); }),
      cannot_decode},
+    {"zeros_as_aac", sends_as("audio/aac", zero_bytes), cannot_decode},
+    {"noise_as_aacp", sends_as("audio/aacp", noise_bytes), cannot_decode},
+    {"mp3_as_aac", sends_as("audio/aac", mp3_bytes), cannot_decode},
+    {"zeros_as_ogg", sends_as("application/ogg", zero_bytes), cannot_decode},
+    {"noise_as_ogg", sends_as("audio/ogg", noise_bytes), cannot_decode},
+    {"mp3_as_ogg", sends_as("application/ogg", mp3_bytes), cannot_decode},
+    {"noise_after_a_large_tag_on_a_station", sends_as("audio/mpeg", noise_bytes, 1600, large_tag), cannot_decode},
+    {"noise_after_a_large_tag_in_a_file", serves_file([] { return large_tag() + noise_bytes(); }), cannot_decode},
 };
 
 class failing_station_row : public testing::TestWithParam<failing_station> {};
@@ -460,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(each_failure, failing_station_row, testing::ValuesIn(fa
 
 // A slow station of 32 kbit/s whose bytes are no audio: the exit does not wait while the decoder searches them.
 TEST(main_window, exits_at_once_while_the_decoder_searches_a_station_for_audio) {
-    kit::server station(sends_as_mpeg([] { return std::string(1 << 16, '\0'); }, 400));
+    kit::server station(sends_as_mpeg(zero_bytes, 400));
     auto [program, main] = start_player_on(station, L"/live");
     EXPECT_TRUE(wait_for_title(main, L"Radio"));
     std::printf("measured: the exit took %.3f s\n", seconds_to_exit(program, main));
