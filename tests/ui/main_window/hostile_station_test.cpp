@@ -476,6 +476,10 @@ const failing_station failing_stations[] = {
     {"zeros_as_ogg", sends_as("application/ogg", zero_bytes), cannot_decode},
     {"noise_as_ogg", sends_as("audio/ogg", noise_bytes), cannot_decode},
     {"mp3_as_ogg", sends_as("application/ogg", mp3_bytes), cannot_decode},
+    {"noise_as_flac", sends_as("audio/flac", noise_bytes), cannot_decode},
+    {"zeros_as_wav", sends_as("audio/wav", zero_bytes), cannot_decode},
+    {"noise_as_ac3", sends_as("audio/ac3", noise_bytes), cannot_decode},
+    {"noise_as_musepack", sends_as("audio/musepack", noise_bytes), cannot_decode},
     {"noise_after_a_large_tag_on_a_station", sends_as("audio/mpeg", noise_bytes, 1600, large_tag), cannot_decode},
     {"noise_after_a_large_tag_in_a_file", serves_file([] { return large_tag() + noise_bytes(); }), cannot_decode},
 };
