@@ -62,7 +62,7 @@ std::string peek_bytes(stream& source, int count) {
     return bytes;
 }
 
-std::int64_t skip_id3v2_tag(stream& source) {
+std::int64_t id3v2_tag_size(stream& source) {
     constexpr int header_size = 10;
     constexpr int has_footer = 0x10;
     const std::string header = peek_bytes(source, header_size);
@@ -73,8 +73,13 @@ std::int64_t skip_id3v2_tag(stream& source) {
     std::int64_t size = 0;
     for (int digit = 0; digit < 4; ++digit)
         size = size << 7 | (in.u8() & 0x7F);
-    size += flags & has_footer ? 2 * header_size : header_size;
+    return in.ok() ? size + (flags & has_footer ? 2 * header_size : header_size) : 0;
+}
 
+std::int64_t skip_id3v2_tag(stream& source) {
+    const std::int64_t size = id3v2_tag_size(source);
+    if (size == 0)
+        return 0;
     if (source.can_seek())
         source.seek(size, SEEK_CUR);
     else

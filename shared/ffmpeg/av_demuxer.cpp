@@ -87,6 +87,10 @@ bool av_demuxer::open(stream& source, const char* formats) {
     file->pb = io_.get();
     file->max_analyze_duration = AV_TIME_BASE / 10;
     file->probesize = probe_size_;
+    // Every container that we take names itself within its first bytes, after a tag, and raw frames come soon; a
+    // station of other bytes is given up as soon as those of the other decoders.
+    if (!seekable)
+        file->format_probesize = int(id3v2_tag_size(source) + station_search_bytes);
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", formats, 0);

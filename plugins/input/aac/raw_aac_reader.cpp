@@ -12,7 +12,6 @@ namespace {
 
 // The largest frame of six channels.
 constexpr std::size_t buffer_size = 4608;
-constexpr int max_junk_bytes = 256 * 1024;
 constexpr int max_failures_in_a_row = 200;
 // Each block overlaps the one before it, and the high-band replication remembers a few more.
 constexpr std::int64_t lead_in_blocks = 4;
@@ -55,8 +54,8 @@ std::optional<std::int64_t> raw_aac_reader::seek(std::int64_t frame) {
     return place.blocks * block_frames;
 }
 
-bool raw_aac_reader::resync_adts() {
-    for (int junk = 0; junk < max_junk_bytes; ++junk, ++consumed_) {
+bool raw_aac_reader::resync_adts(std::int64_t max_junk_bytes) {
+    for (std::int64_t junk = 0; junk < max_junk_bytes; ++junk, ++consumed_) {
         std::span<unsigned char> bytes = refill_buffer();
         if (bytes.empty())
             break;
@@ -94,6 +93,7 @@ bool raw_aac_reader::decode_frame() {
 // Returns the bytes that are not yet consumed: a whole buffer's worth, except at the end.
 std::span<unsigned char> raw_aac_reader::refill_buffer() {
     if (buffer_.size() - consumed_ < buffer_size) {
+        dropped_ += std::int64_t(consumed_);
         buffer_.erase(buffer_.begin(), buffer_.begin() + std::exchange(consumed_, 0));
         std::size_t held = buffer_.size();
         buffer_.resize(2 * buffer_size);
@@ -107,6 +107,7 @@ std::span<unsigned char> raw_aac_reader::refill_buffer() {
 bool raw_aac_reader::restart_at(std::int64_t offset) {
     buffer_.clear();
     consumed_ = 0;
+    dropped_ = offset;
     holds_frame_ = false;
     return source_->seek(offset, SEEK_SET) == 0 && start_decoder();
 }
@@ -139,10 +140,17 @@ raw_aac_reader::scan_result raw_aac_reader::scan_adts_frames(std::int64_t max_bl
     return result;
 }
 
+// The search for a frame that decodes, from the end of the last one, may go no further than a station's search.
+bool adts_stream_reader::begin() {
+    const std::int64_t left = last_frame_end_ + station_search_bytes - position();
+    return left > 0 && resync_adts(left) && start_decoder();
+}
+
 bool adts_stream_reader::decode(pcm_queue& out) {
     if (!raw_aac_reader::decode(out) || !has_sane_format())
         return false;
     failures_ = 0;
+    last_frame_end_ = position();
     bytes_ += faad_.frame().bytesconsumed;
     seconds_ += double(faad_.samples().size()) / format.channels / format.samplerate;
     if (seconds_ >= 1)

@@ -1,5 +1,6 @@
 #include "plugins/input/ffmpeg/ffmpeg_formats.h"
 
+#include "common/core/paths.h"
 #include "common/core/text.h"
 #include "shared/decoding/stream_io.h"
 #include "shared/ffmpeg/av_decoder.h"
@@ -16,17 +17,23 @@ namespace {
 constexpr const wchar_t* extensions = L"wav;flac;oga;ogg;ac3;dts";
 constexpr const wchar_t* content_types = L"audio/wav;audio/x-wav;audio/flac;audio/x-flac;audio/ac3;audio/x-ac3;"
                                          L"audio/vnd.dts;audio/x-dts;application/ogg;application/x-ogg;audio/ogg";
+constexpr const wchar_t* ogg_content_types = L"application/ogg;application/x-ogg;audio/ogg";
 
 class ffmpeg_decoder : public av_decoder {
 public:
     ffmpeg_decoder() : av_decoder("wav,w64,flac,ogg,ac3,eac3,dts,dtshd,spdif") {}
 
-    // Looks before it reads, so that a Vorbis station reaches its own decoder with its first bytes.
+    // Looks before it reads, so that a Vorbis station reaches its own decoder with its first bytes. Of Ogg, only FLAC
+    // is ours, and it names itself in its first page: a station said to be Ogg that begins otherwise is left to the
+    // Vorbis decoder's search, and not searched a second time.
     bool open(const decoder_request& request) override {
         constexpr int first_page_size = 64;
         const std::string start = peek_bytes(request.source, first_page_size);
-        bool is_other_ogg = start.starts_with("OggS") && start.find("FLAC") == start.npos;
-        return !is_other_ogg && av_decoder::open(request);
+        const bool is_said_to_be_ogg =
+            is_network_address(request.source.path) && is_listed(ogg_content_types, request.source.content_type);
+        if (start.starts_with("OggS") || is_said_to_be_ogg)
+            return start.starts_with("OggS") && start.find("FLAC") != start.npos && av_decoder::open(request);
+        return av_decoder::open(request);
     }
 };
 

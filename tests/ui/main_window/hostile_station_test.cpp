@@ -6,6 +6,7 @@
 #include "contracts/stream_failures.h"
 #include "tests/kit/imports.h"
 #include "tests/kit/process.h"
+#include "tests/kit/recorder.h"
 #include "tests/kit/server.h"
 #include "tests/plugins/input/http/icy_block.h"
 
@@ -349,15 +350,22 @@ std::function<void(kit::connection&)> redirects(bool to_the_same_address) {
     };
 }
 
-// An answer that says MPEG audio, and then bytes that are none, at the pace of a 128 kbit/s station while it lasts.
-std::function<void(kit::connection&)> sends_as_mpeg(std::string (*make_bytes)(), std::size_t piece = 1600) {
-    return [make_bytes, piece](kit::connection& client) {
+// An answer that says audio of that type, and then bytes that are none, at the pace of a 128 kbit/s station while it
+// lasts. A station that starts with a tag sends it first, at once.
+std::function<void(kit::connection&)> sends_as(const char* content_type, std::string (*make_bytes)(),
+                                               std::size_t piece = 1600, std::string (*make_tag)() = nullptr) {
+    return [=](kit::connection& client) {
         const std::string bytes = make_bytes();
         client.read_request();
-        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:audio/mpeg\r\n\r\n");
+        client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:" + std::string(content_type) + "\r\n\r\n" +
+                    (make_tag ? make_tag() : ""));
         for (std::size_t at = 0; Sleep(100), client.send(bytes.substr(at % bytes.size(), piece)); at += piece) {
         }
     };
+}
+
+std::function<void(kit::connection&)> sends_as_mpeg(std::string (*make_bytes)(), std::size_t piece = 1600) {
+    return sends_as("audio/mpeg", make_bytes, piece);
 }
 
 std::string noise_bytes() {
@@ -366,6 +374,39 @@ std::string noise_bytes() {
     for (char& byte : bytes)
         byte = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
     return bytes;
+}
+
+std::string zero_bytes() {
+    return std::string(1 << 16, '\0');
+}
+
+std::string mp3_bytes() {
+    return kit::read_file(kit::fixtures::mp3(kit::noise(20)));
+}
+
+// The number in four bytes, the highest first, with `bits` of it in each.
+std::string number_bytes(std::size_t number, int bits) {
+    std::string bytes;
+    for (int shift = 3 * bits; shift >= 0; shift -= bits)
+        bytes += static_cast<char>(number >> shift & ((1u << bits) - 1));
+    return bytes;
+}
+
+// An ID3v2.3 tag of 200 KiB, nearly all of it a picture, whose bytes hold the sync words of MPEG frames by chance.
+std::string large_tag() {
+    const std::string picture = std::string("\0image/jpeg\0\x03\0", 14) + noise_bytes().substr(0, 200 << 10);
+    const std::string frame = "APIC" + number_bytes(picture.size(), 8) + std::string(2, '\0') + picture;
+    return std::string("ID3\x03\0\0", 6) + number_bytes(frame.size(), 7) + frame;
+}
+
+// A file served whole, with its length, and as fast as the connection takes it.
+std::function<void(kit::connection&)> serves_file(std::string (*make_bytes)()) {
+    return [make_bytes](kit::connection& client) {
+        const std::string bytes = make_bytes();
+        client.read_request();
+        client.send(kit::http_response(bytes, {"Content-Type: audio/mpeg"}));
+        client.read_to_end();
+    };
 }
 
 const wchar_t* const cannot_decode = L"지원하지 않는 형식이거나 손상된 스트림입니다";
@@ -425,10 +466,22 @@ const failing_station failing_stations[] = {
          client.read_to_end();
      },
      cannot_decode},
-    {"zeros_as_mpeg", sends_as_mpeg([] { return std::string(1 << 16, '\0'); }), cannot_decode},
+    {"zeros_as_mpeg", sends_as_mpeg(zero_bytes), cannot_decode},
     {"noise_as_mpeg", sends_as_mpeg(noise_bytes), cannot_decode},
     {"ogg_as_mpeg", sends_as_mpeg([] { return kit::read_file(kit::fixtures::ogg({}, kit::noise(20))); }),
      cannot_decode},
+    {"zeros_as_aac", sends_as("audio/aac", zero_bytes), cannot_decode},
+    {"noise_as_aacp", sends_as("audio/aacp", noise_bytes), cannot_decode},
+    {"mp3_as_aac", sends_as("audio/aac", mp3_bytes), cannot_decode},
+    {"zeros_as_ogg", sends_as("application/ogg", zero_bytes), cannot_decode},
+    {"noise_as_ogg", sends_as("audio/ogg", noise_bytes), cannot_decode},
+    {"mp3_as_ogg", sends_as("application/ogg", mp3_bytes), cannot_decode},
+    {"noise_as_flac", sends_as("audio/flac", noise_bytes), cannot_decode},
+    {"zeros_as_wav", sends_as("audio/wav", zero_bytes), cannot_decode},
+    {"noise_as_ac3", sends_as("audio/ac3", noise_bytes), cannot_decode},
+    {"noise_as_musepack", sends_as("audio/musepack", noise_bytes), cannot_decode},
+    {"noise_after_a_large_tag_on_a_station", sends_as("audio/mpeg", noise_bytes, 1600, large_tag), cannot_decode},
+    {"noise_after_a_large_tag_in_a_file", serves_file([] { return large_tag() + noise_bytes(); }), cannot_decode},
 };
 
 class failing_station_row : public testing::TestWithParam<failing_station> {};
@@ -458,12 +511,94 @@ TEST_P(failing_station_row, says_why_the_station_could_not_be_played) {
 INSTANTIATE_TEST_SUITE_P(each_failure, failing_station_row, testing::ValuesIn(failing_stations),
                          [](const testing::TestParamInfo<failing_station>& info) { return info.param.name; });
 
-// A slow station of 32 kbit/s whose bytes are no audio: the exit does not wait while the decoder searches them.
+namespace {
+
+// A station of 32 kbit/s that sends zeros under a type of audio, which its decoder searches for some 16 s. It counts
+// the bytes that it sent and its open connections.
+struct searched_station {
+    explicit searched_station(std::string content_type)
+        : server([this, content_type](kit::connection& client) {
+              ++open;
+              client.read_request();
+              client.send("ICY 200 OK\r\nicy-name:Radio\r\ncontent-type:" + content_type + "\r\n\r\n");
+              while (Sleep(100), client.send(std::string(400, '\0')))
+                  sent += 400;
+              --open;
+          }) {}
+
+    // Well past the first audio that the stream awaits, and far from the end of the search.
+    [[nodiscard]] bool is_searched() const {
+        return kit::wait_until([&] { return sent >= 16'000; });
+    }
+
+    std::atomic<int> open = 0;
+    std::atomic<std::size_t> sent = 0;
+    kit::server server;
+};
+
+constexpr const char* searched_types[] = {"audio/mpeg", "audio/aac", "application/ogg"};
+
+} // namespace
+
+// The exit does not wait while the decoder searches a station's bytes for audio.
 TEST(main_window, exits_at_once_while_the_decoder_searches_a_station_for_audio) {
-    kit::server station(sends_as_mpeg([] { return std::string(1 << 16, '\0'); }, 400));
-    auto [program, main] = start_player_on(station, L"/live");
-    EXPECT_TRUE(wait_for_title(main, L"Radio"));
-    std::printf("measured: the exit took %.3f s\n", seconds_to_exit(program, main));
+    for (const char* content_type : searched_types) {
+        searched_station station(content_type);
+        auto [program, main] = start_player_on(station.server, L"/live");
+        ASSERT_TRUE(station.is_searched()) << content_type;
+        std::printf("measured: %s: the exit took %.3f s\n", content_type, seconds_to_exit(program, main));
+        EXPECT_TRUE(kit::wait_until([&] { return station.open == 0; })) << content_type;
+    }
+}
+
+// Stop while the decoder searches a station's bytes: the search ends at once, and the connection with it. The window
+// shows no station, and the row its name, as after a stop while a station plays.
+TEST(main_window, stops_at_once_while_the_decoder_searches_a_station_for_audio) {
+    running_window window;
+    for (const char* content_type : searched_types) {
+        searched_station station(content_type);
+        window.list().clear();
+        window.add_record(station.server.url(L"/live"));
+        window.press(main_control::play);
+        ASSERT_TRUE(station.is_searched()) << content_type;
+        ASSERT_TRUE(window.player().is_playing()) << content_type;
+
+        const DWORD stopping = GetTickCount();
+        window.press(main_control::stop);
+        EXPECT_TRUE(kit::wait_until([&] { return !window.player().is_playing() && station.open == 0; }, 10'000))
+            << content_type << ": " << station.open << " connections open";
+        const double stop_seconds = seconds_since(stopping);
+        std::printf("measured: %s: the stop took %.3f s\n", content_type, stop_seconds);
+        EXPECT_LT(stop_seconds, 2) << content_type;
+        kit::pump_for(500);
+        EXPECT_EQ(kit::title_of(window.main), L"VuMo Player") << content_type;
+        EXPECT_EQ(window.row_text(0), L"Radio") << content_type;
+    }
+}
+
+std::string tone_mp3() {
+    static const std::string bytes = kit::read_file(kit::fixtures::mp3(kit::tone(700, 30)));
+    return bytes;
+}
+
+// An MP3 with 200 KiB of picture in its tag before the first frame, as a file and as a station that starts with it: the
+// tag is no junk to search for the first frame, and the tone is heard.
+TEST(main_window, plays_an_mp3_whose_tag_is_larger_than_the_search_for_its_first_frame) {
+    const std::pair<const char*, std::function<void(kit::connection&)>> servers[] = {
+        {"file", serves_file([] { return large_tag() + tone_mp3(); })},
+        {"station", sends_as("audio/mpeg", tone_mp3, 16'000, large_tag)},
+    };
+    for (const auto& [name, script] : servers) {
+        kit::server server(script);
+        kit::recorder speakers;
+        running_window window;
+        window.add_record(server.url(L"/song.mp3"));
+        window.press(main_control::play);
+
+        const auto plays_the_tone = [&] { return std::abs(kit::dominant_frequency(speakers.next(0.5)) - 700) < 5; };
+        EXPECT_TRUE(kit::wait_until(plays_the_tone, 20'000)) << name << ": " << to_utf8(window.row_text(0));
+        window.press(main_control::stop);
+    }
 }
 
 namespace {
