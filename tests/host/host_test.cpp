@@ -322,6 +322,35 @@ TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_it
     EXPECT_EQ(quit(second), 0u);
 }
 
+// A start made while the player's exit is held in its saves, as on a disk that has stopped answering, waits for the old
+// player to go, and then shows a window of its own and plays its file.
+TEST_F(host, a_start_inside_a_slow_exit_waits_for_it_and_shows_a_window_of_its_own) {
+    auto first = kit::start_player({tone_file(L"a.wav", 500)});
+    const HWND first_main = main_window();
+    ASSERT_TRUE(hears(500));
+    unique_handle held(CreateEventW(nullptr, true, true, L"VuMo test: writes held"));
+    PostMessageW(first_main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(first_main); }));
+    auto second = kit::start_player({tone_file(L"b.wav", 700)});
+    const auto own_window = [&] {
+        const HWND found = FindWindowW(L"VuMoMainWindow", nullptr);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(found, &owner);
+        return found && owner == second.id() && IsWindowVisible(found);
+    };
+    // Longer than the bound below, so that a start that did not wait for the old player would show.
+    EXPECT_FALSE(kit::wait_until([&] { return first.exit_code() || second.exit_code() || own_window(); }, 3000))
+        << "the exit was not held, or the start did not wait for it";
+    held.reset();
+    ASSERT_EQ(WaitForSingleObject(first.handle(), 5000), WAIT_OBJECT_0) << "the old player goes on";
+    const DWORD gone = GetTickCount();
+    EXPECT_TRUE(kit::wait_until(own_window, 2000)) << "the new start shows no window";
+    std::printf("measured: the new start showed its window %lu ms after the old player ended\n", GetTickCount() - gone);
+    EXPECT_TRUE(hears(700));
+    EXPECT_EQ(quit(second), 0u);
+    EXPECT_EQ(stored_names(), "b");
+}
+
 // A start handed over while a menu holds the player waits for the menu to go. When the session ends first, it is not
 // lost: a player of its own starts once the old one has gone, and plays its file.
 TEST_F(host, a_start_handed_over_under_a_menu_gets_a_player_of_its_own_when_the_session_ends_first) {

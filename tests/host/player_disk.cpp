@@ -3,7 +3,8 @@
 // - while the event "VuMo test: disk full" is set, the files of the player's folder have `full_disk_room` bytes of room
 //   left, and a write beyond them fails as on a full disk; those of other folders, such as the temporary one, are
 //   written as usual;
-// - while "VuMo test: writes held" is set, each write waits, as on a disk that has stopped answering.
+// - while "VuMo test: writes held" is set, each write of the saves that follow the main window's end waits, as on a
+//   disk that has stopped answering.
 // With VUMO_TEST_CHANGE_LIBRARY set, the library counts as changed from the start, so that the exit stores it.
 #include "common/core/core.h"
 #include "contracts/app_lifecycle.h"
@@ -12,11 +13,14 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
 
 constexpr std::int64_t full_disk_room = 100;
+
+std::atomic<bool> quitting = false;
 
 bool is_set(const wchar_t* name) {
     // Opened anew each time: the test makes the event when it wants it, maybe after the player has started.
@@ -29,7 +33,7 @@ bool is_set(const wchar_t* name) {
 }
 
 BOOL WINAPI write_to_player_disk(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
-    while (is_set(L"VuMo test: writes held"))
+    while (quitting && is_set(L"VuMo test: writes held"))
         Sleep(10);
     if (!is_set(L"VuMo test: disk full"))
         return WriteFile(file, data, size, written, position);
@@ -55,6 +59,8 @@ public:
             if (auto store = first_component<library>())
                 store->refresh_all();
     }
+    // The first of the exit's saves, since the libraries' hooks are called in the order of their names.
+    void on_quit() override { quitting = true; }
 };
 
 static_component_registrar<player_disk> player_disk_record;
