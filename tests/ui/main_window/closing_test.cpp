@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <functional>
 #include <string_view>
@@ -247,10 +249,45 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
     EXPECT_EQ(kit::read_file(existing_list), "#EXTM3U\r\nkept.mp3\r\n");
 }
 
-// The user holds the window by its ground, moving it, or by its corner, sizing the playlist, while the program is
-// asked to end: it ends at once all the same, saving its playlist, or with a start handed over it plays that start's
-// file once the window is let go.
-TEST(closing, while_a_window_is_moved_or_sized_ends_or_takes_a_hand_over) {
+// Where the user holds the mouse down, and where it has moved since.
+struct held_place {
+    const char* name;
+    std::pair<POINT, POINT> (*place)(HWND main, HWND list);
+};
+
+HWND rows_of(HWND list) {
+    const HWND rows = FindWindowExW(list, nullptr, WC_LISTVIEWW, nullptr);
+    if (!rows)
+        throw std::runtime_error("the playlist window has no rows");
+    return rows;
+}
+
+constexpr held_place held_places[] = {
+    {"moved",
+     [](HWND main, HWND) {
+         const POINT ground = kit::point_in(main, 177, 76);
+         return std::pair(ground, POINT{ground.x + 20, ground.y + 20});
+     }},
+    {"sized",
+     [](HWND, HWND list) {
+         const RECT place = screen_rect_of(list);
+         const POINT corner{place.right - 3, place.bottom - 3};
+         return std::pair(corner, POINT{corner.x + 20, corner.y + 20});
+     }},
+    {"row_dragged",
+     [](HWND, HWND list) {
+         const HWND rows = rows_of(list);
+         RECT row{.left = LVIR_BOUNDS};
+         SendMessageW(rows, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+         const POINT first = kit::point_in(rows, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+         return std::pair(first, POINT{first.x, first.y + 40});
+     }},
+};
+
+// The user holds the window by its ground, moving it, by its corner, sizing the playlist, or a row, dragging it, while
+// the program is asked to end: it ends at once all the same, saving its playlist, or with a start handed over it plays
+// that start's file once the mouse is let go.
+TEST(closing, while_the_user_holds_the_mouse_down_ends_or_takes_a_hand_over) {
     const std::wstring handed_over = tone_file(L"나중", 880, 30);
     const closing_way held_ways[] = {
         {"power_manager",
@@ -260,8 +297,8 @@ TEST(closing, while_a_window_is_moved_or_sized_ends_or_takes_a_hand_over) {
         {"end_of_session", [](const scene& shown) { shown.program.end_session(); }, true},
     };
     for (const closing_way& way : held_ways)
-        for (const bool sizing : {false, true}) {
-            SCOPED_TRACE(std::string(way.name) + (sizing ? ", sized" : ", moved"));
+        for (const held_place& hold : held_places) {
+            SCOPED_TRACE(std::string(way.name) + ", " + hold.name);
             // So that only this run's save can hold its track.
             CreateDirectoryW(kit::program_path(L"playlist").c_str(), nullptr);
             for (const std::wstring& name : kit::names_in(kit::program_path(L"playlist")))
@@ -270,11 +307,9 @@ TEST(closing, while_a_window_is_moved_or_sized_ends_or_takes_a_hand_over) {
             const HWND main = kit::wait_for_window(main_class);
             const HWND list = kit::wait_for_window(L"재생 목록");
             kit::activate(main);
-            const RECT list_place = screen_rect_of(list);
-            const POINT held =
-                sizing ? POINT{list_place.right - 3, list_place.bottom - 3} : kit::point_in(main, 177, 76);
+            const auto [held, moved_to] = hold.place(main, list);
             kit::mouse_down(held);
-            kit::move_mouse({held.x + 20, held.y + 20});
+            kit::move_mouse(moved_to);
             kit::pump_for(300);
             const DWORD asked = GetTickCount();
             way.close({program, main});
