@@ -255,6 +255,43 @@ TEST_F(host, ends_after_its_answer_when_closed_during_an_add_and_keeps_the_rows_
     }
 }
 
+// The session ends while a folder is added, from the outermost loop or under the playlist's menu: the program ends
+// within 2 s, and the rows read so far are stored, in order.
+TEST_F(host, ends_with_the_session_during_an_add_and_keeps_the_rows_read) {
+    const std::wstring folder = many_wav_files();
+    // The rows of the add before stay until the add has given one of its own.
+    int stored_before = 0;
+    for (const bool under_a_menu : {false, true}) {
+        SCOPED_TRACE(under_a_menu ? "under a menu" : "in the add");
+        auto player = kit::start_player({folder});
+        const HWND main = main_window();
+        ASSERT_TRUE(kit::wait_until([&] { return rows_shown_by(player.id()) >= stored_before + 100; }, 30'000));
+        if (under_a_menu) {
+            kit::activate(main);
+            PostMessageW(main, WM_COMMAND, main_control::library, 0);
+            kit::wait_for_window(L"#32768");
+        }
+        const DWORD ending = GetTickCount();
+        player.end_session();
+        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+        std::printf("measured: %s: ended %lu ms after the session's end\n",
+                    under_a_menu ? "under a menu" : "in the add", GetTickCount() - ending);
+        if (!ended)
+            player.kill();
+        const std::string stored =
+            kit::python("import glob, re\n"
+                        "names = re.findall(r'곡(\\d+)\\.wav', ''.join(open(name, encoding='utf-8').read() "
+                        "for name in glob.glob(sys.argv[1] + '/*.vpl')))\n"
+                        "print(len(names), names == [f'{n:04}' for n in range(len(names))])",
+                        {kit::program_path(L"playlist")});
+        EXPECT_GE(std::atoi(stored.c_str()), 100) << stored;
+        EXPECT_LT(std::atoi(stored.c_str()), 2000) << stored;
+        EXPECT_TRUE(stored.ends_with("True")) << stored;
+        stored_before = std::atoi(stored.c_str());
+    }
+}
+
 TEST_F(host, says_that_it_opens_no_secure_address_from_the_shell) {
     auto player = kit::start_player({L"https://127.0.0.1:1/live.mp3"});
     const HWND box = kit::wait_for_window(
