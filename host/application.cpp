@@ -188,6 +188,8 @@ void application::hand_on_later_starts() {
 void application::end_session() {
     const bool nested = !waiting_for_messages_;
     keep_notices_for_next_start();
+    if (nested)
+        finish_open_cut_short();
     stop();
     hand_on_later_starts();
     if (nested)
