@@ -7,6 +7,7 @@
 #include "tests/kit/judges.h"
 #include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
 #include <gmock/gmock.h>
@@ -289,6 +290,37 @@ TEST_F(host, ends_with_the_session_during_an_add_and_keeps_the_rows_read) {
         EXPECT_LT(std::atoi(stored.c_str()), 2000) << stored;
         EXPECT_TRUE(stored.ends_with("True")) << stored;
         stored_before = std::atoi(stored.c_str());
+    }
+}
+
+// A list named by its address is fetched from a server that never answers: a close says that the list is still being
+// added and ends the program once answered, and the end of the session ends it; within 2 s each.
+TEST_F(host, ends_while_it_fetches_a_list_from_a_server_that_never_answers) {
+    kit::server silent([](kit::connection& client) {
+        client.read_request();
+        client.read_to_end();
+    });
+    for (const bool at_the_end_of_the_session : {false, true}) {
+        const char* const case_name = at_the_end_of_the_session ? "at the end of the session" : "at a close";
+        SCOPED_TRACE(case_name);
+        const int fetches = silent.connection_count();
+        auto player = kit::start_player({silent.url(L"/목록.m3u")});
+        const HWND main = main_window();
+        ASSERT_TRUE(kit::wait_until([&] { return silent.connection_count() > fetches; }));
+        DWORD asked = GetTickCount();
+        if (at_the_end_of_the_session) {
+            player.end_session();
+        } else {
+            EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+                      L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+            asked = GetTickCount();
+        }
+        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "the program waits for the server";
+        std::printf("measured: %s: ended %lu ms after it was asked\n", case_name, GetTickCount() - asked);
+        if (ended) {
+            EXPECT_EQ(player.exit_code(), 0u);
+        }
     }
 }
 
