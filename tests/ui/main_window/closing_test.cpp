@@ -5,8 +5,10 @@
 #include "common/core/text.h"
 #include "contracts/skin_ids.h"
 #include "plugins/utility/vumo_power/messages.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
+#include "ui/dialogs/resource.h"
 #include "ui/main_window/tray_window.h"
 #include "ui/messages.h"
 
@@ -332,6 +334,42 @@ TEST(closing, while_the_user_holds_the_mouse_down_ends_or_takes_a_hand_over) {
             EXPECT_EQ(WaitForSingleObject(program.handle(), 2000), WAIT_OBJECT_0);
             EXPECT_THAT(stored_lists(), testing::HasSubstr(to_utf8(L"나중.wav")));
         }
+}
+
+// The session ends while the file information holds a changed title that was not saved: the program ends within 2 s,
+// and the file is as it was, its tag and its audio, with no half-written copy beside it.
+TEST(closing, at_the_end_of_the_session_with_an_unsaved_tag_edit_leaves_the_file_whole) {
+    const std::wstring file =
+        kit::fixtures::named(L"태그.mp3", kit::fixtures::encoded(L"mp3", kit::tone(440, 30),
+                                                                 {"-id3v2_version", 3, "-metadata", "title=옛 제목"}));
+    const auto fields = kit::mutagen::fields(file);
+    const auto audio = kit::ffmpeg::audio_checksum(file);
+    kit::process program = kit::start_player({file});
+    kit::wait_for_window(main_class);
+    const HWND list = kit::wait_for_window(L"재생 목록");
+    kit::activate(list);
+    kit::press_key("alt+3");
+    const HWND dialog = kit::wait_for_window(L"파일 정보");
+    kit::click(kit::point_in(GetDlgItem(dialog, IDC_TAG_TAB), 6, 8));
+    kit::click(kit::centre_of(GetDlgItem(dialog, IDC_TITLE)));
+    kit::press_key("ctrl+a");
+    kit::type_text("New title");
+    ASSERT_TRUE(kit::wait_until([&] {
+        wchar_t typed[32] = {};
+        SendMessageW(GetDlgItem(dialog, IDC_TITLE), WM_GETTEXT, std::size(typed), reinterpret_cast<LPARAM>(typed));
+        return std::wstring_view(typed) == L"New title";
+    }));
+
+    const DWORD ending = GetTickCount();
+    program.end_session();
+    const bool ended = WaitForSingleObject(program.handle(), 2000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+    std::printf("measured: ended %lu ms after the session's end\n", GetTickCount() - ending);
+    if (!ended)
+        program.kill();
+    EXPECT_EQ(kit::mutagen::fields(file), fields);
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), audio);
+    EXPECT_THAT(kit::names_in(kit::temp_folder(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
 }
 
 void PrintTo(const dialog_case& dialog, std::ostream* out) {
