@@ -74,6 +74,11 @@ void name_unsaved_settings() {
         tell_user(nullptr, L"설정을 저장하지 못했습니다\n" + files);
 }
 
+application* running_application = nullptr;
+
+// Longer than the outermost loop takes to see the end that the main window posts as it goes.
+constexpr UINT held_loop_patience_ms = 200;
+
 void bring_to_front(HWND window) {
     if (IsIconic(window) || !IsWindowVisible(window))
         ShowWindow(window, SW_RESTORE);
@@ -95,6 +100,8 @@ application::application() {
 application::~application() {
     host_window_.reset();
     stop();
+    if (main_window_watch_)
+        UnhookWindowsHookEx(main_window_watch_);
     core::free_library();
 }
 
@@ -126,6 +133,8 @@ bool application::start() {
         return false;
     }
     call_hooks(&app_lifecycle::on_start);
+    running_application = this;
+    main_window_watch_ = SetWindowsHookExW(WH_CBT, watch_main_window, nullptr, GetCurrentThreadId());
     return true;
 }
 
@@ -179,10 +188,35 @@ void application::hand_on_later_starts() {
 void application::end_session() {
     const bool nested = !waiting_for_messages_;
     keep_notices_for_next_start();
+    if (nested)
+        finish_open_cut_short();
     stop();
     hand_on_later_starts();
     if (nested)
         TerminateProcess(GetCurrentProcess(), EXIT_SUCCESS);
+}
+
+// The main window posts the end as it goes, and the outermost loop takes it. But a close may come while a loop of the
+// system's holds the thread and dispatches messages until the user lets go, such as the one in which Wine moves a
+// window that the user holds: the end then waits for the user. A timer that only such a loop dispatches, since the
+// outermost one ends first, then ends the program from there, with its saves and their words.
+LRESULT CALLBACK application::watch_main_window(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_DESTROYWND && running_application && HWND(wparam) == running_application->main_hwnd_)
+        SetTimer(nullptr, 0, held_loop_patience_ms, end_under_a_held_loop);
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void CALLBACK application::end_under_a_held_loop(HWND, UINT, UINT_PTR timer, DWORD) {
+    application* self = running_application;
+    // A box that the main window's end shows dispatches this too, while the window is still going.
+    if (self && self->initialised_ && IsWindow(self->main_hwnd_))
+        return;
+    KillTimer(nullptr, timer);
+    if (!self || !self->initialised_)
+        return;
+    self->stop();
+    self->hand_on_later_starts();
+    TerminateProcess(GetCurrentProcess(), EXIT_SUCCESS);
 }
 
 void application::stop() {

@@ -18,6 +18,8 @@ private:
     void serve_later_starts();
     void hand_on_later_starts();
     void end_session();
+    static LRESULT CALLBACK watch_main_window(int code, WPARAM wparam, LPARAM lparam);
+    static void CALLBACK end_under_a_held_loop(HWND, UINT, UINT_PTR timer, DWORD);
     void stop();
 
     std::optional<host_window> host_window_;
@@ -25,6 +27,7 @@ private:
     bool initialised_ = false;
     // Whether the outermost loop waits for a message, so that no loop of a menu, a dialog or a move lies beneath.
     bool waiting_for_messages_ = false;
+    HHOOK main_window_watch_ = nullptr;
 };
 
 void show_start_error(const std::wstring& text);

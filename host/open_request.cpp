@@ -28,6 +28,15 @@ unread_paths add_paths(playlist& list, std::vector<std::wstring> paths, bool& ad
     return unread;
 }
 
+// The open whose add is under way, while it is.
+struct open_under_way {
+    playlist& list;
+    std::optional<replaced_rows>& old_rows;
+    std::size_t rows_before;
+};
+
+open_under_way* current_open = nullptr;
+
 int first_selected_row() {
     std::vector<int> rows;
     if (auto view = find_component<view_source>([](view_source& view) { return view.is_main_list(); }))
@@ -78,7 +87,10 @@ void carry_out(const open_request& request, HWND owner) {
         old_rows.emplace(*list);
     bool added = false;
     const unsigned generation = stop_signal::download_generation();
+    open_under_way under_way{*list, old_rows, list->get_entries().size()};
+    open_under_way* const outer = std::exchange(current_open, &under_way);
     const unread_paths unread = add_paths(*list, request.paths, added);
+    current_open = outer;
     // A close refused meanwhile gave the add up, and the program is about to end: nothing begins to play.
     const bool given_up = stop_signal::download_generation() != generation;
     if (old_rows) {
@@ -87,6 +99,13 @@ void carry_out(const open_request& request, HWND owner) {
             play_active_playlist();
     }
     tell_of_unread(owner, unread);
+}
+
+void finish_open_cut_short() {
+    open_under_way* const cut_short = std::exchange(current_open, nullptr);
+    if (cut_short && cut_short->old_rows)
+        std::exchange(cut_short->old_rows, std::nullopt)
+            ->finish(cut_short->list, cut_short->list.get_entries().size() > cut_short->rows_before);
 }
 
 void play_active_playlist() {

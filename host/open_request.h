@@ -26,5 +26,9 @@ struct open_request {
 // owned by `owner`, of what could not be read. UI thread only.
 void carry_out(const open_request& request, HWND owner);
 
+// An open that the end of the session cuts short never returns, and its list would keep the old rows beside the new
+// ones: this finishes it as a given-up add finishes, keeping what it read in place of the old rows.
+void finish_open_cut_short();
+
 // Plays the active playlist from its selected row, or else from the top.
 void play_active_playlist();

@@ -7,6 +7,7 @@
 #include "common/core/text.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -16,10 +17,29 @@ constexpr char separator = '\f';
 
 std::atomic<bool> keeps_notices = false;
 std::mutex kept_lock;
-std::string kept; // guarded by kept_lock
+std::string kept;        // guarded by kept_lock
+bool kept_aside = false; // guarded by kept_lock
 
 std::wstring notice_file() {
     return join_path(program_folder(), L"vumo_notice.txt");
+}
+
+// Where the words go when the disk of the program's folder is full, as it may be when its saves fail: the user's
+// temporary folder, which lies on the system's disk, under a name of this program folder's own.
+std::wstring notice_file_aside() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, folder);
+    const auto hash = static_cast<unsigned>(std::hash<std::wstring>{}(lower_case(program_folder())));
+    return std::wstring(folder) + format_wide(L"vumo_notice_%08x.txt", hash);
+}
+
+// The texts of a notice file, which is then gone.
+std::wstring take_notices(const std::wstring& file) {
+    const std::optional<std::string> bytes = read_file(file, 1 << 20);
+    if (!bytes)
+        return {};
+    DeleteFileW(file.c_str());
+    return from_utf8(*bytes);
 }
 
 } // namespace
@@ -33,8 +53,13 @@ void tell_user(HWND owner, const std::wstring& text, UINT style) {
     if (!kept.empty())
         kept += separator;
     kept += to_utf8(text);
-    // Whatever else the end of the session cuts short, each text is on disk as soon as it is known.
-    (void)write_file(notice_file(), kept);
+    // Whatever else the end of the session cuts short, each text is on disk as soon as it is known. Once the words have
+    // gone aside, all of them stay there, so that none is said twice.
+    if (!kept_aside && write_file(notice_file(), kept))
+        return;
+    kept_aside = true;
+    if (write_file(notice_file_aside(), kept))
+        DeleteFileW(notice_file().c_str());
 }
 
 void keep_notices_for_next_start() {
@@ -42,12 +67,9 @@ void keep_notices_for_next_start() {
 }
 
 void tell_what_the_last_session_kept(HWND owner) {
-    const std::wstring file = notice_file();
-    const std::optional<std::string> bytes = read_file(file, 1 << 20);
-    if (!bytes)
-        return;
-    DeleteFileW(file.c_str());
-    const std::wstring all = from_utf8(*bytes);
+    std::wstring all = take_notices(notice_file());
+    if (std::wstring aside = take_notices(notice_file_aside()); !aside.empty())
+        all += (all.empty() ? L"" : std::wstring(1, wchar_t(separator))) + aside;
     for (std::size_t begin = 0; begin < all.size();) {
         std::size_t end = all.find(wchar_t(separator), begin);
         if (end == std::wstring::npos)

@@ -1,7 +1,7 @@
 // The boxes that tell the user what a save or a job could not do. Once the Windows session ends a box reaches nobody:
 // the user is gone, the player's own end closes it at once, and one that waited would hold the process. From then on
-// the words are kept in "vumo_notice.txt" beside the settings and said, once each, as the player next starts. Safe on
-// any thread.
+// the words are kept in "vumo_notice.txt" beside the settings, or in the user's temporary folder when that disk is
+// full, and said, once each, as the player next starts. Safe on any thread.
 #pragma once
 
 #include "common/export.h"

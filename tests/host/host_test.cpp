@@ -7,6 +7,7 @@
 #include "tests/kit/judges.h"
 #include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/server.h"
 #include "tests/kit/wait.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +23,28 @@
 #include <vector>
 
 namespace {
+
+// A message box of the program's own.
+bool is_box_of(const kit::process& program, HWND window) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return owner == program.id() && kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
+}
+
+std::wstring text_of_box(HWND box) {
+    wchar_t said[1000] = {};
+    GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
+    return said;
+}
+
+// The text of the next box that the program shows, which is then answered and gone.
+std::wstring said_by(const kit::process& program) {
+    const HWND box = kit::wait_for_window([&](HWND window) { return is_box_of(program, window); });
+    const std::wstring said = text_of_box(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
+    return said;
+}
 
 class host : public testing::Test {
 protected:
@@ -108,30 +131,19 @@ TEST_F(host, keeps_the_playlist_when_a_start_names_nothing_that_it_can_play_and_
     EXPECT_EQ(quit(first_run), 0u);
 
     const std::wstring junk = kit::temp_file(L"빈 노래.mp3", std::string(4000, '\0'));
-    auto said_at = [](const kit::process& player) {
-        const HWND box = kit::wait_for_window([&](HWND window) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            return process == player.id() && kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
-        });
-        wchar_t said[500] = {};
-        GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        return std::wstring(said);
-    };
     auto second_run = kit::start_player({junk});
     // A long path loses its middle in the box, so the name is matched at its end.
     const auto names_the_junk =
         testing::AllOf(testing::StartsWith(L"재생할 수 없는 형식입니다:\n"), testing::EndsWith(L"빈 노래.mp3"),
                        testing::Not(testing::HasSubstr(L"\n\n")));
-    EXPECT_THAT(said_at(second_run), names_the_junk);
+    EXPECT_THAT(said_by(second_run), names_the_junk);
     EXPECT_EQ(quit(second_run), 0u);
     EXPECT_EQ(stored_names(), "a b c");
 
     auto third_run = kit::start_player({tone_file(L"d.wav", 1100)});
     ASSERT_TRUE(hears(1100));
     EXPECT_EQ(kit::start_player({junk, tone_file(L"e.wav", 1300)}).wait(), 0u);
-    EXPECT_THAT(said_at(third_run), names_the_junk);
+    EXPECT_THAT(said_by(third_run), names_the_junk);
     ASSERT_TRUE(hears(1300));
     EXPECT_EQ(quit(third_run), 0u);
     EXPECT_EQ(stored_names(), "e");
@@ -244,6 +256,74 @@ TEST_F(host, ends_after_its_answer_when_closed_during_an_add_and_keeps_the_rows_
     }
 }
 
+// The session ends while a folder is added, from the outermost loop or under the playlist's menu: the program ends
+// within 2 s, and the rows read so far are stored, in order.
+TEST_F(host, ends_with_the_session_during_an_add_and_keeps_the_rows_read) {
+    const std::wstring folder = many_wav_files();
+    // The rows of the add before stay until the add has given one of its own.
+    int stored_before = 0;
+    for (const bool under_a_menu : {false, true}) {
+        SCOPED_TRACE(under_a_menu ? "under a menu" : "in the add");
+        auto player = kit::start_player({folder});
+        const HWND main = main_window();
+        ASSERT_TRUE(kit::wait_until([&] { return rows_shown_by(player.id()) >= stored_before + 100; }, 30'000));
+        if (under_a_menu) {
+            kit::activate(main);
+            PostMessageW(main, WM_COMMAND, main_control::library, 0);
+            kit::wait_for_window(L"#32768");
+        }
+        const DWORD ending = GetTickCount();
+        player.end_session();
+        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+        std::printf("measured: %s: ended %lu ms after the session's end\n",
+                    under_a_menu ? "under a menu" : "in the add", GetTickCount() - ending);
+        if (!ended)
+            player.kill();
+        const std::string stored =
+            kit::python("import glob, re\n"
+                        "names = re.findall(r'곡(\\d+)\\.wav', ''.join(open(name, encoding='utf-8').read() "
+                        "for name in glob.glob(sys.argv[1] + '/*.vpl')))\n"
+                        "print(len(names), names == [f'{n:04}' for n in range(len(names))])",
+                        {kit::program_path(L"playlist")});
+        EXPECT_GE(std::atoi(stored.c_str()), 100) << stored;
+        EXPECT_LT(std::atoi(stored.c_str()), 2000) << stored;
+        EXPECT_TRUE(stored.ends_with("True")) << stored;
+        stored_before = std::atoi(stored.c_str());
+    }
+}
+
+// A list named by its address is fetched from a server that never answers: a close says that the list is still being
+// added and ends the program once answered, and the end of the session ends it; within 2 s each.
+TEST_F(host, ends_while_it_fetches_a_list_from_a_server_that_never_answers) {
+    kit::server silent([](kit::connection& client) {
+        client.read_request();
+        client.read_to_end();
+    });
+    for (const bool at_the_end_of_the_session : {false, true}) {
+        const char* const case_name = at_the_end_of_the_session ? "at the end of the session" : "at a close";
+        SCOPED_TRACE(case_name);
+        const int fetches = silent.connection_count();
+        auto player = kit::start_player({silent.url(L"/목록.m3u")});
+        const HWND main = main_window();
+        ASSERT_TRUE(kit::wait_until([&] { return silent.connection_count() > fetches; }));
+        DWORD asked = GetTickCount();
+        if (at_the_end_of_the_session) {
+            player.end_session();
+        } else {
+            EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
+                      L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+            asked = GetTickCount();
+        }
+        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "the program waits for the server";
+        std::printf("measured: %s: ended %lu ms after it was asked\n", case_name, GetTickCount() - asked);
+        if (ended) {
+            EXPECT_EQ(player.exit_code(), 0u);
+        }
+    }
+}
+
 TEST_F(host, says_that_it_opens_no_secure_address_from_the_shell) {
     auto player = kit::start_player({L"https://127.0.0.1:1/live.mp3"});
     const HWND box = kit::wait_for_window(
@@ -311,6 +391,35 @@ TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_it
     EXPECT_EQ(quit(second), 0u);
 }
 
+// A start made while the player's exit is held in its saves, as on a disk that has stopped answering, waits for the old
+// player to go, and then shows a window of its own and plays its file.
+TEST_F(host, a_start_inside_a_slow_exit_waits_for_it_and_shows_a_window_of_its_own) {
+    auto first = kit::start_player({tone_file(L"a.wav", 500)});
+    const HWND first_main = main_window();
+    ASSERT_TRUE(hears(500));
+    unique_handle held(CreateEventW(nullptr, true, true, L"VuMo test: writes held"));
+    PostMessageW(first_main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(first_main); }));
+    auto second = kit::start_player({tone_file(L"b.wav", 700)});
+    const auto own_window = [&] {
+        const HWND found = FindWindowW(L"VuMoMainWindow", nullptr);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(found, &owner);
+        return found && owner == second.id() && IsWindowVisible(found);
+    };
+    // Longer than the bound below, so that a start that did not wait for the old player would show.
+    EXPECT_FALSE(kit::wait_until([&] { return first.exit_code() || second.exit_code() || own_window(); }, 3000))
+        << "the exit was not held, or the start did not wait for it";
+    held.reset();
+    ASSERT_EQ(WaitForSingleObject(first.handle(), 5000), WAIT_OBJECT_0) << "the old player goes on";
+    const DWORD gone = GetTickCount();
+    EXPECT_TRUE(kit::wait_until(own_window, 2000)) << "the new start shows no window";
+    std::printf("measured: the new start showed its window %lu ms after the old player ended\n", GetTickCount() - gone);
+    EXPECT_TRUE(hears(700));
+    EXPECT_EQ(quit(second), 0u);
+    EXPECT_EQ(stored_names(), "b");
+}
+
 // A start handed over while a menu holds the player waits for the menu to go. When the session ends first, it is not
 // lost: a player of its own starts once the old one has gone, and plays its file.
 TEST_F(host, a_start_handed_over_under_a_menu_gets_a_player_of_its_own_when_the_session_ends_first) {
@@ -341,66 +450,201 @@ TEST_F(host, a_start_handed_over_under_a_menu_gets_a_player_of_its_own_when_the_
     EXPECT_EQ(WaitForSingleObject(later_player.get(), 5000), WAIT_OBJECT_0);
 }
 
+// A way in which the user or another program keeps the player's saves from their files while it runs. `apply` returns
+// what it holds open, which is let go before `undo` gives the files back.
+struct keeping_out {
+    const char* name;
+    std::function<std::vector<unique_handle>(const std::vector<std::wstring>&)> apply;
+    std::function<void(const std::vector<std::wstring>&)> undo = [](const std::vector<std::wstring>&) {};
+};
+
+std::wstring aside(const std::wstring& file) {
+    return file + L".aside";
+}
+
+const keeping_out ways_of_keeping_out[] = {
+    {"read_only",
+     [](const std::vector<std::wstring>& files) {
+         for (const std::wstring& file : files)
+             SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+         return std::vector<unique_handle>();
+     },
+     [](const std::vector<std::wstring>& files) {
+         for (const std::wstring& file : files)
+             SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+     }},
+    {"folder_in_its_place",
+     [](const std::vector<std::wstring>& files) {
+         for (const std::wstring& file : files) {
+             MoveFileW(file.c_str(), aside(file).c_str());
+             CreateDirectoryW(file.c_str(), nullptr);
+         }
+         return std::vector<unique_handle>();
+     },
+     [](const std::vector<std::wstring>& files) {
+         for (const std::wstring& file : files) {
+             RemoveDirectoryW(file.c_str());
+             MoveFileW(aside(file).c_str(), file.c_str());
+         }
+     }},
+    {"locked_by_another_program",
+     [](const std::vector<std::wstring>& files) {
+         std::vector<unique_handle> held;
+         for (const std::wstring& file : files)
+             held.emplace_back(
+                 CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+         return held;
+     }},
+    // Every file of the player's disk, as the player's test library fills it (player_disk.cpp).
+    {"full_disk",
+     [](const std::vector<std::wstring>&) {
+         std::vector<unique_handle> held;
+         held.emplace_back(CreateEventW(nullptr, true, true, L"VuMo test: disk full"));
+         return held;
+     }},
+};
+
+// Answers each box that the program shows until it ends, and gives their texts in order; the program must end within
+// 2 s of the last answer, or of `since`.
+std::vector<std::wstring> answered_until_it_ends(const kit::process& program, DWORD since, const char* case_name) {
+    std::vector<std::wstring> said;
+    for (DWORD last = since;;) {
+        HWND box = nullptr;
+        const auto ended_or_asks = [&] {
+            if (program.exit_code())
+                return true;
+            for (HWND window : kit::visible_windows(program.id()))
+                if (is_box_of(program, window))
+                    box = window;
+            return box != nullptr;
+        };
+        if (!kit::wait_until(ended_or_asks, 2000)) {
+            ADD_FAILURE() << "the program goes on 2 s after the last answer";
+            return said;
+        }
+        if (!box) {
+            std::printf("measured: %s: ended %lu ms after the last answer\n", case_name, GetTickCount() - last);
+            return said;
+        }
+        said.push_back(text_of_box(box));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
+        last = GetTickCount();
+    }
+}
+
+// The texts of the boxes that the program shows as it starts, each answered, until no more come.
+std::vector<std::wstring> said_as_it_starts(const kit::process& program) {
+    std::vector<std::wstring> said;
+    const auto box_shown = [&] {
+        const std::vector<HWND> shown = kit::visible_windows(program.id());
+        return std::ranges::any_of(shown, [&](HWND window) { return is_box_of(program, window); });
+    };
+    while (kit::wait_until(box_shown, 1500))
+        said.push_back(said_by(program));
+    return said;
+}
+
+// The names in the folder that a save leaves while it is under way.
+std::vector<std::wstring> temporary_files_in(const std::wstring& folder) {
+    std::vector<std::wstring> found;
+    for (const std::wstring& name : kit::names_in(folder))
+        if (name.starts_with(L"~") || name.ends_with(L".aside"))
+            found.push_back(name);
+    return found;
+}
+
 // The settings file kept from the exit in each way that the user or another program can: the exit names it, and the
 // program ends once that is answered, with the file as it was.
 TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole) {
     const std::wstring file = kit::program_path(L"vumo_player.ini");
-    const std::wstring aside = file + L".aside";
-    struct failure {
-        const char* name;
-        std::function<unique_handle()> apply;
-        std::function<void()> undo;
-    };
-    const failure failures[] = {
-        {"read_only",
-         [&] {
-             SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
-             return unique_handle();
-         },
-         [&] { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }},
-        {"folder_in_its_place",
-         [&] {
-             MoveFileW(file.c_str(), aside.c_str());
-             CreateDirectoryW(file.c_str(), nullptr);
-             return unique_handle();
-         },
-         [&] {
-             RemoveDirectoryW(file.c_str());
-             MoveFileW(aside.c_str(), file.c_str());
-         }},
-        {"locked_by_another_program",
-         [&] {
-             return unique_handle(
-                 CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-         },
-         [] {}},
-    };
-    for (const failure& way : failures) {
+    for (const keeping_out& way : ways_of_keeping_out) {
         SCOPED_TRACE(way.name);
         EXPECT_EQ(quit(kit::start_player()), 0u);
         const std::string stored = kit::settings_file();
-        unique_handle held = way.apply();
 
         auto player = kit::start_player();
         const HWND main = main_window();
+        std::vector<unique_handle> held = way.apply({file});
         kit::activate(main);
         kit::press_key("m");
         kit::press_key("ctrl+a");
         ASSERT_TRUE(kit::wait_until([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
-        EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
-                  L"설정을 저장하지 못했습니다\n\n" + file);
-        const DWORD answered = GetTickCount();
-        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
-        EXPECT_TRUE(ended) << "the program goes on after its box was answered";
-        std::printf("measured: %s: ended %lu ms after the answer\n", way.name, GetTickCount() - answered);
-        if (!ended)
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        const auto said = answered_until_it_ends(player, GetTickCount(), way.name);
+        EXPECT_THAT(said, testing::Contains(L"설정을 저장하지 못했습니다\n\n" + file));
+        if (!player.exit_code())
             player.kill();
 
-        held.reset();
-        way.undo();
+        held.clear();
+        way.undo({file});
         EXPECT_EQ(kit::settings_file(), stored);
-        EXPECT_THAT(kit::names_in(kit::program_path(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
+        EXPECT_THAT(temporary_files_in(kit::program_path(L"")), testing::IsEmpty());
     }
+}
+
+// The stored playlists and the library kept from the exit, or from the end of the session, in each way: the program
+// names both, at once or at its next start, ends within 2 s, and leaves each file as it was.
+TEST_F(host, names_the_lists_and_the_library_that_it_could_not_store_and_leaves_them_whole) {
+    SetEnvironmentVariableW(L"VUMO_TEST_CHANGE_LIBRARY", L"1");
+    const std::wstring library = kit::program_path(L"library\\library.xml");
+    const std::vector<std::wstring> unstored = {
+        L"라이브러리를 저장하지 못했습니다",
+        L"재생 목록을 저장하지 못했습니다\n\n다음 재생 목록은 저장하지 못했습니다:\n\n기본 재생 목록"};
+    for (const bool at_the_end_of_the_session : {false, true})
+        for (const keeping_out& way : ways_of_keeping_out) {
+            const std::string case_name =
+                std::string(way.name) + (at_the_end_of_the_session ? " at the end of the session" : " at exit");
+            SCOPED_TRACE(case_name);
+            EXPECT_EQ(quit(kit::start_player({tone_file(L"a.wav", 500)})), 0u);
+            std::vector<std::wstring> files = {library};
+            for (const std::wstring& name : kit::names_in(kit::program_path(L"playlist")))
+                files.push_back(kit::program_path(L"playlist\\" + name));
+            ASSERT_EQ(files.size(), 2u);
+            std::vector<std::string> stored;
+            for (const std::wstring& file : files)
+                stored.push_back(kit::read_file(file));
+
+            auto player = kit::start_player({tone_file(L"b.wav", 700)});
+            main_window();
+            ASSERT_TRUE(hears(700));
+            std::vector<unique_handle> held = way.apply(files);
+            std::vector<std::wstring> said;
+            if (at_the_end_of_the_session) {
+                const DWORD ending = GetTickCount();
+                player.end_session();
+                const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+                EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+                std::printf("measured: %s: ended %lu ms after the session's end\n", case_name.c_str(),
+                            GetTickCount() - ending);
+                if (!ended)
+                    player.kill();
+            } else {
+                PostMessageW(main_window(), WM_CLOSE, 0, 0);
+                said = answered_until_it_ends(player, GetTickCount(), case_name.c_str());
+                if (!player.exit_code())
+                    player.kill();
+            }
+            held.clear();
+            way.undo(files);
+            if (at_the_end_of_the_session) {
+                auto next = kit::start_player();
+                main_window();
+                said = said_as_it_starts(next);
+                EXPECT_EQ(quit(next), 0u);
+            }
+            // On a full disk the settings are kept out too, and said after.
+            EXPECT_THAT(said, testing::IsSupersetOf(unstored));
+            if (said.size() >= 2) {
+                EXPECT_EQ(std::vector(said.begin(), said.begin() + 2), unstored);
+            }
+
+            for (std::size_t index = 0; index < files.size(); ++index)
+                EXPECT_EQ(kit::read_file(files[index]), stored[index]) << to_utf8(files[index]);
+            for (const wchar_t* folder : {L"", L"playlist", L"library"})
+                EXPECT_THAT(temporary_files_in(kit::program_path(folder)), testing::IsEmpty()) << to_utf8(folder);
+        }
+    SetEnvironmentVariableW(L"VUMO_TEST_CHANGE_LIBRARY", nullptr);
 }
 
 // Nobody answers a box once the session ends, so what could not be saved then is said at the next start, once, in the
@@ -413,9 +657,8 @@ TEST_F(host, says_at_the_next_start_what_it_could_not_save_as_the_session_ended)
             SetFileAttributesW(kit::program_path(L"playlist\\" + name).c_str(), attributes);
     };
     const auto boxes_of = [](const kit::process& player) {
-        return std::ranges::count_if(kit::visible_windows(player.id()), [](HWND window) {
-            return kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
-        });
+        return std::ranges::count_if(kit::visible_windows(player.id()),
+                                     [&](HWND window) { return is_box_of(player, window); });
     };
     for (const bool under_a_menu : {false, true}) {
         SCOPED_TRACE(under_a_menu ? "under a menu" : "from the outermost loop");
@@ -444,18 +687,6 @@ TEST_F(host, says_at_the_next_start_what_it_could_not_save_as_the_session_ended)
 
         auto next = kit::start_player();
         main_window();
-        const auto said_by = [&](const kit::process& program) {
-            const HWND box = kit::wait_for_window([&](HWND window) {
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                return process == program.id() && kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF);
-            });
-            wchar_t said[1000] = {};
-            GetDlgItemTextW(box, 0xFFFF, said, std::size(said));
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(box); }));
-            return std::wstring(said);
-        };
         EXPECT_EQ(said_by(next),
                   L"재생 목록을 저장하지 못했습니다\n\n다음 재생 목록은 저장하지 못했습니다:\n\n기본 재생 목록");
         EXPECT_EQ(said_by(next), L"설정을 저장하지 못했습니다\n\n" + settings);

@@ -5,9 +5,16 @@
 #include "common/core/text.h"
 #include "contracts/skin_ids.h"
 #include "plugins/utility/vumo_power/messages.h"
+#include "tests/kit/judges.h"
 #include "tests/kit/process.h"
+#include "tests/kit/recorder.h"
+#include "ui/dialogs/resource.h"
 #include "ui/main_window/tray_window.h"
 #include "ui/messages.h"
+
+#include <gmock/gmock.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <functional>
@@ -183,6 +190,14 @@ std::vector<closing_way> ways_over_a_menu() {
     return chosen;
 }
 
+// What the program's stored playlists hold, all together.
+std::string stored_lists() {
+    std::string all;
+    for (const std::wstring& name : kit::names_in(kit::program_path(L"playlist")))
+        all += kit::read_file(kit::program_path(L"playlist\\" + name));
+    return all;
+}
+
 class closing : public testing::TestWithParam<std::tuple<dialog_case, closing_way>> {};
 
 TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
@@ -206,6 +221,7 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
         std::printf("measured: the program ended %lu ms after the session's end\n", GetTickCount() - closing);
         EXPECT_EQ(program.exit_code(), 0u);
         EXPECT_EQ(kit::read_file(existing_list), "#EXTM3U\r\nkept.mp3\r\n");
+        EXPECT_THAT(stored_lists(), testing::HasSubstr(to_utf8(L"노래.wav"))) << "the playlist was not stored";
         return;
     }
     // Where the dialogs are still up after a while, the program waits for their answers: the user gives them.
@@ -235,30 +251,125 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
     EXPECT_EQ(kit::read_file(existing_list), "#EXTM3U\r\nkept.mp3\r\n");
 }
 
-// The user holds the window by its ground, moving it, or by its corner, sizing the playlist, as the session ends: the
-// program ends by itself all the same.
-TEST(closing, at_the_end_of_the_session_while_a_window_is_moved_or_sized_ends_by_itself) {
-    for (const bool sizing : {false, true}) {
-        SCOPED_TRACE(sizing ? "sized" : "moved");
-        kit::process program = kit::start_player({tone_file(L"노래", 440, 30)});
-        const HWND main = kit::wait_for_window(main_class);
-        const HWND list = kit::wait_for_window(L"재생 목록");
-        kit::activate(main);
-        const RECT list_place = screen_rect_of(list);
-        const POINT held = sizing ? POINT{list_place.right - 3, list_place.bottom - 3} : kit::point_in(main, 177, 76);
-        kit::mouse_down(held);
-        kit::move_mouse({held.x + 20, held.y + 20});
-        kit::pump_for(300);
-        const DWORD ending = GetTickCount();
-        program.end_session();
-        const bool ended = WaitForSingleObject(program.handle(), 2000) == WAIT_OBJECT_0;
-        kit::mouse_up();
-        EXPECT_TRUE(ended) << "the program goes on after the end of the session";
-        std::printf("measured: ended %lu ms after the session's end\n", GetTickCount() - ending);
-        if (ended) {
-            EXPECT_EQ(program.exit_code(), 0u);
+// Where the user holds the mouse down, and where it has moved since.
+struct held_place {
+    const char* name;
+    std::pair<POINT, POINT> (*place)(HWND main, HWND list);
+};
+
+HWND rows_of(HWND list) {
+    const HWND rows = FindWindowExW(list, nullptr, WC_LISTVIEWW, nullptr);
+    if (!rows)
+        throw std::runtime_error("the playlist window has no rows");
+    return rows;
+}
+
+constexpr held_place held_places[] = {
+    {"moved",
+     [](HWND main, HWND) {
+         const POINT ground = kit::point_in(main, 177, 76);
+         return std::pair(ground, POINT{ground.x + 20, ground.y + 20});
+     }},
+    {"sized",
+     [](HWND, HWND list) {
+         const RECT place = screen_rect_of(list);
+         const POINT corner{place.right - 3, place.bottom - 3};
+         return std::pair(corner, POINT{corner.x + 20, corner.y + 20});
+     }},
+    {"row_dragged",
+     [](HWND, HWND list) {
+         const HWND rows = rows_of(list);
+         RECT row{.left = LVIR_BOUNDS};
+         SendMessageW(rows, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+         const POINT first = kit::point_in(rows, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+         return std::pair(first, POINT{first.x, first.y + 40});
+     }},
+};
+
+// The user holds the window by its ground, moving it, by its corner, sizing the playlist, or a row, dragging it, while
+// the program is asked to end: it ends at once all the same, saving its playlist, or with a start handed over it plays
+// that start's file once the mouse is let go.
+TEST(closing, while_the_user_holds_the_mouse_down_ends_or_takes_a_hand_over) {
+    const std::wstring handed_over = tone_file(L"나중", 880, 30);
+    const closing_way held_ways[] = {
+        {"power_manager",
+         [](const scene& shown) { PostMessageW(window_of(shown.program, L"VuMo Power Manager"), msg_exit, 0, 0); },
+         true},
+        {"second_start", [](const scene&) { EXPECT_EQ(kit::start_player({kit::temp_path(L"나중.wav")}).wait(), 0u); }},
+        {"end_of_session", [](const scene& shown) { shown.program.end_session(); }, true},
+    };
+    for (const closing_way& way : held_ways)
+        for (const held_place& hold : held_places) {
+            SCOPED_TRACE(std::string(way.name) + ", " + hold.name);
+            // So that only this run's save can hold its track.
+            CreateDirectoryW(kit::program_path(L"playlist").c_str(), nullptr);
+            for (const std::wstring& name : kit::names_in(kit::program_path(L"playlist")))
+                DeleteFileW(kit::program_path(L"playlist\\" + name).c_str());
+            kit::process program = kit::start_player({tone_file(L"노래", 440, 30)});
+            const HWND main = kit::wait_for_window(main_class);
+            const HWND list = kit::wait_for_window(L"재생 목록");
+            kit::activate(main);
+            const auto [held, moved_to] = hold.place(main, list);
+            kit::mouse_down(held);
+            kit::move_mouse(moved_to);
+            kit::pump_for(300);
+            const DWORD asked = GetTickCount();
+            way.close({program, main});
+            if (way.ends_whatever_waits) {
+                const bool ended = WaitForSingleObject(program.handle(), 2000) == WAIT_OBJECT_0;
+                kit::mouse_up();
+                EXPECT_TRUE(ended) << "the program goes on while the window is held";
+                std::printf("measured: %s: ended %lu ms after it was asked\n", way.name, GetTickCount() - asked);
+                if (!ended)
+                    continue;
+                EXPECT_EQ(program.exit_code(), 0u);
+                EXPECT_THAT(stored_lists(), testing::HasSubstr(to_utf8(L"노래.wav"))) << "the playlist was not stored";
+                continue;
+            }
+            kit::mouse_up();
+            kit::recorder speakers;
+            EXPECT_TRUE(kit::wait_until([&] { return kit::amplitude_at(speakers.next(0.2), 880) > 0.1; }))
+                << "the start handed over is not played";
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            EXPECT_EQ(WaitForSingleObject(program.handle(), 2000), WAIT_OBJECT_0);
+            EXPECT_THAT(stored_lists(), testing::HasSubstr(to_utf8(L"나중.wav")));
         }
-    }
+}
+
+// The session ends while the file information holds a changed title that was not saved: the program ends within 2 s,
+// and the file is as it was, its tag and its audio, with no half-written copy beside it.
+TEST(closing, at_the_end_of_the_session_with_an_unsaved_tag_edit_leaves_the_file_whole) {
+    const std::wstring file =
+        kit::fixtures::named(L"태그.mp3", kit::fixtures::encoded(L"mp3", kit::tone(440, 30),
+                                                                 {"-id3v2_version", 3, "-metadata", "title=옛 제목"}));
+    const auto fields = kit::mutagen::fields(file);
+    const auto audio = kit::ffmpeg::audio_checksum(file);
+    kit::process program = kit::start_player({file});
+    kit::wait_for_window(main_class);
+    const HWND list = kit::wait_for_window(L"재생 목록");
+    kit::activate(list);
+    kit::press_key("alt+3");
+    const HWND dialog = kit::wait_for_window(L"파일 정보");
+    kit::click(kit::point_in(GetDlgItem(dialog, IDC_TAG_TAB), 6, 8));
+    kit::click(kit::centre_of(GetDlgItem(dialog, IDC_TITLE)));
+    kit::press_key("ctrl+a");
+    kit::type_text("New title");
+    ASSERT_TRUE(kit::wait_until([&] {
+        wchar_t typed[32] = {};
+        SendMessageW(GetDlgItem(dialog, IDC_TITLE), WM_GETTEXT, std::size(typed), reinterpret_cast<LPARAM>(typed));
+        return std::wstring_view(typed) == L"New title";
+    }));
+
+    const DWORD ending = GetTickCount();
+    program.end_session();
+    const bool ended = WaitForSingleObject(program.handle(), 2000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+    std::printf("measured: ended %lu ms after the session's end\n", GetTickCount() - ending);
+    if (!ended)
+        program.kill();
+    EXPECT_EQ(kit::mutagen::fields(file), fields);
+    EXPECT_EQ(kit::ffmpeg::audio_checksum(file), audio);
+    EXPECT_THAT(kit::names_in(kit::temp_folder(L"")), testing::Not(testing::Contains(testing::StartsWith(L"~"))));
 }
 
 void PrintTo(const dialog_case& dialog, std::ostream* out) {

@@ -1,0 +1,68 @@
+// The disk of the player's folder, at a test's word, for its saves at exit. Every write of the common library, through
+// which the settings, the playlists and the library are saved, passes here:
+// - while the event "VuMo test: disk full" is set, the files of the player's folder have `full_disk_room` bytes of room
+//   left, and a write beyond them fails as on a full disk; those of other folders, such as the temporary one, are
+//   written as usual;
+// - while "VuMo test: writes held" is set, each write of the saves that follow the main window's end waits, as on a
+//   disk that has stopped answering.
+// With VUMO_TEST_CHANGE_LIBRARY set, the library counts as changed from the start, so that the exit stores it.
+#include "common/core/core.h"
+#include "contracts/app_lifecycle.h"
+#include "contracts/library.h"
+#include "tests/kit/imports.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+constexpr std::int64_t full_disk_room = 100;
+
+std::atomic<bool> quitting = false;
+
+bool is_set(const wchar_t* name) {
+    // Opened anew each time: the test makes the event when it wants it, maybe after the player has started.
+    HANDLE event = OpenEventW(SYNCHRONIZE, false, name);
+    if (!event)
+        return false;
+    const bool set = WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+    CloseHandle(event);
+    return set;
+}
+
+BOOL WINAPI write_to_player_disk(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
+    while (quitting && is_set(L"VuMo test: writes held"))
+        Sleep(10);
+    if (!is_set(L"VuMo test: disk full"))
+        return WriteFile(file, data, size, written, position);
+    static std::once_flag filled;
+    std::call_once(filled, [] {
+        wchar_t program[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, program, MAX_PATH);
+        kit::small_folder = program;
+        kit::small_folder.resize(kit::small_folder.find_last_of(L'\\') + 1);
+        kit::small_disk_room = full_disk_room;
+    });
+    return kit::write_to_small_folder(file, data, size, written, position);
+}
+
+class player_disk final : public static_component<app_lifecycle> {
+public:
+    void on_init() override {
+        kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "WriteFile",
+                            reinterpret_cast<void*>(&write_to_player_disk));
+    }
+    void on_start() override {
+        if (GetEnvironmentVariableW(L"VUMO_TEST_CHANGE_LIBRARY", nullptr, 0))
+            if (auto store = first_component<library>())
+                store->refresh_all();
+    }
+    // The first of the exit's saves, since the libraries' hooks are called in the order of their names.
+    void on_quit() override { quitting = true; }
+};
+
+static_component_registrar<player_disk> player_disk_record;
+
+} // namespace
