@@ -173,9 +173,11 @@ add_cost add_in_player(const std::wstring& path, int rows) {
     throw std::runtime_error("the list was not complete within 900 s");
 }
 
-double bare_reading(const std::wstring& path, int files) {
+// With `images`, the loop also reads the audio files that the list's cue sheets name.
+double bare_reading(const std::wstring& path, int files, bool images = false) {
     const auto started = clock_type::now();
-    kit::process bare(L"bare_reader.exe", {path});
+    kit::process bare(L"bare_reader.exe",
+                      images ? std::vector<std::wstring>{path, L"--images"} : std::vector<std::wstring>{path});
     bare.wait();
     bench::keep(files);
     return seconds_since(started);
@@ -184,6 +186,7 @@ double bare_reading(const std::wstring& path, int files) {
 struct measured {
     double ours;
     double bare;
+    double bare_with_images; // from a list of cue sheets; else as `bare`
     double longest_answer;
     double longest_answer_at;
 };
@@ -194,13 +197,16 @@ measured add_of(const files_of_kind& files, bool as_folder, const kind& made, in
     // The folder also holds each sheet's image.
     if (as_folder && made.rows_per_file > 1)
         rows += count;
-    measured least{1e9, 1e9, 0, 0};
+    const bool sheets_of_a_list = !as_folder && made.rows_per_file > 1;
+    measured least{1e9, 1e9, 1e9, 0, 0};
     for (int round = 0; round < rounds; ++round) {
         add_cost ours = add_in_player(path, rows);
         least.ours = std::min(least.ours, ours.seconds);
         if (ours.longest_answer > least.longest_answer)
             least.longest_answer = ours.longest_answer, least.longest_answer_at = ours.longest_answer_at / ours.seconds;
         least.bare = std::min(least.bare, bare_reading(path, count));
+        least.bare_with_images =
+            sheets_of_a_list ? std::min(least.bare_with_images, bare_reading(path, count, true)) : least.bare;
     }
     return least;
 }
@@ -216,6 +222,10 @@ void report_adding(const kind& made) {
         const measured cost = add_of(files, as_folder, made, small_count);
         const std::string what = std::string(made.name) + (as_folder ? ", as a folder" : ", from an M3U8");
         bench::report(what + ", against opening and reading each", cost.ours, cost.bare, add_limit);
+        // The player must open each sheet's image too, which the list does not name.
+        if (!as_folder && made.rows_per_file > 1)
+            bench::report(what + ", against opening and reading each and its image", cost.ours, cost.bare_with_images,
+                          add_limit);
         bench::report(what + ", the longest answer meanwhile", cost.longest_answer, answer_limit, 1);
     }
 }

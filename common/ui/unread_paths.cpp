@@ -11,6 +11,7 @@
 #include "contracts/playlist.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -61,12 +62,16 @@ bool unread_paths::add_folder_to(playlist& list, const std::wstring& folder, boo
 bool unread_paths::add_all_to(playlist& list, std::span<const std::wstring> paths) {
     std::vector<std::wstring> items;
     for (const std::wstring& path : paths) {
-        if (is_secure_address(path))
+        if (is_secure_address(path)) {
             secure.push_back(path);
-        else if (is_folder(path))
-            utility::find_files(path.c_str(), core::build_openfolder_mask(false).c_str(), items, true);
-        else
+        } else if (is_folder(path)) {
+            // The search sorts what it is given: the paths before the folder keep their order.
+            std::vector<std::wstring> found;
+            utility::find_files(path.c_str(), core::build_openfolder_mask(false).c_str(), found, true);
+            items.insert(items.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        } else {
             items.push_back(path);
+        }
     }
     const std::vector<playlist::added_path> gone_through = list.add_each(items);
     bool added = false;

@@ -28,15 +28,17 @@ struct kind {
     int lengths;
 };
 constexpr kind wav{"wav", 50};
-// Each length of FLAC is encoded once, and copied with the tags of each file.
+// Each length of FLAC and WMA is encoded once, and copied with the tags of each file.
 constexpr kind flac{"flac", 5};
+// Its lengths are ffprobe's.
+constexpr kind wma{"wma", 5};
 
 // Files of 44.1 or 22.05 kHz, one or two channels and 10 to 59 hundredths of a second, with their title, artist and
 // album, in folders of 100; and an M3U8 naming them in order. Returns the list.
 std::wstring make_files(const kind& made) {
     const std::wstring top = kit::temp_folder(L"음악 " + from_utf8(made.extension));
     kit::python(R"(
-import os, struct, subprocess
+import mutagen.asf, os, struct, subprocess
 top, count, extension, lengths = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
 def info(fields):
     body = b'INFO'
@@ -74,13 +76,39 @@ def flac(parts, fields):
     body += b''.join(struct.pack('<I', len(c)) + c for c in comments)
     return (b'fLaC' + bytes([0]) + len(info).to_bytes(3, 'big') + info + bytes([0x84]) + len(body).to_bytes(3, 'big') +
             body + frames)
+def wma(key, fields):
+    source, target = os.path.join(top, 'template.wav'), os.path.join(top, 'template.wma')
+    if key not in templates:
+        open(source, 'wb').write(wav(*key))
+        subprocess.run(['ffmpeg', '-v', 'error', '-y', '-i', source, '-c:a', 'wmav2', target], check=True)
+        probed = subprocess.run(['ffprobe', '-v', 'error', '-show_entries', 'stream=duration', '-of', 'csv=p=0',
+                                 target], capture_output=True, text=True, check=True)
+        templates[key] = open(target, 'rb').read(), probed.stdout.strip()
+        os.remove(source)
+    open(target, 'wb').write(templates[key][0])
+    tags = mutagen.asf.ASF(target)
+    for name, value in fields:
+        tags[name] = value
+    tags.save()
+    made = bytearray(open(target, 'rb').read())
+    os.remove(target)
+    # mutagen leaves the file's size in the header as it was, which then does not say the length: set it, as the
+    # player's own tagging does.
+    at = made.index(bytes.fromhex('a1dcab8c47a9cf118ee400c00c205365')) + 24 + 16
+    made[at:at + 8] = struct.pack('<Q', len(made))
+    return bytes(made), templates[key][1]
 templates = {}
 names = []
+probed = []
 for n in range(count):
     rate, channels, hundredths = (44100, 22050)[n % 2], 1 + n % 3 // 2, 10 + n % lengths
     title, artist, album = f'노래 {n}', f'가수 {n % 37}', f'앨범 {n // 12}'
     if extension == 'wav':
         made = wav(rate, channels, hundredths, info([(b'INAM', title), (b'IART', artist), (b'IPRD', album)]))
+    elif extension == 'wma':
+        made, length = wma((rate, channels, hundredths), [('Title', title), ('Author', artist),
+                                                          ('WM/AlbumTitle', album)])
+        probed.append(length)
     else:
         key = rate, channels, hundredths
         if key not in templates:
@@ -92,19 +120,31 @@ for n in range(count):
     open(name, 'wb').write(made)
     names.append('Z:' + name.replace('/', '\\'))
 with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
-    out.write(''.join(name + '\n' for name in names)))",
+    out.write(''.join(name + '\n' for name in names))
+with open(os.path.join(top, 'lengths.txt'), 'w') as out:
+    out.write(''.join(length + '\n' for length in probed)))",
                 {top, file_count, made.extension, made.lengths});
     return top + L"\\list.m3u8";
 }
 
+// The lengths that ffprobe gave the files, where they are not those of their samples.
+std::vector<double> probed_lengths(const std::wstring& list_file) {
+    std::vector<double> lengths;
+    const std::string text = kit::read_file(std::wstring(folder_of(list_file)) + L"\\lengths.txt");
+    for (std::string_view line : split(text, '\n'))
+        if (!line.empty())
+            lengths.push_back(std::stod(std::string(line)));
+    return lengths;
+}
+
 // Each row as the list shows it and as it sorts and searches: its file, its tags, its format and its text.
-void expect_rows_of_the_files(playlist& list, int count, const kind& made) {
+void expect_rows_of_the_files(playlist& list, int count, const kind& made, const std::vector<double>& probed = {}) {
     ASSERT_EQ(list.count(), count);
     for (int n = 0; n < count; ++n) {
         const list_info& row = *list.entry_at(n);
         const int rate = n % 2 ? 22050 : 44100;
         const int channels = 1 + n % 3 / 2;
-        const double seconds = double(rate * (10 + n % made.lengths) / 100) / rate;
+        const double seconds = probed.empty() ? double(rate * (10 + n % made.lengths) / 100) / rate : probed.at(n);
         ASSERT_TRUE(row.path.ends_with(format_wide(L"%02d\\%04d 노래.%hs", n / 100, n, made.extension))) << n;
         EXPECT_EQ(row.title, format_wide(L"노래 %d", n)) << n;
         EXPECT_EQ(row.artist, format_wide(L"가수 %d", n % 37)) << n;
@@ -129,16 +169,18 @@ bool add_folder(playlist& list, const std::wstring& folder) {
 
 TEST(long_add, keeps_every_row_with_its_values_from_a_list_file_and_from_a_folder) {
     kit::loaded_libraries libraries(kit::stage::started);
-    for (const kind& made : {wav, flac}) {
+    for (const kind& made : {wav, flac, wma}) {
         SCOPED_TRACE(made.extension);
         const std::wstring list_file = make_files(made);
+        const std::vector<double> probed =
+            made.extension == wma.extension ? probed_lengths(list_file) : std::vector<double>();
         playlist& from_list = *core::get_player(true)->add_playlist(L"목록에서", false);
         ASSERT_TRUE(from_list.add(list_file.c_str()));
-        expect_rows_of_the_files(from_list, file_count, made);
+        expect_rows_of_the_files(from_list, file_count, made, probed);
 
         playlist& from_folder = *core::get_player(true)->add_playlist(L"폴더에서", false);
         ASSERT_TRUE(add_folder(from_folder, std::wstring(folder_of(list_file))));
-        expect_rows_of_the_files(from_folder, file_count, made);
+        expect_rows_of_the_files(from_folder, file_count, made, probed);
     }
 }
 

@@ -87,26 +87,22 @@ unread_paths put_paths(play_manager& player, std::span<const std::wstring> paths
     if (!player.get_active_playlist())
         return unread;
     const std::wstring list_id = player.get_active_playlist()->get_id();
-    const std::wstring mask = core::build_openfolder_mask(false);
-    std::vector<std::wstring> items(paths.begin(), paths.end());
-    if (row >= 0) {
-        items = with_folders_expanded(paths, mask);
-        std::ranges::reverse(items);
-    }
-    add_progress progress(int(items.size()));
     // A close refused meanwhile gives up the rest of the drop, as it does the rest of one list's add.
     const stop_signal::thread_scope until_given_up(
         [generation = stop_signal::download_generation()] { return stop_signal::download_generation() != generation; });
+    // Below the last row the folders' files are found and added as one add, which counts them.
+    if (row < 0) {
+        unread.add_all_to(*player.get_active_playlist(), paths);
+        return unread;
+    }
+    std::vector<std::wstring> items = with_folders_expanded(paths, core::build_openfolder_mask(false));
+    std::ranges::reverse(items);
+    add_progress progress(int(items.size()));
     for (const std::wstring& item : items) {
         playlist* list = player.find_playlist(list_id.c_str());
         if (!list || stop_signal::is_set())
             break;
-        if (row >= 0)
-            unread.keep(item, list->insert_path(row, item.c_str()) >= 0, list->take_list_report());
-        else if (is_folder(item))
-            unread.add_folder_to(*list, item);
-        else
-            unread.add_to(*list, item);
+        unread.keep(item, list->insert_path(row, item.c_str()) >= 0, list->take_list_report());
         progress.advance();
         utility::message_pump();
     }

@@ -40,6 +40,7 @@ bool aac_tag::probe(stream& source) {
 
 bool mp4_tag::read(stream& source, const list_info*) {
     mp4_reader reader;
+    reader.describe_from_header();
     if (!reader.open({source}))
         return false;
     describe(format_when_played(reader, source), L"Mpeg4 AAC Wrapping", L"VuMo MP4 Parser(FAAD Audio Coding Ver 2.0)");

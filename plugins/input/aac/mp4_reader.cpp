@@ -6,6 +6,12 @@
 namespace {
 
 constexpr std::int64_t lead_in_frames = 8192;
+// Object types whose decoded format is the one that their configuration gives: the core of AAC, without SBR or PS.
+constexpr int low_complexity = 2;
+// SBR, which doubles the rate, may hide in the frames of a stream of this rate or less; PS, which makes two channels of
+// one, in those of a mono stream.
+constexpr unsigned long highest_implicit_sbr_rate = 24000;
+constexpr int most_channels_described = 6;
 
 } // namespace
 
@@ -15,16 +21,39 @@ bool mp4_reader::open(const decoder_request& request) {
     const AVCodecParameters& codec = *demuxer_.track().codecpar;
     if (codec.codec_id != AV_CODEC_ID_AAC || codec.extradata_size <= 0)
         return false;
-    NeAACDecAudioSpecificConfig(codec.extradata, codec.extradata_size, &configuration_);
+    const bool configured = NeAACDecAudioSpecificConfig(codec.extradata, codec.extradata_size, &configuration_) == 0;
 
+    if (for_description_ && configured && configuration_describes()) {
+        const AVPacket* first = demuxer_.next_packet();
+        if (!first)
+            return false;
+        take_length(av_sat_add64(first->dts, first->duration));
+        return true;
+    }
     auto first_end = restart_decoder();
     if (!first_end)
         return false;
-    origin_ = *first_end;
+    take_length(*first_end);
     holds_frame_ = decode_packet();
+    return holds_frame_;
+}
+
+bool mp4_reader::configuration_describes() {
+    const mp4AudioSpecificConfig& given = configuration_;
+    if (given.objectTypeIndex != low_complexity || given.sbr_present_flag == 1 ||
+        given.samplingFrequency <= highest_implicit_sbr_rate || given.channelsConfiguration < 2 ||
+        given.channelsConfiguration > most_channels_described)
+        return false;
+    format.samplerate = int(given.samplingFrequency);
+    format.channels = given.channelsConfiguration;
+    return has_sane_format();
+}
+
+// The first packet yields no samples.
+void mp4_reader::take_length(std::int64_t first_end) {
+    origin_ = first_end;
     format.duration = std::max(demuxer_.duration() - origin_ * av_q2d(demuxer_.track().time_base), 0.0);
     format.bitrate = demuxer_.bitrate();
-    return holds_frame_;
 }
 
 bool mp4_reader::decode(pcm_queue& out) {

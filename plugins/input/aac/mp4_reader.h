@@ -7,6 +7,9 @@
 class mp4_reader final : public aac_reader {
 public:
     bool open(const decoder_request& request) override;
+    // For a tag, before `open`: the format comes from the track's configuration, which is decoded only where the
+    // stream itself may change it, and the length from the container.
+    void describe_from_header() { for_description_ = true; }
     bool decode(pcm_queue& out) override;
     std::optional<std::int64_t> seek(std::int64_t frame) override;
 
@@ -16,6 +19,8 @@ public:
 private:
     // Returns where the packet ends, in the track's time base.
     std::optional<std::int64_t> restart_decoder();
+    bool configuration_describes();
+    void take_length(std::int64_t first_end);
     bool decode_packet();
     std::span<const float> wanted_samples(const AVPacket& packet);
     std::int64_t frames_in(std::int64_t track_time) const;
@@ -27,4 +32,5 @@ private:
     std::span<const float> samples_;
     bool holds_frame_ = false;
     bool at_start_ = true;
+    bool for_description_ = false;
 };

@@ -15,6 +15,8 @@ using home = asf_attribute::home;
 constexpr GUID header_id = make_guid("{75B22630-668E-11CF-A6D9-00AA0062CE6C}");
 constexpr GUID file_properties_id = make_guid("{8CABDCA1-A947-11CF-8EE4-00C00C205365}");
 constexpr GUID extension_id = make_guid("{5FBF03B5-A92E-11CF-8EE3-00C00C205365}");
+constexpr GUID stream_properties_id = make_guid("{B7DC0791-A9B7-11CF-8EE6-00C00C205365}");
+constexpr GUID audio_media_id = make_guid("{F8699E40-5B4D-11CF-A8FD-00805F5C442B}");
 constexpr std::pair<home, GUID> home_ids[] = {
     {home::description, make_guid("{75B22633-668E-11CF-A6D9-00AA0062CE6C}")},
     {home::extended_description, make_guid("{D2D0A440-E307-11D2-97F0-00A0C95EA850}")},
@@ -28,6 +30,12 @@ constexpr std::size_t object_head_size = sizeof(GUID) + 8;
 constexpr std::size_t header_head_size = object_head_size + 6;
 constexpr std::size_t extension_prefix_size = sizeof(GUID) + 2;
 constexpr std::uint64_t max_header_size = 64 << 20;
+constexpr std::uint32_t broadcast_flag = 1;
+// Larger packets are taken for damage.
+constexpr std::uint32_t largest_packet_size = 1u << 29;
+constexpr std::uint64_t ticks_per_millisecond = 10'000;
+// The file may differ from the size in its header by less than a twentieth.
+constexpr std::int64_t size_tolerance = 20;
 
 std::string id_bytes(const GUID& id) {
     return {reinterpret_cast<const char*>(&id), sizeof id};
@@ -121,6 +129,51 @@ std::optional<asf_header> asf_header::read(stream& source) {
         if (!header.parse_attributes(holder))
             return std::nullopt;
     return header;
+}
+
+std::optional<asf_audio> asf_header::audio(std::int64_t file_size) const {
+    auto first_with_id = [&](const GUID& id, auto&& found) {
+        return std::ranges::find_if(objects_,
+                                    [&](const object& holder) { return holder.id == id_bytes(id) && found(holder); });
+    };
+    const auto file = first_with_id(file_properties_id, [](const object&) { return true; });
+    const auto stream = first_with_id(
+        stream_properties_id, [](const object& holder) { return holder.body.starts_with(id_bytes(audio_media_id)); });
+    if (file == objects_.end() || stream == objects_.end())
+        return std::nullopt;
+
+    byte_reader properties(file->body);
+    properties.skip(sizeof(GUID));
+    const auto stated_size = std::int64_t(properties.u64_le());
+    properties.skip(16);
+    const std::uint64_t play_ticks = properties.u64_le();
+    properties.skip(8);
+    const std::uint64_t preroll_ms = properties.u32_le();
+    properties.skip(4);
+    const std::uint32_t flags = properties.u32_le();
+    const std::uint32_t smallest_packet = properties.u32_le();
+    const std::int64_t difference = stated_size > file_size ? stated_size - file_size : file_size - stated_size;
+    if (!properties.ok() || (flags & broadcast_flag) || smallest_packet >= largest_packet_size || stated_size <= 0 ||
+        file_size <= 0 || difference >= std::min(stated_size, file_size) / size_tolerance)
+        return std::nullopt;
+
+    byte_reader in(stream->body);
+    in.skip(2 * sizeof(GUID) + 8);
+    const std::uint32_t specific_size = in.u32_le();
+    in.skip(4 + 2 + 4);
+    byte_reader wave = in.sub_reader(specific_size);
+    asf_audio audio{.format_tag = wave.u16_le(),
+                    .channels = wave.u16_le(),
+                    .samplerate = wave.u32_le(),
+                    .bytes_per_second = wave.u32_le()};
+    wave.skip(2);
+    audio.bits_per_sample = wave.u16_le();
+    const auto milliseconds = std::int64_t(play_ticks / ticks_per_millisecond) - std::int64_t(preroll_ms);
+    audio.seconds = double(milliseconds) / 1000;
+    if (!in.ok() || !wave.ok() || audio.channels == 0 || audio.samplerate == 0 || audio.bytes_per_second == 0 ||
+        milliseconds <= 0)
+        return std::nullopt;
+    return audio;
 }
 
 bool asf_header::change(std::wstring_view name, const std::wstring& text) {

@@ -25,6 +25,16 @@ struct asf_attribute {
     std::uint32_t language_and_stream = 0; // in the two metadata objects only
 };
 
+// The first audio stream of a file, and its length, as the file's header gives them.
+struct asf_audio {
+    std::uint16_t format_tag = 0; // of its WAVEFORMATEX
+    std::uint16_t channels = 0;
+    std::uint32_t samplerate = 0;
+    std::uint32_t bytes_per_second = 0;
+    std::uint16_t bits_per_sample = 0;
+    double seconds = 0;
+};
+
 class asf_header {
 public:
     // Nothing when the stream does not begin with an intact header.
@@ -37,6 +47,9 @@ public:
 
     // Of the header as it was read.
     std::int64_t size() const { return size_; }
+    // Nothing unless the header gives all of it, and a length that holds for a file of that size: a header written for
+    // a broadcast, or for a file of another size, tells no length, which reading the packets then finds.
+    std::optional<asf_audio> audio(std::int64_t file_size) const;
     // Nothing when a value is too long for the format.
     std::optional<std::string> bytes(std::int64_t size_of_the_rest) const;
 

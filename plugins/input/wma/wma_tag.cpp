@@ -16,6 +16,9 @@ constexpr std::pair<unsigned, const wchar_t*> codec_names[] = {
     {0x0130, L"ACELP.net"},
 };
 
+constexpr const wchar_t* description_name = L"Windows Media Audio";
+constexpr const wchar_t* description_version = L"VuMo WMA Decoder (Based FFmpeg)";
+
 const wchar_t* codec_name_of(unsigned format_tag) {
     for (auto [its_tag, name] : codec_names)
         if (its_tag == format_tag)
@@ -42,13 +45,24 @@ void write_attribute(asf_header& header, const std::wstring& field, const std::w
 wma_tag::wma_tag() : basic_tag(wma_extensions) {}
 
 bool wma_tag::read(stream& source, const list_info*) {
-    wma_decoder audio;
-    audio.describe_from_start();
-    auto header = audio.open({source}) ? asf_header::read(source) : std::nullopt;
+    auto header = asf_header::read(source);
     if (!header)
         return false;
-    describe(format_when_played(audio, source), L"Windows Media Audio", L"VuMo WMA Decoder (Based FFmpeg)");
-    add_row(L"Codec", codec_name_of(audio.demuxer().track().codecpar->codec_tag));
+    if (const std::optional<asf_audio> audio = header->audio(source.get_size())) {
+        const int resolution = audio->bits_per_sample > 16 ? resolution_int24 : resolution_int16;
+        describe({format_for_resolution(resolution, audio->channels, int(audio->samplerate)), audio->seconds,
+                  double(audio->bytes_per_second) * 8 / 1000},
+                 description_name, description_version);
+        add_row(L"Codec", codec_name_of(audio->format_tag));
+    } else {
+        // libavformat reads the packets for what the header does not say.
+        wma_decoder decoder;
+        decoder.describe_from_start();
+        if (source.seek(0, SEEK_SET) != 0 || !decoder.open({source}))
+            return false;
+        describe(format_when_played(decoder, source), description_name, description_version);
+        add_row(L"Codec", codec_name_of(decoder.demuxer().track().codecpar->codec_tag));
+    }
     for (const asf_attribute& attribute : header->attributes())
         take(attribute);
     return true;

@@ -91,7 +91,7 @@ TEST_P(each_format, decodes_as_ffmpeg_does_also_after_a_seek) {
     const list_info row = tracks_of(file).at(0);
     EXPECT_NEAR(row.length, source.seconds(), 0.1);
     // Where the row comes from the header or the start of the file, it tells what the decoder, which reads on, finds.
-    constexpr std::string_view described_in_short[] = {"wav", "flac", "ogg_flac", "ac3", "dts", "wma", "vorbis"};
+    constexpr std::string_view described_in_short[] = {"wav", "flac", "ogg_flac", "ac3", "dts", "wma", "vorbis", "m4a"};
     if (std::ranges::count(described_in_short, std::string_view(GetParam().name)) > 0) {
         EXPECT_NEAR(row.length, track.format().duration, 0.01);
         EXPECT_EQ(row.channels, track.format().channels);
@@ -256,6 +256,23 @@ TEST(decoding, a_vbr_mp3_without_a_frame_count_plays_on_after_a_seek_past_its_es
     const kit::sound played = track.read();
     EXPECT_NEAR(played.seconds(), reference.seconds() - 4.5, 0.05);
     EXPECT_GT(kit::aligned_snr(reference.between(4.5, 5.5), played.between(0, 1)), 30);
+}
+
+// Whether the row is read from the track's configuration or from its first frames, as for mono and low rates, where
+// PS or SBR may hide in them.
+TEST(decoding, an_mp4_row_tells_the_format_that_its_track_plays_in) {
+    kit::loaded_libraries libraries;
+    const kit::command layouts[] = {{"-ac", 1}, {"-ar", 22050}, {"-ar", 8000, "-ac", 1}, {"-ar", 48000, "-ac", 6}};
+    for (const kit::command& options : layouts) {
+        const std::wstring file = kit::fixtures::encoded(L"m4a", music(1), options);
+        const track_reader track(file);
+        const list_info row = tracks_of(file).at(0);
+        SCOPED_TRACE(std::to_string(track.format().samplerate) + " Hz, " + std::to_string(track.format().channels));
+        EXPECT_EQ(row.samplerate, track.format().samplerate);
+        EXPECT_EQ(row.channels, track.format().channels);
+        EXPECT_NEAR(row.length, track.format().duration, 0.01);
+        EXPECT_EQ(row.bitrate, int(track.format().bitrate));
+    }
 }
 
 TEST(decoding, an_mp4_track_number_comes_without_the_total) {
