@@ -146,6 +146,19 @@ def release_input(environment):
                    .split(), env=environment)
 
 
+def desk_servers(environment):
+    """The process ids of the desk's display and Wine's server, which share the desk's prefix. The window watcher reads
+    how long the machine kept them from a processor, and leaves that time to the machine."""
+    prefix = f"WINEPREFIX={environment['WINEPREFIX']}".encode()
+    found = []
+    for process in Path("/proc").iterdir():
+        with contextlib.suppress(OSError):
+            if (process.name.isdigit() and re.fullmatch(r"Xvfb|wineserver\w*", (process / "comm").read_text().strip())
+                    and prefix in (process / "environ").read_bytes().split(b"\0")):
+                found.append(process.name)
+    return " ".join(found)
+
+
 def run_name(program, arguments):
     selected = [argument.partition("=")[2] for argument in arguments if argument.startswith("--gtest_filter=")]
     return re.sub(r"[^\w.]", "_", ".".join([program.stem, *selected]))[:200]
@@ -180,7 +193,8 @@ def main():
             tempfile.TemporaryDirectory(prefix="", dir=build / "runs") as private, owning_descendants():
         folder = Path(private, "program")
         fill_program_directory(folder, program, manifest)
-        environment |= {"VUMO_RUN_DIR": windows_path(private), "VUMO_BUILD_DIR": windows_path(build)}
+        environment |= {"VUMO_RUN_DIR": windows_path(private), "VUMO_BUILD_DIR": windows_path(build),
+                        "VUMO_DESK_SERVERS": desk_servers(environment)}
         seconds = int(os.environ.get("VUMO_TIMEOUT", manifest["timeout"]))
         trouble = run([folder / program.name, *arguments], folder, environment, seconds)
         release_input(environment)
