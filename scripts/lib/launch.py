@@ -165,9 +165,10 @@ def run_name(program, arguments):
 
 
 def keep_files(private, kept):
-    """Moves a failed run's files to where they are looked for, and says where they went. What an earlier run left
-    there went as this run started; two tests may run the same child test side by side, and then the place is the
-    first one's to fail, and the other's files go to a name of their own beside it."""
+    """Moves a failed run's files to where they are looked for, and says where they went. A place once taken stays its
+    failure's, for the failure's line names it: two tests may run the same child test side by side, and a failed test
+    runs once more after it has failed, and then the later failure's files go to a name of their own beside it.
+    scripts/test clears the places as it starts."""
     kept.parent.mkdir(exist_ok=True)
     try:
         os.rename(private, kept)
@@ -186,7 +187,6 @@ def main():
     manifest = json.loads(program.with_suffix(".json").read_text())
     build = Path(manifest["build_dir"])
     kept = build / "failed" / run_name(program, arguments)
-    shutil.rmtree(kept, ignore_errors=True)
     (build / "runs").mkdir(exist_ok=True)
 
     with free_desk(Path(os.environ["VUMO_DESKS"])) as environment, \

@@ -469,32 +469,37 @@ TEST(kit_launcher, leaves_the_pointer_off_where_windows_open_for_the_next_test) 
 }
 
 // The kept files are where the failure says, and they are its own run's, though another run of the same child test
-// fails beside it and ends later.
+// fails beside it and ends later, and a third, as a failed test's second run, starts after both have failed.
 TEST(kit_launcher, keeps_each_failed_run_of_one_child_test_in_the_folder_that_it_names) {
     const std::wstring signals = kit::temp_path(L"signals");
     CreateDirectoryW(signals.c_str(), nullptr);
-    const std::wstring names[] = {L"first", L"second"};
+    const std::wstring names[] = {L"first", L"second", L"third"};
     std::vector<std::unique_ptr<kit::background_tool>> runs;
-    for (int desk = 0; desk < 2; ++desk)
+    const auto start = [&](int run, int desk) {
         runs.push_back(std::make_unique<kit::background_tool>(
-            launcher("fails_when_told", 120, desk, L"KEPT_NAME=" + names[desk] + L"\nKEPT_SIGNALS=" + signals)));
-    ASSERT_TRUE(kit::wait_until(
-        [&] { return kit::exists(signals + L"\\started first") && kit::exists(signals + L"\\started second"); },
-        120'000));
-    for (int run = 0; run < 2; ++run) {
+            launcher("fails_when_told", 120, desk, L"KEPT_NAME=" + names[run] + L"\nKEPT_SIGNALS=" + signals)));
+        return kit::wait_until([&] { return kit::exists(signals + L"\\started " + names[run]); }, 120'000);
+    };
+    const auto end = [&](int run) {
         kit::write_file(signals + L"\\end " + names[run], "");
-        ASSERT_TRUE(kit::wait_until([&] { return runs[run]->exit_code().has_value(); }, 120'000));
-    }
-    for (int run = 0; run < 2; ++run) {
+        return kit::wait_until([&] { return runs[run]->exit_code().has_value(); }, 120'000);
+    };
+    ASSERT_TRUE(start(0, 0) && start(1, 1));
+    ASSERT_TRUE(end(0) && end(1));
+    ASSERT_TRUE(start(2, 0) && end(2));
+    std::vector<std::string> folders;
+    for (int run = 0; run < 3; ++run) {
         const std::string output = runs[run]->output();
         EXPECT_EQ(runs[run]->exit_code(), 1) << output;
         const auto said = output.rfind("its files are kept in ");
         ASSERT_NE(said, std::string::npos) << output;
-        std::string folder = output.substr(said + std::string("its files are kept in ").size());
-        folder.erase(folder.find_last_not_of("\r\n") + 1);
-        EXPECT_EQ(kit::run({"cat", folder + "/temp/name"}).output, to_utf8(names[run])) << folder;
-        kit::run({"rm", "-rf", folder});
+        folders.push_back(output.substr(said + std::string("its files are kept in ").size()));
+        folders.back().erase(folders.back().find_last_not_of("\r\n") + 1);
     }
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(kit::run({"cat", folders[run] + "/temp/name"}).output, to_utf8(names[run])) << folders[run];
+    for (const std::string& folder : folders)
+        kit::run({"rm", "-rf", folder});
 }
 
 TEST(kit_launcher, a_child_test_shares_the_folders_and_can_be_killed) {
