@@ -209,22 +209,18 @@ open(sys.argv[1], "w").close()
 )";
 
 // Keeps this desk's display from a processor four times for 0.2 s, 0.02 s apart, as a loaded machine does: it may run
-// only on one processor, where this script spins meanwhile, and only when nothing else there wants to. It makes the
-// first file once the display is first held and the second once it is free again; it frees the display also when it
-// is ended.
+// only on one processor, where this script spins meanwhile ahead of every ordinary thread. It makes the first file
+// once the display is first held and the second once it is free again; it frees the display also when it is ended.
 const std::string starve_the_display = std::string(find_the_display) + R"(
 threads = [int(thread) for thread in os.listdir(f"/proc/{server}/task")]
 processors = os.sched_getaffinity(server)
 processor = min(processors & os.sched_getaffinity(0))
 def hold(held):
     for thread in threads:
-        if held:
-            os.sched_setaffinity(thread, {processor})
-        os.sched_setscheduler(thread, os.SCHED_IDLE if held else os.SCHED_OTHER, os.sched_param(0))
-        if not held:
-            os.sched_setaffinity(thread, processors)
+        os.sched_setaffinity(thread, {processor} if held else processors)
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 os.sched_setaffinity(0, {processor})
+os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(1))
 try:
     for time_held in range(4):
         hold(True)
