@@ -312,7 +312,7 @@ public:
         }
     }
 
-    // Seconds, all of them together; a server that has gone counts no more.
+    // Seconds, all of them together. A server that has gone counts no more, so a stall in which one went is given none.
     double waited() const {
         double seconds = 0;
         for (const unique_handle& file : files_) {
@@ -411,7 +411,7 @@ void window_watch::watch() {
         }
         const double stall = seconds_since(sent), ran = processor_seconds(thread.get()) - ran_before;
         const double share = witness.share(), round_trip = round_trips.slowest();
-        const double servers_waited = delays.waited() - servers_waited_before;
+        const double servers_waited = std::max(0.0, delays.waited() - servers_waited_before);
         const double own = own_part_of_stall(stall, ran, share, round_trip, servers_waited);
         const std::string times =
             format_seconds("%.2f s its own; it ran for %.2f s", own, ran) +
