@@ -146,15 +146,29 @@ def release_input(environment):
                    .split(), env=environment)
 
 
+def desk_servers(environment):
+    """The process ids of the desk's display and Wine's server, which share the desk's prefix. The window watcher reads
+    how long the machine kept them from a processor, and leaves that time to the machine."""
+    prefix = f"WINEPREFIX={environment['WINEPREFIX']}".encode()
+    found = []
+    for process in Path("/proc").iterdir():
+        with contextlib.suppress(OSError):
+            if (process.name.isdigit() and re.fullmatch(r"Xvfb|wineserver\w*", (process / "comm").read_text().strip())
+                    and prefix in (process / "environ").read_bytes().split(b"\0")):
+                found.append(process.name)
+    return " ".join(found)
+
+
 def run_name(program, arguments):
     selected = [argument.partition("=")[2] for argument in arguments if argument.startswith("--gtest_filter=")]
     return re.sub(r"[^\w.]", "_", ".".join([program.stem, *selected]))[:200]
 
 
 def keep_files(private, kept):
-    """Moves a failed run's files to where they are looked for, and says where they went. What an earlier run left
-    there went as this run started; two tests may run the same child test side by side, and then the place is the
-    first one's to fail, and the other's files go to a name of their own beside it."""
+    """Moves a failed run's files to where they are looked for, and says where they went. A place once taken stays its
+    failure's, for the failure's line names it: two tests may run the same child test side by side, and a failed test
+    runs once more after it has failed, and then the later failure's files go to a name of their own beside it.
+    scripts/test clears the places as it starts."""
     kept.parent.mkdir(exist_ok=True)
     try:
         os.rename(private, kept)
@@ -173,14 +187,14 @@ def main():
     manifest = json.loads(program.with_suffix(".json").read_text())
     build = Path(manifest["build_dir"])
     kept = build / "failed" / run_name(program, arguments)
-    shutil.rmtree(kept, ignore_errors=True)
     (build / "runs").mkdir(exist_ok=True)
 
     with free_desk(Path(os.environ["VUMO_DESKS"])) as environment, \
             tempfile.TemporaryDirectory(prefix="", dir=build / "runs") as private, owning_descendants():
         folder = Path(private, "program")
         fill_program_directory(folder, program, manifest)
-        environment |= {"VUMO_RUN_DIR": windows_path(private), "VUMO_BUILD_DIR": windows_path(build)}
+        environment |= {"VUMO_RUN_DIR": windows_path(private), "VUMO_BUILD_DIR": windows_path(build),
+                        "VUMO_DESK_SERVERS": desk_servers(environment)}
         seconds = int(os.environ.get("VUMO_TIMEOUT", manifest["timeout"]))
         trouble = run([folder / program.name, *arguments], folder, environment, seconds)
         release_input(environment)

@@ -293,6 +293,46 @@ private:
     std::thread thread_;
 };
 
+// The desk's display and Wine's server, as the launcher names them by their Linux process ids, and how long the kernel
+// has counted that they waited for a processor. Each count is read again from the start of a file kept open, which
+// asks nothing of Wine's server.
+class server_delays {
+public:
+    server_delays() {
+        std::wstring ids(256, L'\0');
+        ids.resize(GetEnvironmentVariableW(L"VUMO_DESK_SERVERS", ids.data(), DWORD(ids.size())));
+        for (const std::wstring_view id : split(ids, L' ')) {
+            if (id.empty())
+                continue;
+            const std::wstring path = L"Z:\\proc\\" + std::wstring(id) + L"\\schedstat";
+            unique_handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+            if (file)
+                files_.push_back(std::move(file));
+        }
+    }
+
+    // Seconds, all of them together. A server that has gone counts no more, so a stall in which one went is given none.
+    double waited() const {
+        double seconds = 0;
+        for (const unique_handle& file : files_) {
+            // The time that it ran, the time that it waited, and how often it ran, in nanoseconds.
+            char text[96] = {};
+            OVERLAPPED from_the_start{};
+            DWORD read = 0;
+            if (!ReadFile(file.get(), text, sizeof text - 1, &read, &from_the_start))
+                continue;
+            unsigned long long ran = 0, waited = 0;
+            if (std::sscanf(text, "%llu %llu", &ran, &waited) == 2)
+                seconds += double(waited) / 1e9;
+        }
+        return seconds;
+    }
+
+private:
+    std::vector<unique_handle> files_;
+};
+
 // A window that takes the message in time, or that is gone, answers.
 bool answers(HWND window, DWORD timeout_ms) {
     DWORD_PTR result = 0;
@@ -308,11 +348,12 @@ std::string format_seconds(const char* format, double first, double second = 0) 
 
 } // namespace
 
-double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip) {
+double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip,
+                         double servers_kept_waiting) {
     const double kept_waiting = share > 0 ? processor_time / std::min(share, 1.0) - processor_time : stall;
     const double own = std::clamp(stall - kept_waiting, std::min(processor_time, stall), stall);
     const double waited = std::max(0.0, own - processor_time);
-    return own - std::clamp(slowest_round_trip, 0.0, waited);
+    return own - std::clamp(std::max(slowest_round_trip, servers_kept_waiting), 0.0, waited);
 }
 
 window_watch::window_watch(HANDLE process, std::wstring window_class)
@@ -339,6 +380,7 @@ void window_watch::watch() {
     std::optional<HWND> watched;
     unique_handle thread;
     server_witness servers;
+    const server_delays delays;
     while (!stopping_ && WaitForSingleObject(process_, probe_interval_ms) == WAIT_TIMEOUT) {
         if (!watched) {
             found_window search{process_id, window_class_};
@@ -352,6 +394,7 @@ void window_watch::watch() {
         }
         if (!IsWindow(*watched))
             return;
+        const double servers_waited_before = delays.waited();
         const auto sent = std::chrono::steady_clock::now();
         const double ran_before = processor_seconds(thread.get());
         if (answers(*watched, suspicion_ms) || stopping_)
@@ -368,11 +411,13 @@ void window_watch::watch() {
         }
         const double stall = seconds_since(sent), ran = processor_seconds(thread.get()) - ran_before;
         const double share = witness.share(), round_trip = round_trips.slowest();
-        const double own = own_part_of_stall(stall, ran, share, round_trip);
+        const double servers_waited = std::max(0.0, delays.waited() - servers_waited_before);
+        const double own = own_part_of_stall(stall, ran, share, round_trip, servers_waited);
         const std::string times =
             format_seconds("%.2f s its own; it ran for %.2f s", own, ran) +
             format_seconds(", a thread ready to run beside it got %.0f%% of a processor", share * 100) +
-            format_seconds(", and a round trip to Wine's server or the display took up to %.2f s", round_trip);
+            format_seconds(", a round trip to Wine's server or the display took up to %.2f s", round_trip) +
+            format_seconds(", and those servers waited %.2f s for a processor", servers_waited);
         const std::string report = format_seconds("the main window's thread took no message for %.1f s", stall) +
                                    (stopping_ ? " (and none until the watch ended)" : "") + " (" + times +
                                    "); it was at:\n" + frames_in(process_, stack);

@@ -14,11 +14,14 @@
 // a processor is printed, not blamed.
 //
 // Inside a system call the thread may also wait on Wine's server or the display, Linux processes that a loaded machine
-// starves too and that the witness does not see. So a second witness meanwhile makes cheap round trips to both, and
-// the slowest of them is what one such wait cost the machine: that much of the time in which the thread neither ran
-// nor was kept from a processor is the machine's. On a quiet machine a round trip takes a few milliseconds. A thread
-// that sleeps, waits on a lock of ours or runs our code for too long is blamed for all but one round trip, however slow
-// the servers were, and a thread's processor time always counts.
+// starves too and that the witness does not see. The launcher names them (`VUMO_DESK_SERVERS`), and the kernel counts
+// how long each of them waited for a processor (`/proc/PID/schedstat`): as much of that as fell within the stall,
+// however many requests it was spread over, is the machine's, out of the time in which the thread neither ran nor was
+// kept from a processor. A second witness also makes cheap round trips to both, and the slowest of them stands in for
+// what the counts miss, such as a server that was stopped: the larger of the two is left out. On a quiet machine
+// neither comes to more than a few milliseconds. A thread that sleeps, waits on a lock of ours or runs our code for too
+// long is blamed for all but the servers' wait, however starved they were, and a thread's processor time always
+// counts.
 #pragma once
 
 #include <windows.h>
@@ -32,9 +35,11 @@ namespace kit {
 inline constexpr int longest_window_wait_ms = 500;
 
 // Seconds of a stall that were the thread's own, from the stall's length, the processor time that the thread used in
-// it, the share of a processor that a thread always ready to run got meanwhile (0 to 1), and the seconds that the
-// slowest round trip to Wine's server or the display took meanwhile.
-double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip);
+// it, the share of a processor that a thread always ready to run got meanwhile (0 to 1), the seconds that the slowest
+// round trip to Wine's server or the display took meanwhile, and the seconds that those servers together waited for a
+// processor meanwhile.
+double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip,
+                         double servers_kept_waiting);
 
 class window_watch {
 public:

@@ -32,7 +32,8 @@ namespace {
     Sleep(1500);
 }
 
-// Long enough to be blamed beside a display that stands still for 0.8 s, though it wakes most of a second late.
+// Long enough to be blamed beside a display that stands still, or is starved, for 0.8 s, though it wakes most of a
+// second late.
 [[gnu::noinline]] void sleep_past_the_stopped_display() {
     Sleep(3000);
 }
@@ -184,10 +185,9 @@ void watch_child(const wchar_t* script) {
     held.wait();
 }
 
-// Stops this desk's display for that long, as a loaded machine may keep it from a processor, and makes the file once
-// it stands still. It is woken by a process of its own, which outlives this script should the test end it.
-constexpr const char* stop_the_display = R"(
-import os, signal, subprocess, sys
+// Finds the Xvfb that serves this desk's display, as `server`.
+constexpr const char* find_the_display = R"(
+import os, signal, subprocess, sys, time
 number = os.environ["DISPLAY"].split(":")[1].split(".")[0]
 sockets = {line.split()[6] for line in open("/proc/net/unix").read().splitlines()[1:]
            if line.split()[-1].endswith("/.X11-unix/X" + number)}
@@ -198,9 +198,42 @@ def serves_the_display(pid):
     except OSError:
         return False
 server = next(int(pid) for pid in os.listdir("/proc") if pid.isdigit() and serves_the_display(pid))
+)";
+
+// Stops this desk's display for that long, as a loaded machine may keep it from a processor, and makes the file once
+// it stands still. It is woken by a process of its own, which outlives this script should the test end it.
+const std::string stop_the_display = std::string(find_the_display) + R"(
 subprocess.Popen(["sh", "-c", f"sleep {sys.argv[2]}; kill -CONT {server}"], start_new_session=True)
 os.kill(server, signal.SIGSTOP)
 open(sys.argv[1], "w").close()
+)";
+
+// Keeps this desk's display from a processor four times for 0.2 s, 0.02 s apart, as a loaded machine does: it may run
+// only on one processor, where this script spins meanwhile ahead of every ordinary thread. It makes the first file
+// once the display is first held and the second once it is free again; it frees the display also when it is ended.
+const std::string starve_the_display = std::string(find_the_display) + R"(
+threads = [int(thread) for thread in os.listdir(f"/proc/{server}/task")]
+processors = os.sched_getaffinity(server)
+processor = min(processors & os.sched_getaffinity(0))
+def hold(held):
+    for thread in threads:
+        os.sched_setaffinity(thread, {processor} if held else processors)
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+os.sched_setaffinity(0, {processor})
+os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(1))
+try:
+    for time_held in range(4):
+        hold(True)
+        if time_held == 0:
+            open(sys.argv[1], "w").close()
+        end = time.monotonic() + 0.2
+        while time.monotonic() < end:
+            pass
+        hold(False)
+        time.sleep(0.02)
+finally:
+    hold(False)
+open(sys.argv[2], "w").close()
 )";
 
 // Waits on the display while it stands still, or sleeps meanwhile.
@@ -229,12 +262,51 @@ CHILD_SCRIPT(sleeps_while_the_display_stands_still) {
     wait_while_the_display_stands_still<sleep_past_the_stopped_display>();
 }
 
+// Draws again and again, or sleeps, while the display is kept from a processor time after time.
+template <void wait(const std::wstring& display_free)>
+void wait_while_the_display_is_starved() {
+    const HWND window = make_held_window();
+    kit::pump_for(300);
+    const std::wstring held = kit::temp_path(L"display held"), free = kit::temp_path(L"display free");
+    const kit::background_tool starving({"python3", "-c", starve_the_display, held, free});
+    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(held) || starving.exit_code(); }) && kit::exists(held))
+        << starving.errors();
+    wait(free);
+    kit::pump_for(300);
+    DestroyWindow(window);
+}
+
+void draw_until(const std::wstring& display_free) {
+    while (!kit::exists(display_free))
+        draw_from_the_display();
+}
+
+void sleep_past(const std::wstring&) {
+    sleep_past_the_stopped_display();
+}
+
+CHILD_SCRIPT(draws_while_the_display_is_starved) {
+    wait_while_the_display_is_starved<draw_until>();
+}
+
+CHILD_SCRIPT(sleeps_while_the_display_is_starved) {
+    wait_while_the_display_is_starved<sleep_past>();
+}
+
 CHILD_SCRIPT(watches_a_window_that_sleeps_while_the_display_stands_still) {
     watch_child(L"sleeps_while_the_display_stands_still");
 }
 
 CHILD_SCRIPT(watches_a_window_that_waits_on_a_display_kept_still) {
     watch_child(L"draws_while_the_display_stands_still");
+}
+
+CHILD_SCRIPT(watches_a_window_that_draws_on_a_starved_display) {
+    watch_child(L"draws_while_the_display_is_starved");
+}
+
+CHILD_SCRIPT(watches_a_window_that_sleeps_while_the_display_is_starved) {
+    watch_child(L"sleeps_while_the_display_is_starved");
 }
 
 CHILD_SCRIPT(watches_a_window_that_stops_taking_messages) {
@@ -294,6 +366,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"watches_a_window_that_works_too_long_on_a_crowded_processor", "work_past_the_limit"},
         {"holds_its_own_window_in_a_dispatch", "hold_the_window"},
         {"watches_a_window_that_sleeps_while_the_display_stands_still", "sleep_past_the_stopped_display"},
+        {"watches_a_window_that_sleeps_while_the_display_is_starved", "sleep_past_the_stopped_display"},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
     for (const auto& fault : faults) {
@@ -310,11 +383,15 @@ TEST(kit_launcher, a_window_kept_from_its_processor_is_not_blamed_for_the_stall)
     EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed"));
 }
 
-// A draw that waits on a display which stands still, as a starved X server does, is the machine's.
+// A draw that waits on a display which stands still, or which is starved time after time while the window draws
+// again and again, is the machine's.
 TEST(kit_launcher, a_window_that_waits_on_a_starved_display_is_not_blamed_for_the_stall) {
-    const auto result = launch("watches_a_window_that_waits_on_a_display_kept_still");
-    EXPECT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed"));
+    for (const char* test :
+         {"watches_a_window_that_waits_on_a_display_kept_still", "watches_a_window_that_draws_on_a_starved_display"}) {
+        const auto result = launch(test);
+        EXPECT_EQ(result.exit_code, 0) << test << "\n" << result.output;
+        EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed")) << test;
+    }
 }
 
 TEST(window_watch, counts_only_the_stalls_own_part) {
@@ -331,7 +408,7 @@ TEST(window_watch, counts_only_the_stalls_own_part) {
         {0.6, 0.6, 1.05, 0.6},   // a share measured a little above the whole
     };
     for (const auto& [stall, ran, share, own] : stalls)
-        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, 0), own, 1e-9) << stall << " " << ran << " " << share;
+        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, 0, 0), own, 1e-9) << stall << " " << ran << " " << share;
 }
 
 // A wait inside a system call may be one on Wine's server or the display: as long as one round trip to them took is
@@ -349,8 +426,27 @@ TEST(window_watch, leaves_one_slow_round_trip_of_a_wait_to_the_machine) {
         {1.0, 0.2, 0.5, 0.3, 0.5},      // working for 0.4 s at half a processor, then waiting 0.6 s on a slow server
     };
     for (const auto& [stall, ran, share, round_trip, own] : stalls)
-        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip), own, 1e-9)
+        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip, 0), own, 1e-9)
             << stall << " " << ran << " " << share << " " << round_trip;
+}
+
+// The time in which Wine's server and the display waited for a processor is the machine's, summed over however many
+// requests, but again only out of the time in which the thread neither ran nor was kept from a processor; a slower
+// round trip stands in for it where the servers' counts show less.
+TEST(window_watch, leaves_the_servers_wait_for_a_processor_to_the_machine) {
+    const struct {
+        double stall, ran, share, round_trip, servers, own;
+    } stalls[] = {
+        {1.0, 0.05, 1.0, 0.2, 0.8, 0.2},  // drawing through four waits of 0.2 s on a starved display
+        {3.0, 0.0, 1.0, 0.2, 0.8, 2.2},   // asleep meanwhile: the rest of the sleep counts
+        {1.0, 0.05, 1.0, 0.2, 1.5, 0.05}, // two servers starved at once excuse no more than the thread's wait
+        {0.8, 0.8, 1.0, 0.2, 0.8, 0.8},   // working all along: starved servers excuse none of it
+        {1.0, 0.2, 0.5, 0.1, 0.8, 0.2},   // working for 0.4 s at half a processor: only the other 0.6 s is excused
+        {1.0, 0.05, 1.0, 0.8, 0.1, 0.2},  // a server stopped outright: the round trip shows it
+    };
+    for (const auto& [stall, ran, share, round_trip, servers, own] : stalls)
+        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip, servers), own, 1e-9)
+            << stall << " " << ran << " " << share << " " << round_trip << " " << servers;
 }
 
 TEST(kit_launcher, the_tests_own_work_on_the_windows_thread_fails_nothing) {
@@ -369,32 +465,37 @@ TEST(kit_launcher, leaves_the_pointer_off_where_windows_open_for_the_next_test) 
 }
 
 // The kept files are where the failure says, and they are its own run's, though another run of the same child test
-// fails beside it and ends later.
+// fails beside it and ends later, and a third, as a failed test's second run, starts after both have failed.
 TEST(kit_launcher, keeps_each_failed_run_of_one_child_test_in_the_folder_that_it_names) {
     const std::wstring signals = kit::temp_path(L"signals");
     CreateDirectoryW(signals.c_str(), nullptr);
-    const std::wstring names[] = {L"first", L"second"};
+    const std::wstring names[] = {L"first", L"second", L"third"};
     std::vector<std::unique_ptr<kit::background_tool>> runs;
-    for (int desk = 0; desk < 2; ++desk)
+    const auto start = [&](int run, int desk) {
         runs.push_back(std::make_unique<kit::background_tool>(
-            launcher("fails_when_told", 120, desk, L"KEPT_NAME=" + names[desk] + L"\nKEPT_SIGNALS=" + signals)));
-    ASSERT_TRUE(kit::wait_until(
-        [&] { return kit::exists(signals + L"\\started first") && kit::exists(signals + L"\\started second"); },
-        120'000));
-    for (int run = 0; run < 2; ++run) {
+            launcher("fails_when_told", 120, desk, L"KEPT_NAME=" + names[run] + L"\nKEPT_SIGNALS=" + signals)));
+        return kit::wait_until([&] { return kit::exists(signals + L"\\started " + names[run]); }, 120'000);
+    };
+    const auto end = [&](int run) {
         kit::write_file(signals + L"\\end " + names[run], "");
-        ASSERT_TRUE(kit::wait_until([&] { return runs[run]->exit_code().has_value(); }, 120'000));
-    }
-    for (int run = 0; run < 2; ++run) {
+        return kit::wait_until([&] { return runs[run]->exit_code().has_value(); }, 120'000);
+    };
+    ASSERT_TRUE(start(0, 0) && start(1, 1));
+    ASSERT_TRUE(end(0) && end(1));
+    ASSERT_TRUE(start(2, 0) && end(2));
+    std::vector<std::string> folders;
+    for (int run = 0; run < 3; ++run) {
         const std::string output = runs[run]->output();
         EXPECT_EQ(runs[run]->exit_code(), 1) << output;
         const auto said = output.rfind("its files are kept in ");
         ASSERT_NE(said, std::string::npos) << output;
-        std::string folder = output.substr(said + std::string("its files are kept in ").size());
-        folder.erase(folder.find_last_not_of("\r\n") + 1);
-        EXPECT_EQ(kit::run({"cat", folder + "/temp/name"}).output, to_utf8(names[run])) << folder;
-        kit::run({"rm", "-rf", folder});
+        folders.push_back(output.substr(said + std::string("its files are kept in ").size()));
+        folders.back().erase(folders.back().find_last_not_of("\r\n") + 1);
     }
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(kit::run({"cat", folders[run] + "/temp/name"}).output, to_utf8(names[run])) << folders[run];
+    for (const std::string& folder : folders)
+        kit::run({"rm", "-rf", folder});
 }
 
 TEST(kit_launcher, a_child_test_shares_the_folders_and_can_be_killed) {
