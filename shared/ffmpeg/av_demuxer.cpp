@@ -6,6 +6,8 @@
 #include "shared/decoding/stream_io.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -115,9 +117,24 @@ bool av_demuxer::complete_description() {
 }
 
 bool av_demuxer::header_describes() const {
+    constexpr int flac_stream_information_size = 34;
     const AVCodecParameters& codec = *track().codecpar;
-    return is_listed(L"flac;asf", from_utf8(container_name())) && codec.ch_layout.nb_channels > 0 &&
-           codec.sample_rate > 0 && duration() > 0;
+    if (container_name() == std::string_view("flac"))
+        return codec.extradata_size >= flac_stream_information_size && track().duration > 0;
+    return container_name() == std::string_view("asf") && codec.ch_layout.nb_channels > 0 && codec.sample_rate > 0 &&
+           duration() > 0;
+}
+
+void av_demuxer::time_by_header() {
+    const AVStream& audio = track();
+    if (file_->duration == AV_NOPTS_VALUE && audio.duration > 0)
+        file_->duration = av_rescale_q(audio.duration, audio.time_base, AVRational{1, AV_TIME_BASE});
+    const std::int64_t size = avio_size(file_->pb);
+    if (size > 0 && file_->duration > 0) {
+        const double rate = double(size) * 8.0 * AV_TIME_BASE / double(file_->duration);
+        if (rate >= 0 && rate <= double(INT64_MAX))
+            file_->bit_rate = std::int64_t(rate);
+    }
 }
 
 bool av_demuxer::header_says_pcm() const {

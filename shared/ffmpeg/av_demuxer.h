@@ -24,8 +24,12 @@ public:
     // The packets from here on come from no more than a few megabytes of reading. A hole or damage that goes on for
     // longer ends the data, where searching through it for a frame would keep the reader from answering for as long.
     void search_from_here() { source_->allowance = farthest_search; }
-    // Whether the container's header gives the track's channels, rate and length, as FLAC's and ASF's do.
+    // Whether the container's header gives the track's channels, rate and length, as ASF's does, or FLAC's through the
+    // decoder that opens from its stream information.
     bool header_describes() const;
+    // Where the header gives the length: the file's length and bit rate, as libavformat's search for stream information
+    // sets them from that length and the size of the file.
+    void time_by_header();
     // Whether a WAV file's header says PCM and gives its length.
     bool header_says_pcm() const;
     // After `header_says_pcm`: whether the start of the data holds no AC-3 or DTS frames either, so that the header
