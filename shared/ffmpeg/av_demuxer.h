@@ -7,8 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class basic_tag;
+
+// What libavformat reads of a stream: the stream, and its first bytes from `head_start` on, which are read already.
+struct av_source : bounded_source {
+    std::string head;
+    std::int64_t head_start = 0;
+};
 
 class av_demuxer {
 public:
@@ -53,7 +60,7 @@ private:
     // As far as libavformat itself probes by default. Parsing zeros for an AC-3 frame goes at some 30 MB/s.
     static constexpr std::int64_t farthest_search = 5'000'000;
 
-    std::unique_ptr<bounded_source> source_;
+    std::unique_ptr<av_source> source_;
     av_ptr<AVIOContext> io_;
     av_ptr<AVFormatContext> file_;
     av_ptr<AVPacket> packet_;
