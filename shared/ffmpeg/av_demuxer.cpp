@@ -72,7 +72,9 @@ void count_time_exactly(AVStream& track) {
     track.pts_wrap_bits = 64;
 }
 
-void copy_fields(const AVDictionary* fields, basic_tag& target) {
+} // namespace
+
+void copy_av_fields(const AVDictionary* fields, basic_tag& target) {
     for (AVDictionaryEntry* field = nullptr; (field = av_dict_get(fields, "", field, AV_DICT_IGNORE_SUFFIX));) {
         std::wstring name = from_utf8(field->key);
         for (auto [own, standard] : other_names)
@@ -83,8 +85,6 @@ void copy_fields(const AVDictionary* fields, basic_tag& target) {
         target.set_field(name.c_str(), value.c_str());
     }
 }
-
-} // namespace
 
 bool av_demuxer::open(stream& source, const char* formats) {
     av_log_set_level(AV_LOG_QUIET);
@@ -188,8 +188,8 @@ double av_demuxer::bitrate() const {
 }
 
 void av_demuxer::copy_fields_to(basic_tag& target) const {
-    copy_fields(file_->metadata, target);
-    copy_fields(track().metadata, target);
+    copy_av_fields(file_->metadata, target);
+    copy_av_fields(track().metadata, target);
 }
 
 AVPacket* av_demuxer::next_packet() {

@@ -17,6 +17,9 @@ struct av_source : bounded_source {
     std::int64_t head_start = 0;
 };
 
+// Sets a tag's fields from libavformat's names for them.
+void copy_av_fields(const AVDictionary* fields, basic_tag& target);
+
 class av_demuxer {
 public:
     // `formats` names libavformat's demuxers that may take the data, as in "wav,flac".
