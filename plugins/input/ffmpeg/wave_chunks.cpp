@@ -3,6 +3,8 @@
 #include "common/core/byte_reader.h"
 #include "shared/decoding/stream_io.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -80,16 +82,32 @@ constexpr sync_word even_sync_words[] = {
     {0xFE7F, 0x0180}, {0x7FFE, 0x8001}, {0xFF1F, 0x00E8}, {0x1FFF, 0xE800}, {0x5864, 0x2520}, {0xF872, 0x4E1F},
 };
 
-// Without an early end, so that the compiler compares many words at once.
+// Eight words at a time: a word that may end a sync word is rare in audio, and only then are its neighbours compared.
 bool holds_sync_word(std::span<const std::uint16_t> words) {
-    bool found = false;
-    for (std::size_t index = 0; index + 1 < words.size(); ++index)
+    // The second words of those above, and the middle word of the S/PDIF preamble at an odd offset.
+    constexpr std::uint16_t ends[] = {0x0180, 0x8001, 0x00E8, 0xE800, 0x2520, 0x4E1F, 0x1FF8};
+    auto ends_sync_word = [&](std::size_t index) {
         for (const sync_word& sync : even_sync_words)
-            found |= (words[index] == sync.first) & (words[index + 1] == sync.second);
-    // The S/PDIF preamble 72 F8 1F 4E, which is searched for at every offset, at an odd one.
-    for (std::size_t index = 0; index + 2 < words.size(); ++index)
-        found |= ((words[index] >> 8) == 0x72) & (words[index + 1] == 0x1FF8) & ((words[index + 2] & 0xFF) == 0x4E);
-    return found;
+            if (words[index - 1] == sync.first && words[index] == sync.second)
+                return true;
+        return index + 1 < words.size() && (words[index - 1] >> 8) == 0x72 && words[index] == 0x1FF8 &&
+               (words[index + 1] & 0xFF) == 0x4E;
+    };
+    std::size_t index = 1;
+    for (; index + 8 <= words.size(); index += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words.data() + index));
+        __m128i hits = _mm_setzero_si128();
+        for (std::uint16_t end : ends)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, _mm_set1_epi16(short(end))));
+        if (_mm_movemask_epi8(hits))
+            for (std::size_t at = index; at < index + 8; ++at)
+                if (ends_sync_word(at))
+                    return true;
+    }
+    for (; index < words.size(); ++index)
+        if (ends_sync_word(index))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -165,12 +183,16 @@ bool may_hold_frames(stream& source, const wave_chunks& file) {
         return true;
     source.seek(file.data_start, SEEK_SET);
     const std::int64_t count = std::clamp<std::int64_t>(source.get_size() - file.data_start, 0, searched);
-    std::vector<std::uint16_t> words(std::size_t(count + 1) / 2);
+    // Kept from file to file: a new block of this size would be cleared, and its pages mapped, for each.
+    thread_local std::vector<std::uint16_t> buffer;
+    buffer.resize(std::max(buffer.size(), std::size_t(count + 1) / 2));
     std::size_t read = 0;
     for (int got = 1; got > 0 && read < std::size_t(count); read += got)
-        got = read_some(source, reinterpret_cast<char*>(words.data()) + read, int(count - read));
+        got = read_some(source, reinterpret_cast<char*>(buffer.data()) + read, int(count - read));
     source.seek(0, SEEK_SET);
-    words.resize((read + 1) / 2);
+    if (read % 2)
+        reinterpret_cast<char*>(buffer.data())[read] = 0;
+    const std::span<const std::uint16_t> words(buffer.data(), (read + 1) / 2);
     // AC-3 is taken only where its frames begin the data, also byte-swapped or behind a 16-byte lead.
     const std::uint16_t first = words.empty() ? 0 : words[0];
     return first == 0x770B || first == 0x0B77 || first == 0x1001 || holds_sync_word(words);
