@@ -84,7 +84,13 @@ bool av_decoder::open(const decoder_request& request) {
     if (!restart_codec())
         return false;
     const AVCodecParameters* parameters = demuxer_.track().codecpar;
-    take_format(parameters->ch_layout, parameters->sample_rate);
+    // The FLAC decoder takes the format from the stream information, where libavformat leaves it to the frames.
+    if (described) {
+        take_format(codec_->ch_layout, codec_->sample_rate);
+        demuxer_.time_by_header();
+    } else {
+        take_format(parameters->ch_layout, parameters->sample_rate);
+    }
     format.bits = std::max({16, codec_->bits_per_raw_sample, av_get_exact_bits_per_sample(codec_->codec_id)});
     return finish_open(request);
 }

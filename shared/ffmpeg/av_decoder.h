@@ -19,6 +19,9 @@ public:
         demuxer_.probe_no_further_than(start_probe_size);
         for_description_ = true;
     }
+    // The same, where the PCM of a WAV file may hold frames of another format further on than the start: libavformat
+    // then searches as far as it does when the file is played.
+    void describe_as_played() { for_description_ = true; }
 
 private:
     // Several DTS frames at a CD's rate, a few of which in a row libavformat's search of a WAV file's PCM needs.

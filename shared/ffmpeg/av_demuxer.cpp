@@ -6,6 +6,8 @@
 #include "shared/decoding/stream_io.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -20,12 +22,22 @@ constexpr std::pair<const char*, const wchar_t*> other_names[] = {
     {"date", L"YEAR"}, {"description", L"COMMENT"}, {"unsyncedlyrics", L"LYRICS"}};
 
 int read_source(void* opaque, std::uint8_t* buffer, int bytes) {
-    const int count = read_some(*static_cast<bounded_source*>(opaque), buffer, bytes);
+    auto& source = *static_cast<av_source*>(opaque);
+    const std::int64_t at = source.head.empty() ? -1 : source.source->tell() - source.head_start;
+    int count = 0;
+    if (at >= 0 && at < std::ssize(source.head) && source.allowance > 0) {
+        count = int(std::min<std::int64_t>({bytes, std::ssize(source.head) - at, source.allowance}));
+        std::memcpy(buffer, source.head.data() + at, count);
+        source.source->seek(count, SEEK_CUR);
+        source.allowance -= count;
+    } else {
+        count = read_some(static_cast<bounded_source&>(source), buffer, bytes);
+    }
     return count > 0 ? count : AVERROR_EOF;
 }
 
 std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
-    stream& source = *static_cast<bounded_source*>(opaque)->source;
+    stream& source = *static_cast<av_source*>(opaque)->source;
     if (origin & AVSEEK_SIZE)
         return source.get_size();
     return source.seek(offset, origin & ~AVSEEK_FORCE) == 0 ? source.tell() : -1;
@@ -33,17 +45,21 @@ std::int64_t seek_source(void* opaque, std::int64_t offset, int origin) {
 
 // No container that libavformat reads for us begins with zeros, and raw AC-3 or DTS frames begin with a sync word that
 // is not zero. Found this way, a file that starts with nothing else costs the reading of its first megabytes; its
-// parsers would otherwise search them for a frame byte by byte, and take a good part of a second.
-bool starts_with_zeros_only(stream& source, std::int64_t bytes) {
+// parsers would otherwise search them for a frame byte by byte, and take a good part of a second. The first block,
+// as large as libavformat's first read, is kept for it.
+bool starts_with_zeros_only(stream& source, std::int64_t bytes, std::string& first_block) {
     constexpr std::size_t block_size = 64 * 1024;
     const std::int64_t start = source.tell();
     bool only_zeros = true;
     for (std::int64_t left = bytes; only_zeros && left > 0;) {
-        const std::string block = read_bytes(source, std::size_t(std::min<std::int64_t>(left, block_size)));
+        const std::size_t wanted = first_block.empty() ? file_buffer_size : block_size;
+        std::string block = read_bytes(source, std::size_t(std::min<std::int64_t>(left, wanted)));
         if (block.empty())
             break;
         only_zeros = block.find_first_not_of('\0') == block.npos;
         left -= std::ssize(block);
+        if (first_block.empty())
+            first_block = std::move(block);
     }
     source.seek(start, SEEK_SET);
     return only_zeros;
@@ -56,7 +72,9 @@ void count_time_exactly(AVStream& track) {
     track.pts_wrap_bits = 64;
 }
 
-void copy_fields(const AVDictionary* fields, basic_tag& target) {
+} // namespace
+
+void copy_av_fields(const AVDictionary* fields, basic_tag& target) {
     for (AVDictionaryEntry* field = nullptr; (field = av_dict_get(fields, "", field, AV_DICT_IGNORE_SUFFIX));) {
         std::wstring name = from_utf8(field->key);
         for (auto [own, standard] : other_names)
@@ -68,16 +86,16 @@ void copy_fields(const AVDictionary* fields, basic_tag& target) {
     }
 }
 
-} // namespace
-
 bool av_demuxer::open(stream& source, const char* formats) {
     av_log_set_level(AV_LOG_QUIET);
     av_max_alloc(largest_allocation);
     const bool seekable = source.can_seek();
-    if (seekable && starts_with_zeros_only(source, farthest_search))
+    source_ = std::make_unique<av_source>();
+    source_->source = &source;
+    source_->head_start = source.tell();
+    if (seekable && starts_with_zeros_only(source, farthest_search, source_->head))
         return false;
     const int buffer_size = seekable ? file_buffer_size : network_buffer_size;
-    source_ = std::make_unique<bounded_source>(&source);
     io_.reset(avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(buffer_size)), buffer_size, 0, source_.get(),
                                  read_source, nullptr, seekable ? seek_source : nullptr));
     packet_.reset(av_packet_alloc());
@@ -119,9 +137,24 @@ bool av_demuxer::complete_description() {
 }
 
 bool av_demuxer::header_describes() const {
+    constexpr int flac_stream_information_size = 34;
     const AVCodecParameters& codec = *track().codecpar;
-    return is_listed(L"flac;asf", from_utf8(container_name())) && codec.ch_layout.nb_channels > 0 &&
-           codec.sample_rate > 0 && duration() > 0;
+    if (container_name() == std::string_view("flac"))
+        return codec.extradata_size >= flac_stream_information_size && track().duration > 0;
+    return container_name() == std::string_view("asf") && codec.ch_layout.nb_channels > 0 && codec.sample_rate > 0 &&
+           duration() > 0;
+}
+
+void av_demuxer::time_by_header() {
+    const AVStream& audio = track();
+    if (file_->duration == AV_NOPTS_VALUE && audio.duration > 0)
+        file_->duration = av_rescale_q(audio.duration, audio.time_base, AVRational{1, AV_TIME_BASE});
+    const std::int64_t size = avio_size(file_->pb);
+    if (size > 0 && file_->duration > 0) {
+        const double rate = double(size) * 8.0 * AV_TIME_BASE / double(file_->duration);
+        if (rate >= 0 && rate <= double(INT64_MAX))
+            file_->bit_rate = std::int64_t(rate);
+    }
 }
 
 bool av_demuxer::header_says_pcm() const {
@@ -159,8 +192,8 @@ double av_demuxer::bitrate() const {
 }
 
 void av_demuxer::copy_fields_to(basic_tag& target) const {
-    copy_fields(file_->metadata, target);
-    copy_fields(track().metadata, target);
+    copy_av_fields(file_->metadata, target);
+    copy_av_fields(track().metadata, target);
 }
 
 AVPacket* av_demuxer::next_packet() {

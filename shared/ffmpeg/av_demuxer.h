@@ -7,8 +7,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class basic_tag;
+
+// What libavformat reads of a stream: the stream, and its first bytes from `head_start` on, which are read already.
+struct av_source : bounded_source {
+    std::string head;
+    std::int64_t head_start = 0;
+};
+
+// Sets a tag's fields from libavformat's names for them.
+void copy_av_fields(const AVDictionary* fields, basic_tag& target);
 
 class av_demuxer {
 public:
@@ -24,8 +34,12 @@ public:
     // The packets from here on come from no more than a few megabytes of reading. A hole or damage that goes on for
     // longer ends the data, where searching through it for a frame would keep the reader from answering for as long.
     void search_from_here() { source_->allowance = farthest_search; }
-    // Whether the container's header gives the track's channels, rate and length, as FLAC's and ASF's do.
+    // Whether the container's header gives the track's channels, rate and length, as ASF's does, or FLAC's through the
+    // decoder that opens from its stream information.
     bool header_describes() const;
+    // Where the header gives the length: the file's length and bit rate, as libavformat's search for stream information
+    // sets them from that length and the size of the file.
+    void time_by_header();
     // Whether a WAV file's header says PCM and gives its length.
     bool header_says_pcm() const;
     // After `header_says_pcm`: whether the start of the data holds no AC-3 or DTS frames either, so that the header
@@ -49,7 +63,7 @@ private:
     // As far as libavformat itself probes by default. Parsing zeros for an AC-3 frame goes at some 30 MB/s.
     static constexpr std::int64_t farthest_search = 5'000'000;
 
-    std::unique_ptr<bounded_source> source_;
+    std::unique_ptr<av_source> source_;
     av_ptr<AVIOContext> io_;
     av_ptr<AVFormatContext> file_;
     av_ptr<AVPacket> packet_;

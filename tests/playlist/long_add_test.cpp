@@ -156,7 +156,8 @@ void expect_rows_of_the_files(playlist& list, int count, const kind& made, const
         if (made.extension == wav.extension)
             EXPECT_EQ(row.bitrate, rate * channels * 16 / 1000) << n;
         else
-            EXPECT_GT(row.bitrate, 0) << n;
+            // The file's size over its length, which its header gives.
+            EXPECT_NEAR(row.bitrate, double(kit::read_file(row.path).size()) * 8 / seconds / 1000, 1) << n;
         EXPECT_FALSE(row.entry_id.empty()) << n;
     }
 }

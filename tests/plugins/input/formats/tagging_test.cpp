@@ -336,6 +336,102 @@ open(sys.argv[2], 'wb').write(header + b'data' + struct.pack('<I', len(frames)) 
     EXPECT_NEAR(tracks[0].length, std::stod(kit::ffmpeg::probe(wav, "format=duration")), 0.1);
 }
 
+// WAV files of plain PCM are described from their chunks, and those of other shapes by libavformat: each as ffprobe
+// reads it, its rate, channels, length, bit rate and fields.
+TEST(read_only_tags, wav_files_of_each_shape_are_described_as_ffprobe_reads_them) {
+    kit::loaded_libraries libraries;
+    // Python that returns the chunks of the "fmt " chunk's body, those before the audio and those after it.
+    const struct {
+        const char* name;
+        const char* chunks;
+    } shapes[] = {
+        {"8-bit mono", "fmt(1, 1, 22050, 8), info(b'INAM', b'eight'), b''"},
+        {"24-bit, the fields after the audio", "fmt(1, 2, 48000, 24), b'', info(b'INAM', b'late', b'IART', b'x')"},
+        {"six channels of float, extensible",
+         "extensible(3, 6, 44100, 32), info(b'INAM', b'float', b'ICRD', b'1999'), b''"},
+        {"an odd text whose padding is not zero", "fmt(1, 2, 44100, 16), info(b'INAM', b'odd', pad=b'!'), b''"},
+        {"two track numbers, the later counts", "fmt(1, 2, 44100, 16), info(b'IPRT', b'3', b'ITRK', b'4'), b''"},
+        {"junk, fact and an empty field", "fmt(1, 2, 44100, 16), chunk(b'JUNK', bytes(27)) + chunk(b'fact', bytes(4)) "
+                                          "+ info(b'INAM', b'kept', b'INAM', b''), b''"},
+        {"a broadcast extension", "fmt(1, 2, 44100, 16), chunk(b'bext', b'from bext'.ljust(602, b'\\0')), b''"},
+        {"an ID3 chunk", "fmt(1, 2, 44100, 16), b'', chunk(b'id3 ', id3(b'TIT2', b'\\x03tagged'))"},
+    };
+    for (const auto& [name, chunks] : shapes) {
+        SCOPED_TRACE(name);
+        const std::wstring wav = kit::temp_path(from_utf8(name) + L".wav");
+        kit::python(std::string(R"(
+import struct
+def chunk(name, body):
+    return name + struct.pack('<I', len(body)) + body + b'\0' * (len(body) % 2)
+def fmt(tag, channels, rate, bits):
+    align = channels * bits // 8
+    return struct.pack('<HHIIHH', tag, channels, rate, rate * align, align, bits)
+def extensible(tag, channels, rate, bits):
+    guid = struct.pack('<I', tag) + bytes.fromhex('000010008000' '00aa00389b71')
+    return fmt(0xFFFE, channels, rate, bits) + struct.pack('<HHI', 22, bits, 0x3F) + guid
+def info(*fields, pad=b'\0'):
+    body = b'INFO'
+    for key, value in zip(fields[::2], fields[1::2]):
+        body += key + struct.pack('<I', len(value)) + value + pad * (len(value) % 2)
+    return chunk(b'LIST', body)
+def id3(frame, text):
+    body = frame + struct.pack('>I', len(text)) + b'\0\0' + text
+    return b'ID3\3\0\0' + bytes((len(body) >> 21 & 127, len(body) >> 14 & 127, len(body) >> 7 & 127, len(body) & 127)) + body
+form, before, after = )") +
+                        chunks + R"(
+channels, rate, align = struct.unpack('<HI4xH', form[2:14])
+data = bytes(range(256)) * (rate * align // 256 // 3)
+body = b'WAVE' + chunk(b'fmt ', form) + before + chunk(b'data', data) + after
+open(sys.argv[1], 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body))",
+                    {wav});
+        const list_info row = tracks_of(wav).at(0);
+        const track_tag tag(wav);
+        ASSERT_TRUE(tag.fields);
+
+        EXPECT_EQ(row.samplerate, std::stoi(kit::ffmpeg::probe(wav, "stream=sample_rate")));
+        EXPECT_EQ(row.channels, std::stoi(kit::ffmpeg::probe(wav, "stream=channels")));
+        EXPECT_NEAR(row.length, std::stod(kit::ffmpeg::probe(wav, "format=duration")), 1e-6);
+        EXPECT_EQ(row.bitrate, std::stoi(kit::ffmpeg::probe(wav, "stream=bit_rate")) / 1000);
+        for (const auto& [field, probed] : {std::pair{L"TITLE", "title"},
+                                            {L"ARTIST", "artist"},
+                                            {L"YEAR", "date"},
+                                            {L"TRACK", "track"},
+                                            {L"COMMENT", "comment"}}) {
+            EXPECT_EQ(to_utf8(tag[field]), kit::ffmpeg::probe(wav, std::string("format_tags=") + probed)) << probed;
+        }
+    }
+}
+
+// Playing a WAV file, libavformat searches the first 32 packets of its PCM for DTS frames, and plays those that it
+// finds there. The row tells what it plays, whether the frames begin within that search or beyond it.
+TEST(read_only_tags, a_wav_file_is_described_as_it_plays_wherever_its_dts_frames_begin) {
+    kit::loaded_libraries libraries;
+    const std::wstring dts = kit::fixtures::encoded(L"dts", kit::noise(10, 1, 44100, 6), {"-strict", -2});
+    const struct {
+        int pcm_bytes;
+        const char* played;
+    } cases[] = {{64 << 10, "dts"}, {256 << 10, "pcm_s16le"}};
+    for (const auto& [pcm_bytes, played] : cases) {
+        SCOPED_TRACE(pcm_bytes);
+        const std::wstring wav = kit::temp_path(L"dts after " + std::to_wstring(pcm_bytes) + L".wav");
+        kit::python(R"(
+import random, struct
+pcm = random.Random(7).randbytes(int(sys.argv[3]))
+data = pcm + open(sys.argv[1], 'rb').read()
+header = b'RIFF' + struct.pack('<I', 36 + len(data)) + b'WAVEfmt ' + struct.pack('<IHHIIHH', 16, 1, 2, 44100, 176400, 4, 16)
+open(sys.argv[2], 'wb').write(header + b'data' + struct.pack('<I', len(data)) + data))",
+                    {dts, wav, pcm_bytes});
+        ASSERT_EQ(kit::ffmpeg::probe(wav, "stream=codec_name"), played);
+
+        const list_info row = tracks_of(wav).at(0);
+        const track_reader track(wav);
+        ASSERT_TRUE(track.decoder);
+        EXPECT_EQ(row.channels, track.format().channels);
+        EXPECT_EQ(row.samplerate, track.format().samplerate);
+        EXPECT_NEAR(row.length, track.format().duration, 0.01);
+    }
+}
+
 // A WAV file and its cue sheet are described once in a row; the same name written again anew, even at the same size.
 TEST(read_only_tags, a_wav_file_written_again_under_its_name_is_described_anew) {
     kit::loaded_libraries libraries;
