@@ -155,8 +155,11 @@ void expect_rows_of_the_files(playlist& list, int count, const kind& made, const
         EXPECT_NEAR(row.length, seconds, 1e-6) << n;
         if (made.extension == wav.extension)
             EXPECT_EQ(row.bitrate, rate * channels * 16 / 1000) << n;
+        else if (made.extension == wma.extension)
+            // The stream's own rate, which its header gives: the encoder's default.
+            EXPECT_EQ(row.bitrate, 128) << n;
         else
-            // The file's size over its length, which its header gives.
+            // The file's size over its length.
             EXPECT_NEAR(row.bitrate, double(kit::read_file(row.path).size()) * 8 / seconds / 1000, 1) << n;
         EXPECT_FALSE(row.entry_id.empty()) << n;
     }
