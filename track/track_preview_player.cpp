@@ -57,8 +57,15 @@ bool track_preview_player::start(const list_info& track, decode_sink& sink, prev
     running_ = true;
     started_ = false;
     thread_ = std::thread([this] { run(); });
-    started_.wait(false);
+    std::unique_lock lock(start_lock_);
+    started_changed_.wait(lock, [this] { return started_; });
     return running_;
+}
+
+void track_preview_player::say_started() {
+    const std::lock_guard lock(start_lock_);
+    started_ = true;
+    started_changed_.notify_all();
 }
 
 void track_preview_player::stop() {
@@ -80,8 +87,7 @@ void track_preview_player::run() {
         decoder->get_format(&format);
         duration_ = format.duration;
         std::vector<char> buffer(std::size_t(std::max(format.frame_size(), 1)) * frames_per_read);
-        started_ = true;
-        started_.notify_all();
+        say_started();
         if (listener_)
             listener_->on_preview_start();
 
@@ -134,8 +140,7 @@ void track_preview_player::run() {
     decoder.reset();
     source.reset();
     running_ = false;
-    started_ = true;
-    started_.notify_all();
+    say_started();
     if (listener_)
         listener_->on_preview_end();
 }

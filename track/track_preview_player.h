@@ -10,6 +10,8 @@
 #include "contracts/list_info.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class output;
@@ -70,11 +72,17 @@ public:
 
 private:
     void run();
+    void say_started();
 
     list_info track_;
     decode_sink* sink_ = nullptr;
     preview_listener* listener_ = nullptr;
-    std::atomic<bool> running_ = false, paused_ = false, started_ = false;
+    std::atomic<bool> running_ = false, paused_ = false;
+    // Set once the track is open or the run has ended. Not an atomic's own wait: this compiler's runtime can miss its
+    // wake-up, and the start would then wait for the whole track.
+    bool started_ = false;
+    std::mutex start_lock_;
+    std::condition_variable started_changed_;
     std::atomic<double> position_ = 0, seek_request_ = -1, duration_ = 0;
     std::thread thread_;
 };
