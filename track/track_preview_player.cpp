@@ -24,7 +24,10 @@ preview_output::~preview_output() = default;
 int preview_output::write(const audio_format& format, const void* data, int bytes) {
     if (!device_)
         device_ = core::create_output(L"DirectSound");
-    return device_ ? device_->write(&format, data, bytes) : -1;
+    const int taken = device_ ? device_->write(&format, data, bytes) : -1;
+    if (taken < 0)
+        failed_ = true;
+    return taken;
 }
 
 void preview_output::pause(bool paused) {
@@ -128,6 +131,8 @@ void track_preview_player::run() {
                 if (written < got)
                     wait();
             }
+            if (sink_->has_failed())
+                break;
             if (seek_request_ == -1)
                 position_ = decoded - sink_->get_latency() / bytes_per_second();
             if (ended && sink_->is_drained()) {

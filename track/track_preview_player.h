@@ -26,6 +26,8 @@ public:
     virtual int get_latency() { return 0; }
     virtual bool is_drained() { return true; }
     virtual void flush() {}
+    // True once the sink can take nothing more, so that decoding on would be heard by nobody.
+    virtual bool has_failed() { return false; }
 };
 
 class preview_listener {
@@ -37,7 +39,7 @@ protected:
     ~preview_listener() = default;
 };
 
-// The output named "DirectSound", made at the first write.
+// The output named "DirectSound", made at the first write. Once it cannot be made or opened, it has failed.
 class preview_output final : public decode_sink {
 public:
     preview_output();
@@ -48,16 +50,19 @@ public:
     int get_latency() override;
     bool is_drained() override;
     void flush() override;
+    bool has_failed() override { return failed_; }
 
 private:
     component_ptr<output> device_;
+    std::atomic<bool> failed_ = false;
 };
 
 class track_preview_player {
 public:
     ~track_preview_player();
 
-    // False when the track cannot be opened. The sink and the listener must outlive the player.
+    // False when the track cannot be opened. The sink and the listener must outlive the player. The run ends at the
+    // end of the track, at `stop`, or when the sink has failed.
     bool start(const list_info& track, decode_sink& sink, preview_listener* listener);
     // Waits for the thread to end.
     void stop();

@@ -7,6 +7,7 @@
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
@@ -15,6 +16,9 @@
 #include "track/resource.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
+
+#include <dsound.h>
 
 #include <algorithm>
 #include <optional>
@@ -394,6 +398,24 @@ TEST_F(track_edit_window, a_preview_jumped_past_its_end_ends_and_resets_the_butt
                          << testing::PrintToString(ended);
     editor_actions().execute(6, {}); // "5초 뒤", past the end of a track of 3 s
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(control(play_button)); }));
+    EXPECT_EQ(window_text(control(position_text)), L"현재 위치 : 00:00:00.000");
+    close();
+}
+
+HRESULT WINAPI no_sound_device(const GUID*, IDirectSound8** made, IUnknown*) {
+    *made = nullptr;
+    return DSERR_NODRIVER;
+}
+
+TEST_F(track_edit_window, a_preview_that_cannot_open_the_sound_device_says_so_and_resets_the_buttons) {
+    kit::replace_import(L"vumo_out_ds.dll", L"dsound.dll", "DirectSoundCreate8",
+                        reinterpret_cast<void*>(no_sound_device));
+    kit::fixtures::named(L"장치\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    open_with(kit::temp_file(L"장치\\album.cue", album_sheet));
+    select(0);
+    EXPECT_EQ(kit::message_shown_by([&] { click(play_button); }),
+              L"출력콤포넌트를 생성할 수 없거나 해당 트랙의 오디오 형식을 출력할수 없습니다");
+    EXPECT_TRUE(IsWindowVisible(control(play_button)));
     EXPECT_EQ(window_text(control(position_text)), L"현재 위치 : 00:00:00.000");
     close();
 }
