@@ -32,8 +32,8 @@ private:
 };
 
 // The window's thread waits in `start` only until the track is open. A start that missed the decoding thread's word
-// waited on until the track had played to its end, with the window and its buttons held as long; on a busy machine
-// about one start in a thousand did.
+// waited on until the track had played to its end, with the window and its buttons held as long. That was rare and
+// needed a busy machine, hence the many starts.
 TEST(track_preview_player, returns_from_its_start_once_the_track_is_open_every_time) {
     kit::loaded_libraries libraries(kit::stage::initialised);
     const list_info track{.path = kit::fixtures::named(L"미리듣기.mp3", kit::fixtures::mp3(kit::noise(1)))};
