@@ -49,8 +49,8 @@ private:
 // While one lives on a thread, the commits made there write the bytes and hand the rest to the saving thread, which
 // puts each file on the disk and then in place, in the order of the commits: a window's thread does not wait for the
 // disk. `commit` then fails only for what it can tell at once; a later failure leaves the old file and goes to
-// `on_failure` on the saving thread, with the target's path and the error. A new replacement of the same file waits
-// for the one before.
+// `on_failure` on the saving thread, with the target's path and the error; it must not save there itself, since the
+// saves after it wait for it. A new replacement of the same file waits for the one before.
 class VUMO_API saves_in_background {
 public:
     using failure_handler = std::function<void(const std::wstring& path, unsigned long error)>;
