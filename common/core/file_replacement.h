@@ -50,7 +50,8 @@ private:
 // puts each file on the disk and then in place, in the order of the commits: a window's thread does not wait for the
 // disk. `commit` then fails only for what it can tell at once; a later failure leaves the old file and goes to
 // `on_failure` on the saving thread, with the target's path and the error; it must not save there itself, since the
-// saves after it wait for it. A new replacement of the same file waits for the one before.
+// saves after it wait for it, and its library must stay loaded until then, as it does until the program's end has
+// waited for the saves. A new replacement of the same file waits for the one before.
 class VUMO_API saves_in_background {
 public:
     using failure_handler = std::function<void(const std::wstring& path, unsigned long error)>;

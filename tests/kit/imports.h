@@ -33,7 +33,8 @@ extern std::atomic<bool> held_reads_may_go;
 BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* position);
 
 // A slow disk: `held_flush`, put in place of FlushFileBuffers, counts itself in `flushes_held` and waits until
-// `held_flushes_may_go`.
+// `held_flushes_may_go`; only for the files whose path holds `held_flush_file`, when that is not empty.
+extern std::wstring held_flush_file;
 extern std::atomic<bool> held_flushes_may_go;
 extern std::atomic<int> flushes_held;
 BOOL WINAPI held_flush(HANDLE file);
