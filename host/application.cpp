@@ -233,4 +233,5 @@ void application::stop() {
         call_hooks(&app_lifecycle::on_quit);
     }
     name_unsaved_settings();
+    finish_background_saves();
 }

@@ -1,4 +1,5 @@
 #include "track/track_edit_window.h"
+#include "common/audio/output_failure.h"
 
 #include "common/core/core.h"
 #include "common/core/job_ending.h"
@@ -558,9 +559,14 @@ LRESULT track_edit_window::dialog_proc(UINT message, WPARAM wparam, LPARAM lpara
             enable(IDC_PREVIEW_POSITION, true);
         }
         return TRUE;
-    case msg_preview_ended:
+    case msg_preview_ended: {
+        // A preview that nobody heard must not pass for one that played.
+        const bool unheard = preview_sink_ && preview_sink_->has_failed();
         end_preview();
+        if (unheard)
+            MessageBoxW(hwnd, output_failure_text, product_name, MB_OK | MB_ICONWARNING);
         return TRUE;
+    }
     case msg_slider_moving:
         if (int(wparam) == IDC_PREVIEW_POSITION) {
             dragging_position_ = true;

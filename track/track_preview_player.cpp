@@ -24,7 +24,10 @@ preview_output::~preview_output() = default;
 int preview_output::write(const audio_format& format, const void* data, int bytes) {
     if (!device_)
         device_ = core::create_output(L"DirectSound");
-    return device_ ? device_->write(&format, data, bytes) : -1;
+    const int taken = device_ ? device_->write(&format, data, bytes) : -1;
+    if (taken < 0)
+        failed_ = true;
+    return taken;
 }
 
 void preview_output::pause(bool paused) {
@@ -57,8 +60,15 @@ bool track_preview_player::start(const list_info& track, decode_sink& sink, prev
     running_ = true;
     started_ = false;
     thread_ = std::thread([this] { run(); });
-    started_.wait(false);
+    std::unique_lock lock(start_lock_);
+    started_changed_.wait(lock, [this] { return started_; });
     return running_;
+}
+
+void track_preview_player::say_started() {
+    const std::lock_guard lock(start_lock_);
+    started_ = true;
+    started_changed_.notify_all();
 }
 
 void track_preview_player::stop() {
@@ -80,8 +90,7 @@ void track_preview_player::run() {
         decoder->get_format(&format);
         duration_ = format.duration;
         std::vector<char> buffer(std::size_t(std::max(format.frame_size(), 1)) * frames_per_read);
-        started_ = true;
-        started_.notify_all();
+        say_started();
         if (listener_)
             listener_->on_preview_start();
 
@@ -122,6 +131,8 @@ void track_preview_player::run() {
                 if (written < got)
                     wait();
             }
+            if (sink_->has_failed())
+                break;
             if (seek_request_ == -1)
                 position_ = decoded - sink_->get_latency() / bytes_per_second();
             if (ended && sink_->is_drained()) {
@@ -134,8 +145,7 @@ void track_preview_player::run() {
     decoder.reset();
     source.reset();
     running_ = false;
-    started_ = true;
-    started_.notify_all();
+    say_started();
     if (listener_)
         listener_->on_preview_end();
 }

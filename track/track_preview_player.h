@@ -10,6 +10,8 @@
 #include "contracts/list_info.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class output;
@@ -24,6 +26,8 @@ public:
     virtual int get_latency() { return 0; }
     virtual bool is_drained() { return true; }
     virtual void flush() {}
+    // True once the sink can take nothing more, so that decoding on would be heard by nobody.
+    virtual bool has_failed() { return false; }
 };
 
 class preview_listener {
@@ -35,7 +39,7 @@ protected:
     ~preview_listener() = default;
 };
 
-// The output named "DirectSound", made at the first write.
+// The output named "DirectSound", made at the first write. Once it cannot be made or opened, it has failed.
 class preview_output final : public decode_sink {
 public:
     preview_output();
@@ -46,16 +50,19 @@ public:
     int get_latency() override;
     bool is_drained() override;
     void flush() override;
+    bool has_failed() override { return failed_; }
 
 private:
     component_ptr<output> device_;
+    std::atomic<bool> failed_ = false;
 };
 
 class track_preview_player {
 public:
     ~track_preview_player();
 
-    // False when the track cannot be opened. The sink and the listener must outlive the player.
+    // False when the track cannot be opened. The sink and the listener must outlive the player. The run ends at the
+    // end of the track, at `stop`, or when the sink has failed.
     bool start(const list_info& track, decode_sink& sink, preview_listener* listener);
     // Waits for the thread to end.
     void stop();
@@ -70,11 +77,17 @@ public:
 
 private:
     void run();
+    void say_started();
 
     list_info track_;
     decode_sink* sink_ = nullptr;
     preview_listener* listener_ = nullptr;
-    std::atomic<bool> running_ = false, paused_ = false, started_ = false;
+    std::atomic<bool> running_ = false, paused_ = false;
+    // Set once the track is open or the run has ended. Not an atomic's own wait: this compiler's runtime can miss its
+    // wake-up, and the start would then wait for the whole track.
+    bool started_ = false;
+    std::mutex start_lock_;
+    std::condition_variable started_changed_;
     std::atomic<double> position_ = 0, seek_request_ = -1, duration_ = 0;
     std::thread thread_;
 };

@@ -1,11 +1,15 @@
 #include "common/core/file_replacement.h"
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <io.h>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "common/core/files.h"
 #include "common/core/text.h"
@@ -130,6 +134,95 @@ struct journal_closer {
     ~journal_closer() { save_journal::instance().close(); }
 } closes_the_journal;
 
+// What is left of a commit once its bytes are written.
+struct pending_replacement {
+    unique_handle file; // the temporary file, still open so that nobody else takes it
+    std::wstring temporary_path;
+    std::wstring path;
+    WIN32_FILE_ATTRIBUTE_DATA old_file{};
+    saves_in_background::failure_handler on_failure;
+};
+
+// The bytes must be on the disk before the name points to them, or a power cut leaves an empty file.
+bool put_in_place(pending_replacement& save) {
+    {
+        const unique_handle file = std::move(save.file);
+        SetFileTime(file.get(), &save.old_file.ftCreationTime, nullptr, nullptr);
+        if (!FlushFileBuffers(file.get()))
+            return false;
+    }
+    if (!move_patiently(save.temporary_path, save.path) && !move_over_open_file(save.temporary_path, save.path))
+        return false;
+    if (save.old_file.dwFileAttributes & inherited_attributes)
+        SetFileAttributesW(save.path.c_str(),
+                           (save.old_file.dwFileAttributes & inherited_attributes) | FILE_ATTRIBUTE_ARCHIVE);
+    return true;
+}
+
+// Puts the saves handed to it in place one after the other. A save stays in the queue until it is in place, so that
+// whoever waits for its file waits for it. Never destroyed, and its thread never ends: the program's end waits for an
+// empty queue first.
+class saving_thread {
+public:
+    static saving_thread& instance() {
+        static saving_thread* saving = new saving_thread;
+        return *saving;
+    }
+
+    void hand_over(pending_replacement save) {
+        const std::lock_guard hold(lock_);
+        queue_.push_back(std::move(save));
+        if (!std::exchange(started_, true))
+            std::thread([this] { run(); }).detach();
+        changed_.notify_all();
+    }
+
+    // Every file when `path` is null.
+    void wait_for(const std::wstring* path) {
+        std::unique_lock hold(lock_);
+        changed_.wait(hold, [&] {
+            return std::ranges::none_of(queue_, [&](const pending_replacement& save) {
+                return !path || equal_ignoring_case(save.path, *path);
+            });
+        });
+    }
+
+private:
+    saving_thread() = default;
+
+    void run() {
+        std::unique_lock hold(lock_);
+        for (;;) {
+            changed_.wait(hold, [&] { return !queue_.empty(); });
+            pending_replacement& save = queue_.front(); // a deque keeps it where it is while others are added
+            hold.unlock();
+            const bool placed = put_in_place(save);
+            const DWORD error = placed ? ERROR_SUCCESS : GetLastError();
+            if (!placed)
+                DeleteFileW(save.temporary_path.c_str());
+            save_journal::instance().ended();
+            const std::wstring path = save.path;
+            const saves_in_background::failure_handler on_failure = std::move(save.on_failure);
+            hold.lock();
+            queue_.pop_front();
+            changed_.notify_all();
+            if (!placed && on_failure) {
+                hold.unlock();
+                on_failure(path, error);
+                hold.lock();
+            }
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<pending_replacement> queue_;
+    bool started_ = false;
+};
+
+thread_local const saves_in_background* background_scope = nullptr;
+std::atomic<bool> saved_in_background = false;
+
 bool is_running(DWORD process) {
     const unique_handle running(OpenProcess(SYNCHRONIZE, FALSE, process));
     return running && WaitForSingleObject(running.get(), 0) == WAIT_TIMEOUT;
@@ -178,8 +271,29 @@ void restore_interrupted_replacement(const std::wstring& path) {
     } while (FindNextFileW(listing.get(), &entry));
 }
 
+saves_in_background::saves_in_background(failure_handler on_failure)
+    : on_failure_(std::move(on_failure)), outer_(background_scope) {
+    background_scope = this;
+}
+
+saves_in_background::~saves_in_background() {
+    background_scope = outer_;
+}
+
+void wait_for_background_saves(const std::wstring& path) {
+    if (saved_in_background)
+        saving_thread::instance().wait_for(&path);
+}
+
+void finish_background_saves() {
+    if (saved_in_background)
+        saving_thread::instance().wait_for(nullptr);
+}
+
 file_replacement::file_replacement(std::wstring path)
     : path_(std::move(path)), temporary_path_(temporary_path_for(path_)) {
+    // The save before may still hold the temporary file.
+    wait_for_background_saves(path_);
     if (!path_.empty()) {
         save_journal::instance().begun(path_);
         journaled_ = true;
@@ -224,13 +338,25 @@ bool file_replacement::commit() {
     GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &old_file);
     const bool replaceable = !(old_file.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
     const bool writable = std::exchange(ok_, false) && replaceable;
-    if (!writable || !finish_temporary(old_file.ftCreationTime))
+    if (!writable)
         return false;
-    if (!move_patiently(temporary_path_, path_) && !move_over_open_file(temporary_path_, path_))
+    pending_replacement save{.file = file_ ? std::move(file_) : open_exclusively(temporary_path_, OPEN_EXISTING),
+                             .temporary_path = temporary_path_,
+                             .path = path_,
+                             .old_file = old_file};
+    if (!save.file)
+        return false;
+    if (background_scope) {
+        save.on_failure = background_scope->on_failure_;
+        // The saving thread now owns the temporary file and the journal's note.
+        owns_temporary_ = journaled_ = false;
+        saved_in_background = true;
+        saving_thread::instance().hand_over(std::move(save));
+        return true;
+    }
+    if (!put_in_place(save))
         return false;
     owns_temporary_ = false;
-    if (old_file.dwFileAttributes & inherited_attributes)
-        SetFileAttributesW(path_.c_str(), (old_file.dwFileAttributes & inherited_attributes) | FILE_ATTRIBUTE_ARCHIVE);
     return true;
 }
 
@@ -244,15 +370,6 @@ void file_replacement::flush_buffer() {
     if (!buffer_.empty())
         write_through(buffer_);
     buffer_.clear();
-}
-
-// The bytes must be on the disk before the name points to them, or a power cut leaves an empty file.
-bool file_replacement::finish_temporary(const FILETIME& created) {
-    const unique_handle file = file_ ? std::move(file_) : open_exclusively(temporary_path_, OPEN_EXISTING);
-    if (!file)
-        return false;
-    SetFileTime(file.get(), &created, nullptr, nullptr);
-    return FlushFileBuffers(file.get());
 }
 
 bool write_file(const std::wstring& path, std::string_view bytes) {

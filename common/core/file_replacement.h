@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,7 +36,6 @@ public:
 private:
     void write_through(std::string_view bytes);
     void flush_buffer();
-    bool finish_temporary(const FILETIME& created);
 
     std::wstring path_;
     std::wstring temporary_path_;
@@ -45,6 +45,33 @@ private:
     bool journaled_ = false;
     bool ok_ = false;
 };
+
+// While one lives on a thread, the commits made there write the bytes and hand the rest to the saving thread, which
+// puts each file on the disk and then in place, in the order of the commits: a window's thread does not wait for the
+// disk. `commit` then fails only for what it can tell at once; a later failure leaves the old file and goes to
+// `on_failure` on the saving thread, with the target's path and the error; it must not save there itself, since the
+// saves after it wait for it, and its library must stay loaded until then, as it does until the program's end has
+// waited for the saves. A new replacement of the same file waits for the one before.
+class VUMO_API saves_in_background {
+public:
+    using failure_handler = std::function<void(const std::wstring& path, unsigned long error)>;
+
+    explicit saves_in_background(failure_handler on_failure);
+    ~saves_in_background();
+    saves_in_background(const saves_in_background&) = delete;
+    saves_in_background& operator=(const saves_in_background&) = delete;
+
+private:
+    friend class file_replacement;
+
+    failure_handler on_failure_;
+    const saves_in_background* outer_;
+};
+
+// Waits until the saves of this file that the saving thread holds are in place, for a reader that must see them.
+VUMO_API void wait_for_background_saves(const std::wstring& path);
+// Waits until every save that the saving thread holds is in place: as the program ends.
+VUMO_API void finish_background_saves();
 
 // A file that is held open is replaced by two renames. After a kill between them, this puts the old file back; after
 // one later on, it removes what is left of it. Each replacement does it first.

@@ -127,6 +127,19 @@ BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPP
     return ReadFile(file, data, size, read, position);
 }
 
+std::wstring held_flush_file;
+std::atomic<bool> held_flushes_may_go = false;
+std::atomic<int> flushes_held = 0;
+
+BOOL WINAPI held_flush(HANDLE file) {
+    if (!held_flush_file.empty() && path_of(file).find(held_flush_file) == std::wstring::npos)
+        return FlushFileBuffers(file);
+    ++flushes_held;
+    while (!held_flushes_may_go)
+        Sleep(10);
+    return FlushFileBuffers(file);
+}
+
 std::atomic<bool> lookups_may_end = false;
 std::atomic<int> lookups_begun = 0;
 

@@ -32,6 +32,13 @@ extern std::int64_t held_from;
 extern std::atomic<bool> held_reads_may_go;
 BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* position);
 
+// A slow disk: `held_flush`, put in place of FlushFileBuffers, counts itself in `flushes_held` and waits until
+// `held_flushes_may_go`; only for the files whose path holds `held_flush_file`, when that is not empty.
+extern std::wstring held_flush_file;
+extern std::atomic<bool> held_flushes_may_go;
+extern std::atomic<int> flushes_held;
+BOOL WINAPI held_flush(HANDLE file);
+
 // A name server that does not answer: `slow_lookup`, put in place of getaddrinfo, counts itself in `lookups_begun` and
 // waits until `lookups_may_end`; it then finds every name at 127.0.0.1.
 extern std::atomic<bool> lookups_may_end;

@@ -7,15 +7,21 @@
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/wait.h"
 #include "tests/track/support.h"
+#include "track/messages.h"
 #include "track/resource.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
+
+#include <dsound.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -370,10 +376,46 @@ TEST_F(track_edit_window, a_preview_jumped_past_its_end_ends_and_resets_the_butt
     kit::fixtures::named(L"끝\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
     open_with(kit::temp_file(L"끝\\album.cue", album_sheet));
     select(0);
+    // Should the preview not show as playing, these tell a lost click from a preview that ended at once or was late.
+    const ULONGLONG clicked = GetTickCount64();
+    std::optional<ULONGLONG> released, started, ended;
+    kit::set_message_filter([&](MSG& message) {
+        if (message.message == WM_LBUTTONUP && message.hwnd == control(play_button))
+            released = GetTickCount64() - clicked;
+        else if (message.message == msg_preview_started && message.hwnd == window)
+            started = GetTickCount64() - clicked;
+        else if (message.message == msg_preview_ended && message.hwnd == window)
+            ended = GetTickCount64() - clicked;
+        return false;
+    });
     click(play_button);
-    ASSERT_TRUE(kit::wait_until([&] { return !IsWindowVisible(control(play_button)); }));
+    const bool playing = kit::wait_until([&] { return !IsWindowVisible(control(play_button)); });
+    kit::set_message_filter({});
+    if (!playing)
+        kit::screenshot(L"preview_not_playing", window);
+    ASSERT_TRUE(playing) << "ms after the click: button released " << testing::PrintToString(released)
+                         << ", preview started " << testing::PrintToString(started) << ", ended "
+                         << testing::PrintToString(ended);
     editor_actions().execute(6, {}); // "5초 뒤", past the end of a track of 3 s
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowVisible(control(play_button)); }));
+    EXPECT_EQ(window_text(control(position_text)), L"현재 위치 : 00:00:00.000");
+    close();
+}
+
+HRESULT WINAPI no_sound_device(const GUID*, IDirectSound8** made, IUnknown*) {
+    *made = nullptr;
+    return DSERR_NODRIVER;
+}
+
+TEST_F(track_edit_window, a_preview_that_cannot_open_the_sound_device_says_so_and_resets_the_buttons) {
+    kit::replace_import(L"vumo_out_ds.dll", L"dsound.dll", "DirectSoundCreate8",
+                        reinterpret_cast<void*>(no_sound_device));
+    kit::fixtures::named(L"장치\\album.mp3", kit::fixtures::mp3(kit::noise(12)));
+    open_with(kit::temp_file(L"장치\\album.cue", album_sheet));
+    select(0);
+    EXPECT_EQ(kit::message_shown_by([&] { click(play_button); }),
+              L"출력콤포넌트를 생성할 수 없거나 해당 트랙의 오디오 형식을 출력할수 없습니다");
+    EXPECT_TRUE(IsWindowVisible(control(play_button)));
     EXPECT_EQ(window_text(control(position_text)), L"현재 위치 : 00:00:00.000");
     close();
 }

@@ -1,5 +1,6 @@
 #include "ui/main_window/playback_follower.h"
 
+#include "common/audio/output_failure.h"
 #include "common/core/core.h"
 #include "common/core/text.h"
 #include "contracts/stream_failures.h"
@@ -45,7 +46,7 @@ const wchar_t* text_of(play_error error, const list_info& track) {
             return L"지원하지 않는 형식이거나 손상된 스트림입니다";
         return L"지원하지 않는 형식이거나 손상된 파일입니다";
     case play_error::output:
-        return L"출력콤포넌트를 생성할 수 없거나 해당 트랙의 오디오 형식을 출력할수 없습니다";
+        return output_failure_text;
     }
     return L"원인을 알수 없는 재생 오류입니다";
 }

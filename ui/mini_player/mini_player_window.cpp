@@ -1,8 +1,10 @@
 #include "ui/mini_player/mini_player_window.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "common/core/core.h"
+#include "common/core/file_replacement.h"
 #include "common/core/files.h"
 #include "common/core/paths.h"
 #include "common/core/product.h"
@@ -310,6 +312,7 @@ void mini_player_window::load_list() {
     const HWND loading = hwnd;
     // `add` fails for a well-formed list without tracks too.
     const std::wstring file = list_file();
+    wait_for_background_saves(file);
     list_file_unread_ = file_exists(file) && !view.active_playlist()->add(file.c_str()) &&
                         read_xml_file(file, [](const xml_element&) {}) == xml_read_result::broken;
     // Reading dispatches messages, and one of them may have closed the window.
@@ -322,6 +325,10 @@ void mini_player_window::store_list() {
     if (!std::exchange(list_loaded_, false) || (list_file_unread_ && list.count() == 0))
         return;
     const std::wstring file = list_file();
+    // The window goes at once; the disk takes its time. A box for a failure there must not hold the saves after it.
+    const saves_in_background on_the_saving_thread([](const std::wstring& path, unsigned long error) {
+        std::thread([=] { show_job_ending(nullptr, list_save_words, failed_list_save(path, error)); }).detach();
+    });
     if ((list_file_unread_ && !set_file_aside(file)) || !list.save(file.c_str()))
         show_job_ending(nullptr, list_save_words, failed_list_save(file, GetLastError()));
 }

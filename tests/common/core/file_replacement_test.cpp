@@ -5,8 +5,13 @@
 #include "common/core/files.h"
 #include "common/core/utility.h"
 #include "tests/common/core/captured_child.h"
+#include "tests/kit/imports.h"
+#include "tests/kit/process.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
+
+#include <future>
+#include <thread>
 
 using testing::ElementsAre;
 
@@ -110,4 +115,73 @@ for folder in pathlib.Path('after').iterdir():
 print(found))"),
               "{('kept', 200000, 1)}");
     EXPECT_LE(kit::names_in(folder).size(), 4u) << "temporary files pile up";
+}
+
+namespace {
+
+const std::string large_text(200'000, 'x');
+
+void hold_flushes() {
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
+                        reinterpret_cast<void*>(&kit::held_flush));
+}
+
+} // namespace
+
+TEST_F(file_replacement_test, a_save_in_the_background_leaves_the_thread_free_while_the_disk_takes_it) {
+    hold_flushes();
+    int failures = 0;
+    {
+        const saves_in_background background([&](const std::wstring&, unsigned long) { ++failures; });
+        EXPECT_TRUE(write_file(path, "first " + large_text));
+    }
+    ASSERT_TRUE(kit::wait_until([] { return kit::flushes_held == 1; }));
+    EXPECT_EQ(kit::read_file(path), "old") << "the name may point to the new bytes only once they are on the disk";
+
+    // A later save of the file, here on a thread of its own, comes after it.
+    auto later = std::async(std::launch::async, [&] { return write_file(path, "second"); });
+    EXPECT_EQ(later.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    kit::held_flushes_may_go = true;
+    EXPECT_TRUE(later.get());
+    expect_only("second");
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(file_replacement_test, a_save_in_the_background_that_cannot_take_the_name_keeps_the_old_file_and_says_so) {
+    unique_handle lock(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::promise<std::wstring> failed;
+    {
+        const saves_in_background background([&](const std::wstring& target, unsigned long error) {
+            EXPECT_NE(error, 0u);
+            failed.set_value(target);
+        });
+        EXPECT_TRUE(write_file(path, "new"));
+    }
+    auto said = failed.get_future();
+    ASSERT_EQ(said.wait_for(std::chrono::milliseconds(kit::patience_ms)), std::future_status::ready);
+    EXPECT_EQ(said.get(), path);
+    lock.reset();
+    expect_only("old");
+}
+
+CHILD_SCRIPT(ends_during_a_save_in_the_background) {
+    hold_flushes();
+    {
+        const saves_in_background background([](const std::wstring&, unsigned long) {});
+        ASSERT_TRUE(write_file(kit::temp_path(L"끝\\목록.txt"), large_text));
+    }
+    std::thread([] {
+        Sleep(500);
+        kit::held_flushes_may_go = true;
+    }).detach();
+    // As the program ends.
+    finish_background_saves();
+}
+
+TEST(saving, the_end_of_the_program_waits_for_a_save_in_the_background) {
+    const std::wstring folder = kit::temp_folder(L"끝");
+    kit::write_file(folder + L"\\목록.txt", "old");
+    EXPECT_EQ(kit::start_child(L"ends_during_a_save_in_the_background").wait(), 0u);
+    EXPECT_TRUE(kit::read_file(folder + L"\\목록.txt") == large_text);
+    EXPECT_THAT(kit::names_in(folder), ElementsAre(L"목록.txt"));
 }

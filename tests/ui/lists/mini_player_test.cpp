@@ -1,10 +1,12 @@
 #include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "common/core/file_replacement.h"
 #include "common/ui/window.h"
 #include "contracts/main_window.h"
 #include "contracts/skin_ids.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/judges.h"
 #include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
@@ -12,6 +14,8 @@
 #include "tests/kit/screenshot.h"
 #include "tests/ui/lists/support.h"
 #include "ui/mini_player/resource.h"
+
+#include <thread>
 
 namespace {
 
@@ -64,6 +68,32 @@ TEST(mini_player, sounds_beside_the_main_player_and_plays_its_list_after_a_resta
     EXPECT_TRUE(hears(recorder, 440));
     PostMessageW(main_window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.wait(), 0u);
+    EXPECT_EQ(kit::xmllint::xpath(stored, "count(//file)"), "1");
+}
+
+// The window goes, and the player answers, while the disk takes the list; the end of the program waits for it.
+TEST(mini_player, closes_while_the_disk_takes_its_list_which_is_whole_after_the_end) {
+    kit::held_flush_file = L"\\playlist\\"; // where the list's temporary file lies
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
+                        reinterpret_cast<void*>(&kit::held_flush));
+    const std::wstring stored = kit::program_path(L"playlist\\mini_player.vpl");
+    {
+        running_program program;
+        open_mini_player();
+        mini_list.list().add(tone_file(L"미니", 1000, 1).c_str());
+        const HWND mini = mini_list.window();
+        PostMessageW(mini, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(mini) && kit::flushes_held == 1; }));
+        EXPECT_FALSE(kit::exists(stored)) << "the name may point to the list only once it is on the disk";
+        kit::pump_for(600); // the watcher fails the test if the window takes no message meanwhile
+
+        std::thread disk([] {
+            Sleep(300);
+            kit::held_flushes_may_go = true;
+        });
+        finish_background_saves(); // as the host ends, before its libraries go
+        disk.join();
+    }
     EXPECT_EQ(kit::xmllint::xpath(stored, "count(//file)"), "1");
 }
 
