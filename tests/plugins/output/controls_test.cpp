@@ -63,9 +63,12 @@ const phase phases[] = {
     {.name = "fading_out", .fade_ms = fade_ms, .seconds = 0.5, .fading_below = 0.7},
     {.name = "overlap", .cross_ms = cross_ms, .track = 1, .seconds = 0.5},
     {.name = "overlap_with_fades", .fade_ms = fade_ms, .cross_ms = cross_ms, .track = 1, .seconds = 0.8},
-    {.name = "gapless_join", .track = 1, .seconds = 0.1},
-    {.name = "join_of_rates", .second_at_48000 = true, .track = 1, .seconds = 0.1},
-    {.name = "join_of_channels", .second_in_mono = true, .track = 1, .seconds = 0.1},
+    // The decoder is on the second track already, while the first is still heard.
+    {.name = "before_a_join", .seconds = track_seconds - 0.6},
+    // Far enough past the join that the first track is no longer in the last window.
+    {.name = "gapless_join", .track = 1, .seconds = 0.5},
+    {.name = "join_of_rates", .second_at_48000 = true, .track = 1, .seconds = 0.5},
+    {.name = "join_of_channels", .second_in_mono = true, .track = 1, .seconds = 0.5},
     {.name = "a_stops_fade",
      .fade_ms = fade_ms,
      .cross_ms = cross_ms,
@@ -124,11 +127,10 @@ public:
 
     void TearDown() override { player->stop(stop_reason::command); }
 
-    // Waits until the player plays `track` at `seconds` or later.
+    // Waits until `track` is heard, and the player's position is `seconds` or later.
     void reach(int track, double seconds) const {
         ASSERT_TRUE(kit::wait_until([&] {
-            const std::optional<list_info> current = player->get_current();
-            return current && current->path == list->entry_at(track)->path && player->get_position() >= seconds;
+            return levels(last_window())[track] > heard_share && player->get_position() >= seconds;
         })) << "track "
             << track << " at " << seconds << " s is not reached";
     }
@@ -166,12 +168,8 @@ public:
         return recorder.next(settle + window).between(settle, settle + window);
     }
 
-    // The row that the player calls current; none once it is stopped. Near the end of a track that the next one follows
-    // without a gap, that is the next one already.
-    std::vector<int> current_row() const {
-        const std::optional<list_info> current = player->get_current();
-        return current ? std::vector{list->find_entry(current->entry_id.c_str())} : std::vector<int>{};
-    }
+    // The row of the track that is heard when the control comes; none once the player is stopped.
+    std::vector<int> current_row() const { return now().stopped ? std::vector<int>{} : std::vector{now().track}; }
     // The track that the player's list holds `steps` rows after the current one; a stopped player steps nowhere.
     std::vector<int> row_after(int steps) const {
         std::vector<int> rows = current_row();
