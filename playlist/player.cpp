@@ -49,8 +49,12 @@ void player::play(const list_info& track) {
 
 void player::stop(stop_reason reason) {
     auto_sync sync(lock_);
-    if (!engine_)
+    if (!engine_) {
+        // Stopped already, the player stays so, and what still fades out hears the Stop again.
+        if (stopped_engine_)
+            stopped_engine_->stop(reason);
         return;
+    }
     engine_->stop(reason);
     stopped_engine_ = std::move(engine_);
     notify(&player_listener::on_stop, list_info(current_));

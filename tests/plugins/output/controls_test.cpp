@@ -229,7 +229,10 @@ std::vector<control> controls() {
         {"stop",
          [](controls_test& test) {
              test.player->stop(stop_reason::command);
-             test.expect_silence(test.after_settling(0.6), "heard after the stop");
+             // A second Stop ends the first one's fade at once.
+             const double settle = slack_seconds + (test.now().stopped ? 0 : test.now().settle_seconds());
+             test.expect_silence(test.recorder.next(settle + 0.6).between(settle, settle + 0.6),
+                                 "heard after the stop");
          }},
         {"next_three_times",
          [](controls_test& test) {
