@@ -7,6 +7,8 @@
 #include "contracts/play_manager.h"
 #include "contracts/playback_settings.h"
 #include "contracts/playlist.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -88,6 +91,8 @@ class controls_test;
 struct control {
     const char* name;
     std::function<void(controls_test&)> check;
+    // The tracks are MP3 files, whose tags the player writes; otherwise WAV files, whose samples arrive unchanged.
+    bool writes_tags = false;
 };
 
 std::vector<control> controls();
@@ -105,7 +110,8 @@ public:
             const int rate = now().second_at_48000 && track == 1 ? 48000 : 44100;
             const int channels = now().second_in_mono && track == 1 ? 1 : 2;
             sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate, channels));
-            list->add(kit::fixtures::wav(sounds.back()).c_str());
+            const bool tagged = controls()[std::get<1>(GetParam())].writes_tags;
+            list->add((tagged ? kit::fixtures::mp3(sounds.back()) : kit::fixtures::wav(sounds.back())).c_str());
         }
         player->set_playing_playlist(list->get_id());
         player->play(*list->entry_at(0));
@@ -115,8 +121,9 @@ public:
         }
         reach(now().track, now().seconds);
         auto level = [&] { return levels(last_window())[now().track]; };
+        // Once the track is heard at its full level, which for an MP3 file of the tone is 0.95 of it.
         if (now().fading_below > 0) {
-            ASSERT_TRUE(kit::wait_until([&] { return level() > 0.95; }));
+            ASSERT_TRUE(kit::wait_until([&] { return level() > 0.9; }));
         }
         if (now().stopped)
             player->stop(stop_reason::command);
@@ -195,6 +202,45 @@ public:
 
     void expect_only(const std::vector<int>& tracks, const kit::sound& window, const char* what) const {
         EXPECT_EQ(heard_tracks(window), tracks) << what << "; levels " << testing::PrintToString(levels(window));
+    }
+
+    // As the file information saves a title into the file that is heard: the track plays on to its end, neither
+    // started again nor cut short.
+    void save_a_title_and_hear_the_track_to_its_end() {
+        const int track = now().track;
+        const list_info entry = *list->entry_at(track);
+        const double left = now().stopped ? 0 : track_seconds - player->get_position();
+        {
+            const component_ptr<stream> source = core::create_stream(entry.path.c_str(), true);
+            ASSERT_TRUE(source);
+            const component_ptr<tag> fields = core::create_tag(source.get(), &entry);
+            ASSERT_TRUE(fields && fields->can_update());
+            fields->set_field(L"Title", L"새 제목");
+            ASSERT_TRUE(fields->update());
+        }
+        list_info changed = entry;
+        changed.title = L"새 제목";
+        list->update_entry(entry.entry_id.c_str(), changed);
+
+        // From the save, a window at a time: how long the track is heard, and whether it falls silent in between.
+        const kit::sound after = recorder.next(left + now().settle_seconds() + 1.5);
+        const size_t frames = size_t(window_seconds * after.rate);
+        std::vector<double> curve;
+        for (size_t at = 0; at + frames <= after.frames(); at += frames)
+            curve.push_back(levels(after.slice(at, frames))[track]);
+        const auto heard = std::find_if(curve.rbegin(), curve.rend(), [](double level) { return level > heard_share; });
+        const std::vector<double> until_end(curve.begin(), heard.base());
+        const double heard_for = double(until_end.size()) * window_seconds;
+        if (now().stopped) {
+            EXPECT_LE(heard_for, slack_seconds + now().settle_seconds()) << "a stopped track sounds again";
+            return;
+        }
+        EXPECT_GT(heard_for, left - 0.2) << "track " << track << " was cut short; levels "
+                                         << testing::PrintToString(curve);
+        EXPECT_LT(heard_for, left + slack_seconds + 0.2)
+            << "track " << track << " was heard again; levels " << testing::PrintToString(curve);
+        EXPECT_EQ(std::ranges::count_if(until_end, [](double level) { return level <= heard_share; }), 0)
+            << "track " << track << " fell silent; levels " << testing::PrintToString(curve);
     }
 
     void expect_silence(const kit::sound& window, const char* what) const {
@@ -276,6 +322,7 @@ std::vector<control> controls() {
              test.expect_silence(test.recorder.next(slack_seconds + 0.6).between(slack_seconds, slack_seconds + 0.6),
                                  "heard while muted");
          }},
+        {"tag_save", [](controls_test& test) { test.save_a_title_and_hear_the_track_to_its_end(); }, true},
     };
 }
 
