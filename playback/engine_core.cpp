@@ -54,6 +54,9 @@ void engine_core::command_sounding(Command command) {
 // What plays out after a stop is retired with the rest that still sounds, so the controls that follow reach it alike.
 void engine_core::stop(stop_reason reason) {
     auto_sync guard(lock_);
+    // The user's Stop pressed again, after the core has stopped, ends at once what still plays out.
+    if (!session_ && reason == stop_reason::command)
+        return command_sounding([](session_commands& control) { control.cut_short(); });
     command_sounding([reason](session_commands& control) { control.stop(reason); });
     retire_session();
 }

@@ -22,6 +22,14 @@ void session_commands::abort() {
     wake();
 }
 
+void session_commands::cut_short() {
+    auto_sync guard(lock_);
+    if (playing_ || ended_)
+        return;
+    aborted_ = true;
+    wake();
+}
+
 void session_commands::toggle_pause() {
     auto_sync guard(lock_);
     paused_ = playing_ && !paused_;

@@ -19,6 +19,8 @@ public:
     void stop(stop_reason reason);
     // Stops without letting the output play out.
     void abort();
+    // A session that has been stopped and still plays out ends at once, with the reason of its stop.
+    void cut_short();
     void toggle_pause();
     // Also holds a session that has been stopped and still plays out, since it is heard until it ends.
     void set_paused(bool paused);

@@ -34,8 +34,11 @@ session_loop::state session_loop::play_step() {
         return state::playing;
     }
 
-    if (auto target = control_.take_seek_request())
+    if (auto target = control_.take_seek_request()) {
+        if (timeline_.heard_behind_decoder() && reopen_heard_track() != state::playing)
+            return state::failed;
         seek(*target);
+    }
     // Held back or waiting for room, the rest of a track is not played once its successor is due.
     if (is_crossfade_due() && start_crossfade())
         return state::handed_over;
@@ -46,8 +49,11 @@ session_loop::state session_loop::play_step() {
 
 session_loop::state session_loop::open_track() {
     track_options_ = options_.for_track();
-    if (auto error = source_.open(track_, main_player_, track_options_))
+    if (auto error = source_.open(track_, main_player_, track_options_)) {
+        // The player moves on from the track that failed, not from the one heard before it.
+        reach(track_);
         return fail(*error);
+    }
 
     const format_info& format = source_.format();
     track_.length = format.duration;
@@ -63,6 +69,15 @@ session_loop::state session_loop::open_track() {
     if (control_.is_playing())
         announce_tracks();
     return state::playing;
+}
+
+// The decoder has gone on to a track that is not heard yet, which a seek in the heard one takes it back from.
+session_loop::state session_loop::reopen_heard_track() {
+    track_ = *timeline_.heard_behind_decoder();
+    source_.close();
+    const state opened = open_track();
+    track_fade_.start(0);
+    return opened;
 }
 
 session_loop::state session_loop::fail(play_error error) {
@@ -211,9 +226,15 @@ void session_loop::announce_tracks() {
     while (const track_timeline::entry* started = timeline_.take_announcement()) {
         cross_ms_ = options_.cross_ms();
         control_.publish_position(timeline_.position());
+        reach(started->track);
         callbacks_.report(&play_callback::on_track_start, started->track, started->follows_another);
         callbacks_.report(&play_callback::on_format, started->format);
     }
+}
+
+void session_loop::reach(const list_info& track) {
+    if (session_.owner())
+        session_.owner()->track_reached(track, session_.core());
 }
 
 void session_loop::report_status() {

@@ -25,6 +25,7 @@ private:
 
     state play_step();
     state open_track();
+    state reopen_heard_track();
     state fail(play_error error);
     void apply_controls();
     void seek(double position);
@@ -43,6 +44,8 @@ private:
     int ms_to_crossfade_lookout(int longest_ms) const;
     bool update_position();
     void announce_tracks();
+    // Tells the player what the listener is on.
+    void reach(const list_info& track);
     void report_status();
     void report_played_audio();
 

@@ -34,6 +34,8 @@ public:
     // Each track once, as soon as it is heard; otherwise null. Valid until the next call.
     const entry* take_announcement();
 
+    // The track that is heard while the decoder is on a later one; otherwise null.
+    const list_info* heard_behind_decoder() const { return tracks_.size() > 1 ? &tracks_.front().track : nullptr; }
     double position() const;
     double duration() const { return tracks_.front().duration; }
     play_status status(const audio_format& out_format) const;

@@ -40,7 +40,7 @@ void player::play(const list_info& track) {
     if (!engine_)
         return;
     // A listener may remove the entry, or play another one.
-    const list_info started = current_ = track;
+    const list_info started = current_ = decoded_ = track;
     engine_->set_volume(static_cast<int>(volume_));
     engine_->set_mute(muted_);
     engine_->play(started, this);
@@ -49,8 +49,12 @@ void player::play(const list_info& track) {
 
 void player::stop(stop_reason reason) {
     auto_sync sync(lock_);
-    if (!engine_)
+    if (!engine_) {
+        // Stopped already, the player stays so, and what still fades out hears the Stop again.
+        if (stopped_engine_)
+            stopped_engine_->stop(reason);
         return;
+    }
     engine_->stop(reason);
     stopped_engine_ = std::move(engine_);
     notify(&player_listener::on_stop, list_info(current_));
@@ -127,7 +131,7 @@ std::optional<list_info> player::get_next(bool advance, const playback_core* ask
     bool queued = !queue_.empty();
     std::optional<list_info> track = queued ? *queue_.entries().front() : playing_row(row_by_play_order());
     if (track && advance)
-        current_ = *track;
+        decoded_ = *track;
     if (queued && advance)
         leave_queue_front();
     if (queued)
@@ -135,10 +139,16 @@ std::optional<list_info> player::get_next(bool advance, const playback_core* ask
     return track;
 }
 
+void player::track_reached(const list_info& track, const playback_core* asking) {
+    auto_sync sync(lock_);
+    if (engine_ && asking == engine_.get())
+        current_ = track;
+}
+
 int player::row_by_play_order() {
     if (!has_tracks_to_step_through())
         return -1;
-    int row = playing_->find_entry(current_.entry_id.c_str());
+    int row = playing_->find_entry(decoded_.entry_id.c_str());
     switch (order_) {
     case play_order::sequential:
         return row >= 0 ? row + 1 : -1;
@@ -147,7 +157,7 @@ int player::row_by_play_order() {
     case play_order::repeat_one:
         return row;
     case play_order::random:
-        return random_.next(*playing_, current_.entry_id);
+        return random_.next(*playing_, decoded_.entry_id);
     default:
         return -1;
     }
@@ -222,6 +232,8 @@ void player::seek(double position) {
     if (!can_seek())
         return;
     engine_->seek(position);
+    // The session seeks in the track that is heard, and its decoder goes on from there.
+    decoded_ = current_;
     notify(&player_listener::on_seek, position);
 }
 

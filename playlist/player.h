@@ -35,6 +35,7 @@ public:
     bool next() override;
     bool previous() override;
     std::optional<list_info> get_next(bool advance, const playback_core* asking) override;
+    void track_reached(const list_info& track, const playback_core* asking) override;
     std::optional<list_info> get_current() override;
 
     unsigned get_volume() override;
@@ -85,7 +86,7 @@ public:
     void dequeue(std::span<list_info* const> entries);
     // A copy, for use on any thread.
     std::wstring title_format();
-    // The id of the track last started or advanced to, also after a stop.
+    // The id of the track last started or heard, also after a stop.
     std::wstring last_track_id();
 
     player_playlist* own_playlist_at(int index);
@@ -120,7 +121,10 @@ private:
     // The core of the play that was stopped last. What it started may still be heard (a stop's fade), and it reaches
     // all of that, so volume, mute and pause go to it until the next play.
     component_ptr<playback_core> stopped_engine_;
+    // What is heard, which the user's commands count from.
     list_info current_;
+    // What the decoder is on, which it asks for the next track from: ahead of `current_` by what the output holds.
+    list_info decoded_;
     play_queue queue_;
     random_order random_;
     play_order order_ = play_order::sequential;

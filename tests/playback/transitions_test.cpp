@@ -162,14 +162,19 @@ TEST_F(transitions, a_seek_fades_in) {
     EXPECT_THAT(device_at(0).calls, Contains("seek 2 200"));
 }
 
-// Without a fade to play out, only the forced crossfade lets the track that was replaced sound on.
+// Without a fade to play out, only the forced crossfade lets the track that was replaced sound on; a Stop ends it at
+// once, as it does under the automatic crossfade, for it is followed by no track to sound beneath.
 TEST_F(transitions, a_stopped_session_plays_out_only_for_a_crossfade) {
     struct row {
         int forced_ms, automatic_ms;
-        bool paused, plays_out;
+        bool paused;
+        stop_reason reason;
+        bool plays_out;
     };
-    for (row setting : {row{0, 0, false, false}, row{-1, 0, false, true}, row{0, -2000, false, false},
-                        row{0, 2000, false, false}, row{-1000, 0, true, false}}) {
+    constexpr stop_reason replaced = stop_reason::replaced, command = stop_reason::command;
+    for (row setting : {row{0, 0, false, replaced, false}, row{-1, 0, false, replaced, true},
+                        row{0, -2000, false, replaced, false}, row{0, 2000, false, replaced, false},
+                        row{-1000, 0, true, replaced, false}, row{-1, 0, false, command, false}}) {
         settings->set_force_cross(true, setting.forced_ms);
         settings->set_auto_cross(true, setting.automatic_ms);
         rig()->reports.clear();
@@ -178,12 +183,14 @@ TEST_F(transitions, a_stopped_session_plays_out_only_for_a_crossfade) {
             engine->toggle_pause();
             wait_for("pause 1");
         }
-        engine->stop(stop_reason::replaced);
+        engine->stop(setting.reason);
         ASSERT_TRUE(kit::wait_until([] { return std::ranges::count(rig()->devices.back().calls, "fade_out 0") > 0; }));
         run_to_the_end();
 
-        EXPECT_EQ(rig()->devices.back().heard().seconds(), setting.plays_out ? 0.5 : 0) << setting.forced_ms;
-        EXPECT_EQ(reports().back(), "stop a 2");
+        const int reason = static_cast<int>(setting.reason);
+        EXPECT_EQ(rig()->devices.back().heard().seconds(), setting.plays_out ? 0.5 : 0)
+            << setting.forced_ms << " stop " << reason;
+        EXPECT_EQ(reports().back(), "stop a " + std::to_string(reason));
         EXPECT_THAT(reports(), Not(Contains("next b")));
     }
 }

@@ -7,6 +7,8 @@
 #include "contracts/play_manager.h"
 #include "contracts/playback_settings.h"
 #include "contracts/playlist.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -63,9 +66,12 @@ const phase phases[] = {
     {.name = "fading_out", .fade_ms = fade_ms, .seconds = 0.5, .fading_below = 0.7},
     {.name = "overlap", .cross_ms = cross_ms, .track = 1, .seconds = 0.5},
     {.name = "overlap_with_fades", .fade_ms = fade_ms, .cross_ms = cross_ms, .track = 1, .seconds = 0.8},
-    {.name = "gapless_join", .track = 1, .seconds = 0.1},
-    {.name = "join_of_rates", .second_at_48000 = true, .track = 1, .seconds = 0.1},
-    {.name = "join_of_channels", .second_in_mono = true, .track = 1, .seconds = 0.1},
+    // The decoder is on the second track already, while the first is still heard.
+    {.name = "before_a_join", .seconds = track_seconds - 0.6},
+    // Far enough past the join that the first track is no longer in the last window.
+    {.name = "gapless_join", .track = 1, .seconds = 0.5},
+    {.name = "join_of_rates", .second_at_48000 = true, .track = 1, .seconds = 0.5},
+    {.name = "join_of_channels", .second_in_mono = true, .track = 1, .seconds = 0.5},
     {.name = "a_stops_fade",
      .fade_ms = fade_ms,
      .cross_ms = cross_ms,
@@ -85,6 +91,8 @@ class controls_test;
 struct control {
     const char* name;
     std::function<void(controls_test&)> check;
+    // The tracks are MP3 files, whose tags the player writes; otherwise WAV files, whose samples arrive unchanged.
+    bool writes_tags = false;
 };
 
 std::vector<control> controls();
@@ -102,7 +110,8 @@ public:
             const int rate = now().second_at_48000 && track == 1 ? 48000 : 44100;
             const int channels = now().second_in_mono && track == 1 ? 1 : 2;
             sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate, channels));
-            list->add(kit::fixtures::wav(sounds.back()).c_str());
+            const bool tagged = controls()[std::get<1>(GetParam())].writes_tags;
+            list->add((tagged ? kit::fixtures::mp3(sounds.back()) : kit::fixtures::wav(sounds.back())).c_str());
         }
         player->set_playing_playlist(list->get_id());
         player->play(*list->entry_at(0));
@@ -112,8 +121,9 @@ public:
         }
         reach(now().track, now().seconds);
         auto level = [&] { return levels(last_window())[now().track]; };
+        // Once the track is heard at its full level, which for an MP3 file of the tone is 0.95 of it.
         if (now().fading_below > 0) {
-            ASSERT_TRUE(kit::wait_until([&] { return level() > 0.95; }));
+            ASSERT_TRUE(kit::wait_until([&] { return level() > 0.9; }));
         }
         if (now().stopped)
             player->stop(stop_reason::command);
@@ -124,11 +134,10 @@ public:
 
     void TearDown() override { player->stop(stop_reason::command); }
 
-    // Waits until the player plays `track` at `seconds` or later.
+    // Waits until `track` is heard, and the player's position is `seconds` or later.
     void reach(int track, double seconds) const {
         ASSERT_TRUE(kit::wait_until([&] {
-            const std::optional<list_info> current = player->get_current();
-            return current && current->path == list->entry_at(track)->path && player->get_position() >= seconds;
+            return levels(last_window())[track] > heard_share && player->get_position() >= seconds;
         })) << "track "
             << track << " at " << seconds << " s is not reached";
     }
@@ -166,12 +175,8 @@ public:
         return recorder.next(settle + window).between(settle, settle + window);
     }
 
-    // The row that the player calls current; none once it is stopped. Near the end of a track that the next one follows
-    // without a gap, that is the next one already.
-    std::vector<int> current_row() const {
-        const std::optional<list_info> current = player->get_current();
-        return current ? std::vector{list->find_entry(current->entry_id.c_str())} : std::vector<int>{};
-    }
+    // The row of the track that is heard when the control comes; none once the player is stopped.
+    std::vector<int> current_row() const { return now().stopped ? std::vector<int>{} : std::vector{now().track}; }
     // The track that the player's list holds `steps` rows after the current one; a stopped player steps nowhere.
     std::vector<int> row_after(int steps) const {
         std::vector<int> rows = current_row();
@@ -197,6 +202,45 @@ public:
 
     void expect_only(const std::vector<int>& tracks, const kit::sound& window, const char* what) const {
         EXPECT_EQ(heard_tracks(window), tracks) << what << "; levels " << testing::PrintToString(levels(window));
+    }
+
+    // As the file information saves a title into the file that is heard: the track plays on to its end, neither
+    // started again nor cut short.
+    void save_a_title_and_hear_the_track_to_its_end() {
+        const int track = now().track;
+        const list_info entry = *list->entry_at(track);
+        const double left = now().stopped ? 0 : track_seconds - player->get_position();
+        {
+            const component_ptr<stream> source = core::create_stream(entry.path.c_str(), true);
+            ASSERT_TRUE(source);
+            const component_ptr<tag> fields = core::create_tag(source.get(), &entry);
+            ASSERT_TRUE(fields && fields->can_update());
+            fields->set_field(L"Title", L"새 제목");
+            ASSERT_TRUE(fields->update());
+        }
+        list_info changed = entry;
+        changed.title = L"새 제목";
+        list->update_entry(entry.entry_id.c_str(), changed);
+
+        // From the save, a window at a time: how long the track is heard, and whether it falls silent in between.
+        const kit::sound after = recorder.next(left + now().settle_seconds() + 1.5);
+        const size_t frames = size_t(window_seconds * after.rate);
+        std::vector<double> curve;
+        for (size_t at = 0; at + frames <= after.frames(); at += frames)
+            curve.push_back(levels(after.slice(at, frames))[track]);
+        const auto heard = std::find_if(curve.rbegin(), curve.rend(), [](double level) { return level > heard_share; });
+        const std::vector<double> until_end(curve.begin(), heard.base());
+        const double heard_for = double(until_end.size()) * window_seconds;
+        if (now().stopped) {
+            EXPECT_LE(heard_for, slack_seconds + now().settle_seconds()) << "a stopped track sounds again";
+            return;
+        }
+        EXPECT_GT(heard_for, left - 0.2) << "track " << track << " was cut short; levels "
+                                         << testing::PrintToString(curve);
+        EXPECT_LT(heard_for, left + slack_seconds + 0.2)
+            << "track " << track << " was heard again; levels " << testing::PrintToString(curve);
+        EXPECT_EQ(std::ranges::count_if(until_end, [](double level) { return level <= heard_share; }), 0)
+            << "track " << track << " fell silent; levels " << testing::PrintToString(curve);
     }
 
     void expect_silence(const kit::sound& window, const char* what) const {
@@ -231,7 +275,10 @@ std::vector<control> controls() {
         {"stop",
          [](controls_test& test) {
              test.player->stop(stop_reason::command);
-             test.expect_silence(test.after_settling(0.6), "heard after the stop");
+             // A second Stop ends the first one's fade at once.
+             const double settle = slack_seconds + (test.now().stopped ? 0 : test.now().settle_seconds());
+             test.expect_silence(test.recorder.next(settle + 0.6).between(settle, settle + 0.6),
+                                 "heard after the stop");
          }},
         {"next_three_times",
          [](controls_test& test) {
@@ -275,6 +322,7 @@ std::vector<control> controls() {
              test.expect_silence(test.recorder.next(slack_seconds + 0.6).between(slack_seconds, slack_seconds + 0.6),
                                  "heard while muted");
          }},
+        {"tag_save", [](controls_test& test) { test.save_a_title_and_hear_the_track_to_its_end(); }, true},
     };
 }
 
