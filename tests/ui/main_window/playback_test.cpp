@@ -1,6 +1,7 @@
 // How the main window answers what the player reports.
 #include "tests/ui/main_window/main_window_support.h"
 
+#include "common/core/file_replacement.h"
 #include "common/core/text.h"
 #include "contracts/main_window.h"
 #include "contracts/playback_settings.h"
@@ -282,6 +283,8 @@ TEST(mini_playback, a_list_file_that_cannot_be_read_is_never_lost) {
         window.press(main_control::mini_player);
         core::get_player(false)->get_active_playlist()->add(added.c_str());
         window.press(main_control::mini_player);
+        // The window's list goes to the disk behind it.
+        wait_for_background_saves(file);
     };
 
     open_and_close({});
