@@ -37,7 +37,10 @@ list_info* entry_sequence::insert(int index, list_info record) {
     if (gap_size_ == 0)
         widen_gap();
     std::size_t hash = hash_of(record.entry_id);
-    auto added = std::make_unique<entry>(std::move(record), 0, hash);
+    // Copied, not moved. The record's texts were made while its file was read, in among the reader's short-lived
+    // buffers, some with room to spare; kept as they are, every row would leave the heap a hole more that later
+    // allocations search past one by one, and each file would be read more slowly the longer the list.
+    auto added = std::make_unique<entry>(static_cast<const list_info&>(record), 0, hash);
     put(gap_begin_++, added.get());
     --gap_size_;
     total_length_ += added->length;

@@ -170,3 +170,24 @@ BENCHMARK(stages_of_an_add) {
 BENCHMARK(stages_of_an_add_of_ten_times_the_files) {
     profile("20,000 WAV", "wav", "-c:a pcm_s16le", large_count);
 }
+
+// The same 2,000 files added into an empty playlist and into one that already holds 18,000 rows: what a row costs by
+// the length of the list it joins. The files are read once before, so that both adds find them in the cache.
+BENCHMARK(rows_added_into_a_long_list) {
+    const std::wstring list = make_files("wav", "-c:a pcm_s16le", small_count).list;
+    kit::loaded_libraries libraries(kit::stage::started);
+    core::get_player(true)->add_playlist(L"warm", false)->add(list.c_str());
+    playlist& rows = *core::get_player(true)->add_playlist(L"growing", false);
+    stage_clock into_empty, into_long;
+    timed(into_empty, [&] { rows.add(list.c_str()); });
+    while (rows.count() < large_count - small_count)
+        rows.add(list.c_str());
+    const int before = rows.count();
+    timed(into_long, [&] { rows.add(list.c_str()); });
+    const auto wall = [](const stage_clock& clock) { return std::chrono::duration<double>(clock.wall).count(); };
+    std::printf("  2,000 WAV rows into 0 rows: wall %.3f s, cpu %.3f s; into %d rows: wall %.3f s, cpu %.3f s\n",
+                wall(into_empty), into_empty.cpu, before, wall(into_long), into_long.cpu);
+    bench::report("2,000 rows added into a list of 18,000, against into an empty one (wall)", wall(into_long),
+                  wall(into_empty), 1.2);
+    bench::report("(the same, processor time)", into_long.cpu, into_empty.cpu, 1.2);
+}
