@@ -130,7 +130,8 @@ bool decoder_input::must_wait_for_network() {
 // True when a station that brought audio before brings none that decodes: the decoder gave up in the middle of the
 // stream, or has searched its bytes for too long. The user hears of it, as of a connection that was lost.
 bool decoder_input::gives_up_undecodable_station(bool decoded) {
-    if (!is_network_address(source_->path))
+    // A file of known length, even over the network, ends where its decoder ends.
+    if (!is_network_address(source_->path) || source_->get_size() > 0)
         return false;
     const auto now = std::chrono::steady_clock::now();
     const bool continues_run = decoded && pending_.size() > 0 && queued_format() == run_format_;
