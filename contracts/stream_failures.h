@@ -21,11 +21,12 @@ inline constexpr const wchar_t* too_many_redirects = L"서버가 다른 주소�
 inline constexpr const wchar_t* no_audio = L"서버가 소리를 보내지 않습니다";
 inline constexpr const wchar_t* too_slow = L"서버가 소리를 너무 느리게 보냅니다";
 inline constexpr const wchar_t* connection_lost = L"연결이 끊어졌습니다";
+inline constexpr const wchar_t* cannot_decode = L"지원하지 않는 형식이거나 손상된 스트림입니다";
 
 inline bool is_failure(std::wstring_view text) {
-    constexpr const wchar_t* all[] = {bad_address,        ipv6_address, secure_address, unknown_host,
-                                      cannot_connect,     cannot_send,  no_answer,      refused,
-                                      too_many_redirects, no_audio,     too_slow,       connection_lost};
+    constexpr const wchar_t* all[] = {bad_address, ipv6_address,    secure_address, unknown_host,       cannot_connect,
+                                      cannot_send, no_answer,       refused,        too_many_redirects, no_audio,
+                                      too_slow,    connection_lost, cannot_decode};
     return std::any_of(std::begin(all), std::end(all), [&](const wchar_t* known) { return text == known; });
 }
 

@@ -11,9 +11,8 @@ constexpr std::pair<std::string_view, std::wstring icecast_entry::*> entry_field
     {"bitrate", &icecast_entry::bitrate},           {"server_type", &icecast_entry::server_type},
 };
 
-} // namespace
-
-std::vector<icecast_entry> read_icecast_directory(std::string_view xml) {
+// Nothing for a document that does not parse.
+std::optional<std::vector<icecast_entry>> parse_icecast_directory(std::string_view xml) {
     std::vector<icecast_entry> entries;
     icecast_entry current;
     bool parsed = read_xml_text(xml, [&](const xml_element& element) {
@@ -27,14 +26,20 @@ std::vector<icecast_entry> read_icecast_directory(std::string_view xml) {
             current = {};
         }
     });
-    return parsed ? entries : std::vector<icecast_entry>{};
+    return parsed ? std::optional(std::move(entries)) : std::nullopt;
+}
+
+} // namespace
+
+std::vector<icecast_entry> read_icecast_directory(std::string_view xml) {
+    return parse_icecast_directory(xml).value_or(std::vector<icecast_entry>{});
 }
 
 std::optional<std::vector<icecast_entry>> fetch_icecast_directory(const std::atomic<bool>& stop) {
     std::optional<std::string> answer = fetch_directory_answer(icecast_directory_address(), stop);
     if (!answer)
         return std::nullopt;
-    return read_icecast_directory(*answer);
+    return parse_icecast_directory(*answer);
 }
 
 bool icecast_entry_matches(const icecast_entry& entry, std::wstring_view search) {

@@ -21,7 +21,7 @@ struct icecast_entry {
 // The root's "entry" children that have a name and a network address, in document order. Nothing for a document
 // that does not parse.
 std::vector<icecast_entry> read_icecast_directory(std::string_view xml);
-// Nothing when the directory cannot be had (see fetch_directory_answer).
+// Nothing when the directory cannot be had (see fetch_directory_answer), or its answer does not parse.
 std::optional<std::vector<icecast_entry>> fetch_icecast_directory(const std::atomic<bool>& stop);
 
 // Whether the name or the genre holds the text, in the same letter case. The empty text matches every entry.

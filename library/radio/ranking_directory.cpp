@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 
 const ranking_genre ranking_genres[17] = {
     {L"선택하지않음", L""}, {L"10/20대", L"T2AG"},  {L"20/30대", L"T3AG"},   {L"30/40대", L"T4AG"},
@@ -174,20 +175,23 @@ std::wstring ranking_page_address(std::wstring_view search, std::wstring_view ge
     return site + format_wide(L"/rank/index?page=%d", number);
 }
 
-ranking_page read_ranking_page(std::string_view html, bool search) {
+namespace {
+
+// Nothing for a page without the table that heads the ranking.
+std::optional<ranking_page> parse_ranking_page(std::string_view html, bool search) {
     ranking_page page;
     std::string text = to_utf8(from_ansi(html));
     if (text.empty() || text.size() > INT_MAX)
-        return page;
+        return std::nullopt;
     constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
     std::unique_ptr<xmlDoc, document_closer> document(
         htmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options));
     if (!document)
-        return page;
+        return std::nullopt;
     const layout& chosen = search ? search_layout : ranking_layout;
     xmlNode* table = ranking_table_in(document.get(), chosen);
     if (!table)
-        return page;
+        return std::nullopt;
 
     std::vector<xmlNode*> rows = rows_of(table);
     for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -206,9 +210,16 @@ ranking_page read_ranking_page(std::string_view html, bool search) {
     return page;
 }
 
+} // namespace
+
+ranking_page read_ranking_page(std::string_view html, bool search) {
+    return parse_ranking_page(html, search).value_or(ranking_page{});
+}
+
 bool fetch_ranking_page(const std::wstring& address, bool search_layout, ranking_page& page,
                         const std::atomic<bool>& stop) {
     std::optional<std::string> answer = fetch_directory_answer(address, stop);
-    page = answer ? read_ranking_page(*answer, search_layout) : ranking_page{};
-    return answer.has_value();
+    std::optional<ranking_page> read = answer ? parse_ranking_page(*answer, search_layout) : std::nullopt;
+    page = read.value_or(ranking_page{});
+    return read.has_value();
 }

@@ -38,6 +38,6 @@ std::wstring ranking_page_address(std::wstring_view search, std::wstring_view ge
 // The rows of the table that follows the table headed by the layout's column titles. The page is text in the
 // system's code page.
 ranking_page read_ranking_page(std::string_view html, bool search_layout);
-// False when the page cannot be fetched, or `stop` was raised.
+// False when the page cannot be fetched, holds no such table, or `stop` was raised.
 bool fetch_ranking_page(const std::wstring& address, bool search_layout, ranking_page& page,
                         const std::atomic<bool>& stop);

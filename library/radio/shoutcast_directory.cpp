@@ -43,7 +43,11 @@ std::vector<std::wstring> read_shoutcast_genres(std::string_view xml) {
     return parsed ? genres : std::vector<std::wstring>{};
 }
 
-std::vector<shoutcast_station> read_shoutcast_stations(std::string_view xml, std::wstring_view tunein_server) {
+namespace {
+
+// Nothing for a document that does not parse; no stations for one without a base on the tune-in server.
+std::optional<std::vector<shoutcast_station>> parse_shoutcast_stations(std::string_view xml,
+                                                                       std::wstring_view tunein_server) {
     std::vector<shoutcast_station> stations;
     std::vector<std::wstring> ids;
     std::optional<std::wstring> base;
@@ -61,12 +65,20 @@ std::vector<shoutcast_station> read_shoutcast_stations(std::string_view xml, std
                             .listeners = element.attribute("lc")});
         ids.push_back(element.attribute("id"));
     });
-    if (!parsed || !base || !is_tunein_path(*base))
-        return {};
+    if (!parsed)
+        return std::nullopt;
+    if (!base || !is_tunein_path(*base))
+        return std::vector<shoutcast_station>{};
     std::wstring tunein = std::wstring(tunein_server.substr(0, tunein_server.find_last_not_of(L'/') + 1)) + *base;
     for (std::size_t n = 0; n < stations.size(); ++n)
         stations[n].address = tunein + L"?id=" + percent_encoded(to_utf8(ids[n])) + L"&filename=playlist.pls";
     return stations;
+}
+
+} // namespace
+
+std::vector<shoutcast_station> read_shoutcast_stations(std::string_view xml, std::wstring_view tunein_server) {
+    return parse_shoutcast_stations(xml, tunein_server).value_or(std::vector<shoutcast_station>{});
 }
 
 std::vector<std::wstring> fetch_shoutcast_genres(const std::atomic<bool>& stop) {
@@ -79,5 +91,5 @@ fetch_shoutcast_stations(std::wstring_view genre, std::wstring_view search, cons
     std::optional<std::string> answer = fetch_directory_answer(shoutcast_station_list_address(genre, search), stop);
     if (!answer)
         return std::nullopt;
-    return read_shoutcast_stations(*answer, shoutcast_tunein_address());
+    return parse_shoutcast_stations(*answer, shoutcast_tunein_address());
 }

@@ -1,7 +1,11 @@
 #include "shared/decoding/decoder_input.h"
 
+#include "common/core/core.h"
 #include "common/core/paths.h"
+#include "common/core/stop_signal.h"
 #include "common/core/text.h"
+#include "contracts/stream_failures.h"
+#include "contracts/stream_listener.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +16,17 @@ namespace {
 constexpr int least_network_bytes = 6 * 1024;
 // The times of a damaged file can be anything; within this many frames, counts of bytes cannot overflow.
 constexpr std::int64_t most_frames = 1LL << 48;
+// Noise holds what looks like a frame now and then, each of another format; audio comes as a run of frames alike.
+constexpr int least_audio_run = 8;
+// A station whose bytes have brought no audio for this long has turned into something that is no audio of its type.
+constexpr auto station_silence_limit = std::chrono::seconds(5);
+
+// A station that cannot be decoded is told as a failed connection is, in the place of the station's name.
+void tell_undecodable(const stream& source) {
+    for (auto listener : components<stream_listener>())
+        if (listener->is_main_player() == source.main_player)
+            listener->on_stream_title(stream_title_kind::station, stream_failure::cannot_decode, 0);
+}
 
 } // namespace
 
@@ -30,6 +45,8 @@ bool decoder_input::open(stream* source, const list_info* track, int resolution,
     resolution_ = decoder_->resolution_for(resolution);
     delivered_format_ = queued_format();
     pending_ = pcm_queue(sample_index_of(delivered_format_), decoder_->dithers() ? dither : dither_none);
+    last_audio_ = std::chrono::steady_clock::now();
+    audio_run_ = 0;
     return true;
 }
 
@@ -95,7 +112,8 @@ bool decoder_input::fill_queue() {
     while (pending_.size() == 0) {
         if (ended_ || must_wait_for_network())
             return false;
-        ended_ = !decoder_->decode(pending_) || !decoder_->has_sane_format();
+        const bool decoded = decoder_->decode(pending_) && decoder_->has_sane_format();
+        ended_ = gives_up_undecodable_station(decoded) || !decoded;
         std::int64_t frame_size = ended_ ? 1 : queued_format().frame_size();
         std::int64_t unwanted = ended_ ? pending_.size() : frames_to_skip_ * frame_size;
         frames_to_skip_ -= pending_.drop(std::size_t(std::min<std::int64_t>(unwanted, pending_.size()))) / frame_size;
@@ -107,6 +125,24 @@ bool decoder_input::must_wait_for_network() {
     if (!is_network_address(source_->path))
         return false;
     return source_->buffering || (source_->get_buffered() < least_network_bytes && source_->start());
+}
+
+// True when a station that brought audio before brings none that decodes: the decoder gave up in the middle of the
+// stream, or has searched its bytes for too long. The user hears of it, as of a connection that was lost.
+bool decoder_input::gives_up_undecodable_station(bool decoded) {
+    // A file of known length, even over the network, ends where its decoder ends.
+    if (!is_network_address(source_->path) || source_->get_size() > 0)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    const bool continues_run = decoded && pending_.size() > 0 && queued_format() == run_format_;
+    audio_run_ = continues_run ? audio_run_ + 1 : decoded && pending_.size() > 0 ? 1 : 0;
+    run_format_ = queued_format();
+    if (audio_run_ >= least_audio_run)
+        last_audio_ = now;
+    const bool gives_up = decoded ? now - last_audio_ > station_silence_limit : !source_->is_finished();
+    if (gives_up && !stop_signal::is_set())
+        tell_undecodable(*source_);
+    return gives_up;
 }
 
 audio_format decoder_input::queued_format() const {

@@ -4,6 +4,8 @@
 #include "shared/decoding/decoder.h"
 #include "shared/decoding/file_names.h"
 
+#include <chrono>
+
 class decoder_input : public created_component<input> {
 public:
     bool open(stream* source, const list_info* track, int resolution, int dither) final;
@@ -27,6 +29,7 @@ protected:
 private:
     bool fill_queue();
     bool must_wait_for_network();
+    bool gives_up_undecodable_station(bool decoded);
     audio_format queued_format() const;
 
     std::wstring_view extensions_;
@@ -39,4 +42,7 @@ private:
     double position_ = 0;
     std::int64_t frames_to_skip_ = 0;
     bool ended_ = false;
+    std::chrono::steady_clock::time_point last_audio_;
+    int audio_run_ = 0;
+    audio_format run_format_;
 };

@@ -11,6 +11,7 @@
 #include "tests/kit/wait.h"
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 
@@ -213,9 +214,9 @@ TEST(radio_directories, give_up_on_servers_that_fail_stall_or_send_too_much) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    // Only an answer that came whole counts as reached, even when it lists nothing.
+    // Only an answer that came whole and parses counts as reached, even when it lists nothing.
     for (const auto& [path, reached] :
-         {std::pair{L"/missing", false}, {L"/garbage", true}, {L"/huge", false}, {L"/endless", false}}) {
+         {std::pair{L"/missing", false}, {L"/garbage", false}, {L"/huge", false}, {L"/endless", false}}) {
         set_address(L"icecast_directory", failing.url(path));
         const std::optional<std::vector<icecast_entry>> entries = fetch_icecast_directory(stop);
         EXPECT_EQ(entries.has_value(), reached) << to_utf8(path);
@@ -231,6 +232,49 @@ TEST(radio_directories, give_up_on_servers_that_fail_stall_or_send_too_much) {
     set_address(L"icecast_directory", L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/yp.xml");
     stop = false;
     EXPECT_FALSE(fetch_icecast_directory(stop));
+}
+
+void point_directories_at(directory_server& server) {
+    set_address(L"icecast_directory", server.server.url(L"/yp.xml"));
+    set_address(L"shoutcast_directory", server.server.url(L"/sbin/newxml.phtml"));
+    set_address(L"ranking_site", server.server.url(L""));
+}
+
+// Each directory, against an answer of status 200 that is no directory, and one that lists nothing: the first is a
+// failed fetch, the second a directory without stations.
+TEST(radio_directories, fail_on_an_answer_that_does_not_parse_and_find_nothing_in_an_empty_one) {
+    run program;
+    struct directory {
+        const char* name;
+        std::string empty;
+        std::function<std::optional<std::size_t>()> fetch;
+    };
+    const auto count = [](const auto& listed) { return listed ? std::optional(listed->size()) : std::nullopt; };
+    const directory directories[] = {
+        {"icecast", "<?xml version='1.0'?><directory></directory>",
+         [&] { return count(fetch_icecast_directory(go_on)); }},
+        {"shoutcast", "<stationlist><tunein base='/sbin/tunein-station.pls'/></stationlist>",
+         [&] { return count(fetch_shoutcast_stations(L"", L"", go_on)); }},
+        {"ranking", ranking_html(false, {}),
+         [] {
+             ranking_page page;
+             return fetch_ranking_page(ranking_page_address(L"", L"", 0), false, page, go_on)
+                        ? std::optional(page.entries.size())
+                        : std::nullopt;
+         }},
+    };
+    const std::string junk[] = {std::string("\x00\xFF<entry><<<", 11), "This directory is resting now.\r\n",
+                                std::string(3000, '\xAB')};
+    for (const directory& each : directories) {
+        for (const std::string& body : junk) {
+            directory_server server(body);
+            point_directories_at(server);
+            EXPECT_EQ(each.fetch(), std::nullopt) << each.name << ": " << body.substr(0, 20);
+        }
+        directory_server server(each.empty);
+        point_directories_at(server);
+        EXPECT_EQ(each.fetch(), std::optional<std::size_t>(0)) << each.name;
+    }
 }
 
 } // namespace

@@ -227,6 +227,7 @@ bool cddb_client::query(const cddb_site& site, std::uint32_t disc_id, const std:
         "GET %s?cmd=cddb+query+%08x+%d+%s+%d&%s HTTP/1.0\r\n\r\n", to_ansi(site.path).c_str(), unsigned(disc_id),
         int(times.size() - 1), offsets.c_str(), lead_out.minutes * 60 + lead_out.seconds, hello_text().c_str());
     const auto body = request(site.host, site.port, line, mode::query);
+    query_unanswered_ = !body || status_of(*body) < 0;
     return body && parse_query(*body, matches, utf8_texts_) > 0;
 }
 

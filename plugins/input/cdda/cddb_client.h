@@ -66,6 +66,8 @@ public:
     bool get_stat(const cddb_site& site);
     bool query(const cddb_site& site, std::uint32_t disc_id, const std::vector<msf_time>& times,
                std::vector<cddb_match>& matches);
+    // Whether the last query got no reply of the protocol at all, in place of matches or of "no match".
+    bool query_unanswered() const { return query_unanswered_; }
     bool read_entry(const cddb_site& site, const cddb_match& match, cddb_disc_record& record);
 
     std::string hello_text() const;
@@ -77,6 +79,7 @@ private:
 
     int proto_level_ = 6;
     bool utf8_texts_ = false;
+    bool query_unanswered_ = false;
 };
 
 // The reply parsers, for replies already received.

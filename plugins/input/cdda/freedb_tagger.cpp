@@ -155,8 +155,10 @@ struct freedb_tagger::request {
         const stop_signal::thread_scope until_given_up([this] { return given_up.load(); });
         if (sites.empty() && (!client.get_sites(server.host, server.path, server.port, sites) || sites.empty()))
             result = outcome::no_site;
-        else
-            result = work(*this, sites.front()) ? outcome::succeeded : outcome::failed;
+        else if (work(*this, sites.front()))
+            result = outcome::succeeded;
+        else // a server whose answer is no reply at all failed as one that cannot be reached
+            result = client.query_unanswered() ? outcome::no_site : outcome::failed;
     }
 };
 

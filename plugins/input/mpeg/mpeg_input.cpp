@@ -14,11 +14,11 @@ constexpr long resync_limit = 1 << 20;
 constexpr long station_resync_limit = 32 << 10;
 
 mpg123_ssize_t read_source(void* source, void* buffer, std::size_t bytes) {
-    return read_some(*static_cast<stream*>(source), buffer, int(bytes));
+    return read_some(*static_cast<bounded_source*>(source), buffer, int(bytes));
 }
 
 off_t seek_source(void* opaque, off_t offset, int origin) {
-    stream& source = *static_cast<stream*>(opaque);
+    stream& source = *static_cast<bounded_source*>(opaque)->source;
     return source.can_seek() && source.seek(offset, origin) == 0 ? source.tell() : -1;
 }
 
@@ -38,7 +38,9 @@ public:
         mpg123_format2(handle, 0, MPG123_MONO | MPG123_STEREO,
                        gives_floats_ ? MPG123_ENC_FLOAT_32 : MPG123_ENC_SIGNED_16);
         mpg123_replace_reader_handle(handle, read_source, seek_source, nullptr);
-        if (mpg123_open_handle(handle, &request.source) != MPG123_OK || !take_format())
+        bytes_ = {&request.source};
+        is_station_ = is_network_address(request.source.path);
+        if (mpg123_open_handle(handle, &bytes_) != MPG123_OK || !take_format())
             return false;
         if (request.source.can_seek()) {
             format.duration = double(std::max<off_t>(mpg123_length(handle), 0)) / format.samplerate;
@@ -54,6 +56,9 @@ public:
     bool decode(pcm_queue& out) override {
         unsigned char* samples = nullptr;
         std::size_t bytes = 0;
+        // The library passes zeros by without end, however low its limit of junk.
+        if (is_station_)
+            bytes_.allowance = station_search_bytes;
         int result = mpg123_decode_frame(handle_.get(), nullptr, &samples, &bytes);
         if (result == MPG123_NEW_FORMAT)
             return take_format();
@@ -88,6 +93,8 @@ private:
 
     std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> handle_{mpg123_new(nullptr, nullptr), mpg123_delete};
     bool gives_floats_ = false;
+    bounded_source bytes_{nullptr};
+    bool is_station_ = false;
 };
 
 } // namespace

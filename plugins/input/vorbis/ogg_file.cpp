@@ -1,5 +1,6 @@
 #include "plugins/input/vorbis/ogg_file.h"
 
+#include "common/core/paths.h"
 #include "contracts/list_info.h"
 #include "shared/decoding/stream_io.h"
 
@@ -111,8 +112,12 @@ bool ogg_file::open_pages(stream& source) {
     return ov_open_callbacks(&pages_, &file_, nullptr, 0, ogg_stream_callbacks) == 0;
 }
 
+// A station's next page is searched for no further than its first was, so that one that turns into something else is
+// given up as soon.
 void ogg_file::search_from_here() {
-    if (!pages_.end_found)
+    if (is_network_address(pages_.bytes.source->path))
+        pages_.bytes.allowance = station_search_bytes;
+    else if (!pages_.end_found)
         pages_.bytes.allowance = farthest_search;
 }
 

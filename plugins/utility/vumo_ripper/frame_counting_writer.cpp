@@ -72,6 +72,9 @@ bool frame_counting_writer::put(const unsigned char* bytes, std::size_t size) {
     return size == 0 || std::fwrite(bytes, 1, size, file_) == size;
 }
 
+// Audio comes as a run of frames at least this long.
+constexpr int least_run = 4;
+
 bool frame_counting_writer::write(const void* data, std::size_t size) {
     if (!file_)
         return false;
@@ -105,6 +108,8 @@ bool frame_counting_writer::write(const void* data, std::size_t size) {
             in_run = true;
             last_ = *frame;
             const auto length = static_cast<std::size_t>(frame->length);
+            has_audio_ = has_audio_ || ++frames_in_a_row_ >= least_run;
+            bytes_without_audio_ = frames_in_a_row_ >= least_run ? 0 : bytes_without_audio_ + frame->length;
             if (length <= size - at) {
                 count(*frame);
                 at += length;
@@ -116,6 +121,8 @@ bool frame_counting_writer::write(const void* data, std::size_t size) {
             if (in_run && !put(bytes + run_start, at - run_start))
                 return false;
             in_run = false;
+            frames_in_a_row_ = 0;
+            ++bytes_without_audio_;
             ++at;
         }
     }

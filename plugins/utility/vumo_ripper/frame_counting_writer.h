@@ -3,6 +3,7 @@
 // writer for each of ADTS AAC, AC-3 and MPEG audio Layers II and III. Used by one thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -24,6 +25,10 @@ public:
 
     double saved_seconds() const { return saved_seconds_; }
     int frame_count() const { return frame_count_; }
+    // The bytes passed since frames last came in a run: noise holds what looks like a lone frame now and then.
+    std::int64_t bytes_without_audio() const { return bytes_without_audio_; }
+    // Whether any frames have come in a run; the lone ones before may be noise.
+    bool has_audio() const { return has_audio_; }
 
 protected:
     // The file is not owned.
@@ -42,6 +47,9 @@ private:
     counted_frame last_{0, 0, 0};
     std::size_t pending_ = 0;
     std::string carry_;
+    std::int64_t bytes_without_audio_ = 0;
+    int frames_in_a_row_ = 0;
+    bool has_audio_ = false;
 };
 
 std::unique_ptr<frame_counting_writer> make_adts_writer(std::FILE* file);

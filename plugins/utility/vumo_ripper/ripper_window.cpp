@@ -12,6 +12,7 @@
 #include "common/ui/folder_dialog.h"
 #include "contracts/list_info.h"
 #include "contracts/main_window.h"
+#include "contracts/stream_failures.h"
 #include "plugins/utility/vumo_ripper/resource.h"
 #include "plugins/utility/vumo_ripper/ripper_schedule.h"
 #include "shared/schedule/schedule_dialog.h"
@@ -393,6 +394,11 @@ void ripper_window::tick() {
     ripper_->close();
     if (ripper_->write_failed())
         nothing_saved_because_ = L"파일에 쓰지 못했습니다";
+    // Another connection to a station that sends no audio would bring none either.
+    if (ripper_->is_undecodable()) {
+        nothing_saved_because_ = stream_failure::cannot_decode;
+        return stop();
+    }
     if (retry_ && !ripper_->write_failed())
         return next_address();
     const std::wstring failed = L"저장 실패 -> 시간: " + duration_since(start_time_);

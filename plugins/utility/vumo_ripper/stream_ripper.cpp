@@ -4,6 +4,7 @@
 #include "common/core/text.h"
 #include "common/core/utility.h"
 #include "plugins/utility/vumo_ripper/stream_cue_writer.h"
+#include "shared/decoding/stream_io.h"
 #include "shared/network/http_address.h"
 #include "shared/network/http_head.h"
 
@@ -133,6 +134,10 @@ void stream_ripper::receive_loop() {
         if (!bytes)
             break; // the server has ended the stream: the window connects again
         demuxer_.feed(*bytes, *this);
+        if (writer_ && writer_->bytes_without_audio() > station_search_bytes) {
+            undecodable_ = true;
+            break;
+        }
     }
     running_ = false;
 }
@@ -177,7 +182,9 @@ void stream_ripper::close() {
     if (receiver_.joinable())
         receiver_.join();
     connection_.close();
-    if (writer_ && !titles_.empty())
+    // What a station of no audio left in the file is noise that only looked like frames.
+    const bool holds_noise = undecodable_ && writer_ && !writer_->has_audio();
+    if (writer_ && !titles_.empty() && !holds_noise)
         write_stream_cue(target_path_, station_name_, titles_, times_);
     titles_.clear();
     times_.clear();
@@ -185,5 +192,7 @@ void stream_ripper::close() {
     // What was still buffered may not fit either.
     if (file_ && std::fclose(file_) != 0)
         write_failed_ = true;
+    if (file_ && holds_noise)
+        DeleteFileW(target_path_.c_str());
     file_ = nullptr;
 }

@@ -42,6 +42,8 @@ public:
     bool is_running() const { return running_; }
     // The file took fewer bytes than it was given, as on a full disk: the saving has ended.
     bool write_failed() const { return write_failed_; }
+    // The station has sent no audio of its type for as long as the player searches one: the saving has ended.
+    bool is_undecodable() const { return undecodable_; }
     std::int64_t total_bytes() const { return total_bytes_; }
     const std::wstring& target_path() const { return target_path_; }
 
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<frame_counting_writer> writer_;
     icy_demuxer demuxer_;
     std::atomic<bool> write_failed_ = false;
+    std::atomic<bool> undecodable_ = false;
     // The station's name stands for the audio before the first block; that block's title takes its place.
     bool provisional_title_ = false;
     std::vector<std::wstring> titles_;

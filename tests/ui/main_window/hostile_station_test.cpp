@@ -329,6 +329,8 @@ struct failing_station {
     std::wstring row;
     // An address of its own in place of the server's.
     std::function<std::wstring(const kit::server&)> address = {};
+    // From the press of Play to the words.
+    double most_seconds = 30;
 };
 
 std::string html_page() {
@@ -397,6 +399,23 @@ std::string large_tag() {
     const std::string picture = std::string("\0image/jpeg\0\x03\0", 14) + noise_bytes().substr(0, 200 << 10);
     const std::string frame = "APIC" + number_bytes(picture.size(), 8) + std::string(2, '\0') + picture;
     return std::string("ID3\x03\0\0", 6) + number_bytes(frame.size(), 7) + frame;
+}
+
+// Three seconds of a tone, as a station of that type sends it, and then bytes that are no audio.
+std::string tone_of(const wchar_t* type) {
+    return kit::read_file(kit::fixtures::encoded(type, kit::tone(440, 3), {"-b:a", "128k"}));
+}
+
+std::string ogg_tone() {
+    return kit::read_file(kit::fixtures::ogg({}, kit::tone(440, 3)));
+}
+
+std::string then_noise(const std::string& audio) {
+    return audio + noise_bytes();
+}
+
+std::string then_zeros(const std::string& audio) {
+    return audio + std::string(1 << 20, '\0');
 }
 
 // A file served whole, with its length, and as fast as the connection takes it.
@@ -480,6 +499,13 @@ const failing_station failing_stations[] = {
     {"zeros_as_wav", sends_as("audio/wav", zero_bytes), cannot_decode},
     {"noise_as_ac3", sends_as("audio/ac3", noise_bytes), cannot_decode},
     {"noise_as_musepack", sends_as("audio/musepack", noise_bytes), cannot_decode},
+    // Three seconds of audio and some five of search, with room for a loaded machine.
+    {"mp3_turns_to_noise", sends_as("audio/mpeg", [] { return then_noise(tone_of(L"mp3")); }), cannot_decode, {}, 15},
+    {"mp3_turns_to_zeros", sends_as("audio/mpeg", [] { return then_zeros(tone_of(L"mp3")); }), cannot_decode, {}, 15},
+    {"aac_turns_to_noise", sends_as("audio/aac", [] { return then_noise(tone_of(L"aac")); }), cannot_decode, {}, 15},
+    {"aac_turns_to_zeros", sends_as("audio/aac", [] { return then_zeros(tone_of(L"aac")); }), cannot_decode, {}, 15},
+    {"ogg_turns_to_noise", sends_as("application/ogg", [] { return then_noise(ogg_tone()); }), cannot_decode, {}, 15},
+    {"ogg_turns_to_zeros", sends_as("application/ogg", [] { return then_zeros(ogg_tone()); }), cannot_decode, {}, 15},
     {"noise_after_a_large_tag_on_a_station", sends_as("audio/mpeg", noise_bytes, 1600, large_tag), cannot_decode},
     {"noise_after_a_large_tag_in_a_file", serves_file([] { return large_tag() + noise_bytes(); }), cannot_decode},
 };
@@ -501,9 +527,15 @@ TEST_P(failing_station_row, says_why_the_station_could_not_be_played) {
     const DWORD start = GetTickCount();
     window.press(main_control::play);
 
-    EXPECT_TRUE(kit::wait_until([&] { return window.row_text(0) == station.row; }, 30'000))
-        << to_utf8(window.row_text(0));
-    std::printf("measured: the row said why after %.1f s\n", seconds_since(start));
+    // A station that fails after its title came shows the words in the place of its name.
+    const auto says_why = [&] {
+        const std::wstring row = window.row_text(0);
+        return row == station.row || row.ends_with(L"( " + station.row + L" )");
+    };
+    EXPECT_TRUE(kit::wait_until(says_why, 30'000)) << to_utf8(window.row_text(0));
+    const double seconds = seconds_since(start);
+    std::printf("measured: the row said why after %.1f s\n", seconds);
+    EXPECT_LT(seconds, station.most_seconds);
     kit::screenshot(L"station_row_" + from_utf8(station.name), window.list_window);
     EXPECT_TRUE(kit::wait_until([&] { return !window.player().is_playing(); }));
 }

@@ -147,6 +147,31 @@ TEST(freedb_tagger, applies_nothing_when_the_selected_album_could_not_be_read) {
     EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(desk.window); }));
 }
 
+// A query answered with status 200 but no reply of the protocol is a failed fetch; a reply of no match says so.
+TEST(freedb_tagger, says_that_the_fetch_failed_on_an_answer_that_is_no_reply_and_that_none_matched_on_no_match) {
+    const wchar_t* const failed = L"FreeDB사이트 주소가 잘못되었거나 접속에러가 났습니다.";
+    const struct {
+        const char* name;
+        std::string query;
+        const wchar_t* said;
+    } rows[] = {
+        {"bytes", std::string("\x00\xFF<<<\r\n", 7), failed},
+        {"a web page", "<html><body>The server is resting.</body></html>\r\n", failed},
+        {"no match", "202 No match for disc ID 09001e03.\r\n",
+         L"FreeDB 정보를 가져올 수 없거나 해당 DISCID에대한 정보가 없습니다."},
+    };
+    for (const auto& row : rows) {
+        cddb_server cddb;
+        cddb.query = row.query;
+        tagger_desk desk(cddb.server);
+        EXPECT_EQ(kit::message_shown_by([&] { desk.command(IDC_FREEDB_FETCH); }, IDOK, L"FreeDB"), row.said)
+            << row.name;
+        EXPECT_EQ(ListView_GetItemCount(desk.tracks()), 0) << row.name;
+        desk.command(IDC_FREEDB_CANCEL);
+        EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(desk.window); })) << row.name;
+    }
+}
+
 // Fetching lets waiting messages through, so the window may close under the button that it handles.
 TEST(freedb_tagger, asks_nothing_once_closed_while_it_begins_to_fetch) {
     cddb_server cddb;

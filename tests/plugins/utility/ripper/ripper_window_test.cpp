@@ -215,6 +215,37 @@ TEST_F(ripper_window, a_stop_that_saved_nothing_says_why_and_leaves_no_file) {
     EXPECT_GT(silent.connection_count(), 0);
 }
 
+// A station that sends zeros or noise under the name of MPEG audio, at the pace of 128 kbit/s and with a metadata block
+// after each 1600 bytes: the saving ends by itself, in the player's words, and leaves no file.
+TEST_F(ripper_window, ends_a_station_that_sends_no_audio_of_its_type_and_says_so) {
+    std::string noise;
+    for (unsigned seed = 7; noise.size() < (1 << 20);)
+        noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    for (const std::string& junk : {std::string(1 << 20, '\0'), noise}) {
+        kit::server station([&](kit::connection& client) {
+            client.read_request();
+            client.send("ICY 200 OK\r\nicy-metaint:1600\r\nContent-Type: audio/mpeg\r\n\r\n");
+            for (std::size_t at = 0; Sleep(100), client.send(junk.substr(at % junk.size(), 1600) + '\0'); at += 1600) {
+            }
+        });
+        HWND window = open(station.url(L"/live"), L"잡음");
+        SendMessageW(GetDlgItem(window, retry_box), BM_SETCHECK, BST_CHECKED, 0);
+        const DWORD start = GetTickCount();
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(start_button, BN_CLICKED), 0);
+
+        const std::wstring said = L"저장한 파일이 없습니다: 지원하지 않는 형식이거나 손상된 스트림입니다";
+        EXPECT_TRUE(kit::wait_until([&] { return status(window) == said; }, 30'000)) << to_utf8(status(window));
+        const double seconds = (GetTickCount() - start) / 1000.0;
+        std::printf("measured: the saving ended after %.1f s\n", seconds);
+        // Some four seconds of the station's bytes, with room for a loaded machine.
+        EXPECT_LT(seconds, 12);
+        EXPECT_EQ(station.connection_count(), 1) << "a station without audio is not asked again";
+        EXPECT_EQ(kit::names_in(kit::temp_path(L"저장")), std::vector<std::wstring>{});
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
+    }
+}
+
 // Stations that keep a connection waiting: one that never answers, one that sends half a head and then nothing. The
 // window answers meanwhile, and a stop, a close and the program's exit give the connection up at once and leave no
 // file. The exit comes last, since it cannot be undone.
