@@ -12,6 +12,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -22,7 +24,10 @@ namespace {
 constexpr DWORD probe_interval_ms = 50;
 // A thread this late may be stalling: from here on the witness measures what the machine gives a thread.
 constexpr DWORD suspicion_ms = 100;
-constexpr DWORD round_trip_pause_ms = 10;
+constexpr DWORD server_round_trip_pause_ms = 10;
+// Each flush of the disk witness makes the disk commit its journal: a longer pause keeps it from adding much to the
+// load of a disk that other tests share, and delays only when it first meets a slow disk.
+constexpr DWORD disk_round_trip_pause_ms = 50;
 constexpr int most_frames = 40;
 constexpr SIZE_T most_stack_bytes = 256 * 1024;
 
@@ -206,14 +211,19 @@ private:
     std::thread thread_;
 };
 
-// A thread that, while a window is late, makes cheap round trips to Wine's server and to the display, the Linux
-// processes that a window's thread waits on inside a system call, and keeps the longest that one of them took. It
-// lives as long as the watch, so that opening its connection to the display, which takes more than a round trip, is
-// never timed. A short pause between round trips keeps it from adding much to the load of the servers that it times.
-class server_witness {
+// A thread that, while a window is late, makes cheap round trips to something that a window's thread may wait on
+// inside a system call, and keeps the longest that one of them took. It lives as long as the watch, so that opening
+// what it times, which takes more than a round trip, is never timed. A short pause between round trips keeps it from
+// adding much to the load of what it times.
+class round_trip_witness {
 public:
-    server_witness() : thread_([this] { time_round_trips(); }) {}
-    ~server_witness() {
+    using round_trip = std::function<void()>;
+
+    // `prepare` runs on the witness's thread before any timing, and gives the round trips that it then makes in turn,
+    // with that pause after each turn.
+    round_trip_witness(std::function<std::vector<round_trip>()> prepare, DWORD pause_ms)
+        : pause_ms_(pause_ms), thread_([this, prepare = std::move(prepare)] { time_round_trips(prepare()); }) {}
+    ~round_trip_witness() {
         {
             const std::lock_guard lock(lock_);
             ending_ = true;
@@ -221,13 +231,13 @@ public:
         changed_.notify_all();
         thread_.join();
     }
-    server_witness(const server_witness&) = delete;
-    server_witness& operator=(const server_witness&) = delete;
+    round_trip_witness(const round_trip_witness&) = delete;
+    round_trip_witness& operator=(const round_trip_witness&) = delete;
 
     // Times round trips while it lives.
     class timing {
     public:
-        explicit timing(server_witness& witness) : witness_(witness) { witness.start(); }
+        explicit timing(round_trip_witness& witness) : witness_(witness) { witness.start(); }
         ~timing() { witness_.stop(); }
         timing(const timing&) = delete;
         timing& operator=(const timing&) = delete;
@@ -236,7 +246,7 @@ public:
         double slowest() { return witness_.stop(); }
 
     private:
-        server_witness& witness_;
+        round_trip_witness& witness_;
     };
 
 private:
@@ -257,11 +267,8 @@ private:
         return round_trip_since_ ? std::max(slowest_, seconds_since(*round_trip_since_)) : slowest_;
     }
 
-    void time_round_trips() {
-        const unique_handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        const window_dc screen;
-        GetPixel(screen.get(), 0, 0);
-        const auto timed = [this](auto round_trip) {
+    void time_round_trips(const std::vector<round_trip>& round_trips) {
+        const auto timed = [this](const round_trip& round_trip) {
             {
                 const std::lock_guard lock(lock_);
                 if (!timing_)
@@ -278,10 +285,10 @@ private:
         while (!ending_) {
             changed_.wait(lock, [this] { return timing_ || ending_; });
             lock.unlock();
-            timed([&] { SetEvent(event.get()); });        // a request that Wine's server answers
-            timed([&] { GetPixel(screen.get(), 0, 0); }); // an image that the display sends back
+            for (const round_trip& round_trip : round_trips)
+                timed(round_trip);
             lock.lock();
-            changed_.wait_for(lock, std::chrono::milliseconds(round_trip_pause_ms), [this] { return ending_; });
+            changed_.wait_for(lock, std::chrono::milliseconds(pause_ms_), [this] { return ending_; });
         }
     }
 
@@ -290,8 +297,44 @@ private:
     bool timing_ = false, ending_ = false;
     std::optional<std::chrono::steady_clock::time_point> round_trip_since_;
     double slowest_ = 0;
+    const DWORD pause_ms_;
     std::thread thread_;
 };
+
+// Round trips to Wine's server and to the display, the Linux processes that a window's thread waits on inside most
+// system calls.
+std::vector<round_trip_witness::round_trip> server_round_trips() {
+    auto event = std::make_shared<unique_handle>(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto screen = std::make_shared<window_dc>();
+    GetPixel(screen->get(), 0, 0);
+    return {[event] { SetEvent(event->get()); },          // a request that Wine's server answers
+            [screen] { GetPixel(screen->get(), 0, 0); }}; // an image that the display sends back
+}
+
+// A small file written anew and flushed to the disk, as a save does, in a file of its own beside the test's temporary
+// folder, on the disk where the test's files lie: a window's thread that saves, flushes or reads a file waits on the
+// same disk, which other programs on a busy machine may keep busy. The file goes with the witness. Without a run folder
+// there is no round trip to make.
+std::vector<round_trip_witness::round_trip> disk_round_trips() {
+    std::wstring folder(32767, L'\0');
+    folder.resize(GetEnvironmentVariableW(L"VUMO_RUN_DIR", folder.data(), DWORD(folder.size())));
+    if (folder.empty())
+        return {};
+    static std::atomic<int> count;
+    const std::wstring path = folder + format_wide(L"\\disk witness %lu-%d", GetCurrentProcessId(), ++count);
+    auto file = std::make_shared<unique_handle>(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!*file || file->get() == INVALID_HANDLE_VALUE)
+        return {};
+    return {[file] {
+        static const std::vector<char> block(4096, 'w');
+        DWORD written = 0;
+        SetFilePointer(file->get(), 0, nullptr, FILE_BEGIN);
+        SetEndOfFile(file->get());
+        WriteFile(file->get(), block.data(), DWORD(block.size()), &written, nullptr);
+        FlushFileBuffers(file->get());
+    }};
+}
 
 // The desk's display and Wine's server, as the launcher names them by their Linux process ids, and how long the kernel
 // has counted that they waited for a processor. Each count is read again from the start of a file kept open, which
@@ -349,11 +392,13 @@ std::string format_seconds(const char* format, double first, double second = 0) 
 } // namespace
 
 double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip,
-                         double servers_kept_waiting) {
+                         double servers_kept_waiting, double slowest_disk_round_trip) {
     const double kept_waiting = share > 0 ? processor_time / std::min(share, 1.0) - processor_time : stall;
     const double own = std::clamp(stall - kept_waiting, std::min(processor_time, stall), stall);
     const double waited = std::max(0.0, own - processor_time);
-    return own - std::clamp(std::max(slowest_round_trip, servers_kept_waiting), 0.0, waited);
+    const double machine_waits =
+        std::max({slowest_round_trip, servers_kept_waiting, 0.0}) + std::max(slowest_disk_round_trip, 0.0);
+    return own - std::min(machine_waits, waited);
 }
 
 window_watch::window_watch(HANDLE process, std::wstring window_class)
@@ -379,7 +424,8 @@ void window_watch::watch() {
     const DWORD process_id = GetProcessId(process_);
     std::optional<HWND> watched;
     unique_handle thread;
-    server_witness servers;
+    round_trip_witness servers(server_round_trips, server_round_trip_pause_ms),
+        disk(disk_round_trips, disk_round_trip_pause_ms);
     const server_delays delays;
     while (!stopping_ && WaitForSingleObject(process_, probe_interval_ms) == WAIT_TIMEOUT) {
         if (!watched) {
@@ -400,7 +446,7 @@ void window_watch::watch() {
         if (answers(*watched, suspicion_ms) || stopping_)
             continue;
         processor_witness witness(process_);
-        server_witness::timing round_trips(servers);
+        round_trip_witness::timing round_trips(servers), disk_round_trips(disk);
         if (answers(*watched, longest_window_wait_ms - suspicion_ms) || stopping_)
             continue;
         const DWORD thread_id = GetWindowThreadProcessId(*watched, nullptr);
@@ -411,13 +457,15 @@ void window_watch::watch() {
         }
         const double stall = seconds_since(sent), ran = processor_seconds(thread.get()) - ran_before;
         const double share = witness.share(), round_trip = round_trips.slowest();
+        const double disk_round_trip = disk_round_trips.slowest();
         const double servers_waited = std::max(0.0, delays.waited() - servers_waited_before);
-        const double own = own_part_of_stall(stall, ran, share, round_trip, servers_waited);
+        const double own = own_part_of_stall(stall, ran, share, round_trip, servers_waited, disk_round_trip);
         const std::string times =
             format_seconds("%.2f s its own; it ran for %.2f s", own, ran) +
             format_seconds(", a thread ready to run beside it got %.0f%% of a processor", share * 100) +
             format_seconds(", a round trip to Wine's server or the display took up to %.2f s", round_trip) +
-            format_seconds(", and those servers waited %.2f s for a processor", servers_waited);
+            format_seconds(", those servers waited %.2f s for a processor", servers_waited) +
+            format_seconds(", and a small write flushed to the disk took up to %.2f s", disk_round_trip);
         const std::string report = format_seconds("the main window's thread took no message for %.1f s", stall) +
                                    (stopping_ ? " (and none until the watch ended)" : "") + " (" + times +
                                    "); it was at:\n" + frames_in(process_, stack);

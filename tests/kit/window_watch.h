@@ -22,6 +22,13 @@
 // neither comes to more than a few milliseconds. A thread that sleeps, waits on a lock of ours or runs our code for too
 // long is blamed for all but the servers' wait, however starved they were, and a thread's processor time always
 // counts.
+//
+// A thread that saves, flushes or reads a file waits on the disk too, which other programs on a busy machine may keep
+// busy. A third witness writes a small file of its own anew and flushes it, again and again while the thread is late,
+// on the disk where the test's files lie, and the slowest of those round trips is the machine's too, out of the same
+// time in which the thread neither ran nor was kept from a processor. On a quiet disk one takes a few milliseconds, so
+// a window that sleeps is still blamed for nearly all of it, and one that writes much itself for all but what a small
+// flush waited behind its writes.
 #pragma once
 
 #include <windows.h>
@@ -37,9 +44,9 @@ inline constexpr int longest_window_wait_ms = 500;
 // Seconds of a stall that were the thread's own, from the stall's length, the processor time that the thread used in
 // it, the share of a processor that a thread always ready to run got meanwhile (0 to 1), the seconds that the slowest
 // round trip to Wine's server or the display took meanwhile, and the seconds that those servers together waited for a
-// processor meanwhile.
+// processor meanwhile, and the seconds that the slowest small write flushed to the test's disk took meanwhile.
 double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip,
-                         double servers_kept_waiting);
+                         double servers_kept_waiting, double slowest_disk_round_trip = 0);
 
 class window_watch {
 public:

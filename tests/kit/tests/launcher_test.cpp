@@ -293,6 +293,81 @@ CHILD_SCRIPT(sleeps_while_the_display_is_starved) {
     wait_while_the_display_is_starved<sleep_past>();
 }
 
+// Writes and flushes large files in a folder of the test's, four at a time, until it is ended, as other programs'
+// builds keep a machine's disk busy. It makes the file once the writing has started.
+constexpr const char* load_the_disk = R"(
+import os, sys, threading
+def load(number):
+    block = bytes(1 << 20)
+    path = os.path.join(sys.argv[2], f"load {number}")
+    while True:
+        with open(path, "wb") as file:
+            for _ in range(256):
+                file.write(block)
+            file.flush()
+            os.fsync(file.fileno())
+for number in range(4):
+    threading.Thread(target=load, args=(number,), daemon=True).start()
+open(sys.argv[1], "w").close()
+threading.Event().wait()
+)";
+
+// Saves a small file again and again, taking messages between the saves, until one save has waited on the disk for
+// longer than a window may take.
+[[gnu::noinline]] void save_until_the_disk_is_slow() {
+    const std::wstring path = kit::temp_path(L"small save");
+    const std::string block(4096, 's');
+    for (const ULONGLONG end = GetTickCount64() + 60'000; GetTickCount64() < end;) {
+        const ULONGLONG start = GetTickCount64();
+        {
+            const unique_handle file(
+                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            DWORD written = 0;
+            ASSERT_TRUE(WriteFile(file.get(), block.data(), DWORD(block.size()), &written, nullptr));
+            FlushFileBuffers(file.get());
+        }
+        if (GetTickCount64() - start > 600)
+            return;
+        kit::pump_for(20);
+    }
+    ADD_FAILURE() << "no save waited on the disk for long";
+}
+
+// Long enough to be blamed beside a disk whose flushes take a second.
+[[gnu::noinline]] void sleep_beside_the_busy_disk() {
+    Sleep(3000);
+}
+
+// Saves, or sleeps, while other writers keep the disk busy.
+template <void wait()>
+void wait_beside_a_busy_disk() {
+    const HWND window = make_held_window();
+    kit::pump_for(300);
+    const std::wstring started = kit::temp_path(L"disk busy");
+    const kit::background_tool loading({"python3", "-c", load_the_disk, started, kit::temp_folder(L"disk load")});
+    ASSERT_TRUE(kit::wait_until([&] { return kit::exists(started) || loading.exit_code(); }) && kit::exists(started))
+        << loading.errors();
+    wait();
+    kit::pump_for(300);
+    DestroyWindow(window);
+}
+
+CHILD_SCRIPT(saves_a_small_file_beside_a_busy_disk) {
+    wait_beside_a_busy_disk<save_until_the_disk_is_slow>();
+}
+
+CHILD_SCRIPT(sleeps_beside_a_busy_disk) {
+    wait_beside_a_busy_disk<sleep_beside_the_busy_disk>();
+}
+
+CHILD_SCRIPT(watches_a_window_that_saves_a_small_file_beside_a_busy_disk) {
+    watch_child(L"saves_a_small_file_beside_a_busy_disk");
+}
+
+CHILD_SCRIPT(watches_a_window_that_sleeps_beside_a_busy_disk) {
+    watch_child(L"sleeps_beside_a_busy_disk");
+}
+
 CHILD_SCRIPT(watches_a_window_that_sleeps_while_the_display_stands_still) {
     watch_child(L"sleeps_while_the_display_stands_still");
 }
@@ -367,6 +442,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"holds_its_own_window_in_a_dispatch", "hold_the_window"},
         {"watches_a_window_that_sleeps_while_the_display_stands_still", "sleep_past_the_stopped_display"},
         {"watches_a_window_that_sleeps_while_the_display_is_starved", "sleep_past_the_stopped_display"},
+        {"watches_a_window_that_sleeps_beside_a_busy_disk", "sleep_beside_the_busy_disk"},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
     for (const auto& fault : faults) {
@@ -392,6 +468,15 @@ TEST(kit_launcher, a_window_that_waits_on_a_starved_display_is_not_blamed_for_th
         EXPECT_EQ(result.exit_code, 0) << test << "\n" << result.output;
         EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed")) << test;
     }
+}
+
+// A save that waits on a disk which other writers keep busy is the machine's: a small flush of the watcher's own took
+// as long meanwhile.
+TEST(kit_launcher, a_window_that_saves_beside_a_busy_disk_is_not_blamed_for_the_stall) {
+    const auto result = launch("watches_a_window_that_saves_a_small_file_beside_a_busy_disk", 120);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed"));
+    EXPECT_THAT(result.output, HasSubstr("a small write flushed to the disk took up to"));
 }
 
 TEST(window_watch, counts_only_the_stalls_own_part) {
@@ -447,6 +532,25 @@ TEST(window_watch, leaves_the_servers_wait_for_a_processor_to_the_machine) {
     for (const auto& [stall, ran, share, round_trip, servers, own] : stalls)
         EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip, servers), own, 1e-9)
             << stall << " " << ran << " " << share << " " << round_trip << " " << servers;
+}
+
+// A wait on a disk that others keep busy is the machine's, as long as one small flush took meanwhile, again only out of
+// the time in which the thread neither ran nor was kept from a processor, and beside the servers' part.
+TEST(window_watch, leaves_one_slow_flush_of_a_wait_to_the_machine) {
+    const struct {
+        double stall, ran, share, round_trip, servers, disk, own;
+    } stalls[] = {
+        {1.0, 0.02, 1.0, 0.01, 0.0, 0.95, 0.04},   // one flush of a small file behind other programs' writes
+        {1.0, 0.02, 1.0, 0.01, 0.0, 0.001, 0.989}, // the same wait on a quiet disk: the window's own writes are slow
+        {3.0, 0.0, 1.0, 0.01, 0.0, 1.0, 1.99},     // asleep beside the busy disk: all but one flush counts
+        {0.8, 0.8, 1.0, 0.0, 0.0, 1.0, 0.8},       // working all along: a busy disk excuses none of it
+        {1.25, 0.25, 0.2, 0.0, 0.0, 1.0, 0.25},    // kept from a processor all along: nothing is left to excuse
+        {1.0, 0.05, 1.0, 0.2, 0.3, 0.4, 0.3},      // a wait on starved servers and one on the disk, each excused
+        {1.0, 0.05, 1.0, 0.5, 0.3, 0.8, 0.05},     // together no more than the thread's wait
+    };
+    for (const auto& [stall, ran, share, round_trip, servers, disk, own] : stalls)
+        EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip, servers, disk), own, 1e-9)
+            << stall << " " << ran << " " << share << " " << round_trip << " " << servers << " " << disk;
 }
 
 TEST(kit_launcher, the_tests_own_work_on_the_windows_thread_fails_nothing) {
