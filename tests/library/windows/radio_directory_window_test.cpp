@@ -313,10 +313,11 @@ TEST_F(radio_directories, the_ranking_site_is_set_on_the_library_page_which_its_
     EXPECT_EQ(text_of(shown, IDC_RANKING_SITE), directory.server.url(L""));
     DestroyWindow(host);
 
+    // A page without the ranking's table is no answer of the site's.
     directory.answer("/rank/index", "<html><body><table></table></body></html>");
     window = open_directory(L"국내 방송", L"국내 방송 목록", directory);
     EXPECT_EQ(directory.take_requests(), std::vector<std::string>{"/rank/index?page=1"});
-    EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), L"찾은 방송이 없습니다");
+    EXPECT_EQ(text_of(window, IDC_RADIO_STATUS), L"목록을 가져오지 못했습니다: 연결을 확인하십시오");
 }
 
 TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_close_during_a_fetch) {
@@ -339,9 +340,10 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
     stalling.release = true;
 
     // Each bad answer ends with an empty list that says why, and no progress dialog left; the window opens anew each
-    // time.
+    // time. An answer that is no directory is a failed fetch; a directory without a station finds none.
     directory.answer("/garbage", std::string("\x00\xFF<entry><<<", 11));
     directory.answer("/empty", "");
+    directory.answer("/no_station", "<directory></directory>");
     std::string many = "<directory>";
     for (int entry = 0; entry < 10000; ++entry)
         many += "<entry><server_name>" + std::string(1500, 'n') + "</server_name><listen_url>http://127.0.0.1:9/" +
@@ -360,8 +362,9 @@ TEST_F(radio_directories, answer_while_a_server_stalls_end_bad_answers_well_and_
         int rows;
         std::wstring status;
     } answers[] = {
-        {directory.server.url(L"/garbage"), 0, none},
-        {directory.server.url(L"/empty"), 0, none},
+        {directory.server.url(L"/garbage"), 0, failed},
+        {directory.server.url(L"/empty"), 0, failed},
+        {directory.server.url(L"/no_station"), 0, none},
         {directory.server.url(L"/missing"), 0, failed},
         {L"http://127.0.0.1:" + std::to_wstring(kit::free_port()) + L"/yp.xml", 0, failed},
         {directory.server.url(L"/many"), 10000, L""},
