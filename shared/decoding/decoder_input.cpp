@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -45,7 +46,7 @@ bool decoder_input::open(stream* source, const list_info* track, int resolution,
     resolution_ = decoder_->resolution_for(resolution);
     delivered_format_ = queued_format();
     pending_ = pcm_queue(sample_index_of(delivered_format_), decoder_->dithers() ? dither : dither_none);
-    last_audio_ = std::chrono::steady_clock::now();
+    judging_ = false;
     audio_run_ = 0;
     return true;
 }
@@ -134,6 +135,10 @@ bool decoder_input::gives_up_undecodable_station(bool decoded) {
     if (!is_network_address(source_->path) || source_->get_size() > 0)
         return false;
     const auto now = std::chrono::steady_clock::now();
+    // The time counts from the first bytes decoded: a station fills its buffer first, and the bytes of a live one come
+    // as it plays, so that may take longer than the time allowed.
+    if (!std::exchange(judging_, true))
+        last_audio_ = now;
     const bool continues_run = decoded && pending_.size() > 0 && queued_format() == run_format_;
     audio_run_ = continues_run ? audio_run_ + 1 : decoded && pending_.size() > 0 ? 1 : 0;
     run_format_ = queued_format();

@@ -42,6 +42,7 @@ private:
     double position_ = 0;
     std::int64_t frames_to_skip_ = 0;
     bool ended_ = false;
+    bool judging_ = false; // whether the time without audio runs
     std::chrono::steady_clock::time_point last_audio_;
     int audio_run_ = 0;
     audio_format run_format_;

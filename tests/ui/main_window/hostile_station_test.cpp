@@ -499,13 +499,13 @@ const failing_station failing_stations[] = {
     {"zeros_as_wav", sends_as("audio/wav", zero_bytes), cannot_decode},
     {"noise_as_ac3", sends_as("audio/ac3", noise_bytes), cannot_decode},
     {"noise_as_musepack", sends_as("audio/musepack", noise_bytes), cannot_decode},
-    // Three seconds of audio and some five of search, with room for a loaded machine.
-    {"mp3_turns_to_noise", sends_as("audio/mpeg", [] { return then_noise(tone_of(L"mp3")); }), cannot_decode, {}, 15},
-    {"mp3_turns_to_zeros", sends_as("audio/mpeg", [] { return then_zeros(tone_of(L"mp3")); }), cannot_decode, {}, 15},
-    {"aac_turns_to_noise", sends_as("audio/aac", [] { return then_noise(tone_of(L"aac")); }), cannot_decode, {}, 15},
-    {"aac_turns_to_zeros", sends_as("audio/aac", [] { return then_zeros(tone_of(L"aac")); }), cannot_decode, {}, 15},
-    {"ogg_turns_to_noise", sends_as("application/ogg", [] { return then_noise(ogg_tone()); }), cannot_decode, {}, 15},
-    {"ogg_turns_to_zeros", sends_as("application/ogg", [] { return then_zeros(ogg_tone()); }), cannot_decode, {}, 15},
+    // Three seconds of audio, the station's buffer and some five seconds of search, with room for a loaded machine.
+    {"mp3_turns_to_noise", sends_as("audio/mpeg", [] { return then_noise(tone_of(L"mp3")); }), cannot_decode, {}, 25},
+    {"mp3_turns_to_zeros", sends_as("audio/mpeg", [] { return then_zeros(tone_of(L"mp3")); }), cannot_decode, {}, 25},
+    {"aac_turns_to_noise", sends_as("audio/aac", [] { return then_noise(tone_of(L"aac")); }), cannot_decode, {}, 25},
+    {"aac_turns_to_zeros", sends_as("audio/aac", [] { return then_zeros(tone_of(L"aac")); }), cannot_decode, {}, 25},
+    {"ogg_turns_to_noise", sends_as("application/ogg", [] { return then_noise(ogg_tone()); }), cannot_decode, {}, 25},
+    {"ogg_turns_to_zeros", sends_as("application/ogg", [] { return then_zeros(ogg_tone()); }), cannot_decode, {}, 25},
     {"noise_after_a_large_tag_on_a_station", sends_as("audio/mpeg", noise_bytes, 1600, large_tag), cannot_decode},
     {"noise_after_a_large_tag_in_a_file", serves_file([] { return large_tag() + noise_bytes(); }), cannot_decode},
 };
