@@ -4,9 +4,11 @@
 // recording at any moment, whether it plays alone or beneath another. A new phase or control is a row of its table,
 // and gets its cells by itself.
 #include "common/core/core.h"
+#include "contracts/equalizer.h"
 #include "contracts/play_manager.h"
 #include "contracts/playback_settings.h"
 #include "contracts/playlist.h"
+#include "contracts/replaygain_applier.h"
 #include "tests/kit/fixtures.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -28,6 +31,9 @@ constexpr int cross_ms = -1500;
 double frequency_of(int track) {
     return 500 + 1000 * track;
 }
+
+// Every track carries this ReplayGain, which is heard only once a mode asks for it.
+constexpr double track_gain_db = -6.02;
 
 // What reaches the sink lags what the player was told by the sink's period and the recorder's own latency.
 constexpr double slack_seconds = 0.3;
@@ -103,6 +109,9 @@ public:
             const int channels = now().second_in_mono && track == 1 ? 1 : 2;
             sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate, channels));
             list->add(kit::fixtures::wav(sounds.back()).c_str());
+            list_info tagged = *list->entry_at(track);
+            tagged.track_gain = track_gain_db;
+            list->update_entry(tagged.entry_id.c_str(), tagged);
         }
         player->set_playing_playlist(list->get_id());
         player->play(*list->entry_at(0));
@@ -195,6 +204,16 @@ public:
         return fall;
     }
 
+    // Every track that sounds steps down to its share of the level it had, as soon as the volume would.
+    void expect_each_to_fall(const std::function<void()>& change, const std::function<double(int)>& share) {
+        const std::vector<int> sounding = heard_tracks(last_window());
+        ASSERT_FALSE(sounding.empty());
+        change();
+        const kit::sound heard = recorder.next(slack_seconds + 0.1);
+        for (int track : sounding)
+            EXPECT_NEAR(sharpest_fall(heard, track), share(track), 0.1) << "track " << track;
+    }
+
     void expect_only(const std::vector<int>& tracks, const kit::sound& window, const char* what) const {
         EXPECT_EQ(heard_tracks(window), tracks) << what << "; levels " << testing::PrintToString(levels(window));
     }
@@ -211,9 +230,6 @@ public:
     kit::recorder recorder;
 };
 
-// The equalizer and a change of ReplayGain mode are not rows: both act on the audio before the output, so either is
-// heard only once the output has played what it holds (about 2 s), and never by a crossfade's outgoing track, whose
-// rest is all held there already. A row would fail in every phase until they act where the volume does.
 std::vector<control> controls() {
     return {
         {"pause_and_resume",
@@ -274,6 +290,29 @@ std::vector<control> controls() {
              test.player->set_mute(true);
              test.expect_silence(test.recorder.next(slack_seconds + 0.6).between(slack_seconds, slack_seconds + 0.6),
                                  "heard while muted");
+         }},
+        {"equalizer",
+         [](controls_test& test) {
+             component_ptr<equalizer> eq = first_component<equalizer>();
+             ASSERT_TRUE(eq);
+             // A set of values switched on at once, as a preset is: the bands flat, the preamplifier at -12 dB, which
+             // its curve makes 0.283, after the 0.875 of a flat equalizer.
+             constexpr double preamp_db = -12;
+             test.expect_each_to_fall(
+                 [&] {
+                     double values[equalizer_value_count] = {preamp_db};
+                     eq->set_bands(values);
+                     eq->set_enabled(true);
+                 },
+                 [](int) { return 0.875 * ((0.00279033 * preamp_db + 0.0932471) * preamp_db + 1); });
+         }},
+        {"replaygain_mode",
+         [](controls_test& test) {
+             component_ptr<replaygain_applier> applier = first_component<replaygain_applier>();
+             ASSERT_TRUE(applier);
+             applier->set_preamp(0);
+             test.expect_each_to_fall([&] { applier->set_mode(replaygain_mode::track); },
+                                      [](int) { return std::pow(10, track_gain_db / 20); });
          }},
     };
 }
