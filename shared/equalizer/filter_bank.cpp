@@ -92,6 +92,5 @@ inline float filter_bank::filter(float sample, channel_state& channel) const {
         sum += output * group.weight;
         ++past;
     }
-    // The preamplifier sets the level of all that passes, the dry part too.
-    return ((sum[0] + sum[1]) + (sum[2] + sum[3]) + dry_share * input) * make_up_gain;
+    return ((sum[0] + sum[1]) + (sum[2] + sum[3]) + dry_share * sample) * make_up_gain;
 }

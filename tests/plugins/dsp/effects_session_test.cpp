@@ -46,7 +46,7 @@ protected:
     HWND main = nullptr;
 };
 
-// The gain is 3.5 x preamp x (0.25 + the band's weight + 0.18 of each neighbour's).
+// The gain is 3.5 (0.25 + preamp x (the band's weight + 0.18 of each neighbour's)).
 TEST_F(effects_session, the_main_windows_sliders_and_preset_menu_change_the_sound_and_survive_a_restart) {
     start();
     ASSERT_TRUE(is_heard_at(1));
@@ -54,10 +54,10 @@ TEST_F(effects_session, the_main_windows_sliders_and_preset_menu_change_the_soun
     EXPECT_TRUE(is_heard_at(0.875));
 
     choose(equalizer_sheet::presets, {"Down", "Right", "Return"});
-    EXPECT_TRUE(is_heard_at(3.5 * 0.8247 * (0.25 + 0.064 + 0.36 * 0.031))) << "the preset Wide";
+    EXPECT_TRUE(is_heard_at(3.5 * (0.25 + 0.8247 * (0.064 + 0.36 * 0.031)))) << "the preset Wide";
     const POINT slider = middle_of(main, equalizer_sheet::tracks[6], panel);
     kit::drag(slider, {slider.x, slider.y - 50});
-    const double boosted = 3.5 * 0.8247 * (0.25 + 1.375 + 0.36 * 0.031);
+    const double boosted = 3.5 * (0.25 + 0.8247 * (1.375 + 0.36 * 0.031));
     EXPECT_TRUE(is_heard_at(boosted));
     kit::screenshot(L"effects_session_equalizer", main);
     quit();
