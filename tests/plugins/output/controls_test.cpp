@@ -16,8 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
 #include <functional>
+#include <numbers>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -41,6 +45,33 @@ constexpr double slack_seconds = 0.3;
 constexpr double window_seconds = 0.1;
 // Below this share of its own level a track is not heard.
 constexpr double heard_share = 0.08;
+
+// The 10-band equalizer's filters, y[n] = alpha (x[n] - x[n-2]) + gamma y[n-1] - beta y[n-2], designed for 44100 Hz
+// and used at every rate.
+struct band_filter {
+    double beta, alpha, gamma;
+};
+constexpr band_filter octave_bands[] = {
+    {0.99723136, 0.0013843102, 1.9972116}, {0.9940614, 0.0029692892, 1.9939823}, {0.9877428, 0.0061286115, 1.9874276},
+    {0.9752211, 0.012389437, 1.9739683},   {0.9510563, 0.024471857, 1.9461077},  {0.9045085, 0.04774578, 1.885211},
+    {0.81778973, 0.09110514, 1.7444878},   {0.6685718, 0.16571407, 1.4048592},   {0.44861335, 0.27569333, 0.6051872},
+    {0.24201241, 0.37899378, -0.8084712},
+};
+
+// The share of its level that a steady tone keeps through the equalizer: 3.5 x (0.25 of the dry sample + the
+// preamplified sample through each band, weighted by the band's curve).
+double equalizer_share(std::span<const double> values, double frequency, int rate) {
+    const auto preamp = [](double x) { return (0.00279033 * x + 0.0932471) * x + 1; };
+    const auto weight = [](double x) { return (0.000999999 * x + 0.03) * x; };
+    const std::complex<double> delay = std::polar(1.0, -2 * std::numbers::pi * frequency / rate);
+    std::complex<double> bands;
+    for (size_t band = 0; band < std::size(octave_bands); ++band) {
+        const auto [beta, alpha, gamma] = octave_bands[band];
+        bands +=
+            weight(values[band + 1]) * alpha * (1.0 - delay * delay) / (1.0 - gamma * delay + beta * delay * delay);
+    }
+    return 3.5 * std::abs(0.25 + preamp(values[0]) * bands);
+}
 
 struct phase {
     const char* name;
@@ -295,16 +326,18 @@ std::vector<control> controls() {
          [](controls_test& test) {
              component_ptr<equalizer> eq = first_component<equalizer>();
              ASSERT_TRUE(eq);
-             // A set of values switched on at once, as a preset is: the bands flat, the preamplifier at -12 dB, which
-             // its curve makes 0.283, after the 0.875 of a flat equalizer.
-             constexpr double preamp_db = -12;
+             // A set of values switched on at once, as a preset is: every band at -5 dB, which leaves each tone at
+             // 0.24-0.38 of its level. A deeper cut turns the phase of some tones over, and the stretch across the
+             // change would then cancel itself, which is no step of the level.
+             std::array<double, equalizer_value_count> values;
+             values.fill(-5);
+             values[0] = 0;
              test.expect_each_to_fall(
                  [&] {
-                     double values[equalizer_value_count] = {preamp_db};
-                     eq->set_bands(values);
+                     eq->set_bands(values.data());
                      eq->set_enabled(true);
                  },
-                 [](int) { return 0.875 * ((0.00279033 * preamp_db + 0.0932471) * preamp_db + 1); });
+                 [&](int track) { return equalizer_share(values, frequency_of(track), test.sounds[track].rate); });
          }},
         {"replaygain_mode",
          [](controls_test& test) {
