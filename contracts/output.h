@@ -39,4 +39,7 @@ public:
     virtual void fade_out(int ms) = 0;
     // Called right after `pause`.
     virtual void pause_changed() {}
+    // Puts the newest `bytes` of `data` in place of the newest audio written, as far as that is not yet played, so that
+    // a change of the effects before the output is heard at once. An output that cannot leaves its audio as it is.
+    virtual void rewrite(const void* /*data*/, int /*bytes*/) {}
 };

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Effects answer in buffers that their next call reuses, and two sessions of the main player can be calling them.
-critsec shared_effects_lock;
-
 template <class Effect>
 audio_block run_through(Effect& effect, const audio_format& format, audio_block block) {
     int bytes = 0;
@@ -20,12 +17,15 @@ audio_block run_through(Effect& effect, const audio_format& format, audio_block 
 
 } // namespace
 
+critsec& main_effects_lock() {
+    static critsec lock;
+    return lock;
+}
+
 effect_chain::effect_chain(bool main_player) : shares_effects_(main_player) {
     if (!main_player)
         return;
     silence_remover_ = first_component<silence_remover>();
-    replaygain_ = first_component<replaygain_applier>();
-    equalizer_ = first_component<equalizer>();
     headphone_ = first_component<headphone>();
     hook_1_ = first_component<chain_hook_1>();
     hook_2_ = first_component<chain_hook_2>();
@@ -64,15 +64,15 @@ audio_block effect_chain::remove_silence(const audio_format& format, audio_block
     return block_at(data, bytes);
 }
 
-audio_block effect_chain::process(const list_info& track, const audio_format& source_format, audio_block block) {
+audio_block effect_chain::process(const audio_format& source_format, audio_block block) {
     std::optional<auto_sync> guard;
     if (shares_effects_)
-        guard.emplace(shared_effects_lock);
+        guard.emplace(main_effects_lock());
 
     latency_seconds_ = silence_remover_ ? seconds_in(source_format, silence_remover_->get_pending()) : 0;
     audio_format format = source_format;
     if (!block.empty())
-        block = run_source_effects(track, format, block);
+        block = run_source_effects(format, block);
     block = run_multichannel(format, run_dsp_chain(format, block));
     if (block.empty() || !is_playable(format))
         return {};
@@ -82,11 +82,7 @@ audio_block effect_chain::process(const list_info& track, const audio_format& so
     return result_;
 }
 
-audio_block effect_chain::run_source_effects(const list_info& track, const audio_format& format, audio_block block) {
-    if (replaygain_)
-        replaygain_->apply(track, format, block.data(), size_of(block));
-    if (equalizer_)
-        equalizer_->process(block.data(), size_of(block), &format);
+audio_block effect_chain::run_source_effects(const audio_format& format, audio_block block) {
     if (headphone_ && headphone_->is_enabled())
         block = run_through(*headphone_, format, block);
     if (hook_1_)

@@ -12,6 +12,7 @@ public:
 
     explicit operator bool() const { return output_ != nullptr; }
     output* operator->() const { return output_.get(); }
+    output& operator*() const { return *output_; }
 
     void set_levels(int volume, bool muted);
     // The user's pause. True when that is a change.

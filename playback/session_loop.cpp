@@ -7,7 +7,8 @@
 session_loop::session_loop(playback_thread& session, list_info first_track)
     : session_(session), control_(session.control()),
       main_player_(session.owner() && session.owner()->get_id() == main_player_id), options_(main_player_),
-      callbacks_(session, session.owner()), effects_(main_player_), track_(std::move(first_track)) {}
+      callbacks_(session, session.owner()), effects_(main_player_), heard_(main_player_),
+      track_(std::move(first_track)) {}
 
 void session_loop::run() {
     state now = state::playing;
@@ -87,6 +88,7 @@ session_loop::state session_loop::fail(play_error error) {
 
 void session_loop::apply_controls() {
     output_.set_levels(control_.volume(), control_.is_muted());
+    heard_.follow_changes(*output_);
     if (output_.set_paused(control_.is_paused()))
         callbacks_.report(&play_callback::on_pause, output_.is_paused());
 }
@@ -95,6 +97,7 @@ void session_loop::seek(double position) {
     source_.seek(position);
     output_->seek(position, track_options_.seek_fade_ms);
     effects_.seek(position);
+    heard_.forget();
     tap_.restart();
     seek_fade_.start(track_options_.seek_fade_ms);
     unwritten_ = {};
@@ -121,7 +124,7 @@ session_loop::state session_loop::decode_block() {
 }
 
 session_loop::state session_loop::play_block(audio_block block) {
-    const audio_block processed = effects_.process(track_, source_.format(), block);
+    const audio_block processed = effects_.process(source_.format(), block);
     track_fade_.apply(effects_.out_format(), processed);
     seek_fade_.apply(effects_.out_format(), processed);
     unwritten_format_ = effects_.out_format();
@@ -162,10 +165,12 @@ session_loop::state session_loop::write_block() {
         if (unwritten_format_ != written_format_.value_or(unwritten_format_) && !output_->is_drained())
             return wait_for_old_format();
         written_format_ = unwritten_format_;
-        const int taken = output_->write(&unwritten_format_, unwritten_.data(), size_of(unwritten_));
+        const audio_block heard = heard_.prepare(track_, unwritten_format_, unwritten_);
+        const int taken = output_->write(&unwritten_format_, heard.data(), size_of(heard));
         if (taken < 0)
             return fail(play_error::output);
-        tap_.add_written(unwritten_format_, unwritten_.first(taken));
+        heard_.written(taken);
+        tap_.add_written(unwritten_format_, heard.first(taken));
         timeline_.note_written();
         unwritten_ = unwritten_.subspan(taken);
         if (!unwritten_.empty() && taken < bytes_in_ms(unwritten_format_, 1))

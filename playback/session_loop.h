@@ -7,6 +7,7 @@
 #include "playback/audio_tap.h"
 #include "playback/effect_chain.h"
 #include "playback/gain.h"
+#include "playback/heard_effects.h"
 #include "playback/output_port.h"
 #include "playback/playback_thread.h"
 #include "playback/track_source.h"
@@ -71,6 +72,7 @@ private:
 
     output_port output_;
     effect_chain effects_;
+    heard_effects heard_;
     track_source source_;
     track_timeline timeline_;
     audio_tap tap_{callbacks_};

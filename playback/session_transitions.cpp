@@ -114,6 +114,8 @@ void session_loop::fade_out_queue() {
         length_ms = int(std::clamp<std::int64_t>(queued_ms, 1, length_ms));
     }
     tap_.fade_out(length_ms);
+    if (written_format_)
+        heard_.fade_out(length_ms, output_->get_latency());
     output_->fade_out(length_ms);
 }
 

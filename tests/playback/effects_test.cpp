@@ -9,6 +9,7 @@
 #include "contracts/replaygain_applier.h"
 #include "tests/playback/rig.h"
 
+#include <cmath>
 #include <span>
 
 using testing::ElementsAre;
@@ -110,9 +111,12 @@ TEST_F(effects, run_in_their_order_and_may_change_the_format) {
     kit::sound ones = kit::silence(2);
     std::ranges::fill(ones.samples, 1.0 / 32768);
     list_info track = track_of(L"a", ones);
-    track.track_gain = 1; // doubles, with the preamp
+    track.track_gain = 1; // +6 dB with the preamp
 
-    for (auto [with_headphone, expected] : {std::pair{false, 2134}, {true, 21234}}) {
+    // ReplayGain (+6 dB) and then the equalizer (1) come last, after the speakers are mixed, so that a change of either
+    // is heard at once.
+    for (auto [with_headphone, stamped] : {std::pair{false, 134}, {true, 1234}}) {
+        const long expected = std::lround(stamped * std::pow(10, 6 / 20.0)) * 10 + 1;
         headphone_is_on = with_headphone;
         rig()->statuses.clear();
         play_to_the_end({track});

@@ -76,6 +76,9 @@ int directsound_output::write(const audio_format* format, const void* data, int 
     if (taken == 0)
         return 0;
     write_pos_ = (offset + taken) % buffer_bytes_;
+    // After a drain's silence the audio runs anew.
+    audio_run_ = std::min((drain_ ? 0 : audio_run_) + taken, buffer_bytes_);
+    audio_end_ = *write_pos_;
     drain_.reset();
     return playing_ || start() ? taken : -1;
 }
@@ -107,6 +110,7 @@ bool directsound_output::is_drained() {
     const std::optional<int> cursor = write_pos_ ? play_cursor() : std::nullopt;
     if (!cursor)
         return true;
+    const int audio_left = buffer_bytes_ - free_bytes(*cursor);
 
     // Silence follows the last audio round the ring, so that stale audio is never heard again.
     if (change_ring(*dsbuffer_.get(), *write_pos_, free_bytes(*cursor), fill_with_zeros))
@@ -115,8 +119,9 @@ bool directsound_output::is_drained() {
     // The play cursor is where the device has taken the audio from, not where it is heard: the device's own queue
     // still holds the last of it when the cursor has gone round the ring, so the ring plays on in silence for as long.
     const int margin = int(bytes_in_ms(format(), device_queue_ms));
-    const drain_progress before = drain_.value_or(drain_progress{*cursor});
-    drain_ = {*cursor, std::min(before.played + distance(before.last_cursor, *cursor), buffer_bytes_ + margin)};
+    const drain_progress before = drain_.value_or(drain_progress{.last_cursor = *cursor, .audio_left = audio_left});
+    drain_ = {*cursor, std::min(before.played + distance(before.last_cursor, *cursor), buffer_bytes_ + margin),
+              before.audio_left};
     return drain_->played == buffer_bytes_ + margin;
 }
 
@@ -152,6 +157,22 @@ void directsound_output::fade_out(int ms) {
         for (std::span<std::byte> part : parts)
             ramp.apply(part);
     });
+}
+
+void directsound_output::rewrite(const void* data, int bytes) {
+    auto_sync guard(output_lock);
+    const std::optional<int> cursor = write_pos_ && format().type != ac3_bursts ? play_cursor() : std::nullopt;
+    if (!cursor || bytes <= 0)
+        return;
+    const int unplayed = drain_ ? drain_->audio_left - drain_->played - distance(drain_->last_cursor, *cursor)
+                                : buffer_bytes_ - free_bytes(*cursor);
+    int kept = std::min({bytes, unplayed, audio_run_});
+    kept -= kept % format().frame_size();
+    if (kept <= 0)
+        return;
+    const auto* newest = static_cast<const std::byte*>(data) + (bytes - kept);
+    change_ring(*dsbuffer_.get(), (audio_end_ - kept + buffer_bytes_) % buffer_bytes_, kept,
+                [&](ring_parts parts) { copy_into(parts, newest); });
 }
 
 void directsound_output::level_changed() {
@@ -200,6 +221,7 @@ void directsound_output::forget_audio() {
     playing_ = false;
     write_pos_.reset();
     drain_.reset();
+    audio_run_ = 0;
 }
 
 std::optional<int> directsound_output::play_cursor() const {

@@ -24,12 +24,15 @@ public:
     void close() override;
     int get_latency() override;
     void fade_out(int ms) override;
+    void rewrite(const void* data, int bytes) override;
 
 private:
     // How far the cursor has moved since `is_drained` was first asked after a write.
     struct drain_progress {
         int last_cursor;
         int played = 0;
+        // The audio that was still to play then; silence follows it.
+        int audio_left = 0;
     };
 
     void level_changed() override;
@@ -47,5 +50,8 @@ private:
     int buffer_bytes_ = 0;
     std::optional<int> write_pos_; // empty until something is written; equal to the cursor when the ring is full
     std::optional<drain_progress> drain_;
+    // The audio written since the ring was last empty, which ends at `write_pos_` or, draining, where silence begins.
+    int audio_end_ = 0;
+    int audio_run_ = 0;
     bool playing_ = false;
 };

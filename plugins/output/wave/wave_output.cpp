@@ -4,6 +4,8 @@
 #include "shared/output/sample_level.h"
 #include "shared/output/wave_format.h"
 
+#include <algorithm>
+
 wave_output::wave_output() : wave_queue_output(wave_name, wave_name) {}
 
 bool wave_output::open() {
@@ -55,6 +57,24 @@ void wave_output::fade_out(int ms) {
     for (std::span<std::byte> part : source_of(unplayed))
         ramp.apply(part);
     render(unplayed);
+}
+
+void wave_output::rewrite(const void* data, int bytes) {
+    auto_sync guard(output_lock);
+    if (!queue_ || bytes <= 0 || format().type == ac3_bursts)
+        return;
+    const ring_parts unplayed = queue_->unplayed();
+    const size_t unplayed_bytes = unplayed[0].size() + unplayed[1].size();
+    size_t kept = std::min(size_t(bytes), unplayed_bytes);
+    kept -= kept % format().frame_size();
+    // The newest part of what is unplayed, which ends where the last write ended.
+    const size_t skipped = unplayed_bytes - kept;
+    const size_t skipped_first = std::min(skipped, unplayed[0].size());
+    ring_parts newest{unplayed[0].subspan(skipped_first), unplayed[1].subspan(skipped - skipped_first)};
+    if (newest[0].empty())
+        newest = {newest[1], {}};
+    copy_into(source_of(newest), static_cast<const std::byte*>(data) + (bytes - kept));
+    render(newest);
 }
 
 void wave_output::level_changed() {

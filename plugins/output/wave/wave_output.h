@@ -14,6 +14,7 @@ public:
     void close() override;
     int get_latency() override;
     void fade_out(int ms) override;
+    void rewrite(const void* data, int bytes) override;
 
 private:
     void level_changed() override;

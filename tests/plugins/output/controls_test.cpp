@@ -4,9 +4,11 @@
 // recording at any moment, whether it plays alone or beneath another. A new phase or control is a row of its table,
 // and gets its cells by itself.
 #include "common/core/core.h"
+#include "contracts/equalizer.h"
 #include "contracts/play_manager.h"
 #include "contracts/playback_settings.h"
 #include "contracts/playlist.h"
+#include "contracts/replaygain_applier.h"
 #include "contracts/stream.h"
 #include "contracts/tag.h"
 #include "tests/kit/fixtures.h"
@@ -17,7 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
 #include <functional>
+#include <numbers>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -32,12 +39,42 @@ double frequency_of(int track) {
     return 500 + 1000 * track;
 }
 
+// Every track carries this ReplayGain, which is heard only once a mode asks for it.
+constexpr double track_gain_db = -6.02;
+
 // What reaches the sink lags what the player was told by the sink's period and the recorder's own latency.
 constexpr double slack_seconds = 0.3;
 // The window in which a track's level is read.
 constexpr double window_seconds = 0.1;
 // Below this share of its own level a track is not heard.
 constexpr double heard_share = 0.08;
+
+// The 10-band equalizer's filters, y[n] = alpha (x[n] - x[n-2]) + gamma y[n-1] - beta y[n-2], designed for 44100 Hz
+// and used at every rate.
+struct band_filter {
+    double beta, alpha, gamma;
+};
+constexpr band_filter octave_bands[] = {
+    {0.99723136, 0.0013843102, 1.9972116}, {0.9940614, 0.0029692892, 1.9939823}, {0.9877428, 0.0061286115, 1.9874276},
+    {0.9752211, 0.012389437, 1.9739683},   {0.9510563, 0.024471857, 1.9461077},  {0.9045085, 0.04774578, 1.885211},
+    {0.81778973, 0.09110514, 1.7444878},   {0.6685718, 0.16571407, 1.4048592},   {0.44861335, 0.27569333, 0.6051872},
+    {0.24201241, 0.37899378, -0.8084712},
+};
+
+// The share of its level that a steady tone keeps through the equalizer: 3.5 x (0.25 of the dry sample + the
+// preamplified sample through each band, weighted by the band's curve).
+double equalizer_share(std::span<const double> values, double frequency, int rate) {
+    const auto preamp = [](double x) { return (0.00279033 * x + 0.0932471) * x + 1; };
+    const auto weight = [](double x) { return (0.000999999 * x + 0.03) * x; };
+    const std::complex<double> delay = std::polar(1.0, -2 * std::numbers::pi * frequency / rate);
+    std::complex<double> bands;
+    for (size_t band = 0; band < std::size(octave_bands); ++band) {
+        const auto [beta, alpha, gamma] = octave_bands[band];
+        bands +=
+            weight(values[band + 1]) * alpha * (1.0 - delay * delay) / (1.0 - gamma * delay + beta * delay * delay);
+    }
+    return 3.5 * std::abs(0.25 + preamp(values[0]) * bands);
+}
 
 struct phase {
     const char* name;
@@ -112,6 +149,9 @@ public:
             sounds.push_back(kit::tone(frequency_of(track), track_seconds, tone_amplitude, rate, channels));
             const bool tagged = controls()[std::get<1>(GetParam())].writes_tags;
             list->add((tagged ? kit::fixtures::mp3(sounds.back()) : kit::fixtures::wav(sounds.back())).c_str());
+            list_info gained = *list->entry_at(track);
+            gained.track_gain = track_gain_db;
+            list->update_entry(gained.entry_id.c_str(), gained);
         }
         player->set_playing_playlist(list->get_id());
         player->play(*list->entry_at(0));
@@ -200,6 +240,16 @@ public:
         return fall;
     }
 
+    // Every track that sounds steps down to its share of the level it had, as soon as the volume would.
+    void expect_each_to_fall(const std::function<void()>& change, const std::function<double(int)>& share) {
+        const std::vector<int> sounding = heard_tracks(last_window());
+        ASSERT_FALSE(sounding.empty());
+        change();
+        const kit::sound heard = recorder.next(slack_seconds + 0.1);
+        for (int track : sounding)
+            EXPECT_NEAR(sharpest_fall(heard, track), share(track), 0.1) << "track " << track;
+    }
+
     void expect_only(const std::vector<int>& tracks, const kit::sound& window, const char* what) const {
         EXPECT_EQ(heard_tracks(window), tracks) << what << "; levels " << testing::PrintToString(levels(window));
     }
@@ -255,9 +305,6 @@ public:
     kit::recorder recorder;
 };
 
-// The equalizer and a change of ReplayGain mode are not rows: both act on the audio before the output, so either is
-// heard only once the output has played what it holds (about 2 s), and never by a crossfade's outgoing track, whose
-// rest is all held there already. A row would fail in every phase until they act where the volume does.
 std::vector<control> controls() {
     return {
         {"pause_and_resume",
@@ -323,6 +370,31 @@ std::vector<control> controls() {
                                  "heard while muted");
          }},
         {"tag_save", [](controls_test& test) { test.save_a_title_and_hear_the_track_to_its_end(); }, true},
+        {"equalizer",
+         [](controls_test& test) {
+             component_ptr<equalizer> eq = first_component<equalizer>();
+             ASSERT_TRUE(eq);
+             // A set of values switched on at once, as a preset is: every band at -5 dB, which leaves each tone at
+             // 0.24-0.38 of its level. A deeper cut turns the phase of some tones over, and the stretch across the
+             // change would then cancel itself, which is no step of the level.
+             std::array<double, equalizer_value_count> values;
+             values.fill(-5);
+             values[0] = 0;
+             test.expect_each_to_fall(
+                 [&] {
+                     eq->set_bands(values.data());
+                     eq->set_enabled(true);
+                 },
+                 [&](int track) { return equalizer_share(values, frequency_of(track), test.sounds[track].rate); });
+         }},
+        {"replaygain_mode",
+         [](controls_test& test) {
+             component_ptr<replaygain_applier> applier = first_component<replaygain_applier>();
+             ASSERT_TRUE(applier);
+             applier->set_preamp(0);
+             test.expect_each_to_fall([&] { applier->set_mode(replaygain_mode::track); },
+                                      [](int) { return std::pow(10, track_gain_db / 20); });
+         }},
     };
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <mmsystem.h>
@@ -264,6 +266,46 @@ TEST_P(track_edges, a_crossfade_without_fades_overlaps_the_tracks_at_full_level)
     ASSERT_TRUE(found);
     EXPECT_NEAR(found->track_end() - successor.at, 2 * second, mixing_jitter);
     EXPECT_TRUE(found->is_whole()) << testing::PrintToString(*found);
+}
+
+// Turns ReplayGain on as the decoder reaches the end of a track, while the output holds its last seconds.
+struct gain_switch : static_component<play_callback> {
+    play_manager* get_player() override { return core::get_player(true); }
+    void on_next_track(const playback_thread*, const list_info&, const list_info* next) override {
+        if (next && armed.exchange(false))
+            first_component<replaygain_applier>()->set_mode(replaygain_mode::track);
+    }
+    std::atomic<bool> armed = false;
+};
+gain_switch switcher;
+pointer_component_registrar<gain_switch> switcher_record(&switcher);
+
+// A change of ReplayGain is heard at once, in what the output already holds, and on across a gapless join: every frame
+// of both tracks arrives once, as it was up to the change and at its gain from there on.
+TEST_P(track_edges, a_replaygain_mode_changed_before_a_gapless_join_is_heard_at_once_and_across_it) {
+    first_component<replaygain_applier>()->set_preamp(0);
+    const kit::sound a = kit::noise(4, 1), b = kit::noise(3, 2), music = a + b;
+    const kit::command tag{"-metadata", "REPLAYGAIN_TRACK_GAIN=-6.02 dB"};
+    const std::vector<std::wstring> files{kit::fixtures::encoded(L"flac", kit::silence(0.2) + a, tag),
+                                          kit::fixtures::encoded(L"flac", b, tag)};
+    kit::recorder recorder;
+    switcher.armed = true;
+    EXPECT_EQ(play_list(GetParam(), files, music.seconds() + 0.2), -1);
+    const kit::sound recording = recorder.stop();
+
+    const std::optional<kit::hearing> unchanged = kit::hear(recording, music);
+    ASSERT_TRUE(unchanged);
+    ASSERT_EQ(unchanged->first, 0u) << testing::PrintToString(*unchanged);
+    EXPECT_GT(a.frames() - std::min(unchanged->end, a.frames()), second) << "heard only at the end of what was held";
+    const double factor = std::pow(10, -6.02 / 20);
+    size_t wrong = 0;
+    for (size_t sample = unchanged->end * 2; sample < music.samples.size(); ++sample) {
+        const double expected = std::clamp(std::nearbyint(music.samples[sample] * 32768 * factor), -32768.0, 32767.0);
+        const size_t recorded = size_t(unchanged->at) * 2 + sample;
+        wrong += recorded >= recording.samples.size() || std::abs(recording.samples[recorded] * 32768 - expected) > 1.5;
+    }
+    EXPECT_EQ(wrong, 0u) << "samples not heard once at their gain, of " << music.samples.size() - unchanged->end * 2;
+    EXPECT_EQ(kit::peak(recording.slice(size_t(unchanged->track_end()))), 0) << "heard again after the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(outputs, track_edges, testing::Values(L"DirectSound", L"WaveOut"),
