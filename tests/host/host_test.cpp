@@ -46,6 +46,14 @@ std::wstring said_by(const kit::process& program) {
     return said;
 }
 
+// Whether the main window on show is this program's.
+bool shows_its_main_window(const kit::process& program) {
+    const HWND found = FindWindowW(L"VuMoMainWindow", nullptr);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(found, &owner);
+    return found && owner == program.id() && IsWindowVisible(found);
+}
+
 class host : public testing::Test {
 protected:
     host() { config_section(L"vumo_out_ds.dll").write_int(L"buffer", 500); }
@@ -376,12 +384,7 @@ TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_it
     auto second = kit::start_player({tone_file(L"b.wav", 700)});
     const bool first_ended = WaitForSingleObject(first.handle(), 2000) == WAIT_OBJECT_0;
     EXPECT_TRUE(first_ended) << "the old player goes on after the end of the session";
-    const auto own_window = [&] {
-        const HWND found = FindWindowW(L"VuMoMainWindow", nullptr);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(found, &owner);
-        return found && owner == second.id() && IsWindowVisible(found);
-    };
+    const auto own_window = [&] { return shows_its_main_window(second); };
     EXPECT_TRUE(kit::wait_until(own_window, 2000)) << "the new start shows no window";
     std::printf("measured: the old player ended and the new one showed its window %lu ms after the session's end\n",
                 GetTickCount() - ending);
@@ -401,12 +404,7 @@ TEST_F(host, a_start_inside_a_slow_exit_waits_for_it_and_shows_a_window_of_its_o
     PostMessageW(first_main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(first_main); }));
     auto second = kit::start_player({tone_file(L"b.wav", 700)});
-    const auto own_window = [&] {
-        const HWND found = FindWindowW(L"VuMoMainWindow", nullptr);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(found, &owner);
-        return found && owner == second.id() && IsWindowVisible(found);
-    };
+    const auto own_window = [&] { return shows_its_main_window(second); };
     // Longer than the bound below, so that a start that did not wait for the old player would show.
     EXPECT_FALSE(kit::wait_until([&] { return first.exit_code() || second.exit_code() || own_window(); }, 3000))
         << "the exit was not held, or the start did not wait for it";
