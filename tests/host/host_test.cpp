@@ -218,6 +218,42 @@ int rows_shown_by(DWORD process) {
     return found.rows;
 }
 
+// The library button's menu, as the skin's button opens it, holding the main window's thread in its loop.
+void open_the_library_menu(HWND main) {
+    kit::activate(main);
+    PostMessageW(main, WM_COMMAND, main_control::library, 0);
+    kit::wait_for_window(L"#32768");
+}
+
+// Ends the session with the library's menu open on the main window, or without: the program must end within the 2 s
+// that the system gives it. One that does not is killed.
+void ends_with_the_session(kit::process& player, HWND main, bool under_a_menu, const char* case_name) {
+    if (under_a_menu)
+        open_the_library_menu(main);
+    const DWORD ending = GetTickCount();
+    player.end_session();
+    const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+    std::printf("measured: %s: ended %lu ms after the session's end\n", case_name, GetTickCount() - ending);
+    if (!ended)
+        player.kill();
+}
+
+// The rows that an add given up midway left in the stored lists: the first files of the 2,000, in order, and not all.
+int rows_stored_of_a_cut_short_add() {
+    const std::string stored =
+        kit::python("import glob, re\n"
+                    "names = re.findall(r'곡(\\d+)\\.wav', ''.join(open(name, encoding='utf-8').read() "
+                    "for name in glob.glob(sys.argv[1] + '/*.vpl')))\n"
+                    "print(len(names), names == [f'{n:04}' for n in range(len(names))])",
+                    {kit::program_path(L"playlist")});
+    const int rows = std::atoi(stored.c_str());
+    EXPECT_GE(rows, 100) << stored;
+    EXPECT_LT(rows, 2000) << stored;
+    EXPECT_TRUE(stored.ends_with("True")) << stored;
+    return rows;
+}
+
 // Closed while a folder, a list file or many files of its command line are added: the box says that the list is still
 // being added, the add is given up, and the program ends soon after the answer with the rows read so far stored.
 TEST_F(host, ends_after_its_answer_when_closed_during_an_add_and_keeps_the_rows_read) {
@@ -250,17 +286,7 @@ TEST_F(host, ends_after_its_answer_when_closed_during_an_add_and_keeps_the_rows_
         ASSERT_TRUE(ended) << "the program goes on after its box was answered";
         EXPECT_LT(took, 2000u);
         // The rows of the first files, in order, and not those of all.
-        const std::string stored =
-            kit::python("import glob, re\n"
-                        "names = re.findall(r'곡(\\d+)\\.wav', ''.join(open(name, encoding='utf-8').read() "
-                        "for name in glob.glob(sys.argv[1] + '/*.vpl')))\n"
-                        "print(len(names), names == [f'{n:04}' for n in range(len(names))])",
-                        {kit::program_path(L"playlist")});
-        const int rows = std::atoi(stored.c_str());
-        EXPECT_GE(rows, 100) << stored;
-        EXPECT_LT(rows, 2000) << stored;
-        EXPECT_TRUE(stored.ends_with("True")) << stored;
-        stored_before = rows;
+        stored_before = rows_stored_of_a_cut_short_add();
     }
 }
 
@@ -275,29 +301,8 @@ TEST_F(host, ends_with_the_session_during_an_add_and_keeps_the_rows_read) {
         auto player = kit::start_player({folder});
         const HWND main = main_window();
         ASSERT_TRUE(kit::wait_until([&] { return rows_shown_by(player.id()) >= stored_before + 100; }, 30'000));
-        if (under_a_menu) {
-            kit::activate(main);
-            PostMessageW(main, WM_COMMAND, main_control::library, 0);
-            kit::wait_for_window(L"#32768");
-        }
-        const DWORD ending = GetTickCount();
-        player.end_session();
-        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
-        EXPECT_TRUE(ended) << "the program goes on after the end of the session";
-        std::printf("measured: %s: ended %lu ms after the session's end\n",
-                    under_a_menu ? "under a menu" : "in the add", GetTickCount() - ending);
-        if (!ended)
-            player.kill();
-        const std::string stored =
-            kit::python("import glob, re\n"
-                        "names = re.findall(r'곡(\\d+)\\.wav', ''.join(open(name, encoding='utf-8').read() "
-                        "for name in glob.glob(sys.argv[1] + '/*.vpl')))\n"
-                        "print(len(names), names == [f'{n:04}' for n in range(len(names))])",
-                        {kit::program_path(L"playlist")});
-        EXPECT_GE(std::atoi(stored.c_str()), 100) << stored;
-        EXPECT_LT(std::atoi(stored.c_str()), 2000) << stored;
-        EXPECT_TRUE(stored.ends_with("True")) << stored;
-        stored_before = std::atoi(stored.c_str());
+        ends_with_the_session(player, main, under_a_menu, under_a_menu ? "under a menu" : "in the add");
+        stored_before = rows_stored_of_a_cut_short_add();
     }
 }
 
@@ -374,10 +379,7 @@ TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_it
     auto first = kit::start_player({tone_file(L"a.wav", 500)});
     const HWND first_main = main_window();
     ASSERT_TRUE(hears(500));
-    kit::activate(first_main);
-    // The library button's menu, as the skin's button opens it.
-    PostMessageW(first_main, WM_COMMAND, main_control::library, 0);
-    kit::wait_for_window(L"#32768");
+    open_the_library_menu(first_main);
 
     const DWORD ending = GetTickCount();
     first.end_session();
@@ -424,9 +426,7 @@ TEST_F(host, a_start_handed_over_under_a_menu_gets_a_player_of_its_own_when_the_
     auto first = kit::start_player({tone_file(L"a.wav", 500)});
     const HWND first_main = main_window();
     ASSERT_TRUE(hears(500));
-    kit::activate(first_main);
-    PostMessageW(first_main, WM_COMMAND, main_control::library, 0);
-    kit::wait_for_window(L"#32768");
+    open_the_library_menu(first_main);
     ASSERT_EQ(kit::start_player({tone_file(L"b.wav", 700)}).wait(), 0u) << "the start was not handed over";
 
     const DWORD ending = GetTickCount();
@@ -669,18 +669,7 @@ TEST_F(host, says_at_the_next_start_what_it_could_not_save_as_the_session_ended)
         kit::activate(main);
         kit::press_key("ctrl+a");
         ASSERT_TRUE(kit::wait_until([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
-        if (under_a_menu) {
-            PostMessageW(main, WM_COMMAND, main_control::library, 0);
-            kit::wait_for_window(L"#32768");
-        }
-        const DWORD ending = GetTickCount();
-        player.end_session();
-        const bool ended = WaitForSingleObject(player.handle(), 2000) == WAIT_OBJECT_0;
-        EXPECT_TRUE(ended) << "a box holds the player after the end of the session";
-        std::printf("measured: %s: ended %lu ms after the session's end\n", under_a_menu ? "under a menu" : "outermost",
-                    GetTickCount() - ending);
-        if (!ended)
-            player.kill();
+        ends_with_the_session(player, main, under_a_menu, under_a_menu ? "under a menu" : "outermost");
         set_read_only(FILE_ATTRIBUTE_NORMAL);
 
         auto next = kit::start_player();
