@@ -311,10 +311,12 @@ std::vector<round_trip_witness::round_trip> server_round_trips() {
             [screen] { GetPixel(screen->get(), 0, 0); }}; // an image that the display sends back
 }
 
-// A small file written anew and flushed to the disk, as a save does, in a file of its own beside the test's temporary
-// folder, on the disk where the test's files lie: a window's thread that saves, flushes or reads a file waits on the
-// same disk, which other programs on a busy machine may keep busy. The file goes with the witness. Without a run folder
-// there is no round trip to make.
+// A small write flushed to the disk, as a save does, in a file of its own beside the test's temporary folder, on the
+// disk where the test's files lie: a window's thread that saves, flushes or reads a file waits on the same disk, which
+// other programs on a busy machine may keep busy. The same block is written over in place: a file cut short frees its
+// blocks inside Wine's server, which on a disk mounted with discard waits for the busy disk, and every program of the
+// desk, its sound too, waits for the server meanwhile. The file goes with the witness. Without a run folder there is
+// no round trip to make.
 std::vector<round_trip_witness::round_trip> disk_round_trips() {
     std::wstring folder(32767, L'\0');
     folder.resize(GetEnvironmentVariableW(L"VUMO_RUN_DIR", folder.data(), DWORD(folder.size())));
@@ -329,9 +331,8 @@ std::vector<round_trip_witness::round_trip> disk_round_trips() {
     return {[file] {
         static const std::vector<char> block(4096, 'w');
         DWORD written = 0;
-        SetFilePointer(file->get(), 0, nullptr, FILE_BEGIN);
-        SetEndOfFile(file->get());
-        WriteFile(file->get(), block.data(), DWORD(block.size()), &written, nullptr);
+        OVERLAPPED start{};
+        WriteFile(file->get(), block.data(), DWORD(block.size()), &written, &start);
         FlushFileBuffers(file->get());
     }};
 }

@@ -24,11 +24,11 @@
 // counts.
 //
 // A thread that saves, flushes or reads a file waits on the disk too, which other programs on a busy machine may keep
-// busy. A third witness writes a small file of its own anew and flushes it, again and again while the thread is late,
-// on the disk where the test's files lie, and the slowest of those round trips is the machine's too, out of the same
-// time in which the thread neither ran nor was kept from a processor. On a quiet disk one takes a few milliseconds, so
-// a window that sleeps is still blamed for nearly all of it, and one that writes much itself for all but what a small
-// flush waited behind its writes.
+// busy. A third witness writes a small block of a file of its own over in place and flushes it, again and again while
+// the thread is late, on the disk where the test's files lie, and the slowest of those round trips is the machine's
+// too, out of the same time in which the thread neither ran nor was kept from a processor. On a quiet disk one takes a
+// few milliseconds, so a window that sleeps is still blamed for nearly all of it, and one that writes much itself for
+// all but what a small flush waited behind its writes.
 #pragma once
 
 #include <windows.h>

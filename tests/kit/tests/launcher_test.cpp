@@ -3,6 +3,7 @@
 #include "tests/kit/crash_report.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/process.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
@@ -477,6 +478,60 @@ TEST(kit_launcher, a_window_that_saves_beside_a_busy_disk_is_not_blamed_for_the_
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed"));
     EXPECT_THAT(result.output, HasSubstr("a small write flushed to the disk took up to"));
+}
+
+// The witness's file, as the watcher of this process flushes it and would cut it short: Wine's server cuts a file,
+// and so frees its blocks, which on a disk mounted with discard waits for the disk while every program of the desk, its
+// sound too, waits for the server.
+std::atomic<int> witness_flushes = 0, witness_cuts = 0;
+
+// The system's own, since this program's imports are the ones replaced.
+template <class Function>
+Function* system_function(const char* name) {
+    return reinterpret_cast<Function*>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+const auto system_flush = system_function<decltype(FlushFileBuffers)>("FlushFileBuffers");
+const auto system_cut = system_function<decltype(SetEndOfFile)>("SetEndOfFile");
+
+bool is_the_disk_witness(HANDLE file) {
+    std::wstring path(32767, L'\0');
+    path.resize(GetFinalPathNameByHandleW(file, path.data(), DWORD(path.size()), 0));
+    return path.find(L"disk witness") != std::wstring::npos;
+}
+
+BOOL WINAPI counted_flush(HANDLE file) {
+    if (is_the_disk_witness(file))
+        ++witness_flushes;
+    return system_flush(file);
+}
+
+BOOL WINAPI counted_cut(HANDLE file) {
+    if (is_the_disk_witness(file))
+        ++witness_cuts;
+    return system_cut(file);
+}
+
+TEST(window_watch, flushes_a_small_write_beside_a_late_window_without_cutting_its_file_short) {
+    // So that this program imports it whether or not the watcher calls it.
+    [[maybe_unused]] static volatile auto imported = &SetEndOfFile;
+    kit::replace_import(nullptr, L"kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(counted_flush));
+    kit::replace_import(nullptr, L"kernel32.dll", "SetEndOfFile", reinterpret_cast<void*>(counted_cut));
+    const HWND window = make_held_window();
+    const kit::window_watch watch(GetCurrentProcess(), held_class);
+    kit::pump_for(300);
+    // Late for less than the watcher blames, as often as it takes for the witness to flush twice.
+    for (int stall = 0; stall < 20 && witness_flushes < 2; ++stall) {
+        {
+            const kit::window_watch::dispatching dispatching;
+            for (const ULONGLONG end = GetTickCount64() + 300; GetTickCount64() < end && witness_flushes < 2;)
+                Sleep(10);
+        }
+        kit::pump_for(100);
+    }
+    DestroyWindow(window);
+    EXPECT_GE(witness_flushes, 2);
+    EXPECT_EQ(witness_cuts, 0);
 }
 
 TEST(window_watch, counts_only_the_stalls_own_part) {
