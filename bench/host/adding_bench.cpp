@@ -5,16 +5,22 @@
 #include "tests/kit/process.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
+#include "tests/kit/window_watch.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -138,33 +144,157 @@ HWND main_window_of(DWORD process_id) {
     return nullptr;
 }
 
+double processor_seconds(HANDLE thread) {
+    FILETIME created, ended, kernel, user;
+    if (!GetThreadTimes(thread, &created, &ended, &kernel, &user))
+        return 0;
+    const auto seconds = [](FILETIME time) {
+        return double(ULONGLONG(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// What the window's thread did while a message to it waited: its processor time then, and where it stood each time
+// that it was looked at, from a little after the message was sent until it was answered.
+struct wait_seen {
+    double seconds = 0;
+    double ran = 0;
+    std::vector<std::string> stacks;
+};
+
+// Looks at the window's thread every `sample_ms` while a message to it has waited more than that.
+class wait_sampler {
+public:
+    static constexpr DWORD sample_ms = 20;
+    static constexpr int most_samples = 100;
+
+    wait_sampler(HANDLE process, DWORD thread_id)
+        : process_(process), thread_id_(thread_id),
+          thread_(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, thread_id)), sampler_([this] { sample(); }) {}
+    ~wait_sampler() {
+        {
+            const std::lock_guard lock(lock_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        sampler_.join();
+    }
+    wait_sampler(const wait_sampler&) = delete;
+    wait_sampler& operator=(const wait_sampler&) = delete;
+
+    void sent() {
+        {
+            const std::lock_guard lock(lock_);
+            sent_at_ = clock_type::now();
+            stacks_.clear();
+        }
+        ran_before_ = processor_seconds(thread_.get());
+        changed_.notify_all();
+    }
+
+    // Without its stacks, which `frames_of_the_last_wait` reads into frames until the next message is sent.
+    wait_seen answered() {
+        const std::lock_guard lock(lock_);
+        const double waited = seconds_since(*sent_at_);
+        sent_at_.reset();
+        return {waited, processor_seconds(thread_.get()) - ran_before_, {}};
+    }
+
+    std::vector<std::string> frames_of_the_last_wait() {
+        const std::lock_guard lock(lock_);
+        std::vector<std::string> frames;
+        for (const auto& stack : stacks_)
+            frames.push_back(kit::frames_in(process_, stack));
+        return frames;
+    }
+
+private:
+    void sample() {
+        std::unique_lock lock(lock_);
+        while (!ending_) {
+            changed_.wait_for(lock, std::chrono::milliseconds(sample_ms));
+            if (!sent_at_ || seconds_since(*sent_at_) * 1000 < sample_ms || stacks_.size() >= most_samples)
+                continue;
+            // The stack is read outside the lock, so that an answer is taken at once.
+            const auto since = *sent_at_;
+            lock.unlock();
+            auto stack = kit::stack_of(process_, thread_id_);
+            lock.lock();
+            if (sent_at_ == since)
+                stacks_.push_back(std::move(stack));
+        }
+    }
+
+    HANDLE process_;
+    DWORD thread_id_;
+    unique_handle thread_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool ending_ = false;
+    std::optional<clock_type::time_point> sent_at_;
+    std::vector<std::optional<std::vector<ULONG_PTR>>> stacks_;
+    double ran_before_ = 0;
+    std::thread sampler_;
+};
+
+// The samples of one wait, each different stack once with how often it was seen, the most often first.
+void print_wait(const wait_seen& wait, const char* what) {
+    std::printf("  %s: %.3f s, in which the window's thread ran for %.3f s; its stack every %lu ms meanwhile:\n", what,
+                wait.seconds, wait.ran, wait_sampler::sample_ms);
+    std::map<std::string, int> seen;
+    for (const std::string& stack : wait.stacks)
+        ++seen[stack];
+    std::vector<std::pair<int, std::string>> often;
+    for (const auto& [stack, times] : seen)
+        often.emplace_back(times, stack);
+    std::ranges::sort(often, std::greater());
+    for (const auto& [times, stack] : often)
+        std::printf("  seen %d times:\n%s", times, stack.c_str());
+    std::fflush(stdout);
+}
+
+// The longest wait of a message to the main window, with where it came, in seconds from the program's start.
+struct longest_wait {
+    wait_seen wait;
+    double at = 0;
+};
+
 struct add_cost {
     double seconds;
-    double longest_answer;
-    double longest_answer_at; // seconds from the start
+    // Before the list shows its first row the program is still starting: its windows are made and its libraries set
+    // up. From then on the add runs, and the window must answer.
+    longest_wait starting;
+    longest_wait adding;
 };
 
 // From the start of the program to the last row in its list, with the longest wait of a message sent to its main
-// window meanwhile.
+// window meanwhile, before the first row and after it.
 add_cost add_in_player(const std::wstring& path, int rows) {
     const auto started = clock_type::now();
     kit::process player(L"vumo_player.exe", {path});
-    double longest_answer = 0, longest_answer_at = 0;
+    longest_wait starting, adding;
     HWND list = nullptr;
     HWND main = nullptr;
+    std::optional<wait_sampler> sampler;
+    bool has_rows = false;
     while (seconds_since(started) < 900) {
-        if (!main)
-            main = main_window_of(player.id());
+        if (!main && (main = main_window_of(player.id())))
+            sampler.emplace(player.handle(), GetWindowThreadProcessId(main, nullptr));
         if (!list)
             list = rows_of(player.id());
-        if (list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= rows)
-            return {seconds_since(started), longest_answer, longest_answer_at};
+        const LRESULT shown = list ? SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) : 0;
+        if (shown >= rows)
+            return {seconds_since(started), starting, adding};
+        has_rows = has_rows || shown > 0;
         if (main) {
-            const auto asked = clock_type::now();
+            sampler->sent();
             DWORD_PTR answer = 0;
             SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-            if (const double answer = seconds_since(asked); answer > longest_answer)
-                longest_answer = answer, longest_answer_at = seconds_since(started);
+            longest_wait& longest = has_rows ? adding : starting;
+            if (wait_seen wait = sampler->answered(); wait.seconds > longest.wait.seconds) {
+                wait.stacks = sampler->frames_of_the_last_wait();
+                longest = {std::move(wait), seconds_since(started)};
+            }
         }
         Sleep(20);
         if (player.exit_code())
@@ -186,9 +316,10 @@ double bare_reading(const std::wstring& path, int files, bool images = false) {
 struct measured {
     double ours;
     double bare;
-    double bare_with_images; // from a list of cue sheets; else as `bare`
-    double longest_answer;
-    double longest_answer_at;
+    double bare_with_images;  // from a list of cue sheets; else as `bare`
+    double longest_answer;    // while the add ran, after the first row
+    double longest_answer_at; // the share of the add's time before it came
+    double longest_answer_starting;
 };
 
 measured add_of(const files_of_kind& files, bool as_folder, const kind& made, int count) {
@@ -198,12 +329,23 @@ measured add_of(const files_of_kind& files, bool as_folder, const kind& made, in
     if (as_folder && made.rows_per_file > 1)
         rows += count;
     const bool sheets_of_a_list = !as_folder && made.rows_per_file > 1;
-    measured least{1e9, 1e9, 1e9, 0, 0};
+    measured least{1e9, 1e9, 1e9, 0, 0, 0};
     for (int round = 0; round < rounds; ++round) {
         add_cost ours = add_in_player(path, rows);
         least.ours = std::min(least.ours, ours.seconds);
-        if (ours.longest_answer > least.longest_answer)
-            least.longest_answer = ours.longest_answer, least.longest_answer_at = ours.longest_answer_at / ours.seconds;
+        const double at = ours.adding.at / ours.seconds;
+        // A long wait says where the window's thread was, so that its cause can be found.
+        for (const auto& [longest, when] :
+             {std::pair{&ours.starting, "before the first row"}, std::pair{&ours.adding, "while the rows came"}}) {
+            if (longest->wait.seconds <= answer_limit)
+                continue;
+            const std::string what = "round " + std::to_string(round + 1) + ", the longest answer " + when + ", " +
+                                     std::to_string(int(100 * longest->at / ours.seconds)) + "% of the way through";
+            print_wait(longest->wait, what.c_str());
+        }
+        if (ours.adding.wait.seconds > least.longest_answer)
+            least.longest_answer = ours.adding.wait.seconds, least.longest_answer_at = at;
+        least.longest_answer_starting = std::max(least.longest_answer_starting, ours.starting.wait.seconds);
         least.bare = std::min(least.bare, bare_reading(path, count));
         least.bare_with_images =
             sheets_of_a_list ? std::min(least.bare_with_images, bare_reading(path, count, true)) : least.bare;
@@ -227,6 +369,8 @@ void report_adding(const kind& made) {
             bench::report(what + ", against opening and reading each and its image", cost.ours, cost.bare_with_images,
                           add_limit);
         bench::report(what + ", the longest answer meanwhile", cost.longest_answer, answer_limit, 1);
+        bench::report("(the same, before the first row, while the program starts)", cost.longest_answer_starting,
+                      answer_limit);
     }
 }
 
@@ -257,7 +401,10 @@ BENCHMARK(adding_ten_times_the_files) {
     bench::report("(the same, less the program's start with a list of one file)", large.ours - start,
                   small.ours - start);
     bench::report("(the bare loop over 20,000 files, against 2,000)", large.bare, small.bare);
+    bench::report("2,000 WAV files, the longest answer meanwhile", small.longest_answer, answer_limit, 1);
     std::printf("  the longest answer came %.0f%% of the way through the add of 20,000\n",
                 100 * large.longest_answer_at);
     bench::report("20,000 WAV files, the longest answer meanwhile", large.longest_answer, answer_limit, 1);
+    bench::report("(the same, before the first row, while the program starts)", large.longest_answer_starting,
+                  answer_limit);
 }

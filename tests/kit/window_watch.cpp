@@ -106,6 +106,8 @@ std::string frame_line(const std::vector<module_range>& modules, ULONG_PTR addre
     return {};
 }
 
+} // namespace
+
 // The thread stands still while its stack is read, and may hold the heap's lock then: nothing is allocated meanwhile.
 // Only the stack is read here; finding its frames asks the server about the process thousands of times, and waits for
 // the thread to answer first, so that it neither slows the thread down nor counts in the time that it took no message.
@@ -154,6 +156,8 @@ std::string frames_in(HANDLE process, const std::optional<std::vector<ULONG_PTR>
     }
     return frames.empty() ? "  (no frame of a module on its stack)\n" : frames;
 }
+
+namespace {
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -34,8 +34,10 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kit {
 
@@ -47,6 +49,11 @@ inline constexpr int longest_window_wait_ms = 500;
 // processor meanwhile, and the seconds that the slowest small write flushed to the test's disk took meanwhile.
 double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip,
                          double servers_kept_waiting, double slowest_disk_round_trip = 0);
+
+// The return addresses on a thread of a process, read while it stands still for a moment; empty when it cannot be read.
+std::optional<std::vector<ULONG_PTR>> stack_of(HANDLE process, DWORD thread_id);
+// Those addresses that follow a call, as "  frame MODULE 0xOFFSET" lines, which the launcher names.
+std::string frames_in(HANDLE process, const std::optional<std::vector<ULONG_PTR>>& stack);
 
 class window_watch {
 public:

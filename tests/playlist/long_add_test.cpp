@@ -1,5 +1,6 @@
 // Adding thousands of real files, from a list file and as the program adds a folder: every row arrives with its own
-// values, the add says how far it has come, and a close refused meanwhile gives up the rest and keeps what was read.
+// values, the add says how far it has come and lets the window answer between files, and a close refused meanwhile
+// gives up the rest and keeps what was read.
 #include "common/core/add_progress.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
@@ -9,6 +10,7 @@
 #include "contracts/play_manager.h"
 #include "tests/kit/files.h"
 #include "tests/kit/libraries.h"
+#include "tests/kit/posted_work.h"
 #include "tests/kit/tools.h"
 #include "tests/playlist/support.h"
 
@@ -188,8 +190,9 @@ TEST(long_add, keeps_every_row_with_its_values_from_a_list_file_and_from_a_folde
     }
 }
 
-// As a row arrives, and as a refused close gives the add up, from a list file and from a folder.
-TEST(long_add, says_how_far_it_has_come_and_keeps_the_rows_read_when_given_up) {
+// As a row arrives, and as a refused close gives the add up, from a list file and from a folder. Between any two files
+// the window's thread takes its messages: what the user does as a row arrives is done before the next file is read.
+TEST(long_add, says_how_far_it_has_come_answers_between_files_and_keeps_the_rows_read_when_given_up) {
     const std::wstring list_file = make_files(wav);
     kit::loaded_libraries libraries(kit::stage::started);
     const struct {
@@ -203,8 +206,12 @@ TEST(long_add, says_how_far_it_has_come_and_keeps_the_rows_read_when_given_up) {
         SCOPED_TRACE(way.name);
         playlist& list = *core::get_player(true)->add_playlist(L"목록", false);
         std::vector<add_progress::count> seen;
+        const kit::posted_work user;
+        // For each row, the rows that had arrived by the time a message posted as it arrived was taken.
+        std::vector<std::size_t> rows_when_taken;
         when_track_added = [&] {
             seen.push_back(add_progress::of_this_thread().value_or(add_progress::count{-1, -1}));
+            user.post([&] { rows_when_taken.push_back(seen.size()); });
             if (seen.back().done == file_count / 2)
                 stop_signal::give_up_downloads();
         };
@@ -212,6 +219,10 @@ TEST(long_add, says_how_far_it_has_come_and_keeps_the_rows_read_when_given_up) {
         EXPECT_TRUE(way.add(list));
 
         when_track_added = nullptr;
+        kit::pump_messages();
+        ASSERT_EQ(rows_when_taken.size(), seen.size());
+        for (std::size_t row = 0; row + 1 < rows_when_taken.size(); ++row)
+            ASSERT_EQ(rows_when_taken[row], row + 1) << "the message posted at row " << row << " waited for more files";
         // The entry that was being added when the close came is the last.
         ASSERT_EQ(seen.size(), file_count / 2 + 1u);
         for (std::size_t at = 0; at < seen.size(); ++at) {
