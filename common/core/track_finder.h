@@ -15,11 +15,15 @@ enum class station_titles { drop, keep };
 
 // Finds the tracks of a file, a container, an address or a playlist, with the playlists that it lists; an entry that
 // names a folder gives the files in and below it. False when nothing can read the path. Dispatches the thread's
-// messages between the entries of a playlist. Adds to `report`, when given, what the playlists named and what came of
-// each entry: one that is a playlist counts by its own entries.
+// messages between the entries of a playlist, as `pump_between_entries` does. Adds to `report`, when given, what the
+// playlists named and what came of each entry: one that is a playlist counts by its own entries.
 VUMO_API bool find_tracks(const std::wstring& path, station_titles titles, const track_receiver& receive,
                           list_report* report = nullptr);
 // The same without the playlist readers. A container's tracks that it names but cannot give are counted in `report`,
 // when given, as a playlist's entries are.
 VUMO_API bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive,
                                   list_report* report = nullptr);
+// Dispatches the thread's messages between the entries of an add, at most once in a few milliseconds: each look at the
+// queue is a round trip to the system, and an empty one gives the processor away, which on a busy machine costs more
+// than an entry's reading. The window still answers well within a tenth of a second.
+VUMO_API void pump_between_entries();

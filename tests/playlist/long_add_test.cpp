@@ -190,6 +190,82 @@ TEST(long_add, keeps_every_row_with_its_values_from_a_list_file_and_from_a_folde
     }
 }
 
+// Cue sheets of two tracks, the second from two thirds of a second, each beside its WAV image of 1 to 1.49 s at 44.1
+// or 22.05 kHz, one or two channels, with the album's artist and title and each track's own title; and an M3U8
+// naming the sheets in order. Returns the list.
+std::wstring make_sheets() {
+    const std::wstring top = kit::temp_folder(L"음악 cue");
+    kit::python(R"(
+import os, struct
+top, count = sys.argv[1], int(sys.argv[2])
+names = []
+for n in range(count):
+    rate, channels, hundredths = (44100, 22050)[n % 2], 1 + n % 3 // 2, 100 + n % 50
+    data = bytes(rate * hundredths // 100 * channels * 2)
+    fmt = struct.pack('<HHIIHH', 1, channels, rate, rate * channels * 2, channels * 2, 16)
+    body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'data' + struct.pack('<I', len(data)) + data
+    folder = os.path.join(top, f'{n // 100:02}')
+    os.makedirs(folder, exist_ok=True)
+    name = os.path.join(folder, f'{n:04} 앨범')
+    open(name + '.wav', 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+    open(name + '.cue', 'w', encoding='utf-8').write(
+        f'PERFORMER "가수 {n % 37}"\nTITLE "앨범 {n}"\nFILE "{n:04} 앨범.wav" WAVE\n'
+        f'  TRACK 01 AUDIO\n    TITLE "하나 {n}"\n    INDEX 01 00:00:00\n'
+        f'  TRACK 02 AUDIO\n    TITLE "둘 {n}"\n    INDEX 01 00:00:50\n')
+    names.append('Z:' + name.replace('/', '\\') + '.cue')
+with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
+    out.write(''.join(name + '\n' for name in names)))",
+                {top, file_count});
+    return top + L"\\list.m3u8";
+}
+
+// The rows of each sheet's two tracks, and from a folder also its image's own row after them.
+void expect_rows_of_the_sheets(playlist& list, bool with_images) {
+    const int rows_per_sheet = with_images ? 3 : 2;
+    ASSERT_EQ(list.count(), file_count * rows_per_sheet);
+    for (int n = 0; n < file_count; ++n) {
+        const int rate = n % 2 ? 22050 : 44100;
+        const int channels = 1 + n % 3 / 2;
+        const double image_seconds = double(rate * (100 + n % 50) / 100) / rate;
+        const double second_start = 50.0 / 75;
+        for (int track = 1; track <= rows_per_sheet; ++track) {
+            const list_info& row = *list.entry_at(n * rows_per_sheet + track - 1);
+            SCOPED_TRACE(format_wide(L"sheet %d, row %d", n, track));
+            EXPECT_EQ(row.samplerate, rate);
+            EXPECT_EQ(row.channels, channels);
+            EXPECT_EQ(row.bitrate, rate * channels * 16 / 1000);
+            EXPECT_FALSE(row.entry_id.empty());
+            if (track == 3) {
+                ASSERT_TRUE(row.path.ends_with(format_wide(L"%02d\\%04d 앨범.wav", n / 100, n)));
+                EXPECT_FALSE(row.subtrack);
+                EXPECT_NEAR(row.length, image_seconds, 1e-6);
+                continue;
+            }
+            ASSERT_TRUE(row.path.starts_with(format_wide(L"%02d|%04d 앨범.wav|", track, n)));
+            ASSERT_TRUE(row.path.ends_with(format_wide(L"%02d\\%04d 앨범.cue", n / 100, n)));
+            EXPECT_TRUE(row.subtrack);
+            EXPECT_EQ(row.track, track);
+            EXPECT_EQ(row.title, format_wide(track == 1 ? L"하나 %d" : L"둘 %d", n));
+            EXPECT_EQ(row.artist, format_wide(L"가수 %d", n % 37));
+            EXPECT_EQ(row.album, format_wide(L"앨범 %d", n));
+            EXPECT_EQ(row.display, format_wide(L"가수 %d - %s", n % 37, row.title));
+            EXPECT_NEAR(row.length, track == 1 ? second_start : image_seconds - second_start, 1e-6);
+        }
+    }
+}
+
+TEST(long_add, keeps_every_row_of_cue_sheets_with_its_values_from_a_list_file_and_from_a_folder) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    const std::wstring list_file = make_sheets();
+    playlist& from_list = *core::get_player(true)->add_playlist(L"목록에서", false);
+    ASSERT_TRUE(from_list.add(list_file.c_str()));
+    expect_rows_of_the_sheets(from_list, false);
+
+    playlist& from_folder = *core::get_player(true)->add_playlist(L"폴더에서", false);
+    ASSERT_TRUE(add_folder(from_folder, std::wstring(folder_of(list_file))));
+    expect_rows_of_the_sheets(from_folder, true);
+}
+
 // As a row arrives, and as a refused close gives the add up, from a list file and from a folder. Between any two files
 // the window's thread takes its messages: what the user does as a row arrives is done before the next file is read.
 TEST(long_add, says_how_far_it_has_come_answers_between_files_and_keeps_the_rows_read_when_given_up) {
