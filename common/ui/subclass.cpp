@@ -1,8 +1,42 @@
 #include "common/ui/subclass.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace {
 
-constexpr wchar_t object_property[] = L"PTR_OBJECT";
+// The object attached to each window. The procedure looks it up for every message, and a window property would be a
+// round trip to Wine's server each time. Windows of several threads may be attached; the lock is held only for a
+// look-up or a change, never while a message is handled. Never destroyed, as objects of static duration may let go of
+// their windows after it would be.
+class attached_objects {
+public:
+    void set(HWND window, subclass* object) {
+        const std::lock_guard lock(mutex_);
+        objects_[window] = object;
+    }
+
+    void drop(HWND window, const subclass* object) {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = objects_.find(window); found != objects_.end() && found->second == object)
+            objects_.erase(found);
+    }
+
+    subclass* find(HWND window) const {
+        const std::lock_guard lock(mutex_);
+        const auto found = objects_.find(window);
+        return found == objects_.end() ? nullptr : found->second;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<HWND, subclass*> objects_;
+};
+
+attached_objects& attached() {
+    static attached_objects& objects = *new attached_objects;
+    return objects;
+}
 
 } // namespace
 
@@ -17,7 +51,7 @@ void subclass::init(HWND window) {
         holder->deinit();
     subclassed = true;
     hwnd = window;
-    SetPropW(window, object_property, this);
+    attached().set(window, this);
     old_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wndproc)));
     on_subclass();
 }
@@ -26,12 +60,12 @@ void subclass::deinit() {
     if (!subclassed)
         return;
     subclassed = false;
-    RemovePropW(hwnd, object_property);
+    attached().drop(hwnd, this);
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_proc));
 }
 
 subclass* subclass::from_window(HWND window) {
-    return static_cast<subclass*>(GetPropW(window, object_property));
+    return attached().find(window);
 }
 
 LRESULT subclass::notify_proc(UINT, WPARAM, LPARAM) {
