@@ -59,8 +59,8 @@ struct parsed_file {
     file_stamp stamp;
     bool settled = false;
     ini_text settings;
-    // What this process wrote last, which every burst may read: it holds the file as the burst's first read saw it,
-    // and the process's own writes since.
+    // What this process wrote last, which a burst may read while the file keeps its stamp: it holds the file as it
+    // was read for the write, and the process's own writes since.
     bool own = false;
 };
 
@@ -84,12 +84,13 @@ void forget_parse() {
 // Under the settings lock, which the caller holds for as long as it reads the result.
 const ini_text& current_settings(const std::wstring& path) {
     std::optional<parsed_file>& cached = parsed();
-    if (burst_depth && cached && (burst_generation == parse_generation || cached->own) && cached->path == path) {
-        burst_generation = parse_generation;
+    if (burst_depth && cached && burst_generation == parse_generation && cached->path == path)
         return cached->settings;
-    }
+    // This process's own last write stands for the file only while the file keeps the stamp that the write left:
+    // another program may have removed or rewritten it since.
     const std::optional<file_stamp> stamp = stamp_of(path);
-    if (cached && stamp && cached->settled && cached->path == path && cached->stamp == *stamp) {
+    if (cached && stamp && (cached->settled || (burst_depth && cached->own)) && cached->path == path &&
+        cached->stamp == *stamp) {
         burst_generation = parse_generation;
         return cached->settings;
     }

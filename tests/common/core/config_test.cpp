@@ -203,6 +203,33 @@ TEST(config_var, a_burst_of_reads_sees_its_own_writes_and_then_every_other_chang
     EXPECT_EQ(config_var().read(L"app", L"mine").wstr(), L"");
 }
 
+// A burst of reads begins from the file as it is, also where this process wrote it last: a removal or a rewrite by
+// another program since then is seen, as a table of settings loaded again after its file was removed finds defaults.
+TEST(config_var, a_burst_of_reads_sees_what_another_program_did_after_this_process_wrote) {
+    const struct {
+        const char* what;
+        std::optional<std::string> theirs;
+        const wchar_t* read;
+    } cases[] = {
+        {"removed", std::nullopt, L""},
+        {"rewritten", "[app]\r\ntext=theirs, a longer one\r\n", L"theirs, a longer one"},
+    };
+    for (const auto& [what, theirs, read] : cases) {
+        kit::write_file(settings_path(), "[app]\r\ntext=old\r\n");
+        config_var().write(L"app", L"text", L"mine");
+        {
+            const config_read_burst burst;
+            EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"mine");
+        }
+        if (theirs)
+            kit::write_file(settings_path(), *theirs);
+        else
+            DeleteFileW(settings_path().c_str());
+        const config_read_burst burst;
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), read) << what;
+    }
+}
+
 // The writes of an exit, most of them of values that the file holds: a change that another program makes between them
 // stays, after this process's own write and after a read alike.
 TEST(config_var, a_burst_of_writes_keeps_what_another_program_wrote_between_them) {
