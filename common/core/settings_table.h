@@ -495,6 +495,7 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
 // Writes one row's value, and leaves the file's other values as they are.
 template <class Values>
 void save_setting(const config_section& section, const setting_row<Values>& row, const Values& values) {
+    const config_write_burst burst;
     using type = typename setting_row<Values>::type;
     const std::wstring computed_key = row.key_of ? row.key_of(values) : std::wstring();
     if (row.key_of && computed_key.empty())
