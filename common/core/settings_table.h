@@ -117,6 +117,7 @@ std::vector<Record> read_list(const config_section& section, const list_field<Re
 template <class Record, std::size_t field_count>
 void write_list(const config_section& section, const list_field<Record> (&fields)[field_count], int first, int count,
                 const std::vector<Record>& records) {
+    const config_write_burst burst;
     int number = first;
     for (const Record& record : records) {
         if (number == first + count)
@@ -538,8 +539,10 @@ void save_setting(const config_section& section, const setting_row<Values>& row,
     }
 }
 
+// Writes every row, rewriting the settings file once for them all.
 template <class Values, std::size_t count>
 void save_settings(const config_section& section, const setting_row<Values> (&rows)[count], const Values& values) {
+    const config_write_burst burst;
     for (const setting_row<Values>& row : rows)
         save_setting(section, row, values);
 }
