@@ -230,6 +230,7 @@ void application::stop() {
     {
         // Each library's save reads as well as writes: its reads need not look at the file again after each write.
         const config_read_burst burst;
+        const config_write_burst writes;
         call_hooks(&app_lifecycle::on_quit);
     }
     name_unsaved_settings();

@@ -7,6 +7,8 @@
 #include "common/core/paths.h"
 #include "common/core/text.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -59,8 +61,8 @@ struct parsed_file {
     file_stamp stamp;
     bool settled = false;
     ini_text settings;
-    // What this process wrote last, which every burst may read: it holds the file as the burst's first read saw it,
-    // and the process's own writes since.
+    // What this process wrote last, which a burst may read while the file keeps its stamp: it holds the file as it
+    // was read for the write, and the process's own writes since.
     bool own = false;
 };
 
@@ -84,12 +86,13 @@ void forget_parse() {
 // Under the settings lock, which the caller holds for as long as it reads the result.
 const ini_text& current_settings(const std::wstring& path) {
     std::optional<parsed_file>& cached = parsed();
-    if (burst_depth && cached && (burst_generation == parse_generation || cached->own) && cached->path == path) {
-        burst_generation = parse_generation;
+    if (burst_depth && cached && burst_generation == parse_generation && cached->path == path)
         return cached->settings;
-    }
+    // This process's own last write stands for the file only while the file keeps the stamp that the write left:
+    // another program may have removed or rewritten it since.
     const std::optional<file_stamp> stamp = stamp_of(path);
-    if (cached && stamp && cached->settled && cached->path == path && cached->stamp == *stamp) {
+    if (cached && stamp && (cached->settled || (burst_depth && cached->own)) && cached->path == path &&
+        cached->stamp == *stamp) {
         burst_generation = parse_generation;
         return cached->settings;
     }
@@ -147,7 +150,60 @@ bool note_outcome(setting_place place, bool written) {
     return written;
 }
 
+// A settings file as this thread's write burst has left it so far, and the writes that made it so, in order.
+struct burst_write {
+    std::string section, key, text;
+    setting_place place;
+};
+struct pending_file {
+    std::wstring path;
+    ini_text settings;
+    std::vector<burst_write> writes;
+};
+
+thread_local int write_burst_depth = 0;
+thread_local std::vector<pending_file>* pending_files = nullptr;
+
+pending_file* pending_for(const std::wstring& path) {
+    if (!pending_files)
+        return nullptr;
+    const auto found = std::ranges::find(*pending_files, path, &pending_file::path);
+    return found == pending_files->end() ? nullptr : &*found;
+}
+
+// The burst's writes go onto the file as it is now, so that what another program wrote meanwhile stays.
+void save_pending(pending_file& pending) {
+    auto_sync guard(settings_lock());
+    const std::optional<std::string> stored = read_file(pending.path);
+    forget_parse();
+    bool written = false;
+    ini_text settings(stored.value_or(""));
+    // Starting afresh because the file is locked for a moment would drop every other setting.
+    if (stored || !file_exists(pending.path)) {
+        for (const burst_write& change : pending.writes)
+            settings.set(change.section, change.key, change.text);
+        written = settings.bytes() == stored || write_file(pending.path, settings.bytes());
+    }
+    if (written)
+        keep_parse(pending.path, std::move(settings));
+    for (burst_write& change : pending.writes)
+        note_outcome(std::move(change.place), written);
+}
+
 } // namespace
+
+config_write_burst::config_write_burst() {
+    if (write_burst_depth++ == 0)
+        pending_files = new std::vector<pending_file>;
+}
+
+config_write_burst::~config_write_burst() {
+    if (--write_burst_depth)
+        return;
+    const std::unique_ptr<std::vector<pending_file>> files(std::exchange(pending_files, nullptr));
+    for (pending_file& pending : *files)
+        save_pending(pending);
+}
 
 config_read_burst::config_read_burst() {
     if (burst_depth++ == 0)
@@ -164,13 +220,15 @@ config_var::~config_var() = default;
 
 stringx config_var::read(const wchar_t* section, const wchar_t* key) const {
     auto_sync guard(settings_lock());
-    const ini_text& settings = current_settings(ini_path_);
+    const pending_file* pending = pending_for(ini_path_);
+    const ini_text& settings = pending ? pending->settings : current_settings(ini_path_);
     return from_utf8(settings.get(to_utf8(section), to_utf8(key)).value_or(""));
 }
 
 std::vector<stringx> config_var::read_each(const wchar_t* section, std::span<const std::wstring> keys) const {
     auto_sync guard(settings_lock());
-    const ini_text& settings = current_settings(ini_path_);
+    const pending_file* pending = pending_for(ini_path_);
+    const ini_text& settings = pending ? pending->settings : current_settings(ini_path_);
     const std::string section_name = to_utf8(section);
     std::vector<stringx> values;
     values.reserve(keys.size());
@@ -191,6 +249,15 @@ bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t
     auto_sync guard(settings_lock());
     setting_place place{ini_path_, or_empty(section), or_empty(key)};
     const std::string section_name = to_utf8(section), key_name = to_utf8(key), text = to_utf8(or_empty(value));
+    if (write_burst_depth) {
+        pending_file* pending = pending_for(ini_path_);
+        if (!pending)
+            pending = &pending_files->emplace_back(
+                pending_file{ini_path_, ini_text(current_settings(ini_path_).bytes()), {}});
+        pending->settings.set(section_name, key_name, text);
+        pending->writes.push_back({section_name, key_name, text, std::move(place)});
+        return true;
+    }
     std::optional<std::string> stored;
     if (const ini_text* standing = standing_parse(ini_path_)) {
         if (standing->holds(section_name, key_name, text))

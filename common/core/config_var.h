@@ -43,6 +43,19 @@ public:
     config_read_burst& operator=(const config_read_burst&) = delete;
 };
 
+// While one lives on a thread, that thread's writes are kept in memory, where its reads see them, and each settings
+// file that they change is rewritten once, as the outermost burst ends: a page of settings applied flushes the file
+// once, not once for each value. The file then holds what the writes one by one would have left, with what another
+// program wrote meanwhile; a write that fails then is remembered as one that fails at once. A write within the burst
+// returns true.
+class VUMO_API config_write_burst {
+public:
+    config_write_burst();
+    ~config_write_burst();
+    config_write_burst(const config_write_burst&) = delete;
+    config_write_burst& operator=(const config_write_burst&) = delete;
+};
+
 // The settings files that lack a value which this process failed to write, as full paths. The program names them as
 // it ends, so that a change that a full or read-only disk kept out of the file is not lost unsaid.
 VUMO_API std::vector<std::wstring> unsaved_settings_files();

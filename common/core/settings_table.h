@@ -117,6 +117,7 @@ std::vector<Record> read_list(const config_section& section, const list_field<Re
 template <class Record, std::size_t field_count>
 void write_list(const config_section& section, const list_field<Record> (&fields)[field_count], int first, int count,
                 const std::vector<Record>& records) {
+    const config_write_burst burst;
     int number = first;
     for (const Record& record : records) {
         if (number == first + count)
@@ -495,6 +496,7 @@ void load_settings(const config_section& section, const setting_row<Values> (&ro
 // Writes one row's value, and leaves the file's other values as they are.
 template <class Values>
 void save_setting(const config_section& section, const setting_row<Values>& row, const Values& values) {
+    const config_write_burst burst;
     using type = typename setting_row<Values>::type;
     const std::wstring computed_key = row.key_of ? row.key_of(values) : std::wstring();
     if (row.key_of && computed_key.empty())
@@ -537,8 +539,10 @@ void save_setting(const config_section& section, const setting_row<Values>& row,
     }
 }
 
+// Writes every row, rewriting the settings file once for them all.
 template <class Values, std::size_t count>
 void save_settings(const config_section& section, const setting_row<Values> (&rows)[count], const Values& values) {
+    const config_write_burst burst;
     for (const setting_row<Values>& row : rows)
         save_setting(section, row, values);
 }

@@ -1,5 +1,6 @@
 #include "common/ui/options_page.h"
 
+#include "common/core/config_var.h"
 #include "common/core/paths.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
@@ -27,6 +28,7 @@ const wchar_t* options_page::get_module_path() {
 }
 
 void options_page::apply() {
+    const config_write_burst burst;
     if (hwnd)
         on_apply();
 }

@@ -118,6 +118,7 @@ main_settings main_settings::load() {
 }
 
 void main_settings::save() const {
+    const config_write_burst burst;
     save_settings(app_section(), app_rows, *this);
     save_settings(headphone_section(), headphone_rows, headphone);
 }

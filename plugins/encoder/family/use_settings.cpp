@@ -42,6 +42,7 @@ std::wstring use_settings::section(writer_use use) const {
 }
 
 std::vector<int> use_settings::read(writer_use use) const {
+    const config_write_burst burst;
     const config_section stored(section(use));
     for (const number_row& row : rows_)
         if (!stored.has(row.key))
@@ -55,6 +56,7 @@ std::vector<int> use_settings::read(writer_use use) const {
 }
 
 void use_settings::write(writer_use use, const std::vector<int>& values) const {
+    const config_write_burst burst;
     const config_section stored(section(use));
     use_values written;
     for (std::size_t index = 0; index < rows_.size() && index < values.size(); ++index) {

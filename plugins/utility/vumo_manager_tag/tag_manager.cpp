@@ -282,6 +282,7 @@ void tag_manager::load_settings() {
 }
 
 void tag_manager::store_settings() const {
+    const config_write_burst burst;
     const config_section settings = own_config_section();
     save_settings(settings, choice_rows,
                   run_choices{.mode = static_cast<int>(mode()), .library = checked(IDC_LIBRARY)});

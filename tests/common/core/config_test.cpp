@@ -203,6 +203,51 @@ TEST(config_var, a_burst_of_reads_sees_its_own_writes_and_then_every_other_chang
     EXPECT_EQ(config_var().read(L"app", L"mine").wstr(), L"");
 }
 
+// A burst of reads begins from the file as it is, also where this process wrote it last: a removal or a rewrite by
+// another program since then is seen, as a table of settings loaded again after its file was removed finds defaults,
+// and the exit's saves, reads and writes in one burst, go onto what the other program left.
+TEST(config_var, a_burst_of_reads_sees_what_another_program_did_after_this_process_wrote) {
+    const struct {
+        const char* what;
+        std::optional<std::string> theirs;
+        const wchar_t* read;
+        std::string saved;
+    } cases[] = {
+        {"removed", std::nullopt, L"", "[app]\r\nmore=1\r\n"},
+        {"rewritten", "[app]\r\ntext=theirs, a longer one\r\n", L"theirs, a longer one",
+         "[app]\r\ntext=theirs, a longer one\r\nmore=1\r\n"},
+    };
+    for (const bool in_a_write_burst : {false, true})
+        for (const auto& [what, theirs, read, saved] : cases) {
+            const std::string name = std::string(what) + (in_a_write_burst ? ", in a write burst" : "");
+            kit::write_file(settings_path(), "[app]\r\ntext=old\r\n");
+            {
+                std::optional<config_write_burst> writes;
+                if (in_a_write_burst)
+                    writes.emplace();
+                config_var().write(L"app", L"text", L"mine");
+            }
+            {
+                const config_read_burst burst;
+                EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"mine") << name;
+            }
+            if (theirs)
+                kit::write_file(settings_path(), *theirs);
+            else
+                DeleteFileW(settings_path().c_str());
+            {
+                const config_read_burst burst;
+                std::optional<config_write_burst> writes;
+                if (in_a_write_burst)
+                    writes.emplace();
+                EXPECT_EQ(config_var().read(L"app", L"text").wstr(), read) << name;
+                config_var().write(L"app", L"more", L"1");
+                EXPECT_EQ(config_var().read(L"app", L"text").wstr(), read) << name;
+            }
+            EXPECT_EQ(kit::read_file(settings_path()), saved) << name;
+        }
+}
+
 // The writes of an exit, most of them of values that the file holds: a change that another program makes between them
 // stays, after this process's own write and after a read alike.
 TEST(config_var, a_burst_of_writes_keeps_what_another_program_wrote_between_them) {
@@ -223,6 +268,87 @@ TEST(config_var, a_burst_of_writes_keeps_what_another_program_wrote_between_them
         EXPECT_EQ(kit::read_file(settings_path()), "[app]\r\ntext=old\r\nmine=2\r\n[other]\r\nkey=theirs\r\n")
             << after_own_write;
     }
+}
+
+// A file replaced gets a new identity; one only written to keeps its own.
+ULONGLONG file_identity(const std::wstring& path) {
+    unique_handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    GetFileInformationByHandle(file.get(), &info);
+    return ULARGE_INTEGER{{info.nFileIndexLow, info.nFileIndexHigh}}.QuadPart;
+}
+
+// A page of settings applied rewrites the file once, and leaves what its writes one by one would have left, with
+// what another program wrote between them; its reads see its own writes.
+TEST(config_var, a_write_burst_replaces_the_file_once_with_what_each_write_would_have_left) {
+    const std::string start = "[app]\r\ntext=old\r\nkept=1\r\n";
+    // Counts the replacements as the writes go, and then as the burst ends.
+    ULONGLONG identity = 0;
+    int replacements = 0;
+    const auto count = [&] {
+        const ULONGLONG now = file_identity(settings_path());
+        replacements += now != identity;
+        identity = now;
+    };
+    const auto write_page = [&](bool another_program) {
+        config_var().write(L"app", L"text", L"새 값");
+        count();
+        config_var().write_int(L"app", L"kept", 1);
+        config_var().write(L"app", L"line", L"one\ntwo");
+        count();
+        if (another_program) {
+            kit::write_file(settings_path(), kit::read_file(settings_path()) + "[other]\r\nkey=theirs\r\n");
+            identity = file_identity(settings_path());
+        }
+        config_var().write(L"page", L"size", L"3");
+        count();
+        config_var().write(L"app", L"text", L"newest");
+        count();
+    };
+    for (const bool another_program : {false, true}) {
+        kit::write_file(settings_path(), start);
+        write_page(another_program);
+        const std::string one_by_one = kit::read_file(settings_path());
+
+        kit::write_file(settings_path(), start);
+        identity = file_identity(settings_path());
+        replacements = 0;
+        {
+            const config_write_burst burst;
+            const config_write_burst inner;
+            write_page(another_program);
+            EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"newest");
+            EXPECT_EQ(config_var().read_int(L"page", L"size"), 3);
+        }
+        count();
+        EXPECT_EQ(replacements, 1) << another_program;
+        EXPECT_EQ(kit::read_file(settings_path()), one_by_one) << another_program;
+        EXPECT_EQ(config_var().read(L"app", L"text").wstr(), L"newest");
+    }
+}
+
+// A burst whose file cannot be written names the file once at the end, as a single write that fails does, and the
+// file keeps its bytes.
+TEST(config_var, a_write_burst_that_cannot_save_keeps_the_file_and_names_it) {
+    const std::string stored = "[app]\r\nkept=1\r\n";
+    kit::write_file(settings_path(), stored);
+    ASSERT_TRUE(SetFileAttributesW(settings_path().c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        const config_write_burst burst;
+        config_var().write(L"app", L"mute", L"on");
+        config_var().write_int(L"app", L"volume", 7);
+    }
+    ASSERT_TRUE(SetFileAttributesW(settings_path().c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(kit::read_file(settings_path()), stored);
+    EXPECT_EQ(unsaved_settings_files(), std::vector{settings_path()});
+    {
+        const config_write_burst burst;
+        config_var().write(L"app", L"mute", L"on");
+        config_var().write_int(L"app", L"volume", 7);
+    }
+    EXPECT_TRUE(unsaved_settings_files().empty());
+    EXPECT_EQ(config_var().read_int(L"app", L"volume"), 7);
 }
 
 TEST(config_var, a_list_of_keys_reads_as_each_key_alone) {
