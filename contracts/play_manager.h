@@ -1,9 +1,9 @@
 // A player: it owns playlists and a play queue, decides what plays and tells its `player_listener` components of every
 // change. There are two, found through `core::get_player`.
 //
-// One recursive lock guards a player and all its playlists. Playback threads call `get_next`, which changes the queue
-// and the playing playlist, and `track_reached`, which changes the current track; that is why tracks are handed out as
-// copies. The set of playlists and their entries change on the UI thread only.
+// One recursive lock guards a player and all its playlists. Playback threads call `get_next`, `track_reached`, which
+// changes the current track, the queue and the playing playlist, and `return_taken_tracks`; that is why tracks are
+// handed out as copies. The set of playlists and their entries change on the UI thread only.
 #pragma once
 
 #include "contracts/component.h"
@@ -42,12 +42,16 @@ public:
     virtual bool previous() = 0;
 
     // The track that the decoder takes after the one it is on: from the queue, else by the play order. With `advance`
-    // it leaves the queue, and the decoder is on it. Nothing while the player is stopped, nor when `asking` is a
-    // playback core that the player no longer plays with: a session that was stopped while it waited for the lock.
+    // the decoder is on it; a queued entry is taken, and leaves the queue once it is heard. Nothing while the player is
+    // stopped, nor when `asking` is a playback core that the player no longer plays with: a session that was stopped
+    // while it waited for the lock.
     virtual std::optional<list_info> get_next(bool advance, const playback_core* asking = nullptr) = 0;
     // A session of `asking` has begun to be heard playing `track`, or could not open it: it becomes the current track.
     // The decoder runs ahead of what is heard by what the output holds.
     virtual void track_reached(const list_info& track, const playback_core* asking) = 0;
+    // A session of `asking` has taken its decoder back to the track that is heard, and dropped what it had decoded
+    // after it: the tracks that it took come next again. A stop or a new play drops them as well.
+    virtual void return_taken_tracks(const playback_core* asking) = 0;
     // The track last started or heard; its `entry_id` finds it in the playing playlist, and the user's next and
     // previous count from it. Nothing while stopped.
     virtual std::optional<list_info> get_current() = 0;

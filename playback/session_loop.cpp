@@ -76,6 +76,8 @@ session_loop::state session_loop::open_track() {
 session_loop::state session_loop::reopen_heard_track() {
     track_ = *timeline_.heard_behind_decoder();
     source_.close();
+    if (session_.owner())
+        session_.owner()->return_taken_tracks(session_.core());
     const state opened = open_track();
     track_fade_.start(0);
     return opened;

@@ -41,6 +41,7 @@ void player::play(const list_info& track) {
         return;
     // A listener may remove the entry, or play another one.
     const list_info started = current_ = decoded_ = track;
+    queue_.untake();
     engine_->set_volume(static_cast<int>(volume_));
     engine_->set_mute(muted_);
     engine_->play(started, this);
@@ -57,6 +58,8 @@ void player::stop(stop_reason reason) {
     }
     engine_->stop(reason);
     stopped_engine_ = std::move(engine_);
+    // What the decoder had taken is not heard now: the queue holds it for whatever plays next.
+    queue_.untake();
     notify(&player_listener::on_stop, list_info(current_));
 }
 
@@ -124,40 +127,69 @@ std::optional<list_info> player::track_before_command() {
     return playing_row(row > 0 ? row - 1 : playing_->count() - 1);
 }
 
+// A queued entry that the decoder takes stays in the queue until it is heard, and the list that it comes from becomes
+// the playing one only then; meanwhile the decoder goes on in that list.
 std::optional<list_info> player::get_next(bool advance, const playback_core* asking) {
     auto_sync sync(lock_);
     if (!engine_ || (asking && asking != engine_.get()))
         return std::nullopt;
-    bool queued = !queue_.empty();
-    std::optional<list_info> track = queued ? *queue_.entries().front() : playing_row(row_by_play_order());
+    const int queued = queue_.first_untaken();
+    player_playlist* list = decoded_list();
+    std::optional<list_info> track = queued >= 0 ? *queue_.entries()[queued] : row_of(list, row_by_play_order(list));
     if (track && advance)
         decoded_ = *track;
-    if (queued && advance)
-        leave_queue_front();
-    if (queued)
+    if (queued >= 0 && advance) {
+        decoded_in_ = own_playlist(queue_.owners()[queued]);
+        queue_.take(queued);
+    }
+    if (queued >= 0 && !advance)
         notify_queue_changed();
     return track;
 }
 
 void player::track_reached(const list_info& track, const playback_core* asking) {
     auto_sync sync(lock_);
-    if (engine_ && asking == engine_.get())
-        current_ = track;
+    if (!engine_ || asking != engine_.get())
+        return;
+    current_ = track;
+    if (const std::optional<playlist*> owner = queue_.give_up_heard(track.entry_id)) {
+        play_in(*owner);
+        notify_queue_changed();
+    }
 }
 
-int player::row_by_play_order() {
-    if (!has_tracks_to_step_through())
+void player::return_taken_tracks(const playback_core* asking) {
+    auto_sync sync(lock_);
+    if (!engine_ || asking != engine_.get())
+        return;
+    decoded_ = current_;
+    queue_.untake();
+}
+
+player_playlist* player::decoded_list() const {
+    return queue_.has_taken() && decoded_in_ ? decoded_in_ : playing_;
+}
+
+player_playlist* player::own_playlist(const playlist* list) const {
+    for (const auto& own : playlists_)
+        if (own.get() == list)
+            return own.get();
+    return nullptr;
+}
+
+int player::row_by_play_order(player_playlist* list) {
+    if (!engine_ || !list || list->count() == 0)
         return -1;
-    int row = playing_->find_entry(decoded_.entry_id.c_str());
+    int row = list->find_entry(decoded_.entry_id.c_str());
     switch (order_) {
     case play_order::sequential:
         return row >= 0 ? row + 1 : -1;
     case play_order::repeat_all:
-        return (row + 1) % playing_->count();
+        return (row + 1) % list->count();
     case play_order::repeat_one:
         return row;
     case play_order::random:
-        return random_.next(*playing_, decoded_.entry_id);
+        return random_.next(*list, decoded_.entry_id);
     default:
         return -1;
     }
@@ -168,16 +200,24 @@ bool player::has_tracks_to_step_through() const {
 }
 
 std::optional<list_info> player::playing_row(int row) const {
-    const list_info* entry = playing_ ? playing_->entry_at(row) : nullptr;
+    return row_of(playing_, row);
+}
+
+std::optional<list_info> player::row_of(player_playlist* list, int row) {
+    const list_info* entry = list ? list->entry_at(row) : nullptr;
     return entry ? std::optional(*entry) : std::nullopt;
 }
 
 void player::leave_queue_front() {
     playlist* owner = queue_.owners().front();
     queue_.remove_at(0);
-    for (const auto& list : playlists_)
-        if (list.get() == owner)
-            playing_ = list.get();
+    play_in(owner);
+}
+
+// The list of a queued entry, unless it has been removed meanwhile.
+void player::play_in(const playlist* list) {
+    if (player_playlist* own = own_playlist(list))
+        playing_ = own;
     notify(&player_listener::on_playing_playlist_changed, playing_);
 }
 
@@ -231,9 +271,8 @@ void player::seek(double position) {
     auto_sync sync(lock_);
     if (!can_seek())
         return;
+    // The session seeks in the track that is heard; a decoder that had gone on gives back what it took.
     engine_->seek(position);
-    // The session seeks in the track that is heard, and its decoder goes on from there.
-    decoded_ = current_;
     notify(&player_listener::on_seek, position);
 }
 
@@ -300,7 +339,7 @@ void player::dequeue(std::span<list_info* const> entries) {
 
 void player::queue_clear() {
     auto_sync sync(lock_);
-    queue_ = {};
+    queue_.clear();
     notify_queue_changed();
 }
 

@@ -36,6 +36,7 @@ public:
     bool previous() override;
     std::optional<list_info> get_next(bool advance, const playback_core* asking) override;
     void track_reached(const list_info& track, const playback_core* asking) override;
+    void return_taken_tracks(const playback_core* asking) override;
     std::optional<list_info> get_current() override;
 
     unsigned get_volume() override;
@@ -102,10 +103,15 @@ private:
     bool step_to(const std::optional<list_info>& track, step_report report);
     std::optional<list_info> track_after_command();
     std::optional<list_info> track_before_command();
-    int row_by_play_order();
+    // The list in which the decoder steps on.
+    player_playlist* decoded_list() const;
+    player_playlist* own_playlist(const playlist* list) const;
+    int row_by_play_order(player_playlist* list);
     bool has_tracks_to_step_through() const;
     std::optional<list_info> playing_row(int row) const;
+    static std::optional<list_info> row_of(player_playlist* list, int row);
     void leave_queue_front();
+    void play_in(const playlist* list);
     void notify_queue_changed();
 
     void append_playlist(std::shared_ptr<player_playlist> list, bool activate);
@@ -125,6 +131,8 @@ private:
     list_info current_;
     // What the decoder is on, which it asks for the next track from: ahead of `current_` by what the output holds.
     list_info decoded_;
+    // The list of the last queued entry that the decoder took, while it is not heard yet.
+    player_playlist* decoded_in_ = nullptr;
     play_queue queue_;
     random_order random_;
     play_order order_ = play_order::sequential;

@@ -70,6 +70,8 @@ void player::drop_playlist(int index) {
     std::erase(playlists_, list);
     if (playing_ == list.get())
         playing_ = nullptr;
+    if (decoded_in_ == list.get())
+        decoded_in_ = nullptr;
     if (active_ == list.get())
         active_ = nullptr;
 }

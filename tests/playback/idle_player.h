@@ -8,6 +8,7 @@ public:
     int get_id() override { return main_player_id; }
     std::optional<list_info> get_next(bool, const playback_core*) override { return {}; }
     void track_reached(const list_info&, const playback_core*) override {}
+    void return_taken_tracks(const playback_core*) override {}
     void play(const list_info&) override {}
     void stop(stop_reason) override {}
     bool is_playing() override { return {}; }

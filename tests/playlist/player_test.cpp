@@ -182,6 +182,26 @@ TEST_P(either_player, next_and_previous_wrap_round_and_only_next_takes_from_the_
     EXPECT_EQ(tracks_after("np"), L"--");
 }
 
+// The decoder takes the next track some seconds before it is heard; here the test takes it as the decoder would.
+TEST_P(either_player, keeps_a_queued_entry_that_the_decoder_took_until_it_is_heard_and_gives_it_back_at_a_control) {
+    playlist& other = *player.add_playlist(L"B", false);
+    add_tracks(other, L"xy");
+    tracks_played_from(0, 1);
+    player.queue_add({other.entry_at(0)}, &other);
+    reports();
+
+    EXPECT_EQ(player.get_next(true)->title, L"x");
+    EXPECT_EQ(player.get_next(true)->title, L"y") << "the decoder goes on in the list of the queued entry";
+    EXPECT_EQ(reports(), texts{}) << "neither the queue nor the playing list changes before the entry is heard";
+    EXPECT_EQ(player.get_playing_playlist(), &list);
+
+    EXPECT_EQ(tracks_after("p"), L"c") << "Previous counts in the list that is heard";
+    EXPECT_EQ(player.get_next(false)->title, L"x") << "the entry comes next again";
+    EXPECT_EQ(tracks_after("n"), L"x");
+    EXPECT_EQ(reports(), (texts{L"stop a", L"previous c", L"play c", L"queue [x]", L"playing list B", L"queue []",
+                                L"stop c", L"next x", L"play x"}));
+}
+
 TEST_P(either_player, a_session_that_it_has_stopped_moves_the_player_on_no_more) {
     player.set_play_order(play_order::repeat_all);
     tracks_played_from(0, 1);
