@@ -4,6 +4,8 @@
 #include "contracts/audio_format.h"
 #include "contracts/component.h"
 
+#include <cstdint>
+
 class config_page;
 
 // Volumes are in thousandths.
@@ -42,4 +44,7 @@ public:
     // Puts the newest `bytes` of `data` in place of the newest audio written, as far as that is not yet played, so that
     // a change of the effects before the output is heard at once. An output that cannot leaves its audio as it is.
     virtual void rewrite(const void* /*data*/, int /*bytes*/) {}
+    // The bytes written since the device was opened or flushed that it has played, or -1 where the output cannot tell.
+    // Unlike the rest it may be called on another thread: a crossfade's successor places its first sample by it.
+    virtual std::int64_t get_played_bytes() { return -1; }
 };

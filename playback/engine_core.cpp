@@ -12,13 +12,17 @@ void engine_core::release() {
 }
 
 bool engine_core::play(const list_info& track, play_manager* owner) {
+    return start_session(track, owner, nullptr);
+}
+
+bool engine_core::start_session(const list_info& track, play_manager* owner, std::shared_ptr<crossfade_join> join) {
     auto_sync guard(lock_);
     if (!owner_hold_)
         return false;
     retire_session();
     owner_ = owner;
     try {
-        session_ = std::make_unique<playback_thread>(owner_hold_, track, owner);
+        session_ = std::make_unique<playback_thread>(owner_hold_, track, owner, std::move(join));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -27,10 +31,11 @@ bool engine_core::play(const list_info& track, play_manager* owner) {
     return session_->start();
 }
 
-bool engine_core::play_successor(playback_thread& predecessor, const list_info& track) {
+bool engine_core::play_successor(playback_thread& predecessor, const list_info& track,
+                                 std::shared_ptr<crossfade_join> join) {
     auto_sync guard(lock_);
     session_commands& control = predecessor.control();
-    if (!control.is_playing() || !play(track, predecessor.owner()))
+    if (!control.is_playing() || !start_session(track, predecessor.owner(), std::move(join)))
         return false;
     // A pause that came at the last moment holds for the successor too.
     if (control.is_paused())

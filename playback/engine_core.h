@@ -26,9 +26,10 @@ public:
     std::optional<format_info> get_format() override;
 
     // Refuses when `predecessor` has been told to stop meanwhile: nobody would stop its successor.
-    bool play_successor(playback_thread& predecessor, const list_info& track);
+    bool play_successor(playback_thread& predecessor, const list_info& track, std::shared_ptr<crossfade_join> join);
 
 private:
+    bool start_session(const list_info& track, play_manager* owner, std::shared_ptr<crossfade_join> join);
     void retire_session();
     template <class Command>
     void command_sounding(Command command);

@@ -24,8 +24,9 @@ int configured_thread_priority() {
 
 } // namespace
 
-playback_thread::playback_thread(std::shared_ptr<engine_core> core, list_info track, play_manager* owner)
-    : core_(std::move(core)), first_track_(std::move(track)), owner_(owner) {}
+playback_thread::playback_thread(std::shared_ptr<engine_core> core, list_info track, play_manager* owner,
+                                 std::shared_ptr<crossfade_join> join)
+    : core_(std::move(core)), first_track_(std::move(track)), join_(std::move(join)), owner_(owner) {}
 
 playback_thread::~playback_thread() {
     control_.abort();
@@ -45,15 +46,15 @@ const playback_core* playback_thread::core() const {
     return core_.get();
 }
 
-bool playback_thread::hand_over(const list_info& next) {
-    return core_->play_successor(*this, next);
+bool playback_thread::hand_over(const list_info& next, std::shared_ptr<crossfade_join> join) {
+    return core_->play_successor(*this, next, std::move(join));
 }
 
 int playback_thread::run() {
     priority(configured_thread_priority());
     // A station that is still connecting or sending its first audio is given up at a stop.
     const stop_signal::thread_scope scope([this] { return !control_.is_playing(); });
-    session_loop(*this, std::move(first_track_)).run();
+    session_loop(*this, std::move(first_track_), std::move(join_)).run();
     finished_ = true;
     return 0;
 }

@@ -7,13 +7,16 @@
 
 #include <memory>
 
+class crossfade_join;
 class engine_core;
 class playback_core;
 class play_manager;
 
 class playback_thread : private thread {
 public:
-    playback_thread(std::shared_ptr<engine_core> core, list_info track, play_manager* owner);
+    // A crossfade's successor is given the point of the outgoing stream at which its first sample is to be heard.
+    playback_thread(std::shared_ptr<engine_core> core, list_info track, play_manager* owner,
+                    std::shared_ptr<crossfade_join> join = nullptr);
     // Aborts the session and waits for its thread.
     ~playback_thread() override;
 
@@ -21,7 +24,7 @@ public:
     // True once the last report is out and everything is released.
     bool is_finished() const { return finished_; }
     // Starts the session that this one crossfades into. Called on this session's thread.
-    bool hand_over(const list_info& next);
+    bool hand_over(const list_info& next, std::shared_ptr<crossfade_join> join);
 
     session_commands& control() { return control_; }
     play_manager* owner() const { return owner_; }
@@ -33,6 +36,7 @@ private:
 
     std::shared_ptr<engine_core> core_;
     list_info first_track_;
+    std::shared_ptr<crossfade_join> join_;
     play_manager* owner_;
     session_commands control_;
     std::atomic<bool> finished_ = true;

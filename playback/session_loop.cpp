@@ -3,17 +3,20 @@
 #include "contracts/play_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
-session_loop::session_loop(playback_thread& session, list_info first_track)
+session_loop::session_loop(playback_thread& session, list_info first_track, std::shared_ptr<crossfade_join> join)
     : session_(session), control_(session.control()),
       main_player_(session.owner() && session.owner()->get_id() == main_player_id), options_(main_player_),
       callbacks_(session, session.owner()), effects_(main_player_), heard_(main_player_),
-      track_(std::move(first_track)) {}
+      track_(std::move(first_track)), join_(std::move(join)) {}
 
 void session_loop::run() {
     state now = state::playing;
     while (now != state::done && now != state::failed)
         now = now == state::playing ? play_step() : wind_down(now);
+    if (offered_join_)
+        offered_join_->withdraw();
     // Whoever hears of the end can ask the player whether anything else is playing.
     control_.publish_end();
     callbacks_.report(&play_callback::on_track_stop, track_, control_.reason());
@@ -22,8 +25,15 @@ void session_loop::run() {
 session_loop::state session_loop::play_step() {
     if (!control_.is_playing())
         return state::stopped;
+    const output* selected = output_ ? &*output_ : nullptr;
     if (!output_.select(options_.output_name(), control_.volume(), control_.is_muted()))
         return fail(play_error::output);
+    if (&*output_ != selected) {
+        if (offered_join_)
+            offered_join_->withdraw();
+        written_bytes_ = 0;
+        output_places_joins_ = output_->get_played_bytes() >= 0;
+    }
     if (!source_.is_open())
         return open_track();
 
@@ -65,6 +75,8 @@ session_loop::state session_loop::open_track() {
     tap_.set_visual(track_options_.visual_enabled, track_options_.visual_ms);
     track_fade_.start(track_options_.fade_ms);
     ending_.reset();
+    if (join_)
+        cross_ms_ = options_.cross_ms(); // the track is announced only once it is heard
     timeline_.open_track(track_, format);
     // Opening can take so long that another session has taken this one's place.
     if (control_.is_playing())
@@ -101,6 +113,9 @@ void session_loop::seek(double position) {
     effects_.seek(position);
     heard_.forget();
     tap_.restart();
+    written_bytes_ = 0;
+    join_.reset();
+    first_sample_bytes_ = -1;
     seek_fade_.start(track_options_.seek_fade_ms);
     unwritten_ = {};
     tail_.clear();
@@ -166,11 +181,25 @@ session_loop::state session_loop::write_block() {
         // A new format reopens the device, which would cut off the end of the track before.
         if (unwritten_format_ != written_format_.value_or(unwritten_format_) && !output_->is_drained())
             return wait_for_old_format();
+        if (unwritten_format_ != written_format_.value_or(unwritten_format_))
+            written_bytes_ = 0; // the device opens anew
         written_format_ = unwritten_format_;
+        if (join_) {
+            const std::optional<int> silence = silence_before_join();
+            if (!silence) {
+                control_.sleep(1);
+                return state::playing;
+            }
+            if (*silence > 0)
+                return write_silence_before_join(*silence);
+            join_.reset();
+            first_sample_bytes_ = output_places_joins_ ? written_bytes_ : -1;
+        }
         const audio_block heard = heard_.prepare(track_, unwritten_format_, unwritten_);
         const int taken = output_->write(&unwritten_format_, heard.data(), size_of(heard));
         if (taken < 0)
             return fail(play_error::output);
+        written_bytes_ += taken;
         heard_.written(taken);
         tap_.add_written(unwritten_format_, heard.first(taken));
         timeline_.note_written();
@@ -195,6 +224,38 @@ session_loop::state session_loop::wait_for_old_format() {
     return state::playing;
 }
 
+// In bytes of the block to be written: how much silence still has to go before it so that its first sample is heard
+// at the predecessor's crossfade point. 0 once it is, or when the point has passed or the predecessor has gone; none
+// while the two outputs could not be read at one moment: they are read in turn, and again where the predecessor moved
+// on in between.
+std::optional<int> session_loop::silence_before_join() {
+    constexpr double same_moment_seconds = 0.002;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::optional<double> before = join_->seconds_to_point();
+        const int queued = output_->get_latency();
+        const std::optional<double> after = join_->seconds_to_point();
+        if (!before || !after)
+            return 0;
+        if (std::abs(*after - *before) > same_moment_seconds)
+            continue;
+        const double seconds = (*before + *after) / 2 - seconds_in(unwritten_format_, queued);
+        const auto frames = std::llround(std::clamp(seconds, 0.0, 10.0) * unwritten_format_.samplerate);
+        return int(frames) * unwritten_format_.frame_size();
+    }
+    return std::nullopt;
+}
+
+session_loop::state session_loop::write_silence_before_join(int bytes) {
+    join_silence_.assign(size_t(bytes), std::byte{unwritten_format_.bits == 8 ? std::uint8_t(0x80) : std::uint8_t(0)});
+    const int taken = output_->write(&unwritten_format_, join_silence_.data(), bytes);
+    if (taken < 0)
+        return fail(play_error::output);
+    written_bytes_ += taken;
+    if (taken < bytes)
+        control_.sleep(1);
+    return state::playing;
+}
+
 // Sleeps until the rest of the block should fit, but never through more than a quarter of what the output holds, nor
 // past the time to look for the crossfade point.
 void session_loop::wait_for_room() {
@@ -212,13 +273,13 @@ int session_loop::ms_to_crossfade_lookout(int longest_ms) const {
     constexpr double lookout_seconds = 0.05;
     if (cross_ms_ >= 0)
         return longest_ms;
-    const double seconds = timeline_.seconds_to_crossfade(cross_ms_ / -1000.0) - lookout_seconds;
+    const double seconds = seconds_to_handover() - lookout_seconds;
     return std::clamp(static_cast<int>(std::min(seconds * 1000, double(longest_ms))) + 1, 1, longest_ms);
 }
 
 // False when a seek is about to make the position wrong.
 bool session_loop::update_position() {
-    const int latency = output_->get_latency();
+    const int latency = latency_ = output_->get_latency();
     tap_.set_latency(latency);
     timeline_.set_unheard(seconds_in(written_format_.value_or(effects_.out_format()), latency) +
                           seconds_in(unwritten_format_, size_of(unwritten_)) +
@@ -230,6 +291,10 @@ bool session_loop::update_position() {
 }
 
 void session_loop::announce_tracks() {
+    // A crossfade's successor is heard from its placed first sample, not from the silence before it.
+    if (join_ || (first_sample_bytes_ >= 0 && first_sample_bytes_ > output_->get_played_bytes()))
+        return;
+    first_sample_bytes_ = -1;
     while (const track_timeline::entry* started = timeline_.take_announcement()) {
         cross_ms_ = options_.cross_ms();
         control_.publish_position(timeline_.position());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "playback/audio_tap.h"
+#include "playback/crossfade_join.h"
 #include "playback/effect_chain.h"
 #include "playback/gain.h"
 #include "playback/heard_effects.h"
@@ -15,7 +16,7 @@
 
 class session_loop {
 public:
-    session_loop(playback_thread& session, list_info first_track);
+    session_loop(playback_thread& session, list_info first_track, std::shared_ptr<crossfade_join> join);
     void run();
 
 private:
@@ -40,6 +41,8 @@ private:
     audio_block keep_tail(audio_block processed);
     state release_tail();
     state write_block();
+    std::optional<int> silence_before_join();
+    state write_silence_before_join(int bytes);
     state wait_for_old_format();
     void wait_for_room();
     int ms_to_crossfade_lookout(int longest_ms) const;
@@ -55,6 +58,7 @@ private:
     state switch_track();
     state await_crossfade();
     bool is_crossfade_due() const;
+    double seconds_to_handover() const;
     bool start_crossfade();
     std::optional<list_info> ask_for_next_track();
     state wind_down(state reason);
@@ -92,6 +96,17 @@ private:
     std::vector<std::byte> tail_;
     audio_format tail_format_;
     std::vector<std::byte> staging_;
+
+    // What the output has taken since it was last opened or flushed, counted as its played bytes are.
+    std::int64_t written_bytes_ = 0;
+    int latency_ = 0; // as last read
+    // The successor starts this long before the crossfade point, where the output can tell where its stream is.
+    static constexpr double join_lead_seconds = 0.3;
+    bool output_places_joins_ = false;
+    std::shared_ptr<crossfade_join> offered_join_; // to the successor
+    std::shared_ptr<crossfade_join> join_;         // from the predecessor, until the first sample is placed
+    std::int64_t first_sample_bytes_ = -1;         // where it was placed, until it is heard
+    std::vector<std::byte> join_silence_;
 
     // Exists from the end of a track's data until a seek or the next track.
     struct ending {

@@ -54,14 +54,30 @@ session_loop::state session_loop::await_crossfade() {
 }
 
 bool session_loop::is_crossfade_due() const {
-    return cross_ms_ < 0 && timeline_.is_crossfade_due(cross_ms_ / -1000.0);
+    return cross_ms_ < 0 && seconds_to_handover() <= 0;
+}
+
+double session_loop::seconds_to_handover() const {
+    return timeline_.seconds_to_crossfade(cross_ms_ / -1000.0) - (output_places_joins_ ? join_lead_seconds : 0);
 }
 
 bool session_loop::start_crossfade() {
     if (control_.is_detached() || handed_over_)
         return false;
+    std::shared_ptr<crossfade_join> join;
+    if (output_places_joins_ && written_format_) {
+        // The point counted in bytes of the output's stream, from what it has taken and what it still holds.
+        update_position();
+        const auto frames =
+            std::llround(timeline_.seconds_to_crossfade(cross_ms_ / -1000.0) * written_format_->samplerate);
+        const std::int64_t point = written_bytes_ - latency_ + frames * written_format_->frame_size();
+        join = std::make_shared<crossfade_join>(*output_, *written_format_, point);
+    }
     const std::optional<list_info> next = ask_for_next_track();
-    return next && session_.hand_over(*next);
+    if (!next || !session_.hand_over(*next, join))
+        return false;
+    offered_join_ = std::move(join);
+    return true;
 }
 
 // Asking moves the player on, which a session that it has stopped must not do.

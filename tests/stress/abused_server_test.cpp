@@ -58,17 +58,27 @@ const std::string odd_requests[] = {
 
 class abused_server : public testing::Test {
 protected:
+    // Another program may take the free port before the server does, which its window then answers as not running.
     void SetUp() override {
-        kit::write_file(kit::program_path(L"icecast.xml"),
-                        "<icecast><hostname>127.0.0.1</hostname><limits><clients>" + std::to_string(most_listeners) +
-                            "</clients></limits><authentication><source-password>hackme</source-password>"
-                            "</authentication><listen-socket><port>" +
-                            std::to_string(port) + "</port></listen-socket></icecast>");
-        server.emplace(L"vumo_cast.exe");
-        ASSERT_TRUE(kit::wait_until([&] {
-            window = FindWindowW(L"VuMo Cast Server", nullptr);
-            return window && SendMessageW(window, alive_message, 0, 0) == 1;
-        }));
+        constexpr int attempts = 5;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            port = kit::free_port();
+            kit::write_file(kit::program_path(L"icecast.xml"),
+                            "<icecast><hostname>127.0.0.1</hostname><limits><clients>" +
+                                std::to_string(most_listeners) +
+                                "</clients></limits><authentication><source-password>hackme</source-password>"
+                                "</authentication><listen-socket><port>" +
+                                std::to_string(port) + "</port></listen-socket></icecast>");
+            server.emplace(L"vumo_cast.exe");
+            ASSERT_TRUE(kit::wait_until([&] { return (window = FindWindowW(L"VuMo Cast Server", nullptr)); }))
+                << "the server shows no window";
+            if (SendMessageW(window, alive_message, 0, 0) == 1)
+                return;
+            PostMessageW(window, quit_message, 0, 0);
+            ASSERT_EQ(server->wait(), 0u);
+            window = nullptr;
+        }
+        FAIL() << "the server took none of " << attempts << " free ports";
     }
 
     void TearDown() override {
@@ -148,7 +158,7 @@ protected:
         EXPECT_EQ(SendMessageW(window, alive_message, 0, 0), 1);
     }
 
-    const int port = kit::free_port();
+    int port = 0;
     std::optional<kit::process> server;
     HWND window = nullptr;
     std::atomic<bool> on_air = true;

@@ -76,6 +76,7 @@ int directsound_output::write(const audio_format* format, const void* data, int 
     if (taken == 0)
         return 0;
     write_pos_ = (offset + taken) % buffer_bytes_;
+    written_ += taken;
     // After a drain's silence the audio runs anew.
     audio_run_ = std::min((drain_ ? 0 : audio_run_) + taken, buffer_bytes_);
     audio_end_ = *write_pos_;
@@ -175,6 +176,17 @@ void directsound_output::rewrite(const void* data, int bytes) {
                 [&](ring_parts parts) { copy_into(parts, newest); });
 }
 
+std::int64_t directsound_output::get_played_bytes() {
+    auto_sync guard(output_lock);
+    const std::optional<int> cursor = write_pos_ ? play_cursor() : std::nullopt;
+    if (!cursor)
+        return written_;
+    // Draining, the ring holds silence after the audio that was left.
+    const int unplayed = drain_ ? drain_->audio_left - drain_->played - distance(drain_->last_cursor, *cursor)
+                                : buffer_bytes_ - free_bytes(*cursor);
+    return written_ - std::max(unplayed, 0);
+}
+
 void directsound_output::level_changed() {
     if (dsbuffer_ && format().type != ac3_bursts)
         dsbuffer_->SetVolume(attenuation_of(audible_volume()));
@@ -222,6 +234,7 @@ void directsound_output::forget_audio() {
     write_pos_.reset();
     drain_.reset();
     audio_run_ = 0;
+    written_ = 0;
 }
 
 std::optional<int> directsound_output::play_cursor() const {

@@ -25,6 +25,7 @@ public:
     int get_latency() override;
     void fade_out(int ms) override;
     void rewrite(const void* data, int bytes) override;
+    std::int64_t get_played_bytes() override;
 
 private:
     // How far the cursor has moved since `is_drained` was first asked after a write.
@@ -53,5 +54,6 @@ private:
     // The audio written since the ring was last empty, which ends at `write_pos_` or, draining, where silence begins.
     int audio_end_ = 0;
     int audio_run_ = 0;
+    std::int64_t written_ = 0; // since the ring was last emptied
     bool playing_ = false;
 };

@@ -246,6 +246,33 @@ TEST_P(track_edges, a_crossfade_with_fades_starts_the_next_track_two_seconds_bef
     EXPECT_NEAR(result.tracks[2].end, result.tracks[2].track_frames - second, 10) << "the last track fades out too";
 }
 
+// Holds up the outgoing session's thread as it asks for its successor, as a loaded machine may.
+struct late_asker : static_component<play_callback> {
+    play_manager* get_player() override { return core::get_player(true); }
+    void on_next_track(const playback_thread*, const list_info&, const list_info* next) override {
+        if (next)
+            Sleep(delay_ms.exchange(0));
+    }
+    std::atomic<int> delay_ms = 0;
+};
+late_asker asker;
+pointer_component_registrar<late_asker> asker_record(&asker);
+
+// The successor's first sample falls on the crossfade point however late the threads run: the join is placed by the
+// samples of both streams, not by when the successor began.
+TEST_P(track_edges, a_crossfade_whose_threads_run_late_still_joins_at_its_point) {
+    if (std::wstring_view(GetParam()) == L"WaveOut")
+        GTEST_SKIP() << "each WaveOut stream is a stream of its own in the sound server, and no position tells when a "
+                        "new one begins to be heard";
+    settings->set_fade(true, 1000);
+    settings->set_auto_cross(true, -2000);
+    for (int delay_ms : {60, 150}) {
+        asker.delay_ms = delay_ms;
+        const heard result = play({kit::noise(5, 1), kit::noise(4, 2)});
+        EXPECT_NEAR(result.tracks[0].track_end() - result.tracks[1].at, 2 * second, mixing_jitter) << delay_ms;
+    }
+}
+
 // Without fades the two overlap at full level: beneath the successor the outgoing one goes on unchanged to its end.
 TEST_P(track_edges, a_crossfade_without_fades_overlaps_the_tracks_at_full_level) {
     settings->set_auto_cross(true, -2000);
