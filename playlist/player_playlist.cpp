@@ -88,7 +88,7 @@ std::vector<playlist::added_path> player_playlist::add_each(const std::vector<st
     for (auto path = paths.begin(); path != paths.end(); ++path) {
         // Only between them: what the user does before the add is not made to wait for it, nor to find the list busy.
         if (path != paths.begin())
-            utility::message_pump();
+            pump_between_entries();
         if (discarded_ || stop_signal::is_set())
             break;
         const int before = count();

@@ -84,7 +84,7 @@ private:
         for (auto file = files.begin(); file != files.end() && !stop_signal::is_set(); ++file) {
             find_tracks_in_file(*file, counted_receive_, &report_);
             progress.advance();
-            utility::message_pump();
+            pump_between_entries();
         }
         return true;
     }
@@ -125,7 +125,7 @@ private:
             counted_receive_({.path = entry.path});
         else
             find(entry.path);
-        utility::message_pump();
+        pump_between_entries();
     }
 
     station_titles titles_;
@@ -182,6 +182,16 @@ bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive
     }
     receive(std::move(track));
     return true;
+}
+
+void pump_between_entries() {
+    constexpr ULONGLONG pump_interval_ms = 5;
+    thread_local ULONGLONG last_pump = 0;
+    const ULONGLONG now = GetTickCount64();
+    if (now - last_pump < pump_interval_ms)
+        return;
+    last_pump = now;
+    utility::message_pump();
 }
 
 bool core::add_file(const wchar_t* path, std::vector<list_info>& tracks) {

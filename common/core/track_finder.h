@@ -23,3 +23,7 @@ VUMO_API bool find_tracks(const std::wstring& path, station_titles titles, const
 // when given, as a playlist's entries are.
 VUMO_API bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive,
                                   list_report* report = nullptr);
+// Dispatches the thread's messages between the entries of an add, at most once in a few milliseconds: each look at the
+// queue is a round trip to the system, and an empty one gives the processor away, which on a busy machine costs more
+// than an entry's reading. The window still answers well within a tenth of a second.
+VUMO_API void pump_between_entries();

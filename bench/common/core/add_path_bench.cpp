@@ -163,6 +163,9 @@ BENCHMARK(stages_of_an_add) {
     profile("Ogg", "ogg", "-c:a libvorbis");
     profile("M4A", "m4a", "-c:a aac -b:a 96k");
     profile("WMA", "wma", "-c:a wmav2 -b:a 96k");
+}
+
+BENCHMARK(stages_of_an_add_of_cue_sheets) {
     profile("cue sheet", "cue", "-c:a pcm_s16le");
 }
 
