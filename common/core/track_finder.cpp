@@ -78,7 +78,7 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        may_describe_.notify_one();
         worker_.join();
     }
 
@@ -112,8 +112,10 @@ private:
 
     void describe_all() {
         std::unique_lock lock(mutex_);
-        for (std::size_t next = 0; next < slots_.size(); ++next) {
-            changed_.wait(lock, [&] { return stopping_ || next < taken_ + most_ahead; });
+        for (std::size_t next = 0; next < slots_.size(); described_ = ++next) {
+            // Woken again only once the window has taken half, so that neither thread is woken for each file.
+            if (next >= taken_ + most_ahead)
+                may_describe_.wait(lock, [&] { return stopping_ || next < taken_ + most_ahead / 2; });
             if (stopping_)
                 return;
             slot& file = slots_[next];
@@ -134,7 +136,8 @@ private:
             file.report = std::move(report);
             file.found = found;
             file.done = true;
-            changed_.notify_all();
+            if (next + 1 >= wanted_)
+                described_enough_.notify_one();
         }
     }
 
@@ -149,12 +152,19 @@ private:
             slots_[skipped].passed = true;
         slots_[at].taken = true;
         taken_ = std::max(taken_, at + 1);
-        changed_.notify_all();
+        if (described_ < taken_ + most_ahead / 2)
+            may_describe_.notify_one();
         slot& file = slots_[at];
-        while (!changed_.wait_for(lock, std::chrono::milliseconds(5), [&] { return file.done; })) {
-            lock.unlock();
-            utility::message_pump();
-            lock.lock();
+        if (!file.done) {
+            // Waits for a few files at a time, for the same reason.
+            wanted_ = std::min(at + most_ahead / 4, slots_.size());
+            while (!described_enough_.wait_for(lock, std::chrono::milliseconds(5),
+                                               [&] { return file.done && described_ >= wanted_; })) {
+                lock.unlock();
+                utility::message_pump();
+                lock.lock();
+            }
+            wanted_ = no_file;
         }
         if (file.folder)
             return std::nullopt;
@@ -170,9 +180,13 @@ private:
     }
 
     std::vector<slot> slots_;
+    static constexpr std::size_t no_file = SIZE_MAX;
+
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t taken_ = 0;
+    std::condition_variable may_describe_, described_enough_;
+    std::size_t taken_ = 0;     // the slots that the add has come to or gone by
+    std::size_t described_ = 0; // the slots that the worker has gone through
+    std::size_t wanted_ = no_file;
     bool stopping_ = false;
     std::thread worker_;
 };

@@ -257,16 +257,18 @@ TEST(long_add, answers_while_the_disk_keeps_a_files_read_waiting) {
         when_track_added = [&] { ++rows; };
         bool reached = false, answered = false;
         double answer_seconds = 0;
+        int rows_at_answer = 0;
         std::thread user([&] {
             using clock = std::chrono::steady_clock;
             const auto give_up = clock::now() + std::chrono::seconds(120);
-            while (!(reached = kit::reads_held > 0 && rows == held_row) && clock::now() < give_up)
+            while (!(reached = kit::reads_held > 0) && clock::now() < give_up)
                 Sleep(1);
             if (reached) {
                 const auto sent = clock::now();
                 DWORD_PTR result = 0;
                 answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 2'000, &result) != 0;
                 answer_seconds = std::chrono::duration<double>(clock::now() - sent).count();
+                rows_at_answer = rows;
             }
             kit::held_reads_may_go = true;
         });
@@ -275,10 +277,12 @@ TEST(long_add, answers_while_the_disk_keeps_a_files_read_waiting) {
         user.join();
 
         when_track_added = nullptr;
-        ASSERT_TRUE(reached) << "the add never came to the held file with " << held_row << " rows";
+        ASSERT_TRUE(reached) << "the held file was never read";
         EXPECT_TRUE(answered) << "no answer in 2 s while the file's read waited";
         // The aim is a tenth of a second; the rest is room for a loaded machine.
         EXPECT_LT(answer_seconds, 0.5);
+        // No row of a later file came before the held one's.
+        EXPECT_LE(rows_at_answer, held_row);
         expect_rows_of_the_files(list, file_count, wav);
     }
     kit::held_file.clear();
