@@ -84,6 +84,7 @@ bool player_playlist::add_folder(const wchar_t* folder, const wchar_t* mask, boo
 std::vector<playlist::added_path> player_playlist::add_each(const std::vector<std::wstring>& paths) {
     bulk_add busy(*this);
     add_progress progress(int(paths.size()));
+    const files_described_ahead ahead(paths);
     std::vector<added_path> gone_through;
     for (auto path = paths.begin(); path != paths.end(); ++path) {
         // Only between them: what the user does before the add is not made to wait for it, nor to find the list busy.

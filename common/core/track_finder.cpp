@@ -13,6 +13,10 @@
 #include "contracts/tag.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -39,6 +43,8 @@ bool is_fetched(const std::wstring& playlist_path) {
     return is_network_address(playlist_path) || starts_with_ignoring_case(playlist_path, L"ftp://");
 }
 
+bool describe_file(const std::wstring& path, const track_receiver& receive, list_report* report);
+
 bool read_tag(list_info& track) {
     auto source = core::create_stream(track.path.c_str(), false);
     auto fields = source ? core::create_tag(source.get(), &track) : nullptr;
@@ -46,6 +52,151 @@ bool read_tag(list_info& track) {
         fill_track_record(track, *fields);
     return fields != nullptr;
 }
+
+} // namespace
+
+// Describes the files that an add comes to next on a thread of its own, so that a read that the disk keeps waiting
+// never holds the window's thread: the window takes each description in the add's order, and answers its messages
+// while it waits for one. Made, used and destroyed on the adding thread; adds that nest stack their own.
+class described_ahead {
+public:
+    explicit described_ahead(const std::vector<std::wstring>& paths) {
+        for (const std::wstring& path : paths)
+            if (!path.empty() && !is_network_address(path))
+                slots_.push_back({.path = path});
+        if (slots_.empty())
+            return;
+        worker_ = std::thread([this] { describe_all(); });
+        active().push_back(this);
+    }
+
+    ~described_ahead() {
+        if (!worker_.joinable())
+            return;
+        std::erase(active(), this);
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        may_describe_.notify_one();
+        worker_.join();
+    }
+
+    described_ahead(const described_ahead&) = delete;
+    described_ahead& operator=(const described_ahead&) = delete;
+
+    // What find_tracks_in_file gives for `path` when the innermost add has it ahead; nothing when it has not.
+    static std::optional<bool> take(const std::wstring& path, const track_receiver& receive, list_report* report) {
+        return active().empty() ? std::nullopt : active().back()->take_own(path, receive, report);
+    }
+
+private:
+    // How many files may wait described before the window takes them.
+    static constexpr std::size_t most_ahead = 64;
+
+    struct slot {
+        std::wstring path;
+        bool passed = false; // the add went by without it
+        bool taken = false;
+        bool done = false;
+        bool folder = false; // walked by the add itself
+        bool found = false;
+        std::vector<list_info> tracks;
+        list_report report;
+    };
+
+    static std::vector<described_ahead*>& active() {
+        thread_local std::vector<described_ahead*> stack;
+        return stack;
+    }
+
+    void describe_all() {
+        std::unique_lock lock(mutex_);
+        for (std::size_t next = 0; next < slots_.size(); described_ = ++next) {
+            // Woken again only once the window has taken half, so that neither thread is woken for each file.
+            if (next >= taken_ + most_ahead)
+                may_describe_.wait(lock, [&] { return stopping_ || next < taken_ + most_ahead / 2; });
+            if (stopping_)
+                return;
+            slot& file = slots_[next];
+            if (file.passed && !file.taken)
+                continue;
+            const std::wstring path = file.path;
+            lock.unlock();
+            std::vector<list_info> tracks;
+            list_report report;
+            const DWORD attributes = GetFileAttributesW(path.c_str());
+            const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+            const bool found =
+                !folder && describe_file(
+                               path, [&](list_info track) { tracks.push_back(std::move(track)); }, &report);
+            lock.lock();
+            file.folder = folder;
+            file.tracks = std::move(tracks);
+            file.report = std::move(report);
+            file.found = found;
+            file.done = true;
+            if (next + 1 >= wanted_)
+                described_enough_.notify_one();
+        }
+    }
+
+    std::optional<bool> take_own(const std::wstring& path, const track_receiver& receive, list_report* report) {
+        std::unique_lock lock(mutex_);
+        std::size_t at = taken_;
+        while (at < slots_.size() && (slots_[at].passed || slots_[at].taken || slots_[at].path != path))
+            ++at;
+        if (at == slots_.size())
+            return std::nullopt;
+        for (std::size_t skipped = taken_; skipped < at; ++skipped)
+            slots_[skipped].passed = true;
+        slots_[at].taken = true;
+        taken_ = std::max(taken_, at + 1);
+        if (described_ < taken_ + most_ahead / 2)
+            may_describe_.notify_one();
+        slot& file = slots_[at];
+        if (!file.done) {
+            // Waits for a few files at a time, for the same reason.
+            wanted_ = std::min(at + most_ahead / 4, slots_.size());
+            while (!described_enough_.wait_for(lock, std::chrono::milliseconds(5),
+                                               [&] { return file.done && described_ >= wanted_; })) {
+                lock.unlock();
+                utility::message_pump();
+                lock.lock();
+            }
+            wanted_ = no_file;
+        }
+        if (file.folder)
+            return std::nullopt;
+        std::vector<list_info> tracks = std::move(file.tracks);
+        const list_report found_report = std::move(file.report);
+        const bool found = file.found;
+        lock.unlock();
+        for (list_info& track : tracks)
+            receive(std::move(track));
+        if (report)
+            report->add(found_report);
+        return found;
+    }
+
+    std::vector<slot> slots_;
+    static constexpr std::size_t no_file = SIZE_MAX;
+
+    std::mutex mutex_;
+    std::condition_variable may_describe_, described_enough_;
+    std::size_t taken_ = 0;     // the slots that the add has come to or gone by
+    std::size_t described_ = 0; // the slots that the worker has gone through
+    std::size_t wanted_ = no_file;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+files_described_ahead::files_described_ahead(const std::vector<std::wstring>& paths)
+    : ahead_(std::make_unique<described_ahead>(paths)) {}
+
+files_described_ahead::~files_described_ahead() = default;
+
+namespace {
 
 // One call of find_tracks, with the playlists that it has entered.
 class track_finder {
@@ -81,6 +232,7 @@ private:
         std::vector<std::wstring> files;
         utility::find_files(folder.c_str(), core::build_openfolder_mask(false).c_str(), files, true);
         add_progress progress(int(files.size()));
+        files_described_ahead ahead(files);
         for (auto file = files.begin(); file != files.end() && !stop_signal::is_set(); ++file) {
             find_tracks_in_file(*file, counted_receive_, &report_);
             progress.advance();
@@ -94,6 +246,11 @@ private:
         fetched_playlists_ += fetched;
         open_playlists_.push_back(identity_of(playlist_path));
         add_progress progress(int(entries.size()));
+        std::vector<std::wstring> paths;
+        if (!fetched)
+            for (const list_info& entry : entries)
+                paths.push_back(entry.path);
+        files_described_ahead ahead(paths);
         // An add given up keeps the rows found so far.
         for (auto entry = entries.begin(); entry != entries.end() && !stop_signal::is_set(); ++entry) {
             const int rows_before = rows_, named_before = report_.named;
@@ -153,6 +310,14 @@ bool find_tracks(const std::wstring& path, station_titles titles, const track_re
 bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive, list_report* report) {
     if (path.empty())
         return false;
+    if (std::optional<bool> found = described_ahead::take(path, receive, report))
+        return *found;
+    return describe_file(path, receive, report);
+}
+
+namespace {
+
+bool describe_file(const std::wstring& path, const track_receiver& receive, list_report* report) {
     list_info track{.path = path};
     if (!is_network_address(path)) {
         for (auto expander : components<file_expander>()) {
@@ -183,6 +348,8 @@ bool find_tracks_in_file(const std::wstring& path, const track_receiver& receive
     receive(std::move(track));
     return true;
 }
+
+} // namespace
 
 void pump_between_entries() {
     constexpr ULONGLONG pump_interval_ms = 5;

@@ -6,7 +6,9 @@
 #include "contracts/playlist_reader.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 using track_receiver = std::function<void(list_info)>;
 
@@ -27,3 +29,19 @@ VUMO_API bool find_tracks_in_file(const std::wstring& path, const track_receiver
 // queue is a round trip to the system, and an empty one gives the processor away, which on a busy machine costs more
 // than an entry's reading. The window still answers well within a tenth of a second.
 VUMO_API void pump_between_entries();
+
+// While it lives, the files named are described in their order on a thread of its own, so that a read that the disk
+// keeps waiting never holds the adding thread: find_tracks_in_file, called on the thread that made it, takes each
+// description from it as the add comes to the file, and dispatches the thread's messages while it waits for one. The
+// rows, their order and their values are those that the add's own reading gives. A path that the add goes by is never
+// described; a folder is left to the add.
+class VUMO_API files_described_ahead {
+public:
+    explicit files_described_ahead(const std::vector<std::wstring>& paths);
+    ~files_described_ahead();
+    files_described_ahead(const files_described_ahead&) = delete;
+    files_described_ahead& operator=(const files_described_ahead&) = delete;
+
+private:
+    std::unique_ptr<class described_ahead> ahead_;
+};

@@ -112,6 +112,7 @@ BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWO
 std::wstring held_file;
 std::int64_t held_from;
 std::atomic<bool> held_reads_may_go = true;
+std::atomic<int> reads_held = 0;
 
 BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* position) {
     if (!held_reads_may_go && !held_file.empty() && path_of(file).find(held_file) != std::wstring::npos) {
@@ -121,6 +122,8 @@ BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPP
         else
             SetFilePointerEx(file, {}, &at, FILE_CURRENT);
         GetFileSizeEx(file, &end);
+        if (at.QuadPart + size > held_from && at.QuadPart < end.QuadPart - held_from)
+            ++reads_held;
         while (at.QuadPart + size > held_from && at.QuadPart < end.QuadPart - held_from && !held_reads_may_go)
             Sleep(10);
     }

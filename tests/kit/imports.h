@@ -30,6 +30,8 @@ BOOL WINAPI write_to_small_folder(HANDLE file, const void* data, DWORD size, DWO
 extern std::wstring held_file;
 extern std::int64_t held_from;
 extern std::atomic<bool> held_reads_may_go;
+// How many reads have waited so.
+extern std::atomic<int> reads_held;
 BOOL WINAPI held_read(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* position);
 
 // A slow disk: `held_flush`, put in place of FlushFileBuffers, counts itself in `flushes_held` and waits until

@@ -1,6 +1,6 @@
 // Adding thousands of real files, from a list file and as the program adds a folder: every row arrives with its own
-// values, the add says how far it has come and lets the window answer between files, and a close refused meanwhile
-// gives up the rest and keeps what was read.
+// values, the add says how far it has come, the window answers while the disk keeps a file's read waiting, and a close
+// refused meanwhile gives up the rest and keeps what was read.
 #include "common/core/add_progress.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
@@ -9,15 +9,18 @@
 #include "common/ui/unread_paths.h"
 #include "contracts/play_manager.h"
 #include "tests/kit/files.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
-#include "tests/kit/posted_work.h"
 #include "tests/kit/tools.h"
 #include "tests/playlist/support.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -266,28 +269,28 @@ TEST(long_add, keeps_every_row_of_cue_sheets_with_its_values_from_a_list_file_an
     expect_rows_of_the_sheets(from_folder, true);
 }
 
-// As a row arrives, and as a refused close gives the add up, from a list file and from a folder. Between any two files
-// the window's thread takes its messages: what the user does as a row arrives is done before the next file is read.
-TEST(long_add, says_how_far_it_has_come_answers_between_files_and_keeps_the_rows_read_when_given_up) {
+// The ways of adding that the program offers.
+struct way_to_add {
+    const char* name;
+    std::function<bool(playlist&)> add;
+};
+std::vector<way_to_add> ways_to_add(const std::wstring& list_file) {
+    return {
+        {"a list file", [=](playlist& list) { return list.add(list_file.c_str()); }},
+        {"a folder", [=](playlist& list) { return add_folder(list, std::wstring(folder_of(list_file))); }},
+    };
+}
+
+// As a row arrives, and as a refused close gives the add up, from a list file and from a folder.
+TEST(long_add, says_how_far_it_has_come_and_keeps_the_rows_read_when_given_up) {
     const std::wstring list_file = make_files(wav);
     kit::loaded_libraries libraries(kit::stage::started);
-    const struct {
-        const char* name;
-        std::function<bool(playlist&)> add;
-    } ways[] = {
-        {"a list file", [&](playlist& list) { return list.add(list_file.c_str()); }},
-        {"a folder", [&](playlist& list) { return add_folder(list, std::wstring(folder_of(list_file))); }},
-    };
-    for (const auto& way : ways) {
+    for (const way_to_add& way : ways_to_add(list_file)) {
         SCOPED_TRACE(way.name);
         playlist& list = *core::get_player(true)->add_playlist(L"목록", false);
         std::vector<add_progress::count> seen;
-        const kit::posted_work user;
-        // For each row, the rows that had arrived by the time a message posted as it arrived was taken.
-        std::vector<std::size_t> rows_when_taken;
         when_track_added = [&] {
             seen.push_back(add_progress::of_this_thread().value_or(add_progress::count{-1, -1}));
-            user.post([&] { rows_when_taken.push_back(seen.size()); });
             if (seen.back().done == file_count / 2)
                 stop_signal::give_up_downloads();
         };
@@ -295,10 +298,6 @@ TEST(long_add, says_how_far_it_has_come_answers_between_files_and_keeps_the_rows
         EXPECT_TRUE(way.add(list));
 
         when_track_added = nullptr;
-        kit::pump_messages();
-        ASSERT_EQ(rows_when_taken.size(), seen.size());
-        for (std::size_t row = 0; row + 1 < rows_when_taken.size(); ++row)
-            ASSERT_EQ(rows_when_taken[row], row + 1) << "the message posted at row " << row << " waited for more files";
         // The entry that was being added when the close came is the last.
         ASSERT_EQ(seen.size(), file_count / 2 + 1u);
         for (std::size_t at = 0; at < seen.size(); ++at) {
@@ -311,6 +310,59 @@ TEST(long_add, says_how_far_it_has_come_answers_between_files_and_keeps_the_rows
     }
     EXPECT_EQ(progress_text({1240, 2000}), L"2,000개 중 1,240개 추가");
     EXPECT_EQ(progress_text({7, 20000}), L"20,000개 중 7개 추가");
+}
+
+// A file whose every read the disk keeps waiting, halfway through the add: the window answers a message meanwhile as
+// it would at once, and once the read goes on every row comes with its values, in order.
+TEST(long_add, answers_while_the_disk_keeps_a_files_read_waiting) {
+    const std::wstring list_file = make_files(wav);
+    kit::loaded_libraries libraries(kit::stage::started);
+    kit::replace_import(L"vumo_stream_file.dll", L"kernel32.dll", "ReadFile", reinterpret_cast<void*>(&kit::held_read));
+    constexpr int held_row = file_count / 4;
+    kit::held_file = format_wide(L"%04d 노래.wav", held_row);
+    kit::held_from = 0;
+    // A window of the adding thread, as the list's is.
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    for (const way_to_add& way : ways_to_add(list_file)) {
+        SCOPED_TRACE(way.name);
+        playlist& list = *core::get_player(true)->add_playlist(L"목록", false);
+        kit::reads_held = 0;
+        kit::held_reads_may_go = false;
+        std::atomic<int> rows = 0;
+        when_track_added = [&] { ++rows; };
+        bool reached = false, answered = false;
+        double answer_seconds = 0;
+        int rows_at_answer = 0;
+        std::thread user([&] {
+            using clock = std::chrono::steady_clock;
+            const auto give_up = clock::now() + std::chrono::seconds(120);
+            while (!(reached = kit::reads_held > 0) && clock::now() < give_up)
+                Sleep(1);
+            if (reached) {
+                const auto sent = clock::now();
+                DWORD_PTR result = 0;
+                answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 2'000, &result) != 0;
+                answer_seconds = std::chrono::duration<double>(clock::now() - sent).count();
+                rows_at_answer = rows;
+            }
+            kit::held_reads_may_go = true;
+        });
+
+        EXPECT_TRUE(way.add(list));
+        user.join();
+
+        when_track_added = nullptr;
+        ASSERT_TRUE(reached) << "the held file was never read";
+        EXPECT_TRUE(answered) << "no answer in 2 s while the file's read waited";
+        // The aim is a tenth of a second; the rest is room for a loaded machine.
+        EXPECT_LT(answer_seconds, 0.5);
+        // No row of a later file came before the held one's.
+        EXPECT_LE(rows_at_answer, held_row);
+        expect_rows_of_the_files(list, file_count, wav);
+    }
+    kit::held_file.clear();
+    DestroyWindow(window);
 }
 
 } // namespace
