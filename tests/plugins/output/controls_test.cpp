@@ -12,6 +12,7 @@
 #include "contracts/stream.h"
 #include "contracts/tag.h"
 #include "tests/kit/fixtures.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
 #include "tests/kit/recorder.h"
 #include "tests/kit/wait.h"
@@ -26,6 +27,7 @@
 #include <numbers>
 #include <span>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -260,6 +262,19 @@ public:
         const int track = now().track;
         const list_info entry = *list->entry_at(track);
         const double left = now().stopped ? 0 : track_seconds - player->get_position();
+        // The sound is judged from the moment of the save on, on a busy disk, where the save's flush takes a second
+        // while the track plays on.
+        const kit::sound before_the_save = recorder.so_far();
+        const size_t saved_at = before_the_save.frames();
+        const int rate = before_the_save.rate;
+        kit::held_flush_file = entry.path.substr(0, entry.path.rfind(L'\\') + 1);
+        kit::held_flushes_may_go = false;
+        kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
+                            reinterpret_cast<void*>(&kit::held_flush));
+        std::jthread disk([] {
+            Sleep(1000);
+            kit::held_flushes_may_go = true;
+        });
         {
             const component_ptr<stream> source = core::create_stream(entry.path.c_str(), true);
             ASSERT_TRUE(source);
@@ -268,12 +283,17 @@ public:
             fields->set_field(L"Title", L"새 제목");
             ASSERT_TRUE(fields->update());
         }
+        disk.join();
+        EXPECT_GE(kit::flushes_held, 1) << "the save flushed no file of the track's folder";
         list_info changed = entry;
         changed.title = L"새 제목";
         list->update_entry(entry.entry_id.c_str(), changed);
 
         // From the save, a window at a time: how long the track is heard, and whether it falls silent in between.
-        const kit::sound after = recorder.next(left + now().settle_seconds() + 1.5);
+        const double judged_seconds = left + now().settle_seconds() + 1.5;
+        const double since_the_save = double(recorder.so_far().frames() - saved_at) / rate;
+        recorder.next(std::max(0.0, judged_seconds - since_the_save));
+        const kit::sound after = recorder.so_far().slice(saved_at, size_t(judged_seconds * rate));
         const size_t frames = size_t(window_seconds * after.rate);
         std::vector<double> curve;
         for (size_t at = 0; at + frames <= after.frames(); at += frames)
