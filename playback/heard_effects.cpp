@@ -72,9 +72,9 @@ void heard_effects::written(int bytes) {
     prepared_taken_ += taken;
 }
 
-void heard_effects::follow_changes(output& out) {
+audio_block heard_effects::follow_changes(output& out) {
     if (!replaygain_ && !equalizer_)
-        return;
+        return {};
     const int frame = std::max(format_.frame_size(), 1);
     const size_t queued = size_t(std::max(out.get_latency(), 0) / frame * frame);
     const size_t settling = size_t(bytes_in_ms(format_, settling_ms));
@@ -83,7 +83,7 @@ void heard_effects::follow_changes(output& out) {
 
     const settings now = current();
     if (!applied_ || *applied_ == now)
-        return;
+        return {};
     applied_ = now;
 
     const size_t window = std::min(held_.size(), queued);
@@ -97,6 +97,7 @@ void heard_effects::follow_changes(output& out) {
     std::copy(prepared_in_.begin() + std::ptrdiff_t(prepared_taken_), prepared_in_.end(),
               prepared_out_.begin() + std::ptrdiff_t(prepared_taken_));
     render(prepared_gains_, audio_block(prepared_out_).subspan(prepared_taken_));
+    return audio_block(rendered_).last(window);
 }
 
 void heard_effects::fade_out(int length_ms, int queued_bytes) {

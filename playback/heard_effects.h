@@ -23,8 +23,8 @@ public:
     audio_block prepare(const list_info& track, const audio_format& format, audio_block block);
     // So much of the prepared block went to the output.
     void written(int bytes);
-    // Renders again what `out` holds once the effects have changed.
-    void follow_changes(output& out);
+    // Renders again what `out` holds once the effects have changed, and answers what was put in its place.
+    audio_block follow_changes(output& out);
     // The output fades what it holds over `length_ms`, and so does the copy.
     void fade_out(int length_ms, int queued_bytes);
     // The output holds nothing that was written before.
