@@ -24,4 +24,9 @@ public:
     virtual void end_of_stream() = 0;
     // The bytes held inside the extended filters.
     virtual int64_t get_latency() = 0;
+    // The filters that are heard at once (`heard_dsp_filter`), which `process` passes by: runs them over the block in
+    // place.
+    virtual void process_heard(void* data, int bytes, const audio_format* format) = 0;
+    // Moves on whenever the chain changes, or the settings of one of those filters.
+    virtual unsigned heard_revision() = 0;
 };

@@ -60,6 +60,11 @@ void audio_tap::fade_out(int length_ms) {
     fade_to_silence(format_, kept.subspan(reported), length_ms);
 }
 
+void audio_tap::rewrite(audio_block newest) {
+    const size_t kept = std::min(newest.size(), queue_.size());
+    std::ranges::copy(newest.last(kept), queue_.end() - std::ptrdiff_t(kept));
+}
+
 void audio_tap::set_latency(int latency) {
     played_ = whole_frames(format_, written_ - latency);
 }

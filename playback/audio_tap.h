@@ -19,6 +19,8 @@ public:
     void restart();
     // Does to the copy what `output::fade_out` does to the queue.
     void fade_out(int length_ms);
+    // Does to the copy what `output::rewrite` does to the queue: `newest` ends where the last write ended.
+    void rewrite(audio_block newest);
 
     // `latency` is the bytes that the output has not played yet.
     void set_latency(int latency);

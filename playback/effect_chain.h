@@ -1,6 +1,6 @@
-// The effects between a session's decoder and its output, in their fixed order, but for ReplayGain and the equalizer,
-// which come last (heard_effects.h). A missing one is skipped; the mini player has none. Belongs to the session's
-// thread.
+// The effects between a session's decoder and its output, in their fixed order, but for ReplayGain, the equalizer and
+// the DSP manager's filters that are heard at once, which come last (heard_effects.h). A missing one is skipped; the
+// mini player has none. Belongs to the session's thread.
 #pragma once
 
 #include "common/core/critsec.h"

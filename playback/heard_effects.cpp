@@ -22,6 +22,7 @@ heard_effects::heard_effects(bool main_player) {
         return;
     replaygain_ = first_component<replaygain_applier>();
     equalizer_ = first_component<equalizer>();
+    dsp_manager_ = first_component<dsp_manager>();
 }
 
 heard_effects::settings heard_effects::current() const {
@@ -37,11 +38,13 @@ heard_effects::settings heard_effects::current() const {
         now.mode = replaygain_->get_mode();
         now.preamp = replaygain_->get_preamp();
     }
+    if (dsp_manager_)
+        now.dsp_revision = dsp_manager_->heard_revision();
     return now;
 }
 
 audio_block heard_effects::prepare(const list_info& track, const audio_format& format, audio_block block) {
-    if (!replaygain_ && !equalizer_)
+    if (!has_effects())
         return block;
     const size_t left = prepared_in_.size() - prepared_taken_;
     if (left > 0 && left == block.size() && format == format_)
@@ -62,7 +65,7 @@ audio_block heard_effects::prepare(const list_info& track, const audio_format& f
 }
 
 void heard_effects::written(int bytes) {
-    if ((!replaygain_ && !equalizer_) || bytes <= 0)
+    if (!has_effects() || bytes <= 0)
         return;
     const auto taken = std::min(size_t(bytes), prepared_in_.size() - prepared_taken_);
     if (stretches_.empty() || stretches_.back().of != prepared_gains_)
@@ -72,9 +75,9 @@ void heard_effects::written(int bytes) {
     prepared_taken_ += taken;
 }
 
-void heard_effects::follow_changes(output& out) {
-    if (!replaygain_ && !equalizer_)
-        return;
+audio_block heard_effects::follow_changes(output& out) {
+    if (!has_effects())
+        return {};
     const int frame = std::max(format_.frame_size(), 1);
     const size_t queued = size_t(std::max(out.get_latency(), 0) / frame * frame);
     const size_t settling = size_t(bytes_in_ms(format_, settling_ms));
@@ -83,7 +86,7 @@ void heard_effects::follow_changes(output& out) {
 
     const settings now = current();
     if (!applied_ || *applied_ == now)
-        return;
+        return {};
     applied_ = now;
 
     const size_t window = std::min(held_.size(), queued);
@@ -97,6 +100,7 @@ void heard_effects::follow_changes(output& out) {
     std::copy(prepared_in_.begin() + std::ptrdiff_t(prepared_taken_), prepared_in_.end(),
               prepared_out_.begin() + std::ptrdiff_t(prepared_taken_));
     render(prepared_gains_, audio_block(prepared_out_).subspan(prepared_taken_));
+    return audio_block(rendered_).last(window);
 }
 
 void heard_effects::fade_out(int length_ms, int queued_bytes) {
@@ -125,6 +129,8 @@ void heard_effects::render(const gains& of, audio_block block) {
     }
     if (equalizer_)
         equalizer_->process(block.data(), size_of(block), &format_);
+    if (dsp_manager_)
+        dsp_manager_->process_heard(block.data(), size_of(block), &format_);
 }
 
 // Renders `held_` from `from` on into `into`, each track's audio with its own gain.

@@ -102,7 +102,7 @@ session_loop::state session_loop::fail(play_error error) {
 
 void session_loop::apply_controls() {
     output_.set_levels(control_.volume(), control_.is_muted());
-    heard_.follow_changes(*output_);
+    tap_.rewrite(heard_.follow_changes(*output_));
     if (output_.set_paused(control_.is_paused()))
         callbacks_.report(&play_callback::on_pause, output_.is_paused());
 }

@@ -26,6 +26,10 @@ dsp_filter_ex* as_extended(const component_ptr<dsp_filter>& filter) {
     return *filter->get_guid() == dsp_filter_ex::extended_kind ? static_cast<dsp_filter_ex*>(filter.get()) : nullptr;
 }
 
+heard_dsp_filter* as_heard(const component_ptr<dsp_filter>& filter) {
+    return *filter->get_guid() == heard_dsp_filter::heard_kind ? static_cast<heard_dsp_filter*>(filter.get()) : nullptr;
+}
+
 } // namespace
 
 component_ptr<dsp_filter> find_dsp_filter(const wchar_t* name) {
@@ -43,23 +47,31 @@ bool dsp_chain::contains(const wchar_t* name) const {
 void dsp_chain::add(const wchar_t* name) {
     if (contains(name))
         return;
-    if (auto filter = find_dsp_filter(name))
+    if (auto filter = find_dsp_filter(name)) {
         filters_.push_back(std::move(filter));
+        ++changes_;
+    }
 }
 
 void dsp_chain::remove(const wchar_t* name) {
-    if (size_t position = position_of(name); position < filters_.size())
+    if (size_t position = position_of(name); position < filters_.size()) {
         filters_.erase(filters_.begin() + position);
+        ++changes_;
+    }
 }
 
 void dsp_chain::move_up(const wchar_t* name) {
-    if (size_t position = position_of(name); position > 0 && position < filters_.size())
+    if (size_t position = position_of(name); position > 0 && position < filters_.size()) {
         std::swap(filters_[position], filters_[position - 1]);
+        ++changes_;
+    }
 }
 
 void dsp_chain::move_down(const wchar_t* name) {
-    if (size_t position = position_of(name); position + 1 < filters_.size())
+    if (size_t position = position_of(name); position + 1 < filters_.size()) {
         std::swap(filters_[position], filters_[position + 1]);
+        ++changes_;
+    }
 }
 
 std::vector<std::wstring> dsp_chain::names() const {
@@ -81,12 +93,12 @@ void dsp_chain::save(const wchar_t* section) const {
 }
 
 void* dsp_chain::process(void* data, int bytes, int* out_bytes, const audio_format* in, audio_format* out, bool plain,
-                         std::vector<std::byte>& result) {
+                         std::vector<std::byte>& result, bool heard_too) {
     *out_bytes = bytes;
     *out = *in;
     for (auto& filter : filters_) {
         const audio_format current = *out;
-        if (data && plain == !as_extended(filter))
+        if (data && plain == !as_extended(filter) && (heard_too || !as_heard(filter)))
             data = filter->process(data, *out_bytes, out_bytes, &current, out);
     }
     if (!data) {
@@ -103,6 +115,27 @@ void* dsp_chain::process(void* data, int bytes, int* out_bytes, const audio_form
         std::memmove(result.data(), data, size);
     }
     return result.data();
+}
+
+void dsp_chain::process_heard(void* data, int bytes, const audio_format& format) {
+    for (auto& filter : filters_) {
+        if (!as_heard(filter))
+            continue;
+        int out_bytes = 0;
+        audio_format out = format;
+        const void* processed = filter->process(data, bytes, &out_bytes, &format, &out);
+        if (processed && processed != data && out_bytes == bytes)
+            std::memcpy(data, processed, size_t(bytes));
+    }
+}
+
+unsigned dsp_chain::heard_revision() {
+    // Each count only grows, so the sum moves on with any of them.
+    unsigned revision = changes_;
+    for (auto& filter : filters_)
+        if (auto* heard = as_heard(filter))
+            revision += heard->settings_revision();
+    return revision;
 }
 
 void dsp_chain::reset() {

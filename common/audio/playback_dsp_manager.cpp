@@ -14,7 +14,17 @@ playback_dsp_manager& playback_dsp_manager::instance() {
 void* playback_dsp_manager::process(void* data, int bytes, int* out_bytes, const audio_format* in, audio_format* out,
                                     bool plain) {
     auto_sync locked(lock_);
-    return chain_.process(data, bytes, out_bytes, in, out, plain, results_.mine());
+    return chain_.process(data, bytes, out_bytes, in, out, plain, results_.mine(), false);
+}
+
+void playback_dsp_manager::process_heard(void* data, int bytes, const audio_format* format) {
+    auto_sync locked(lock_);
+    chain_.process_heard(data, bytes, *format);
+}
+
+unsigned playback_dsp_manager::heard_revision() {
+    auto_sync locked(lock_);
+    return chain_.heard_revision();
 }
 
 void playback_dsp_manager::add(const wchar_t* name) {

@@ -7,7 +7,8 @@
 #include "contracts/dsp_manager.h"
 
 // The DSP manager: the chain of playback behind a lock, so that the UI thread can change it while up to two playback
-// threads run through it.
+// threads run through it. Its filters that are heard at once run as each block is written, after the other effects
+// (`process_heard`), not in `process`.
 class playback_dsp_manager : public static_component<dsp_manager> {
 public:
     static playback_dsp_manager& instance();
@@ -22,6 +23,8 @@ public:
     void seek(double position_s) override;
     void end_of_stream() override;
     int64_t get_latency() override;
+    void process_heard(void* data, int bytes, const audio_format* format) override;
+    unsigned heard_revision() override;
 
     void move_up(const wchar_t* name);
     void move_down(const wchar_t* name);

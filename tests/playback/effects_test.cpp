@@ -144,6 +144,28 @@ TEST_F(effects, a_filter_can_hand_out_what_it_holds_while_a_crossfade_is_awaited
     EXPECT_EQ(device_at(0).heard().samples.size(), audio.samples.size());
 }
 
+// What the output holds is rendered again at the new gain, and those who listen get it as it is heard.
+TEST_F(effects, a_replaygain_mode_changed_while_the_output_is_full_reaches_the_device_and_the_listeners_at_once) {
+    kit::sound quarter = kit::silence(2);
+    std::ranges::fill(quarter.samples, 0.25);
+    list_info track = track_of(L"a", quarter);
+    track.track_gain = -5 - 20 * std::log10(2.0); // a half with the preamp
+
+    settings->set_visual(true, 250);
+    play_and_hold({track});
+    applier->set_mode(replaygain_mode::track);
+    ASSERT_TRUE(kit::wait_until([] { return kit::from_pcm(device_at(0).queued).samples.front() == 0.125; }));
+    run_to_the_end();
+
+    const kit::sound heard = device_at(0).heard();
+    EXPECT_EQ(std::ranges::count(heard.samples, 0.125), std::ssize(quarter.samples));
+    EXPECT_EQ(kit::from_pcm(rig()->tapped_audio), heard.slice(4410));
+    const std::vector<std::string> visuals = rig()->visuals;
+    ASSERT_FALSE(visuals.empty());
+    for (const std::string& drawn : visuals)
+        EXPECT_EQ(kit::peak(kit::from_pcm(drawn)), 0.125);
+}
+
 // A track measured alone has no album gain, and album mode leaves it as it is.
 TEST_F(effects, replaygain_follows_the_mode_and_each_track) {
     const kit::sound audio = kit::tone(1000, 1, 0.25);

@@ -113,6 +113,12 @@ private:
         note("pause", paused);
         own().paused = paused;
     }
+    void rewrite(const void* data, int bytes) override {
+        rig state;
+        std::string& queued = own().queued;
+        const size_t kept = std::min(size_t(bytes), queued.size());
+        queued.replace(queued.size() - kept, kept, static_cast<const char*>(data) + (bytes - kept), kept);
+    }
     void seek(double position, int fade_ms) override {
         rig state;
         note("seek", position, fade_ms);

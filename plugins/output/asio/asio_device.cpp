@@ -105,6 +105,11 @@ void asio_device::reset_ring() {
     ring_.clear();
 }
 
+void asio_device::rewrite(std::span<const std::byte> frames) {
+    auto_sync guard(lock_);
+    ring_.rewrite(frames.data(), int(frames.size()) / format_.frame_size());
+}
+
 int asio_device::get_queued_bytes() const {
     auto_sync guard(lock_);
     int frames = ring_.queued();

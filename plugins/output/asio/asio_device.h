@@ -22,6 +22,8 @@ public:
     bool push(std::span<const std::byte> frames);
     void set_paused(bool paused);
     void reset_ring();
+    // Puts whole frames in place of the newest pushed, as far as the driver has not taken them.
+    void rewrite(std::span<const std::byte> frames);
 
     // Pushed and not yet heard.
     int get_queued_bytes() const;

@@ -81,11 +81,29 @@ int asio_output::get_latency() {
     return int(device_frames * format().samplerate / device_rate_) * format().frame_size();
 }
 
+void asio_output::rewrite(const void* data, int bytes) {
+    auto_sync guard(output_lock);
+    if (!worker_ || resampling_ || bytes <= 0)
+        return;
+    // Both end where the last write ended: the newest bytes are the pending ones, and the ring's frames come before.
+    std::span newest(static_cast<const std::byte*>(data), size_t(bytes));
+    const size_t in_pending = std::min(pending_.size(), newest.size());
+    std::ranges::copy(newest.last(in_pending), pending_.end() - std::ptrdiff_t(in_pending));
+    newest = newest.first(newest.size() - in_pending);
+    newest = newest.last(newest.size() - newest.size() % format().frame_size());
+    if (newest.empty())
+        return;
+    levelled_.resize(newest.size());
+    copy_at_volume(format(), audible_volume(), newest, levelled_.data());
+    worker_->send([&](asio_device& device) { device.rewrite(levelled_); });
+}
+
 int asio_output::device_rate_for(const asio_values& settings) const {
     return settings.resample ? asio_rates[settings.rate_index] : format().samplerate;
 }
 
 bool asio_output::select_resampler(const asio_values& settings) {
+    resampling_ = settings.resample;
     if (settings.resample)
         return resampler_.select(settings.resampling, device_rate_, resampler_block_bytes);
     resampler_.release();

@@ -11,17 +11,26 @@ asio_ring::asio_ring(const audio_format& source, const std::vector<sample_conver
 }
 
 void asio_ring::push(const std::byte* source, int frames) {
+    convert_into(read_index_ + queued_, source, frames);
+    queued_ += frames;
+}
+
+void asio_ring::rewrite(const std::byte* source, int frames) {
+    const int kept = std::min(frames, queued_);
+    convert_into(read_index_ + queued_ - kept, source + (frames - kept) * source_.frame_size(), kept);
+}
+
+void asio_ring::convert_into(int position, const std::byte* source, int frames) {
     for (auto& [converter, samples] : channels_) {
         const int width = converter.width();
         const std::byte* from = source;
-        for (std::span<std::byte> part : parts_of(samples, (read_index_ + queued_) * width, frames * width)) {
+        for (std::span<std::byte> part : parts_of(samples, position * width, frames * width)) {
             const int part_frames = int(part.size()) / width;
             converter.convert(from, part_frames, part.data());
             from += part_frames * source_.frame_size();
         }
         source += source_.bits / 8;
     }
-    queued_ += frames;
 }
 
 int asio_ring::pop(std::span<const asio_buffer_info> buffers, int half, int frames) {

@@ -19,11 +19,16 @@ public:
 
     // Takes interleaved source frames, no more than are free.
     void push(const std::byte* source, int frames);
+    // Puts the newest of `frames` source frames in place of the newest queued, as far as there are any.
+    void rewrite(const std::byte* source, int frames);
     // Fills one half of each buffer with `frames` frames, silent ones when the ring runs out. Answers how many it had.
     int pop(std::span<const asio_buffer_info> buffers, int half, int frames);
     void silence(std::span<const asio_buffer_info> buffers, int frames) const;
 
 private:
+    // Converts `frames` source frames into the ring from the frame at `position` on.
+    void convert_into(int position, const std::byte* source, int frames);
+
     struct asio_channel {
         sample_converter converter;
         std::vector<std::byte> samples;

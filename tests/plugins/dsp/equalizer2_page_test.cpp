@@ -2,6 +2,7 @@
 #include "common/core/config_section.h"
 #include "common/core/text.h"
 #include "common/ui/window.h"
+#include "contracts/dsp_manager.h"
 #include "plugins/dsp/equalizer2/resource.h"
 #include "shared/equalizer/preset_file.h"
 #include "tests/kit/desktop.h"
@@ -36,8 +37,14 @@ TEST(equalizer2_page, a_slider_is_heard_by_every_chain_and_applied_values_surviv
         EXPECT_NEAR(gain_at_a_kilohertz(*playback), 0.875, 0.01);
         EXPECT_NEAR(gain_at_a_kilohertz(*conversion), 0.875, 0.01);
 
+        // Playback runs the effect last, and renders again what the output holds when its revision moves on.
+        const component_ptr<dsp_manager> manager = first_component<dsp_manager>();
+        manager->add(effect_name);
+        const unsigned revision = manager->heard_revision();
+
         const shown_page page(effect_name);
         drag_to_the_top(page, kilohertz_of_61);
+        EXPECT_NE(manager->heard_revision(), revision);
         page.screenshot(L"equalizer2_61_bands");
         EXPECT_NEAR(gain_at_a_kilohertz(*playback), 4.375, 0.01);
         EXPECT_NEAR(gain_at_a_kilohertz(*conversion), 4.375, 0.01);

@@ -178,6 +178,38 @@ TEST_F(asio, volume_mute_pause_and_seek) {
     EXPECT_EQ(kit::to_pcm(heard()), level(2000) + level(2500));
 }
 
+// What the driver has not yet taken, in the ring or written during a pause, is replaced at the volume set.
+TEST_F(asio, a_rewrite_replaces_the_newest_audio_that_the_driver_has_not_taken) {
+    start();
+    auto frames = [](int count, int16_t sample) {
+        std::string pcm;
+        for (int i = 0; i < count; ++i)
+            pcm += bytes_of(sample) + bytes_of<int16_t>(-sample);
+        return pcm;
+    };
+    auto rewrite = [&](const std::string& pcm) { out->rewrite(pcm.data(), int(pcm.size())); };
+    out->set_volume(500);
+    driver.clock_runs = false;
+    ASSERT_EQ(write(frames(1000, 1000)), 4000);
+    rewrite(frames(400, 3000));
+    out->pause(true);
+    ASSERT_EQ(write(frames(100, 1000)), 400);
+    rewrite(frames(300, 2000));
+    driver.clock_runs = true;
+    out->pause(false);
+    write({});
+    const std::string pcm = kit::to_pcm(heard());
+    ASSERT_EQ(pcm, frames(600, 500) + frames(200, 1500) + frames(300, 1000)) << [&] {
+        testing::Message runs; // of the left channel's level
+        for (size_t at = 0, start = 0; at <= pcm.size(); at += 4)
+            if (at == pcm.size() || pcm.compare(at, 4, pcm, start, 4) != 0) {
+                runs << (at - start) / 4 << " x " << *reinterpret_cast<const int16_t*>(pcm.data() + start) << "; ";
+                start = at;
+            }
+        return runs;
+    }();
+}
+
 TEST_F(asio, resamples_to_48000_hz_whatever_indexes_are_stored) {
     settings.write_int(L"resample", 1);
     settings.write(L"resample_type", L"src");

@@ -3,7 +3,10 @@
 // Each track is a tone of its own frequency, so that the level of every track that sounds can be read from the
 // recording at any moment, whether it plays alone or beneath another. A new phase or control is a row of its table,
 // and gets its cells by itself.
+#include "common/audio/dsp_chain.h"
+#include "common/core/config_section.h"
 #include "common/core/core.h"
+#include "contracts/dsp_manager.h"
 #include "contracts/equalizer.h"
 #include "contracts/play_manager.h"
 #include "contracts/playback_settings.h"
@@ -76,6 +79,30 @@ double equalizer_share(std::span<const double> values, double frequency, int rat
             weight(values[band + 1]) * alpha * (1.0 - delay * delay) / (1.0 - gamma * delay + beta * delay * delay);
     }
     return 3.5 * std::abs(0.25 + preamp(values[0]) * bands);
+}
+
+// The 61-band equalizer is stored with every band at -5 dB, and sounds only once a control puts it into the chain.
+bool store_a_cut_of_the_61_band_equalizer() {
+    std::wstring values = L"0";
+    for (int band = 0; band < 61; ++band)
+        values += L",-5";
+    const config_section section(L"vumo_dsp_equalizer2.dll");
+    section.write_int(L"bands", 61);
+    section.write(L"Band61", values);
+    return true;
+}
+
+// The share of its level that a steady tone keeps through an effect of its own, once the effect has settled.
+double share_through(dsp_filter& effect, double frequency, const kit::sound& like) {
+    const kit::sound tone = kit::tone(frequency, 1, tone_amplitude, like.rate, like.channels);
+    std::string pcm = kit::to_pcm(tone);
+    const audio_format format(like.channels, like.rate, 16);
+    audio_format out = format;
+    int bytes = 0;
+    const auto* processed =
+        static_cast<const char*>(effect.process(pcm.data(), int(pcm.size()), &bytes, &format, &out));
+    const kit::sound through = kit::from_pcm(std::string_view(processed, bytes), 16, like.rate, like.channels);
+    return kit::amplitude_at(through.between(0.5, 1), frequency) / kit::amplitude_at(tone.between(0.5, 1), frequency);
 }
 
 struct phase {
@@ -317,6 +344,7 @@ public:
         EXPECT_EQ(kit::peak(window), 0) << what << "; levels " << testing::PrintToString(levels(window));
     }
 
+    bool stored_equalizer = store_a_cut_of_the_61_band_equalizer();
     kit::loaded_libraries libraries{kit::stage::initialised};
     component_ptr<playback_settings> settings = first_component<playback_settings>();
     play_manager* player = core::get_player(true);
@@ -406,6 +434,16 @@ std::vector<control> controls() {
                      eq->set_enabled(true);
                  },
                  [&](int track) { return equalizer_share(values, frequency_of(track), test.sounds[track].rate); });
+         }},
+        {"equalizer_of_61_bands",
+         [](controls_test& test) {
+             const component_ptr<dsp_filter> alone = find_dsp_filter(L"Equalizer 2");
+             ASSERT_TRUE(alone);
+             test.expect_each_to_fall([&] { first_component<dsp_manager>()->add(L"Equalizer 2"); },
+                                      [&](int track) {
+                                          alone->reset();
+                                          return share_through(*alone, frequency_of(track), test.sounds[track]);
+                                      });
          }},
         {"replaygain_mode",
          [](controls_test& test) {
