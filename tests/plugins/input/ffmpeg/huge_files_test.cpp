@@ -46,8 +46,17 @@ double seconds_to_answer(const std::vector<std::wstring>& files) {
     if (!kit::wait_until([&] { return answers(window, 5); }))
         throw std::runtime_error("the main window does not answer");
     const double waited = seconds_since(created);
+    // The window answers while the add still reads the file, and then asks whether to give the add up: it is.
     PostMessageW(window, WM_CLOSE, 0, 0);
-    player.wait();
+    const bool ended = kit::wait_until([&] {
+        const HWND box = FindWindowW(L"#32770", L"VuMo Player");
+        DWORD owner = 0;
+        if (box && GetWindowThreadProcessId(box, &owner) && owner == player.id())
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return WaitForSingleObject(player.handle(), 0) == WAIT_OBJECT_0;
+    });
+    if (!ended)
+        throw std::runtime_error("the player does not end");
     return waited;
 }
 
