@@ -144,16 +144,6 @@ HWND main_window_of(DWORD process_id) {
     return nullptr;
 }
 
-double processor_seconds(HANDLE thread) {
-    FILETIME created, ended, kernel, user;
-    if (!GetThreadTimes(thread, &created, &ended, &kernel, &user))
-        return 0;
-    const auto seconds = [](FILETIME time) {
-        return double(ULONGLONG(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
-
 // What the window's thread did while a message to it waited: its processor time then, and where it stood each time
 // that it was looked at, from a little after the message was sent until it was answered.
 struct wait_seen {
@@ -188,7 +178,7 @@ public:
             sent_at_ = clock_type::now();
             stacks_.clear();
         }
-        ran_before_ = processor_seconds(thread_.get());
+        ran_before_ = kit::processor_seconds(thread_.get());
         changed_.notify_all();
     }
 
@@ -197,7 +187,7 @@ public:
         const std::lock_guard lock(lock_);
         const double waited = seconds_since(*sent_at_);
         sent_at_.reset();
-        return {waited, processor_seconds(thread_.get()) - ran_before_, {}};
+        return {waited, kit::processor_seconds(thread_.get()) - ran_before_, {}};
     }
 
     std::vector<std::string> frames_of_the_last_wait() {

@@ -157,12 +157,6 @@ std::string frames_in(HANDLE process, const std::optional<std::vector<ULONG_PTR>
     return frames.empty() ? "  (no frame of a module on its stack)\n" : frames;
 }
 
-namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double processor_seconds(HANDLE thread) {
     FILETIME created, ended, kernel, user;
     if (!GetThreadTimes(thread, &created, &ended, &kernel, &user))
@@ -171,6 +165,12 @@ double processor_seconds(HANDLE thread) {
         return double(ULONGLONG(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
     };
     return seconds(kernel) + seconds(user);
+}
+
+namespace {
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A thread always ready to run, on the processors that the watched process may use, for as long as it lives.

@@ -54,6 +54,8 @@ double own_part_of_stall(double stall, double processor_time, double share, doub
 std::optional<std::vector<ULONG_PTR>> stack_of(HANDLE process, DWORD thread_id);
 // Those addresses that follow a call, as "  frame MODULE 0xOFFSET" lines, which the launcher names.
 std::string frames_in(HANDLE process, const std::optional<std::vector<ULONG_PTR>>& stack);
+// The seconds that a thread has run, in the system and its own code.
+double processor_seconds(HANDLE thread);
 
 class window_watch {
 public:
