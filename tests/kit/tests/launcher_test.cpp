@@ -67,12 +67,15 @@ double processor_seconds_of_this_thread() {
     asm volatile("" ::: "memory");
 }
 
-// Every thread of this process shares the first processor with three that never wait, so that each gets a fifth of
-// it or less once the watcher's witness joins them.
+// Every thread of this process shares the first processor that it may use with three that never wait, so that each
+// gets a fifth of it or less once the watcher's witness joins them. The test may have been given only some of the
+// machine's processors, and a mask outside them would leave this process where it was.
 class crowded_processor {
 public:
     crowded_processor() {
-        SetProcessAffinityMask(GetCurrentProcess(), 1);
+        DWORD_PTR allowed = 0, system = 0;
+        GetProcessAffinityMask(GetCurrentProcess(), &allowed, &system);
+        SetProcessAffinityMask(GetCurrentProcess(), allowed & (~allowed + 1));
         for (int count = 0; count < 3; ++count)
             spinners_.emplace_back([this] {
                 while (!done_.load(std::memory_order_relaxed)) {
