@@ -87,7 +87,15 @@ public:
 
     // What find_tracks_in_file gives for `path` when the innermost add has it ahead; nothing when it has not.
     static std::optional<bool> take(const std::wstring& path, const track_receiver& receive, list_report* report) {
-        return active().empty() ? std::nullopt : active().back()->take_own(path, receive, report);
+        return active().empty() || !active().back() ? std::nullopt : active().back()->take_own(path, receive, report);
+    }
+
+    // Dispatches the thread's messages. What their handlers read is not the add's: a file that the add has ahead is
+    // read again for them, and the add keeps its own description, while an add that a handler begins has its own.
+    static void dispatch_messages() {
+        active().push_back(nullptr);
+        utility::message_pump();
+        active().pop_back();
     }
 
 private:
@@ -157,11 +165,11 @@ private:
         slot& file = slots_[at];
         if (!file.done) {
             // Waits for a few files at a time, for the same reason.
-            wanted_ = std::min(at + most_ahead / 4, slots_.size());
+            const std::size_t wanted = wanted_ = std::min(at + most_ahead / 4, slots_.size());
             while (!described_enough_.wait_for(lock, std::chrono::milliseconds(5),
-                                               [&] { return file.done && described_ >= wanted_; })) {
+                                               [&] { return file.done && described_ >= wanted; })) {
                 lock.unlock();
-                utility::message_pump();
+                dispatch_messages();
                 lock.lock();
             }
             wanted_ = no_file;
@@ -358,7 +366,7 @@ void pump_between_entries() {
     if (now - last_pump < pump_interval_ms)
         return;
     last_pump = now;
-    utility::message_pump();
+    described_ahead::dispatch_messages();
 }
 
 bool core::add_file(const wchar_t* path, std::vector<list_info>& tracks) {

@@ -1,13 +1,18 @@
 // Adding thousands of real files, from a list file and as the program adds a folder: every row arrives with its own
-// values, the add says how far it has come, the window answers while the disk keeps a file's read waiting, and a close
-// refused meanwhile gives up the rest and keeps what was read.
+// values, the add says how far it has come, the window answers while the disk keeps a file's read waiting, a file that
+// the window reads while the add describes it reads whole on both threads, and a close refused meanwhile gives up the
+// rest and keeps what was read.
 #include "common/core/add_progress.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
 #include "common/core/stop_signal.h"
 #include "common/core/text.h"
+#include "common/core/track_record.h"
 #include "common/ui/unread_paths.h"
+#include "contracts/input.h"
 #include "contracts/play_manager.h"
+#include "contracts/stream.h"
+#include "contracts/tag.h"
 #include "tests/kit/files.h"
 #include "tests/kit/imports.h"
 #include "tests/kit/libraries.h"
@@ -21,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,6 +148,19 @@ std::vector<double> probed_lengths(const std::wstring& list_file) {
     return lengths;
 }
 
+// The tags and format of file `n` as the list, the file information and sorting see them.
+void expect_values_of_file(const list_info& row, int n, const kind& made, const std::vector<double>& probed) {
+    const int rate = n % 2 ? 22050 : 44100;
+    const int channels = 1 + n % 3 / 2;
+    const double seconds = probed.empty() ? double(rate * (10 + n % made.lengths) / 100) / rate : probed.at(n);
+    EXPECT_EQ(row.title, format_wide(L"노래 %d", n)) << n;
+    EXPECT_EQ(row.artist, format_wide(L"가수 %d", n % 37)) << n;
+    EXPECT_EQ(row.album, format_wide(L"앨범 %d", n / 12)) << n;
+    EXPECT_EQ(row.samplerate, rate) << n;
+    EXPECT_EQ(row.channels, channels) << n;
+    EXPECT_NEAR(row.length, seconds, 1e-6) << n;
+}
+
 // Each row as the list shows it and as it sorts and searches: its file, its tags, its format and its text.
 void expect_rows_of_the_files(playlist& list, int count, const kind& made, const std::vector<double>& probed = {}) {
     ASSERT_EQ(list.count(), count);
@@ -151,13 +170,8 @@ void expect_rows_of_the_files(playlist& list, int count, const kind& made, const
         const int channels = 1 + n % 3 / 2;
         const double seconds = probed.empty() ? double(rate * (10 + n % made.lengths) / 100) / rate : probed.at(n);
         ASSERT_TRUE(row.path.ends_with(format_wide(L"%02d\\%04d 노래.%hs", n / 100, n, made.extension))) << n;
-        EXPECT_EQ(row.title, format_wide(L"노래 %d", n)) << n;
-        EXPECT_EQ(row.artist, format_wide(L"가수 %d", n % 37)) << n;
-        EXPECT_EQ(row.album, format_wide(L"앨범 %d", n / 12)) << n;
+        expect_values_of_file(row, n, made, probed);
         EXPECT_EQ(row.display, format_wide(L"가수 %d - 노래 %d", n % 37, n)) << n;
-        EXPECT_EQ(row.samplerate, rate) << n;
-        EXPECT_EQ(row.channels, channels) << n;
-        EXPECT_NEAR(row.length, seconds, 1e-6) << n;
         if (made.extension == wav.extension)
             EXPECT_EQ(row.bitrate, rate * channels * 16 / 1000) << n;
         else if (made.extension == wma.extension)
@@ -362,6 +376,99 @@ TEST(long_add, answers_while_the_disk_keeps_a_files_read_waiting) {
         expect_rows_of_the_files(list, file_count, wav);
     }
     kit::held_file.clear();
+    DestroyWindow(window);
+}
+
+// What the window reads of a file, as the file information, a track's editor and the player do, while the add may be
+// describing the same file on its own thread.
+struct read_by_the_window {
+    list_info tagged;
+    std::vector<list_info> added;
+    std::int64_t frames = -1; // decoded; -1 where not decoded
+};
+
+read_by_the_window read_on_the_window(const std::wstring& path, bool decode) {
+    read_by_the_window read{.tagged = {.path = path}};
+    if (auto source = core::create_stream(path.c_str(), true))
+        if (auto fields = core::create_tag(source.get(), &read.tagged))
+            fill_track_record(read.tagged, *fields);
+    core::add_file(path.c_str(), read.added);
+    if (!decode)
+        return read;
+    auto source = core::create_stream(path.c_str(), true);
+    auto decoder = source ? core::create_input(source.get(), &read.tagged, resolution_int16, 0) : nullptr;
+    if (!decoder)
+        return read;
+    format_info format;
+    decoder->get_format(&format);
+    std::vector<std::byte> block(1 << 16);
+    read.frames = 0;
+    for (int bytes; (bytes = decoder->read(block.data(), int(block.size()))) > 0;)
+        read.frames += bytes / format.frame_size();
+    return read;
+}
+
+// A message that the window handles while the add dispatches messages between its files.
+std::function<void(int)> when_row_asked;
+constexpr UINT msg_read_row = WM_APP;
+
+LRESULT CALLBACK row_reader_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message != msg_read_row)
+        return DefWindowProcW(window, message, wparam, lparam);
+    when_row_asked(int(wparam));
+    return 0;
+}
+
+TEST(long_add, a_file_that_the_window_reads_while_the_add_describes_it_reads_whole_on_both) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    const WNDCLASSW reader_class{.lpfnWndProc = row_reader_proc, .lpszClassName = L"row_reader"};
+    RegisterClassW(&reader_class);
+    // A window of the adding thread, as the list's and the file information's are.
+    const HWND window = CreateWindowExW(0, L"row_reader", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    for (const kind& made : {wav, flac, wma}) {
+        const std::wstring list_file = make_files(made);
+        const std::vector<double> probed =
+            made.extension == wma.extension ? probed_lengths(list_file) : std::vector<double>();
+        const std::wstring folder(folder_of(list_file));
+        for (const way_to_add& way : ways_to_add(list_file)) {
+            SCOPED_TRACE(std::string(made.extension) + ", " + way.name);
+            playlist& list = *core::get_player(true)->add_playlist(L"목록", false);
+            int rows = 0;
+            bool asked = false;
+            std::vector<std::pair<int, read_by_the_window>> reads;
+            // The files just ahead of the add are those that its own thread is describing or is about to.
+            when_track_added = [&] {
+                ++rows;
+                if (const int ahead = rows + rows % 64; !std::exchange(asked, true) && ahead < file_count)
+                    PostMessageW(window, msg_read_row, ahead, 0);
+            };
+            when_row_asked = [&](int n) {
+                asked = false;
+                const bool decode = made.extension != wma.extension && reads.size() % 8 == 0;
+                reads.emplace_back(
+                    n, read_on_the_window(format_wide(L"%s\\%02d\\%04d 노래.%hs", folder, n / 100, n, made.extension),
+                                          decode));
+            };
+
+            ASSERT_TRUE(way.add(list));
+
+            when_track_added = nullptr;
+            expect_rows_of_the_files(list, file_count, made, probed);
+            EXPECT_GT(reads.size(), 20u);
+            for (const auto& [n, read] : reads) {
+                expect_values_of_file(read.tagged, n, made, probed);
+                ASSERT_EQ(read.added.size(), 1u) << n;
+                expect_values_of_file(read.added[0], n, made, probed);
+                if (read.frames >= 0) {
+                    const int rate = n % 2 ? 22050 : 44100;
+                    EXPECT_EQ(read.frames, rate * (10 + n % made.lengths) / 100) << n;
+                }
+            }
+            for (MSG left; PeekMessageW(&left, window, msg_read_row, msg_read_row, PM_REMOVE);)
+                ;
+        }
+    }
     DestroyWindow(window);
 }
 
