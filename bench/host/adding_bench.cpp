@@ -133,13 +133,14 @@ HWND rows_of(DWORD process_id) {
     return search.found;
 }
 
-HWND main_window_of(DWORD process_id) {
+// Once it is shown: while the program makes it, nobody can reach it.
+HWND shown_main_window_of(DWORD process_id) {
     HWND window = nullptr;
     while ((window = FindWindowExW(nullptr, window, L"VuMoMainWindow", nullptr))) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
         if (owner == process_id)
-            return window;
+            return IsWindowVisible(window) ? window : nullptr;
     }
     return nullptr;
 }
@@ -251,14 +252,14 @@ struct longest_wait {
 
 struct add_cost {
     double seconds;
-    // Before the list shows its first row the program is still starting: its windows are made and its libraries set
-    // up. From then on the add runs, and the window must answer.
+    // From the main window's showing until the list shows its first row the program is still starting: the list
+    // window is shown and the libraries started. From then on the add runs, and the window must answer.
     longest_wait starting;
     longest_wait adding;
 };
 
 // From the start of the program to the last row in its list, with the longest wait of a message sent to its main
-// window meanwhile, before the first row and after it.
+// window meanwhile, from its showing to the first row and after it.
 add_cost add_in_player(const std::wstring& path, int rows) {
     const auto started = clock_type::now();
     kit::process player(L"vumo_player.exe", {path});
@@ -268,7 +269,7 @@ add_cost add_in_player(const std::wstring& path, int rows) {
     std::optional<wait_sampler> sampler;
     bool has_rows = false;
     while (seconds_since(started) < 900) {
-        if (!main && (main = main_window_of(player.id())))
+        if (!main && (main = shown_main_window_of(player.id())))
             sampler.emplace(player.handle(), GetWindowThreadProcessId(main, nullptr));
         if (!list)
             list = rows_of(player.id());
@@ -359,7 +360,7 @@ void report_adding(const kind& made) {
             bench::report(what + ", against opening and reading each and its image", cost.ours, cost.bare_with_images,
                           add_limit);
         bench::report(what + ", the longest answer meanwhile", cost.longest_answer, answer_limit, 1);
-        bench::report("(the same, before the first row, while the program starts)", cost.longest_answer_starting,
+        bench::report("(the same, from the window's showing to the first row)", cost.longest_answer_starting,
                       answer_limit);
     }
 }
@@ -395,6 +396,6 @@ BENCHMARK(adding_ten_times_the_files) {
     std::printf("  the longest answer came %.0f%% of the way through the add of 20,000\n",
                 100 * large.longest_answer_at);
     bench::report("20,000 WAV files, the longest answer meanwhile", large.longest_answer, answer_limit, 1);
-    bench::report("(the same, before the first row, while the program starts)", large.longest_answer_starting,
+    bench::report("(the same, from the window's showing to the first row)", large.longest_answer_starting,
                   answer_limit);
 }
