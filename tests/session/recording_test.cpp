@@ -93,7 +93,9 @@ TEST_F(recording, a_mono_22050_hz_track_keeps_its_length_and_pitch) {
     EXPECT_THAT(file, testing::EndsWith(L"초.mp3"));
     const auto decoded = kit::ffmpeg::decode(file);
     EXPECT_EQ(decoded.rate, 44100);
-    EXPECT_NEAR(decoded.seconds(), ran, 0.25);
+    // The player tells the session what it has played once per block of 4096 frames, which lasts 0.19 s at this rate:
+    // what was heard after the last report before the stop comes too late for the file.
+    EXPECT_NEAR(decoded.seconds(), ran, 0.25 + 4096.0 / 22050);
     const auto middle = decoded.between(0.5, decoded.seconds() - 0.5);
     EXPECT_NEAR(kit::dominant_frequency(middle), 441, 3);
     EXPECT_LT(kit::longest_silence(middle), 50u) << "a dropout";
