@@ -35,8 +35,8 @@ protected:
         return kit::wait_for_window(L"방송하기");
     }
 
-    // The exit's saves meet a busy disk, on which each flush takes half a second (slow_flush.cpp): the end is still
-    // within the two seconds.
+    // The exit's saves meet a busy disk, on which each flush takes at least half a second (slow_flush.cpp): the end is
+    // still within the two seconds.
     void quit_and_check_settings() {
         const HWND main = kit::wait_for_window(L"VuMoMainWindow");
         const unique_handle slow_disk(CreateEventW(nullptr, true, true, L"VuMo test: slow disk"));

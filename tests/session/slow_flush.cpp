@@ -1,6 +1,6 @@
 // A busy disk under the real program, at a test's word: while the event "VuMo test: slow disk" is set, every flush of
-// the common library, through which the settings and the lists are saved, takes half a second, as flushes took on a
-// disk that other programs kept writing to.
+// the common library, through which the settings and the lists are saved, takes at least half a second, as flushes
+// took on a disk that other programs kept writing to.
 #include "common/core/core.h"
 #include "contracts/app_lifecycle.h"
 #include "tests/kit/imports.h"
@@ -21,10 +21,13 @@ bool disk_is_slow() {
     return set;
 }
 
+// A disk that is slow already is not made slower.
 BOOL WINAPI slow_flush(HANDLE file) {
-    if (disk_is_slow())
-        Sleep(flush_ms);
-    return FlushFileBuffers(file);
+    const ULONGLONG began = GetTickCount64();
+    const BOOL flushed = FlushFileBuffers(file);
+    if (const ULONGLONG took = GetTickCount64() - began; took < flush_ms && disk_is_slow())
+        Sleep(DWORD(flush_ms - took));
+    return flushed;
 }
 
 class slow_flush_disk final : public static_component<app_lifecycle> {
