@@ -16,6 +16,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cwctype>
 #include <mutex>
 
@@ -45,6 +46,7 @@ public:
     void start() override {
         if (mixing_)
             return;
+        const auto pressed = std::chrono::steady_clock::now();
         status.listener_count = 0;
         status.bytes_sent = 0;
         status.bytes_recorded = 0;
@@ -78,11 +80,16 @@ public:
             run(std::move(options));
             return;
         }
+        // Settling the folders saves the settings, and the encoder writes its file: on a busy disk each may take a
+        // second, which the recording keeps. The sources are queued from the press, and the clock counts from there.
+        set_running(true);
+        options.began = pressed;
         settle_media_folders();
         const session_settings s = settings.get();
         SHCreateDirectoryExW(nullptr, s.record.folder.c_str(), nullptr);
         const std::wstring path = s.record.folder + L"\\" + name_by_rule(s.record.file, L"녹음");
         if (!encoder_->open(writer_use::record, path.c_str(), nullptr)) {
+            set_running(false);
             encoder_.reset();
             add_message(L"인코더를 초기화할 수 없습니다");
             return;
@@ -114,9 +121,17 @@ public:
     }
 
     void stop() override {
-        engine.running = false;
+        // A recording's sources are queued until its thread has taken all that was due by the stop.
+        bool casting = false;
+        {
+            std::lock_guard hold_cast(cast_lock_);
+            casting = cast_ != nullptr;
+        }
+        if (casting)
+            engine.running = false;
         if (mixing_)
             mixing_->finish();
+        engine.running = false;
         std::unique_ptr<cast_session> ended;
         {
             std::lock_guard hold_cast(cast_lock_);
@@ -167,6 +182,15 @@ public:
     }
 
 private:
+    // A start that fails leaves nothing queued for the next one.
+    void set_running(bool running) {
+        auto_sync hold(engine.lock);
+        engine.running = running;
+        if (!running)
+            for (const auto& fifo : engine.fifos)
+                fifo->flush();
+    }
+
     void run(mixing_options options) {
         auto_sync hold(engine.lock);
         engine.paused = false;

@@ -20,8 +20,12 @@ constexpr int frame_bytes = 4;
 constexpr double max_lead_frames = 44100 * 0.1;
 constexpr int max_queued_bytes = 176400;
 
+double seconds_of(std::chrono::steady_clock::time_point moment) {
+    return std::chrono::duration<double>(moment.time_since_epoch()).count();
+}
+
 double seconds_now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return seconds_of(std::chrono::steady_clock::now());
 }
 
 std::size_t bytes_of(int milliseconds) {
@@ -76,6 +80,8 @@ mixing_thread::~mixing_thread() {
 }
 
 void mixing_thread::finish() {
+    if (!stop_)
+        stopped_at_ = seconds_now();
     stop_ = true;
     if (options_.cast)
         options_.cast->end_sending();
@@ -136,9 +142,9 @@ void mixing_thread::fade_out_tail(std::size_t bytes) {
     fade_out(tail, bytes / frame_bytes);
 }
 
-bool mixing_thread::take_block(std::vector<std::int16_t>& block) {
+bool mixing_thread::take_block(std::vector<std::int16_t>& block, double now) {
     auto_sync hold(engine.lock);
-    const double due = (seconds_now() - clock_start_ - paused_seconds_) * mix_format.samplerate;
+    const double due = (now - clock_start_ - paused_seconds_) * mix_format.samplerate;
     if (!engine.fifos.empty()) {
         // A source that delivers faster than the clock (a capture device's backlog) would lengthen the recording:
         // the mix keeps to the clock, and a FIFO that has run a second ahead loses its oldest surplus.
@@ -245,8 +251,21 @@ void mixing_thread::write_remainder() {
     }
 }
 
+bool mixing_thread::catch_up(std::vector<std::int16_t>& block) {
+    const double stopped_at = stopped_at_;
+    if (pause_began_ >= 0 && stopped_at > pause_began_)
+        paused_seconds_ += stopped_at - pause_began_;
+    pause_began_ = -1;
+    const double due = (stopped_at - clock_start_ - paused_seconds_) * mix_format.samplerate;
+    while (static_cast<double>(frames_made_ + block_frames) <= due && take_block(block, stopped_at))
+        if (!mix(block))
+            return false;
+    return true;
+}
+
 int mixing_thread::run() {
-    clock_start_ = seconds_now();
+    clock_start_ =
+        options_.began == std::chrono::steady_clock::time_point{} ? seconds_now() : seconds_of(options_.began);
     if (options_.cast)
         sender_.create();
     std::vector<std::int16_t> block(block_samples);
@@ -262,7 +281,7 @@ int mixing_thread::run() {
             paused_seconds_ += seconds_now() - pause_began_;
             pause_began_ = -1;
         }
-        if (!take_block(block)) {
+        if (!take_block(block, seconds_now())) {
             WaitForSingleObject(wake_.get(), 1);
             continue;
         }
@@ -274,6 +293,8 @@ int mixing_thread::run() {
     stop_ = true;
     SetEvent(send_event_.get());
     sender_.wait();
+    if (!failed && !options_.cast && stopped_at_ > 0)
+        failed = !catch_up(block);
     if (!failed && !send_failed_)
         write_remainder();
     return 0;

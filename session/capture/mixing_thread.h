@@ -9,6 +9,7 @@
 #include "session/silence_filter.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,9 @@ struct mixing_options {
     int fade_ms = 0;       // in at the start, out at the end
     int pause_fade_ms = 0; // out on pause, in on resume
     std::unique_ptr<silence_filter> silence;
+    // When the recording began, which may be before the thread starts: its clock counts from there. Unset, it counts
+    // from the thread's start.
+    std::chrono::steady_clock::time_point began{};
 };
 
 class mixing_thread : public thread {
@@ -31,6 +35,7 @@ public:
     ~mixing_thread() override;
 
     // Ends the thread, which first writes out what it holds; to a broadcast only what its server takes without waiting.
+    // A recording first takes all that was due by now, which a writer that fell behind has left queued.
     // Call it without holding the engine lock.
     void finish();
     // Under the engine lock, right after the engine's paused flag changed.
@@ -62,8 +67,11 @@ private:
     };
 
     // Takes one block from the FIFOs, or makes noise when there is none; false while one of them lacks a block or
-    // while the noise would run ahead of the clock.
-    bool take_block(std::vector<std::int16_t>& block);
+    // while the noise would run ahead of the clock, read at `now` (seconds of the steady clock).
+    bool take_block(std::vector<std::int16_t>& block, double now);
+    // Mixes what the sources hold, or the noise, up to what the clock had reached at the stop; false when the encoder
+    // failed.
+    bool catch_up(std::vector<std::int16_t>& block);
     // False when the encoder failed.
     bool mix(const std::vector<std::int16_t>& block);
     bool write_buffered(std::size_t keep);
@@ -76,6 +84,7 @@ private:
     ramp fade_in_, pause_fade_in_;
     std::vector<std::byte> buffer_;
     std::atomic<bool> stop_ = false;
+    std::atomic<double> stopped_at_ = 0;
     std::atomic<bool> send_failed_ = false;
     unique_handle wake_;
     unique_handle send_event_;

@@ -17,11 +17,31 @@
 
 #include <gmock/gmock.h>
 
+#include <windows.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
+
+// A disk that keeps the recording waiting: while it is slow, each flush of the settings and each write of the encoded
+// file takes half a second, as on a disk that other programs keep busy.
+std::atomic<bool> disk_is_slow = false;
+
+BOOL WINAPI slow_flush(HANDLE file) {
+    if (disk_is_slow)
+        Sleep(500);
+    return FlushFileBuffers(file);
+}
+
+BOOL WINAPI slow_write(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
+    if (disk_is_slow)
+        Sleep(500);
+    return WriteFile(file, data, size, written, position);
+}
 
 class recording : public testing::Test {
 protected:
@@ -45,15 +65,16 @@ protected:
         open_session();
     }
 
-    // Records for about `seconds`; the file and how long the recording ran.
+    // Records for about `seconds`; the file and how long the recording ran, from the press of its start to that of its
+    // stop.
     std::pair<std::wstring, double> record_for(double seconds) {
         const auto began = clock_type::now();
         EXPECT_TRUE(sessions().start());
         EXPECT_TRUE(kit::wait_until(
             [&] { return std::chrono::duration<double>(clock_type::now() - began).count() >= seconds; }));
         const std::wstring file = current_file();
-        sessions().stop();
         const double ran = std::chrono::duration<double>(clock_type::now() - began).count();
+        sessions().stop();
         return {file, ran};
     }
 
@@ -72,7 +93,9 @@ TEST_F(recording, a_mono_22050_hz_track_keeps_its_length_and_pitch) {
     EXPECT_THAT(file, testing::EndsWith(L"초.mp3"));
     const auto decoded = kit::ffmpeg::decode(file);
     EXPECT_EQ(decoded.rate, 44100);
-    EXPECT_NEAR(decoded.seconds(), ran, 0.25);
+    // The player tells the session what it has played once per block of 4096 frames, which lasts 0.19 s at this rate:
+    // what was heard after the last report before the stop comes too late for the file.
+    EXPECT_NEAR(decoded.seconds(), ran, 0.25 + 4096.0 / 22050);
     const auto middle = decoded.between(0.5, decoded.seconds() - 0.5);
     EXPECT_NEAR(kit::dominant_frequency(middle), 441, 3);
     EXPECT_LT(kit::longest_silence(middle), 50u) << "a dropout";
@@ -118,8 +141,8 @@ TEST_F(recording, a_pause_leaves_its_time_out_of_the_file) {
     sessions().pause(false);
     ASSERT_TRUE(kit::wait_until([&] { return seconds_since(began) >= 5; }));
     const std::wstring file = current_file();
-    sessions().stop();
     const double ran = seconds_since(began);
+    sessions().stop();
     sessions().close();
 
     EXPECT_NEAR(kit::ffmpeg::decode(file).seconds(), ran - pause_length, 0.3);
@@ -147,6 +170,52 @@ TEST_F(recording, with_nothing_playing_faint_noise_lasts_as_long_as_the_session_
     const auto decoded = kit::ffmpeg::decode(file);
     EXPECT_NEAR(decoded.seconds(), ran, 0.25);
     EXPECT_LT(kit::peak(decoded), 10.0 / 32768);
+}
+
+// The start saves the settings and opens the file, and the writer may fall behind the music before the stop: neither
+// costs the recording any of the time between the two presses.
+TEST_F(recording, a_disk_that_keeps_it_waiting_loses_none_of_the_time_it_ran) {
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&slow_flush));
+    kit::replace_import(L"vumo_enc_lame.dll", L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&slow_write));
+    auto seconds_since = [](clock_type::time_point from) {
+        return std::chrono::duration<double>(clock_type::now() - from).count();
+    };
+    const struct {
+        const char* name;
+        bool music;
+        bool slow_at_the_start;
+    } rows[] = {
+        // The first start of the process settles the default folders into the settings.
+        {"slow as it starts, music playing", true, true},
+        {"slow before the stop, music playing", true, false},
+        {"slow before the stop, nothing playing", false, false},
+    };
+    ASSERT_NO_FATAL_FAILURE(play_and_open_session(kit::tone(441, 30)));
+    for (const auto& row : rows) {
+        if (!row.music)
+            core::get_player(true)->stop(stop_reason::command);
+        const auto began = clock_type::now();
+        disk_is_slow = row.slow_at_the_start;
+        EXPECT_TRUE(sessions().start()) << row.name;
+        disk_is_slow = false;
+        if (!row.slow_at_the_start) {
+            ASSERT_TRUE(kit::wait_until([&] { return seconds_since(began) >= 2; }));
+            disk_is_slow = true;
+        }
+        ASSERT_TRUE(kit::wait_until([&] { return seconds_since(began) >= 3.5; }));
+        disk_is_slow = false;
+        const std::wstring file = current_file();
+        const double ran = seconds_since(began);
+        sessions().stop();
+
+        const auto decoded = kit::ffmpeg::decode(file);
+        std::printf("measured: %s: %.2f s recorded of %.2f s\n", row.name, decoded.seconds(), ran);
+        EXPECT_NEAR(decoded.seconds(), ran, 0.25) << row.name;
+        if (row.music) {
+            EXPECT_LT(kit::longest_silence(decoded.between(0.5, decoded.seconds() - 0.5)), 50u) << row.name;
+        }
+    }
+    sessions().close();
 }
 
 TEST_F(recording, an_encoder_that_no_writer_has_creates_no_file) {
