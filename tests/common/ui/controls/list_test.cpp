@@ -1,6 +1,7 @@
 #include "common/ui/bitmap_scroll.h"
 #include "common/ui/list_sort.h"
 #include "tests/common/ui/controls/gallery.h"
+#include "tests/common/ui/controls/server_requests.h"
 
 using testing::ElementsAre;
 
@@ -122,6 +123,34 @@ TEST_F(lists, sort_by_number_or_by_code_unit_with_each_rows_data) {
     EXPECT_THAT(texts(), ElementsAre(L"z", L"C", L"a", long_text));
     EXPECT_THAT(rows.get_selected_items(), ElementsAre(3));
     EXPECT_EQ(rows.sort_text_items(3, true), 0);
+}
+
+// Each step of a drag of a bar reaches the dialog, which finds the list that the bar belongs to among its own controls.
+TEST_F(lists, follow_their_bars_without_the_dialog_asking_wines_server_about_its_children) {
+    constexpr int steps = 2000;
+    const server_requests server;
+    const HWND bare =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, window.hwnd, nullptr, nullptr, nullptr);
+    const auto requests_for_steps = [&](HWND target, UINT message, HWND bar) {
+        const long long before = server.count();
+        for (int step = 0; step < steps; ++step)
+            SendMessageW(target, message, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(bar));
+        return server.count() - before;
+    };
+
+    const long long bare_requests = requests_for_steps(bare, WM_APP, nullptr);
+    const long long own_bar_requests = requests_for_steps(window.hwnd, WM_VSCROLL, rows.v_scroll->hwnd);
+    const long long other_bar_requests = requests_for_steps(window.hwnd, WM_HSCROLL, window.item(IDC_SLIDER));
+
+    EXPECT_LT(own_bar_requests, bare_requests + steps / 10) << bare_requests << " for a bare window";
+    EXPECT_LT(other_bar_requests, bare_requests + steps / 10) << bare_requests << " for a bare window";
+
+    // And the list still follows.
+    window.add_rows(100);
+    UpdateWindow(rows.hwnd);
+    rows.v_scroll->set_pos(20);
+    SendMessageW(window.hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), reinterpret_cast<LPARAM>(rows.v_scroll->hwnd));
+    EXPECT_EQ(rows.get_top_index(), 20);
 }
 
 TEST_F(lists, skin_their_header_again_when_it_comes_back) {
