@@ -125,6 +125,48 @@ TEST_F(lists, sort_by_number_or_by_code_unit_with_each_rows_data) {
     EXPECT_EQ(rows.sort_text_items(3, true), 0);
 }
 
+// The list shows bars of its own whenever its rows change; one that is drawn with the owner's bars keeps them hidden
+// without laying out its frame and header again each time.
+TEST_F(lists, take_rows_and_scrolls_without_laying_out_their_frame_more_often_than_a_bare_list) {
+    const RECT place = child_rect_of(rows.hwnd);
+    const HWND bare = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, place.left, place.top,
+                                      width_of(place), height_of(place), window.hwnd, nullptr, nullptr, nullptr);
+    ShowWindow(rows.hwnd, SW_HIDE);
+    for (int column = 0; column < rows.get_column_count(); ++column) {
+        LVCOLUMNW heading{.mask = LVCF_WIDTH | LVCF_TEXT,
+                          .cx = rows.get_column_width(column),
+                          .pszText = const_cast<wchar_t*>(L"열")};
+        ListView_InsertColumn(bare, column, &heading);
+    }
+    struct layouts {
+        int frames, headers;
+    };
+    const auto fill_and_scroll = [&](HWND list) {
+        const sent_messages sent;
+        for (int row = 0; row < 200; ++row) {
+            LVITEMW item{.mask = LVIF_TEXT, .iItem = row, .pszText = const_cast<wchar_t*>(L"노래")};
+            ListView_InsertItem(list, &item);
+            UpdateWindow(list);
+        }
+        for (int row = 0; row < 200; row += 4) {
+            ListView_EnsureVisible(list, row, FALSE);
+            UpdateWindow(list);
+        }
+        return layouts{sent.of(list, WM_NCCALCSIZE), sent.of(ListView_GetHeader(list), WM_WINDOWPOSCHANGED)};
+    };
+
+    const layouts bare_layouts = fill_and_scroll(bare);
+    ShowWindow(bare, SW_HIDE);
+    ShowWindow(rows.hwnd, SW_SHOW);
+    const layouts skinned = fill_and_scroll(rows.hwnd);
+
+    EXPECT_EQ(rows.get_item_count(), 200);
+    EXPECT_EQ(window_style(rows.hwnd) & (WS_HSCROLL | WS_VSCROLL), 0u);
+    EXPECT_EQ(width_of(client_rect_of(rows.hwnd)), width_of(screen_rect_of(rows.hwnd)));
+    EXPECT_LE(skinned.frames, bare_layouts.frames + 2) << bare_layouts.frames << " frames laid out by a bare list";
+    EXPECT_LE(skinned.headers, bare_layouts.headers + 2) << bare_layouts.headers << " headers placed by a bare list";
+}
+
 // Each step of a drag of a bar reaches the dialog, which finds the list that the bar belongs to among its own controls.
 TEST_F(lists, follow_their_bars_without_the_dialog_asking_wines_server_about_its_children) {
     constexpr int steps = 2000;
