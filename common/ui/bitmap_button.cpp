@@ -110,7 +110,7 @@ void bitmap_button::paint(HDC dc, const RECT& client) {
     style_.colour = IsWindowEnabled(hwnd) ? shown.color : disabled_text_color;
     draw_styled_text(dc, caption_.c_str(), shrunk(client, 1), style_,
                      text_format_ | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, !is_only_dots(caption_));
-    if (GetFocus() == hwnd) {
+    if (has_focus()) {
         const RECT focus = shrunk(client, focus_inset);
         DrawFocusRect(dc, &focus);
     }

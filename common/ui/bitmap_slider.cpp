@@ -63,6 +63,6 @@ void bitmap_slider::paint(HDC dc, const RECT& client) {
     const RECT corner = oriented(centre - get_track().thumb / 2, 0, along(margins_.top, margins_.left), 0);
     dib& thumb = is_lbutton_down() && !thumb_drag_image_.empty() ? thumb_drag_image_ : thumb_image_;
     draw_bitmap(dc, rect_at(corner.left, corner.top, thumb_size_.cx, thumb_size_.cy), thumb, {}, thumb_transparent_);
-    if (show_focus_rect_ && GetFocus() == hwnd)
+    if (show_focus_rect_ && has_focus())
         DrawFocusRect(dc, &client);
 }

@@ -86,7 +86,7 @@ void bitmap_sliderx::paint(HDC dc, const RECT& client) {
         const RECT corner = oriented(pos_to_pixel(get_pos()) - get_track().thumb / 2, 0, 0, 0);
         thumb_image_->draw_trans(dc, corner.left, corner.top);
     }
-    if (GetFocus() == hwnd) {
+    if (has_focus()) {
         const RECT focus{1, 1, client.right - 1, client.bottom - 1};
         DrawFocusRect(dc, &focus);
     }

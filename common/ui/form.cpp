@@ -77,11 +77,7 @@ LRESULT form::dialog_proc(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_HSCROLL:
     case WM_VSCROLL:
-        for (HWND child : child_windows(hwnd))
-            if (auto* rows = control_of<list_ctrl>(child);
-                rows && rows->follow_scroll_bar(reinterpret_cast<HWND>(lparam)))
-                return TRUE;
-        return FALSE;
+        return follow_list_bar(reinterpret_cast<HWND>(lparam));
     case msg_slider_moving:
     case msg_slider_moved:
         update_slider_label(static_cast<int>(wparam));
@@ -130,6 +126,16 @@ void form::skin_child(HWND child) {
         give_tree_buttons_room(child);
         break;
     }
+}
+
+// Only `attach_list` gives a list bars of its own, so the lists to ask are among the controls kept here; looking them
+// up among the children would ask Wine's server about each child on every step of a scroll.
+bool form::follow_list_bar(HWND bar) {
+    for (const std::unique_ptr<subclass>& control : controls_)
+        if (auto* rows = dynamic_cast<list_ctrl*>(control.get());
+            rows && rows->subclassed && rows->follow_scroll_bar(bar))
+            return true;
+    return false;
 }
 
 LRESULT form::brush_for(HDC dc, HWND child) const {

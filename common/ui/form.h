@@ -137,6 +137,7 @@ private:
     template <class Control>
     Control& add_control();
     LRESULT brush_for(HDC dc, HWND child) const;
+    bool follow_list_bar(HWND bar);
     LRESULT route_notification(NMHDR& notification);
     void update_slider_label(int id);
 

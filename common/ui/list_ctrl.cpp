@@ -70,6 +70,9 @@ LRESULT list_ctrl::window_proc(UINT message, WPARAM wparam, LPARAM lparam) {
         pass_on(message, wparam, lparam);
         update_scroll_bars();
         return 0;
+    case WM_WINDOWPOSCHANGING:
+        keep_frame_without_own_bars(*reinterpret_cast<WINDOWPOS*>(lparam));
+        break;
     case WM_NCCALCSIZE:
         hide_own_scroll_bars();
         break;
@@ -154,6 +157,20 @@ void list_ctrl::hide_own_scroll_bars() {
     hiding_scroll_bars_ = true;
     change_style(hwnd, own_scroll_bars, 0);
     hiding_scroll_bars_ = false;
+}
+
+// Showing a bar, the list lays out its frame again; once the bar is hidden once more that frame is the one it has, and
+// laying it out would only draw it again.
+void list_ctrl::keep_frame_without_own_bars(WINDOWPOS& position) {
+    constexpr UINT kept_place = SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED;
+    if ((position.flags & kept_place) != kept_place || !has_bitmap_bars() || !(window_style(hwnd) & own_scroll_bars))
+        return;
+    hide_own_scroll_bars();
+    RECT frame = screen_rect_of(hwnd);
+    pass_on(WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&frame));
+    const RECT client = client_rect_of(hwnd);
+    if (width_of(frame) == client.right && height_of(frame) == client.bottom)
+        position.flags &= ~SWP_FRAMECHANGED;
 }
 
 // A list that shows no bar of its own ignores the wheel.

@@ -101,6 +101,7 @@ private:
     void report_key(WPARAM key) const;
     void ask_for_row_height() const;
     void hide_own_scroll_bars();
+    void keep_frame_without_own_bars(WINDOWPOS& position);
     void scroll_by_wheel(int distance);
     void update_scroll_bars();
     LRESULT on_reflected_notify(NMHDR& notification) const;

@@ -19,11 +19,13 @@ LRESULT painted_control::window_proc(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_MOUSEMOVE:
         tooltip_.relay_mouse_move(hwnd, wparam, lparam);
         break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        focused_ = message == WM_SETFOCUS;
+        [[fallthrough]];
     case WM_SIZE:
     case WM_ENABLE:
     case WM_SETTEXT:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
     case WM_UPDATEUISTATE: {
         // The control underneath draws itself on some of these, without waiting for WM_PAINT.
         const LRESULT result = pass_on(message, wparam, lparam);
@@ -36,6 +38,7 @@ LRESULT painted_control::window_proc(UINT message, WPARAM wparam, LPARAM lparam)
 
 void painted_control::deinit() {
     tooltip_.clear();
+    focused_.reset();
     subclass::deinit();
 }
 
@@ -50,6 +53,12 @@ LRESULT painted_control::dialog_code(LPARAM lparam) {
     const bool leaves =
         GetKeyState(VK_TAB) < 0 || (is_key && (message->wParam == VK_TAB || message->wParam == VK_ESCAPE));
     return leaves ? DLGC_STATIC : DLGC_STATIC | DLGC_WANTALLKEYS;
+}
+
+bool painted_control::has_focus() const {
+    if (!focused_)
+        focused_ = GetFocus() == hwnd;
+    return *focused_;
 }
 
 void painted_control::paint_buffered(HDC dc) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/ui/control_tooltip.h"
@@ -23,8 +24,14 @@ protected:
     // The answer to WM_GETDLGCODE of a control that wants every key but those that leave it or close its dialog.
     static LRESULT dialog_code(LPARAM lparam);
 
+    // Whether the control has the keyboard, as WM_SETFOCUS and WM_KILLFOCUS last said: a paint need not ask the
+    // system, which under Wine is a request to its server.
+    bool has_focus() const;
+
 private:
     void paint_buffered(HDC dc);
 
     control_tooltip tooltip_;
+    // Empty until the first message about the focus, or the first question after attaching.
+    mutable std::optional<bool> focused_;
 };

@@ -1,6 +1,7 @@
 #include "common/ui/bitmap_button.h"
 #include "common/ui/bitmap_cache.h"
 #include "tests/common/ui/controls/gallery.h"
+#include "tests/common/ui/controls/server_requests.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -105,4 +106,46 @@ TEST_F(buttons, whose_caption_is_only_dots_look_as_enabled_as_the_others) {
     const int dots = darkest_ink(look_of(browse, L"button_browse"));
     const int greyed = darkest_ink(look_of(disabled, L"button_disabled"));
     EXPECT_LT(dots, greyed - 40) << "dots " << dots << ", a disabled caption " << greyed;
+}
+
+// A paint draws the focus rectangle from what the focus messages said, without asking Wine's server each time.
+TEST_F(gallery_test, buttons_and_sliders_draw_their_focus_without_asking_wines_server_on_each_paint) {
+    constexpr int paints = 2000;
+    const server_requests server;
+    const HWND bare =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window.hwnd, nullptr, nullptr, nullptr);
+    const unique_dc dc(CreateCompatibleDC(nullptr));
+    const unique_bitmap surface(CreateBitmap(600, 100, 1, 32, nullptr));
+    SelectObject(dc.get(), surface.get());
+    const auto requests_for_paints = [&](HWND control) {
+        const long long before = server.count();
+        for (int painted = 0; painted < paints; ++painted)
+            SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+        return server.count() - before;
+    };
+    const auto printed = [&](HWND control) {
+        SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+        const RECT client = client_rect_of(control);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                pixels.push_back(GetPixel(dc.get(), x, y));
+        return pixels;
+    };
+
+    const long long bare_requests = requests_for_paints(bare);
+    for (const int id : {IDC_BUTTON, IDC_SLIDER}) {
+        const HWND control = window.item(id);
+        SetFocus(bare);
+        const std::vector<COLORREF> unfocused = printed(control);
+        SetFocus(control);
+        EXPECT_NE(printed(control), unfocused) << id << " shows no focus";
+        const long long focused_requests = requests_for_paints(control);
+        SetFocus(bare);
+        EXPECT_EQ(printed(control), unfocused) << id << " shows the focus that it lost";
+        const long long unfocused_requests = requests_for_paints(control);
+
+        EXPECT_LT(focused_requests, bare_requests + paints / 10) << id << ": " << bare_requests << " for a bare one";
+        EXPECT_LT(unfocused_requests, bare_requests + paints / 10) << id << ": " << bare_requests << " for a bare one";
+    }
 }

@@ -1,6 +1,7 @@
 #include "common/ui/bitmap_scroll.h"
 #include "common/ui/list_sort.h"
 #include "tests/common/ui/controls/gallery.h"
+#include "tests/common/ui/controls/server_requests.h"
 
 using testing::ElementsAre;
 
@@ -122,6 +123,76 @@ TEST_F(lists, sort_by_number_or_by_code_unit_with_each_rows_data) {
     EXPECT_THAT(texts(), ElementsAre(L"z", L"C", L"a", long_text));
     EXPECT_THAT(rows.get_selected_items(), ElementsAre(3));
     EXPECT_EQ(rows.sort_text_items(3, true), 0);
+}
+
+// The list shows bars of its own whenever its rows change; one that is drawn with the owner's bars keeps them hidden
+// without laying out its frame and header again each time.
+TEST_F(lists, take_rows_and_scrolls_without_laying_out_their_frame_more_often_than_a_bare_list) {
+    const RECT place = child_rect_of(rows.hwnd);
+    const HWND bare = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, place.left, place.top,
+                                      width_of(place), height_of(place), window.hwnd, nullptr, nullptr, nullptr);
+    ShowWindow(rows.hwnd, SW_HIDE);
+    for (int column = 0; column < rows.get_column_count(); ++column) {
+        LVCOLUMNW heading{.mask = LVCF_WIDTH | LVCF_TEXT,
+                          .cx = rows.get_column_width(column),
+                          .pszText = const_cast<wchar_t*>(L"열")};
+        ListView_InsertColumn(bare, column, &heading);
+    }
+    struct layouts {
+        int frames, headers;
+    };
+    const auto fill_and_scroll = [&](HWND list) {
+        const sent_messages sent;
+        for (int row = 0; row < 200; ++row) {
+            LVITEMW item{.mask = LVIF_TEXT, .iItem = row, .pszText = const_cast<wchar_t*>(L"노래")};
+            ListView_InsertItem(list, &item);
+            UpdateWindow(list);
+        }
+        for (int row = 0; row < 200; row += 4) {
+            ListView_EnsureVisible(list, row, FALSE);
+            UpdateWindow(list);
+        }
+        return layouts{sent.of(list, WM_NCCALCSIZE), sent.of(ListView_GetHeader(list), WM_WINDOWPOSCHANGED)};
+    };
+
+    const layouts bare_layouts = fill_and_scroll(bare);
+    ShowWindow(bare, SW_HIDE);
+    ShowWindow(rows.hwnd, SW_SHOW);
+    const layouts skinned = fill_and_scroll(rows.hwnd);
+
+    EXPECT_EQ(rows.get_item_count(), 200);
+    EXPECT_EQ(window_style(rows.hwnd) & (WS_HSCROLL | WS_VSCROLL), 0u);
+    EXPECT_EQ(width_of(client_rect_of(rows.hwnd)), width_of(screen_rect_of(rows.hwnd)));
+    EXPECT_LE(skinned.frames, bare_layouts.frames + 2) << bare_layouts.frames << " frames laid out by a bare list";
+    EXPECT_LE(skinned.headers, bare_layouts.headers + 2) << bare_layouts.headers << " headers placed by a bare list";
+}
+
+// Each step of a drag of a bar reaches the dialog, which finds the list that the bar belongs to among its own controls.
+TEST_F(lists, follow_their_bars_without_the_dialog_asking_wines_server_about_its_children) {
+    constexpr int steps = 2000;
+    const server_requests server;
+    const HWND bare =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, window.hwnd, nullptr, nullptr, nullptr);
+    const auto requests_for_steps = [&](HWND target, UINT message, HWND bar) {
+        const long long before = server.count();
+        for (int step = 0; step < steps; ++step)
+            SendMessageW(target, message, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(bar));
+        return server.count() - before;
+    };
+
+    const long long bare_requests = requests_for_steps(bare, WM_APP, nullptr);
+    const long long own_bar_requests = requests_for_steps(window.hwnd, WM_VSCROLL, rows.v_scroll->hwnd);
+    const long long other_bar_requests = requests_for_steps(window.hwnd, WM_HSCROLL, window.item(IDC_SLIDER));
+
+    EXPECT_LT(own_bar_requests, bare_requests + steps / 10) << bare_requests << " for a bare window";
+    EXPECT_LT(other_bar_requests, bare_requests + steps / 10) << bare_requests << " for a bare window";
+
+    // And the list still follows.
+    window.add_rows(100);
+    UpdateWindow(rows.hwnd);
+    rows.v_scroll->set_pos(20);
+    SendMessageW(window.hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), reinterpret_cast<LPARAM>(rows.v_scroll->hwnd));
+    EXPECT_EQ(rows.get_top_index(), 20);
 }
 
 TEST_F(lists, skin_their_header_again_when_it_comes_back) {
