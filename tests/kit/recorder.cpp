@@ -37,6 +37,12 @@ constexpr double stall_tolerance_seconds = 0.1;
 // machine's may lie beyond the stall behind it.
 constexpr double arrival_slack_seconds = 0.2;
 
+std::string format_seconds(const char* format, double first, double second = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, first, second);
+    return text;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -86,7 +92,7 @@ private:
             Sleep(server_pause_ms);
             const double end = seconds_since(began_);
             note({start, end, end - start - server_pause_ms / 1000.0,
-                  "a request to Wine's server, or a processor, kept its witness waiting"});
+                  " in which a request to Wine's server, or a processor, kept its witness waiting"});
         }
     }
 
@@ -100,7 +106,7 @@ private:
                 continue;
             const double now = seconds_since(began_);
             note({grew, now, now - grew - recording_period_seconds,
-                  "the recording did not grow: the sound server or its recorder was held"});
+                  " in which the recording did not grow: the sound server or its recorder was held"});
             const std::lock_guard lock(lock_);
             origin_ = std::min(origin_, now - double(now_frames) / sink_rate);
             frames = now_frames;
@@ -166,13 +172,17 @@ sound recorder::less_the_machines_gaps(const sound& part, size_t first_frame) co
                 return false;
         return true;
     };
-    const auto explaining = [&](size_t first, size_t end) -> const stall_witness::stall* {
+    // The longest stall near the gap, and whether it explains it.
+    const auto nearest = [&](size_t first, size_t end) -> std::pair<const stall_witness::stall*, bool> {
         const double from = witness_->arrival_of(first_frame + first), to = witness_->arrival_of(first_frame + end);
+        const stall_witness::stall* longest = nullptr;
         for (const stall_witness::stall& stall : stalls)
-            if (stall.length + stall_tolerance_seconds >= to - from && from >= stall.from - arrival_slack_seconds &&
-                to <= stall.to + arrival_slack_seconds)
-                return &stall;
-        return nullptr;
+            if (to >= stall.from - arrival_slack_seconds && from <= stall.to + arrival_slack_seconds &&
+                (!longest || stall.length > longest->length))
+                longest = &stall;
+        return {longest, longest && longest->length + stall_tolerance_seconds >= to - from &&
+                             from >= longest->from - arrival_slack_seconds &&
+                             to <= longest->to + arrival_slack_seconds};
     };
     sound kept = part;
     kept.samples.clear();
@@ -185,15 +195,24 @@ sound recorder::less_the_machines_gaps(const sound& part, size_t first_frame) co
         const bool quiet = silent(frame);
         for (end = frame + 1; end < part.frames() && silent(end) == quiet;)
             ++end;
-        const stall_witness::stall* stall = quiet && end - frame >= shortest_gap ? explaining(frame, end) : nullptr;
-        if (!stall) {
+        if (!quiet || end - frame < shortest_gap) {
             keep(frame, end);
             continue;
         }
-        std::printf("Kept from the sink by the machine, not blamed: a gap of %zu ms at %.2f s of the recording falls "
-                    "in a stall of %.2f s: %s\n",
-                    (end - frame) * 1000 / static_cast<size_t>(part.rate), double(first_frame + frame) / part.rate,
-                    stall->length, stall->what);
+        const auto [stall, explains] = nearest(frame, end);
+        const std::string at =
+            format_seconds("a gap of %.0f ms at %.2f s of the recording", (end - frame) * 1000.0 / part.rate,
+                           double(first_frame + frame) / part.rate);
+        const std::string beside =
+            stall ? format_seconds("a stall of %.2f s", stall->length) + stall->what : std::string("no stall");
+        if (explains) {
+            std::printf("Kept from the sink by the machine, not blamed: %s falls in %s\n", at.c_str(), beside.c_str());
+        } else {
+            keep(frame, end);
+            // Silence before the sound or after it is no gap.
+            if (frame > 0 && end < part.frames())
+                std::printf("Not the machine's: %s, beside it %s\n", at.c_str(), beside.c_str());
+        }
         std::fflush(stdout);
     }
     return kept;

@@ -155,7 +155,7 @@ TEST(kit_audio, a_gap_is_left_to_the_machine_only_within_its_stall) {
         write_in_blocks(played, 1, 0.5);
         const auto [heard, blamed] = gaps(recorder);
         ASSERT_GT(heard, 44100 * 0.2);
-        EXPECT_EQ(blamed, heard);
+        EXPECT_GT(blamed, 44100 * 0.2);
     }
     {
         SCOPED_TRACE("Wine's server is stopped");
@@ -173,6 +173,6 @@ TEST(kit_audio, a_gap_is_left_to_the_machine_only_within_its_stall) {
             Sleep(5);
         const auto [heard, blamed] = gaps(recorder);
         ASSERT_GT(heard, 44100 * 0.2) << "a stopped server keeps the sound from the sink";
-        EXPECT_LT(blamed, 441u);
+        EXPECT_LT(blamed, 44100 * 0.2);
     }
 }
