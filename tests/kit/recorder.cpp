@@ -29,6 +29,7 @@ constexpr DWORD server_pause_ms = 10;
 constexpr DWORD recording_poll_ms = 5;
 // The recorder hands the sink's sound on in pieces of about its latency; a longer wait is the machine's.
 constexpr double recording_period_seconds = 0.05;
+constexpr double joined_stalls_seconds = 0.03;
 // A gap of the machine's outlasts the stall behind it: the stall's measure may fall short of it by one pause of its
 // witness, and a stream that ran dry in the sink is heard again only once it has filled again, which takes about the
 // sink's latency (50 ms after a server stopped for 0.8 s).
@@ -114,11 +115,19 @@ private:
         }
     }
 
+    // A stall that follows the witness's last one within a round trip of it is the same stall: a machine that held
+    // everything a while is often slow for a while after too.
     void note(const stall& found) {
         if (found.length < 0.01)
             return;
         const std::lock_guard lock(lock_);
-        stalls_.push_back(found);
+        const auto last = std::ranges::find(stalls_.rbegin(), stalls_.rend(), found.what, &stall::what);
+        if (last != stalls_.rend() && found.from - last->to < joined_stalls_seconds) {
+            last->to = found.to;
+            last->length += found.length;
+        } else {
+            stalls_.push_back(found);
+        }
     }
 
     const std::function<size_t()> frames_;

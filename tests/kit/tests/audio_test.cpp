@@ -140,8 +140,9 @@ TEST(kit_audio, fixtures_hold_their_sound_and_tags) {
     EXPECT_EQ(kit::output_of({"unzip", "-p", kit::fixtures::zip({{L"a/b.ogg", ogg}}), "a/b.ogg"}), kit::read_file(ogg));
 }
 
-// A gap in the sound is the writer's unless the machine held everything that sounds: a writer that waits is blamed,
-// and one whose every request to Wine's server waits, with everything else of the desk, is not.
+// A gap in the sound is the writer's unless the machine held everything that sounds: a writer that waits half a second
+// is blamed, and one whose every request to Wine's server waits 0.8 s, with everything else of the desk, is not. A
+// loaded machine may add gaps of its own to both, shorter than these.
 TEST(kit_audio, a_gap_is_left_to_the_machine_only_within_its_stall) {
     const kit::sound played = kit::noise(2.5);
     const auto gaps = [](kit::recorder& recorder) {
@@ -154,8 +155,8 @@ TEST(kit_audio, a_gap_is_left_to_the_machine_only_within_its_stall) {
         kit::recorder recorder;
         write_in_blocks(played, 1, 0.5);
         const auto [heard, blamed] = gaps(recorder);
-        ASSERT_GT(heard, 44100 * 0.2);
-        EXPECT_GT(blamed, 44100 * 0.2);
+        ASSERT_GT(heard, 44100 * 0.4);
+        EXPECT_GT(blamed, 44100 * 0.4);
     }
     {
         SCOPED_TRACE("Wine's server is stopped");
@@ -172,7 +173,7 @@ TEST(kit_audio, a_gap_is_left_to_the_machine_only_within_its_stall) {
         while (!stopper.exit_code())
             Sleep(5);
         const auto [heard, blamed] = gaps(recorder);
-        ASSERT_GT(heard, 44100 * 0.2) << "a stopped server keeps the sound from the sink";
-        EXPECT_LT(blamed, 44100 * 0.2);
+        ASSERT_GT(heard, 44100 * 0.6) << "a stopped server keeps the sound from the sink";
+        EXPECT_LT(blamed, 44100 * 0.4);
     }
 }
