@@ -218,8 +218,8 @@ sound recorder::less_the_machines_gaps(const sound& part, size_t first_frame) co
             std::printf("Kept from the sink by the machine, not blamed: %s falls in %s\n", at.c_str(), beside.c_str());
         } else {
             keep(frame, end);
-            // Silence before the sound or after it is no gap.
-            if (frame > 0 && end < part.frames())
+            // The silence before the recording's first sound is no gap.
+            if (first_frame + frame > 0)
                 std::printf("Not the machine's: %s, beside it %s\n", at.c_str(), beside.c_str());
         }
         std::fflush(stdout);
