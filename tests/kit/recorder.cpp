@@ -220,7 +220,8 @@ sound recorder::less_the_machines_gaps(const sound& part, size_t first_frame) co
             keep(frame, end);
             // The silence before the recording's first sound is no gap.
             if (first_frame + frame > 0)
-                std::printf("Not the machine's: %s, beside it %s\n", at.c_str(), beside.c_str());
+                std::printf("Not the machine's: %s (or the silence after the sound), beside it %s\n", at.c_str(),
+                            beside.c_str());
         }
         std::fflush(stdout);
     }
