@@ -32,8 +32,8 @@ constexpr double recording_period_seconds = 0.05;
 constexpr double joined_stalls_seconds = 0.03;
 // A gap of the machine's outlasts the stall behind it: the stall's measure may fall short of it by one pause of its
 // witness, and a stream that ran dry in the sink is heard again only once it has filled again, which takes about the
-// sink's latency (50 ms after a server stopped for 0.8 s).
-constexpr double stall_tolerance_seconds = 0.1;
+// sink's latency, longer on a busy machine (after a server stopped for 0.8 s: 0.05-0.11 s).
+constexpr double stall_tolerance_seconds = 0.15;
 // How far a frame may have arrived after the earliest that the recording shows for it, and so how far a gap of the
 // machine's may lie beyond the stall behind it.
 constexpr double arrival_slack_seconds = 0.2;
