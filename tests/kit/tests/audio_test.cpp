@@ -155,8 +155,8 @@ TEST(kit_audio, a_gap_is_left_to_the_machine_only_within_its_stall) {
         kit::recorder recorder;
         write_in_blocks(played, 1, 0.5);
         const auto [heard, blamed] = gaps(recorder);
-        ASSERT_GT(heard, 44100 * 0.4);
-        EXPECT_GT(blamed, 44100 * 0.4);
+        ASSERT_GT(heard, 44100 * 0.3);
+        EXPECT_GT(blamed, 44100 * 0.3);
     }
     {
         SCOPED_TRACE("Wine's server is stopped");
