@@ -65,7 +65,8 @@ TEST(playing_save, a_title_saved_in_the_player_leaves_the_song_going_on) {
             ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(dialog); }));
             kit::pump_for(6000);
 
-            EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+            const kit::sound heard = speakers.stop();
+            EXPECT_EQ(kit::flaws_in_rising_tones(speakers.less_the_machines_gaps(heard), steps), "");
             EXPECT_THAT(kit::mutagen::fields(file),
                         testing::Contains(testing::Pair(testing::AnyOf("TIT2", "TITLE"), "New title")));
             player.kill();

@@ -7,6 +7,49 @@
 #include <gtest/gtest.h>
 #include <mmsystem.h>
 
+#include <array>
+
+namespace {
+
+// Plays `played` through waveOut in blocks of 20 ms, a tenth of a second of them queued, as a player's writer does;
+// after `held_after` seconds of it the writer waits `held_for` seconds before it writes on.
+void write_in_blocks(const kit::sound& played, double held_after = 0, double held_for = 0) {
+    WAVEFORMATEX format{.wFormatTag = WAVE_FORMAT_PCM,
+                        .nChannels = 2,
+                        .nSamplesPerSec = 44100,
+                        .nAvgBytesPerSec = 44100 * 4,
+                        .nBlockAlign = 4,
+                        .wBitsPerSample = 16};
+    HWAVEOUT out = nullptr;
+    ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    constexpr size_t block_frames = 882;
+    std::array<std::string, 5> blocks;
+    std::array<WAVEHDR, 5> headers{};
+    for (size_t at = 0, index = 0; at < played.frames(); at += block_frames, ++index) {
+        if (held_for > 0 && at / 44100.0 >= held_after) {
+            Sleep(DWORD(held_for * 1000));
+            held_for = 0;
+        }
+        WAVEHDR& header = headers[index % headers.size()];
+        while (header.dwFlags & WHDR_PREPARED && !(header.dwFlags & WHDR_DONE))
+            Sleep(2);
+        waveOutUnprepareHeader(out, &header, sizeof header);
+        std::string& block = blocks[index % blocks.size()];
+        block = kit::to_pcm(played.slice(at, block_frames));
+        header = {.lpData = block.data(), .dwBufferLength = DWORD(block.size())};
+        waveOutPrepareHeader(out, &header, sizeof header);
+        waveOutWrite(out, &header, sizeof header);
+    }
+    for (WAVEHDR& header : headers) {
+        while (header.dwFlags & WHDR_PREPARED && !(header.dwFlags & WHDR_DONE))
+            Sleep(2);
+        waveOutUnprepareHeader(out, &header, sizeof header);
+    }
+    waveOutClose(out);
+}
+
+} // namespace
+
 TEST(kit_audio, played_sound_reaches_the_recorder_bit_for_bit) {
     auto played = kit::noise(0.5);
     auto file = kit::fixtures::wav(kit::silence(0.2) + played + kit::silence(0.2));
@@ -95,4 +138,42 @@ TEST(kit_audio, fixtures_hold_their_sound_and_tags) {
     EXPECT_NEAR(kit::dominant_frequency(kit::ffmpeg::decode(kit::fixtures::mpc())), 440, 1);
     EXPECT_NE(kit::ffmpeg::audio_checksum(ogg), kit::ffmpeg::audio_checksum(tta));
     EXPECT_EQ(kit::output_of({"unzip", "-p", kit::fixtures::zip({{L"a/b.ogg", ogg}}), "a/b.ogg"}), kit::read_file(ogg));
+}
+
+// A gap in the sound is the writer's unless the machine held everything that sounds: a writer that waits half a second
+// is blamed, and one whose every request to Wine's server waits 0.8 s, with everything else of the desk, is not. A
+// loaded machine may add gaps of its own to both, shorter than these.
+TEST(kit_audio, a_gap_is_left_to_the_machine_only_within_its_stall) {
+    const kit::sound played = kit::noise(2.5);
+    const auto gaps = [](kit::recorder& recorder) {
+        const kit::sound heard = recorder.stop();
+        return std::pair(kit::longest_silence(kit::trim_silence(heard)),
+                         kit::longest_silence(kit::trim_silence(recorder.less_the_machines_gaps(heard))));
+    };
+    {
+        SCOPED_TRACE("the writer waits");
+        kit::recorder recorder;
+        write_in_blocks(played, 1, 0.5);
+        const auto [heard, blamed] = gaps(recorder);
+        ASSERT_GT(heard, 44100 * 0.3);
+        EXPECT_GT(blamed, 44100 * 0.3);
+    }
+    {
+        SCOPED_TRACE("Wine's server is stopped");
+        std::wstring servers(256, L'\0');
+        servers.resize(GetEnvironmentVariableW(L"VUMO_DESK_SERVERS", servers.data(), DWORD(servers.size())));
+        kit::recorder recorder;
+        kit::background_tool stopper({"sh", "-c", R"(
+            sleep 0.8
+            for id in $0; do
+                case $(cat /proc/$id/comm) in wineserver*) kill -STOP $id; sleep 0.8; kill -CONT $id ;; esac
+            done)",
+                                      servers});
+        write_in_blocks(played);
+        while (!stopper.exit_code())
+            Sleep(5);
+        const auto [heard, blamed] = gaps(recorder);
+        ASSERT_GT(heard, 44100 * 0.6) << "a stopped server keeps the sound from the sink";
+        EXPECT_LT(blamed, 44100 * 0.4);
+    }
 }

@@ -254,6 +254,13 @@ public:
         return rows;
     }
 
+    // The next `seconds` to arrive, joined where the machine kept everything from the sink: a level is judged from the
+    // stretches that were heard.
+    kit::sound next_less_the_machines_gaps(double seconds) const {
+        const size_t first = recorder.frames();
+        return recorder.less_the_machines_gaps(recorder.from(first, seconds), first);
+    }
+
     // The sharpest fall of a track's level from one stretch of `sound` to the one after next, as a share: a change of
     // the level is a step within a stretch, while a fade moves it little in so short a time.
     double sharpest_fall(const kit::sound& sound, int track) const {
@@ -274,7 +281,7 @@ public:
         const std::vector<int> sounding = heard_tracks(last_window());
         ASSERT_FALSE(sounding.empty());
         change();
-        const kit::sound heard = recorder.next(slack_seconds + 0.1);
+        const kit::sound heard = next_less_the_machines_gaps(slack_seconds + 0.1);
         for (int track : sounding)
             EXPECT_NEAR(sharpest_fall(heard, track), share(track), 0.1) << "track " << track;
     }
@@ -321,12 +328,22 @@ public:
         const double since_the_save = double(recorder.so_far().frames() - saved_at) / rate;
         recorder.next(std::max(0.0, judged_seconds - since_the_save));
         const kit::sound after = recorder.so_far().slice(saved_at, size_t(judged_seconds * rate));
-        const size_t frames = size_t(window_seconds * after.rate);
-        std::vector<double> curve;
-        for (size_t at = 0; at + frames <= after.frames(); at += frames)
-            curve.push_back(levels(after.slice(at, frames))[track]);
-        const auto heard = std::find_if(curve.rbegin(), curve.rend(), [](double level) { return level > heard_share; });
-        const std::vector<double> until_end(curve.begin(), heard.base());
+        const auto curve_of = [&](const kit::sound& sound) {
+            const size_t frames = size_t(window_seconds * sound.rate);
+            std::vector<double> curve;
+            for (size_t at = 0; at + frames <= sound.frames(); at += frames)
+                curve.push_back(levels(sound.slice(at, frames))[track]);
+            return curve;
+        };
+        const auto until_heard_last = [](std::vector<double> curve) {
+            const auto heard =
+                std::find_if(curve.rbegin(), curve.rend(), [](double level) { return level > heard_share; });
+            curve.erase(heard.base(), curve.end());
+            return curve;
+        };
+        const std::vector<double> curve = curve_of(after), until_end = until_heard_last(curve);
+        // Whether it fell silent leaves out a gap in which the machine kept everything from the sink.
+        const std::vector<double> joined = until_heard_last(curve_of(recorder.less_the_machines_gaps(after, saved_at)));
         const double heard_for = double(until_end.size()) * window_seconds;
         if (now().stopped) {
             EXPECT_LE(heard_for, slack_seconds + now().settle_seconds()) << "a stopped track sounds again";
@@ -336,7 +353,7 @@ public:
                                          << testing::PrintToString(curve);
         EXPECT_LT(heard_for, left + slack_seconds + 0.2)
             << "track " << track << " was heard again; levels " << testing::PrintToString(curve);
-        EXPECT_EQ(std::ranges::count_if(until_end, [](double level) { return level <= heard_share; }), 0)
+        EXPECT_EQ(std::ranges::count_if(joined, [](double level) { return level <= heard_share; }), 0)
             << "track " << track << " fell silent; levels " << testing::PrintToString(curve);
     }
 
@@ -407,7 +424,7 @@ std::vector<control> controls() {
              ASSERT_FALSE(sounding.empty());
              test.player->set_volume(500);
              // While a fade still runs, every track that sounds is halved from the level that its fade gives it.
-             const kit::sound heard = test.recorder.next(slack_seconds + 0.1);
+             const kit::sound heard = test.next_less_the_machines_gaps(slack_seconds + 0.1);
              for (int track : sounding)
                  EXPECT_NEAR(test.sharpest_fall(heard, track), 0.5, 0.15) << "track " << track;
          }},

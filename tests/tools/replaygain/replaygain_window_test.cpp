@@ -408,7 +408,8 @@ TEST(replaygain_scanner, a_scan_of_the_playing_file_goes_on_playing_it) {
     EXPECT_EQ(report, L"검사를 마쳤습니다\n\n파일 1개 가운데 1개에 Replaygain 태그를 썼습니다");
 
     ASSERT_TRUE(kit::wait_until([&] { return !player.is_playing(); }, 20'000));
-    EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+    const kit::sound heard = speakers.stop();
+    EXPECT_EQ(kit::flaws_in_rising_tones(speakers.less_the_machines_gaps(heard), steps), "");
     EXPECT_FALSE(ape_field(file, "replaygain_track_gain").empty());
     EXPECT_NE(list.entry_at(0)->track_gain, 0);
     SendMessageW(window, WM_CLOSE, 0, 0);

@@ -302,7 +302,8 @@ TEST(file_info, a_save_into_the_playing_file_goes_on_playing_it) {
 
         const std::size_t saved_at = speakers.so_far().frames();
         ASSERT_TRUE(kit::wait_until([&] { return !program.player().is_playing(); }, 20'000));
-        const kit::sound after = kit::trim_silence(speakers.stop().slice(saved_at));
+        const kit::sound after =
+            kit::trim_silence(speakers.less_the_machines_gaps(speakers.stop().slice(saved_at), saved_at));
         EXPECT_LT(kit::amplitude_at(after, 300), 0.01) << "started again";
         EXPECT_EQ(loudest(after.slice(after.frames() - 22050, 22050)), 1300);
         EXPECT_LT(kit::longest_silence(after), 441u);
@@ -384,7 +385,8 @@ TEST(file_info, every_way_to_save_into_the_playing_file_goes_on_playing_it) {
                 ASSERT_TRUE(wait_until_closed(dialog));
 
                 kit::pump_for(6000);
-                EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+                const kit::sound heard = speakers.stop();
+                EXPECT_EQ(kit::flaws_in_rising_tones(speakers.less_the_machines_gaps(heard), steps), "");
                 EXPECT_EQ(program.list().entry_at(1)->title, L"새 제목, 옛 제목보다 긴 제목");
                 EXPECT_EQ(program.list().entry_at(1)->track, 12);
             }
@@ -413,7 +415,8 @@ TEST(file_info, a_save_into_the_playing_track_of_a_cue_sheet_goes_on_playing_it)
     ASSERT_TRUE(wait_until_closed(dialog));
     ASSERT_TRUE(kit::wait_until([&] { return !program.player().is_playing(); }, 20'000));
 
-    EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+    const kit::sound heard = speakers.stop();
+    EXPECT_EQ(kit::flaws_in_rising_tones(speakers.less_the_machines_gaps(heard), steps), "");
     EXPECT_THAT(kit::read_file(sheet), HasSubstr("서곡"));
     EXPECT_EQ(program.list().entry_at(0)->title, L"서곡");
 }

@@ -542,7 +542,8 @@ TEST_F(tag_manager_window, a_run_over_the_playing_file_goes_on_playing_it) {
         ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(window); }));
 
         ASSERT_TRUE(kit::wait_until([&] { return !player.is_playing(); }, 20'000));
-        EXPECT_EQ(kit::flaws_in_rising_tones(speakers.stop(), steps), "");
+        const kit::sound heard = speakers.stop();
+        EXPECT_EQ(kit::flaws_in_rising_tones(speakers.less_the_machines_gaps(heard), steps), "");
         EXPECT_EQ(list().entry_at(0)->artist, artist);
     }
 }
