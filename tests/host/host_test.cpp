@@ -190,34 +190,6 @@ std::wstring many_wav_files() {
     return folder;
 }
 
-// The most rows that a list view of the program shows, in any of its windows, shown or not; -1 while it has none.
-struct rows_search {
-    DWORD process;
-    int rows = -1;
-};
-
-BOOL CALLBACK count_rows_of_child(HWND child, LPARAM data) {
-    if (kit::class_of(child) == WC_LISTVIEWW) {
-        int& rows = reinterpret_cast<rows_search*>(data)->rows;
-        rows = std::max(rows, int(SendMessageW(child, LVM_GETITEMCOUNT, 0, 0)));
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK count_rows_of_window(HWND window, LPARAM data) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == reinterpret_cast<rows_search*>(data)->process)
-        EnumChildWindows(window, count_rows_of_child, data);
-    return TRUE;
-}
-
-int rows_shown_by(DWORD process) {
-    rows_search found{process};
-    EnumWindows(count_rows_of_window, LPARAM(&found));
-    return found.rows;
-}
-
 // The library button's menu, as the skin's button opens it, holding the main window's thread in its loop.
 void open_the_library_menu(HWND main) {
     kit::activate(main);
@@ -274,9 +246,9 @@ TEST_F(host, ends_after_its_answer_when_closed_during_an_add_and_keeps_the_rows_
     int stored_before = 0;
     for (const auto& add : adds) {
         SCOPED_TRACE(add.name);
-        auto player = kit::start_player(add.arguments);
+        auto player = kit::start_player(add.arguments, kit::started::launched);
         const HWND main = main_window();
-        ASSERT_TRUE(kit::wait_until([&] { return rows_shown_by(player.id()) >= stored_before + 100; }, 30'000));
+        ASSERT_TRUE(kit::wait_until([&] { return kit::rows_shown_by(player) >= stored_before + 100; }, 30'000));
         EXPECT_EQ(kit::message_shown_by([&] { PostMessageW(main, WM_CLOSE, 0, 0); }),
                   L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
         const DWORD answered = GetTickCount();
@@ -298,9 +270,9 @@ TEST_F(host, ends_with_the_session_during_an_add_and_keeps_the_rows_read) {
     int stored_before = 0;
     for (const bool under_a_menu : {false, true}) {
         SCOPED_TRACE(under_a_menu ? "under a menu" : "in the add");
-        auto player = kit::start_player({folder});
+        auto player = kit::start_player({folder}, kit::started::launched);
         const HWND main = main_window();
-        ASSERT_TRUE(kit::wait_until([&] { return rows_shown_by(player.id()) >= stored_before + 100; }, 30'000));
+        ASSERT_TRUE(kit::wait_until([&] { return kit::rows_shown_by(player) >= stored_before + 100; }, 30'000));
         ends_with_the_session(player, main, under_a_menu, under_a_menu ? "under a menu" : "in the add");
         stored_before = rows_stored_of_a_cut_short_add();
     }
@@ -317,7 +289,7 @@ TEST_F(host, ends_while_it_fetches_a_list_from_a_server_that_never_answers) {
         const char* const case_name = at_the_end_of_the_session ? "at the end of the session" : "at a close";
         SCOPED_TRACE(case_name);
         const int fetches = silent.connection_count();
-        auto player = kit::start_player({silent.url(L"/목록.m3u")});
+        auto player = kit::start_player({silent.url(L"/목록.m3u")}, kit::started::launched);
         const HWND main = main_window();
         ASSERT_TRUE(kit::wait_until([&] { return silent.connection_count() > fetches; }));
         DWORD asked = GetTickCount();
@@ -351,9 +323,11 @@ TEST_F(host, says_that_it_opens_no_secure_address_from_the_shell) {
 
 TEST_F(host, the_settings_make_it_append_and_start_playing) {
     config_section(L"app").write_bool(L"shell", true);
-    auto first_run = kit::start_player({tone_file(L"a.wav", 500)});
+    // Appended, the file is not played: its row shows that it is listed.
+    auto first_run = kit::start_player({tone_file(L"a.wav", 500)}, kit::started::launched);
     main_window();
     EXPECT_EQ(kit::peak(speakers.next(1)), 0);
+    ASSERT_TRUE(kit::wait_until([&] { return kit::rows_shown_by(first_run) == 1; }));
     EXPECT_EQ(quit(first_run), 0u);
 
     config_section(L"app").write_bool(L"auto_start", true);
@@ -383,7 +357,7 @@ TEST_F(host, a_start_while_the_player_ends_waits_for_it_and_shows_a_window_of_it
 
     const DWORD ending = GetTickCount();
     first.end_session();
-    auto second = kit::start_player({tone_file(L"b.wav", 700)});
+    auto second = kit::start_player({tone_file(L"b.wav", 700)}, kit::started::launched);
     const bool first_ended = WaitForSingleObject(first.handle(), 2000) == WAIT_OBJECT_0;
     EXPECT_TRUE(first_ended) << "the old player goes on after the end of the session";
     const auto own_window = [&] { return shows_its_main_window(second); };
@@ -405,7 +379,7 @@ TEST_F(host, a_start_inside_a_slow_exit_waits_for_it_and_shows_a_window_of_its_o
     unique_handle held(CreateEventW(nullptr, true, true, L"VuMo test: writes held"));
     PostMessageW(first_main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(first_main); }));
-    auto second = kit::start_player({tone_file(L"b.wav", 700)});
+    auto second = kit::start_player({tone_file(L"b.wav", 700)}, kit::started::launched);
     const auto own_window = [&] { return shows_its_main_window(second); };
     // Longer than the bound below, so that a start that did not wait for the old player would show.
     EXPECT_FALSE(kit::wait_until([&] { return first.exit_code() || second.exit_code() || own_window(); }, 3000))

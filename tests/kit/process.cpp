@@ -1,11 +1,16 @@
 #include "tests/kit/process.h"
 
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/wait.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace kit {
 namespace {
@@ -15,15 +20,60 @@ constexpr UINT killed_exit_code = 137;
 // A child script waits several times in a row, each time as long as a test may; its own failure says more than ours.
 constexpr int wait_for_end_ms = 3 * patience_ms;
 
+// The player's answer to a close, or to a list's command, that comes while it still adds what it was given.
+constexpr std::wstring_view still_adding = L"현재 목록창에 리스트업 중입니다";
+
+std::wstring text_of_box(HWND window) {
+    wchar_t said[512] = {};
+    GetDlgItemTextW(window, 0xFFFF, said, static_cast<int>(std::size(said)));
+    return said;
+}
+
 // What a program that does not end has on the screen: a box that nobody answers is the usual cause.
 std::string windows_shown_by(DWORD process_id) {
     std::wstring shown;
-    for (HWND window : visible_windows(process_id)) {
-        wchar_t said[512] = {};
-        GetDlgItemTextW(window, 0xFFFF, said, static_cast<int>(std::size(said)));
-        shown += format_wide(L"\n  \"%s\" (%s) %s", title_of(window), class_of(window), said);
-    }
+    for (HWND window : visible_windows(process_id))
+        shown += format_wide(L"\n  \"%s\" (%s) %s", title_of(window), class_of(window), text_of_box(window));
     return to_utf8(shown.empty() ? L" none" : shown);
+}
+
+// A message box of the program's own; the dialogs of its windows have labels of that number too.
+bool shows_a_box(DWORD process_id) {
+    return std::ranges::any_of(visible_windows(process_id), [](HWND window) {
+        return class_of(window) == L"#32770" && title_of(window) == product_name && GetDlgItem(window, 0xFFFF);
+    });
+}
+
+bool asks_to_wait_for_its_add(DWORD process_id) {
+    return std::ranges::any_of(visible_windows(process_id),
+                               [](HWND window) { return text_of_box(window).starts_with(still_adding); });
+}
+
+// The player's main window, shown or hidden; null while it has none.
+HWND main_window_of(DWORD process_id) {
+    std::pair<DWORD, HWND> found{process_id, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM found_so_far) CALLBACK -> BOOL {
+            auto& [process, main] = *reinterpret_cast<std::pair<DWORD, HWND>*>(found_so_far);
+            DWORD owner_process = 0;
+            GetWindowThreadProcessId(window, &owner_process);
+            if (owner_process == process && class_of(window) == L"VuMoMainWindow")
+                main = window;
+            return !main;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.second;
+}
+
+// A player started with files adds them all before it plays the first, and before it says which it could not read.
+// One that found a player already running hands them over and ends.
+bool has_listed_its_files(const process& player) {
+    if (player.exit_code())
+        return true;
+    // The main window is made without a title, and is then named after the program until a track plays.
+    const HWND main = main_window_of(player.id());
+    const std::wstring title = main ? title_of(main) : L"";
+    return (!title.empty() && title != product_name) || shows_a_box(player.id());
 }
 
 // By the rules of CommandLineToArgvW.
@@ -66,8 +116,13 @@ std::optional<DWORD> process::exit_code() const {
 }
 
 DWORD process::wait() const {
-    if (!wait_until([&] { return exit_code().has_value(); }, wait_for_end_ms))
+    if (!wait_until([&] { return exit_code().has_value(); }, wait_for_end_ms)) {
+        if (asks_to_wait_for_its_add(id()))
+            throw std::runtime_error("the program does not end: it was closed while it still added its list, and its "
+                                     "box, which gives the add up, was never answered; its windows:" +
+                                     windows_shown_by(id()));
         throw std::runtime_error("the program does not end; its windows:" + windows_shown_by(id()));
+    }
     return *exit_code();
 }
 
@@ -100,10 +155,37 @@ void process::kill() {
         WaitForSingleObject(handle_.get(), INFINITE);
 }
 
-process start_player(const std::vector<std::wstring>& arguments) {
+process start_player(const std::vector<std::wstring>& arguments, started until) {
     process player(L"vumo_player.exe", arguments);
     player.watch_window(L"VuMoMainWindow");
+    if (until == started::listed && !arguments.empty() &&
+        !wait_until([&] { return has_listed_its_files(player); }, wait_for_end_ms))
+        throw std::runtime_error("the player started with files neither plays one nor says why; its windows:" +
+                                 windows_shown_by(player.id()));
     return player;
+}
+
+int rows_shown_by(const process& program) {
+    std::pair<DWORD, int> found{program.id(), -1};
+    EnumWindows(
+        [](HWND window, LPARAM found_so_far) CALLBACK -> BOOL {
+            auto& [process, rows] = *reinterpret_cast<std::pair<DWORD, int>*>(found_so_far);
+            DWORD owner_process = 0;
+            GetWindowThreadProcessId(window, &owner_process);
+            if (owner_process == process)
+                EnumChildWindows(
+                    window,
+                    [](HWND child, LPARAM rows_so_far) CALLBACK -> BOOL {
+                        int& rows = *reinterpret_cast<int*>(rows_so_far);
+                        if (class_of(child) == WC_LISTVIEWW)
+                            rows = std::max(rows, int(SendMessageW(child, LVM_GETITEMCOUNT, 0, 0)));
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&rows));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.second;
 }
 
 process start_child(const std::wstring& name) {

@@ -39,7 +39,21 @@ private:
     std::unique_ptr<window_watch> watch_;
 };
 
-process start_player(const std::vector<std::wstring>& arguments = {});
+// How far a player started with files has come when start_player returns.
+enum class started {
+    // It has added every file, folder and list that its command line names: until then a close or a list's command
+    // is answered with a box that asks to wait. It then plays the first, or says what it could not read, or it has
+    // handed them to the player that runs already and ended.
+    listed,
+    // Its process runs: for tests of the add itself, and of what happens in its midst.
+    launched,
+};
+
+process start_player(const std::vector<std::wstring>& arguments = {}, started until = started::listed);
+// The most rows that a list view of the process shows, in any of its windows, shown or not; -1 while it has none. The
+// rows on show follow their list a moment later.
+int rows_shown_by(const process& program);
+
 // This test program again, running its CHILD_SCRIPT of that name, with the same program directory and temporary folder.
 process start_child(const std::wstring& name);
 

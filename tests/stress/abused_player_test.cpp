@@ -23,10 +23,6 @@ protected:
     static HWND main_window() { return kit::wait_for_window(L"VuMoMainWindow"); }
 
     // Once it answers, the player has carried out its command line.
-    static void wait_until_idle() {
-        ASSERT_TRUE(SendMessageTimeoutW(main_window(), WM_NULL, 0, 0, 0, kit::patience_ms, nullptr));
-    }
-
     static void close() { PostMessageW(main_window(), WM_CLOSE, 0, 0); }
 
     static std::wstring text_in(HWND box) {
@@ -225,7 +221,8 @@ TEST_F(abused_player, starts_without_any_one_library_or_names_it) {
         SCOPED_TRACE(to_utf8(name));
         const std::wstring library = kit::program_path(name), aside = library + L".aside";
         ASSERT_TRUE(MoveFileW(library.c_str(), aside.c_str()));
-        const auto player = kit::start_player({song});
+        // Without some libraries it neither plays nor says why: only its window is waited for.
+        const auto player = kit::start_player({song}, kit::started::launched);
         HWND window = kit::wait_for_window([](HWND shown) {
             return kit::class_of(shown) == L"VuMoMainWindow" ||
                    (kit::class_of(shown) == L"#32770" && !GetWindow(shown, GW_OWNER));
@@ -250,21 +247,22 @@ TEST_F(abused_player, keeps_its_lists_and_settings_when_killed_during_the_exit) 
         const std::wstring file = kit::program_path(L"playlist\\" + lists.read(L"playlist0") + L".vpl");
         return std::stoi(kit::output_of({"xmllint", "--xpath", "count(//file)", file}));
     };
-    auto start_and_close = [&] {
-        auto player = kit::start_player({L"/ADD", song});
-        wait_until_idle();
+    // Appended, the song is not played: its row shows that the add is done, before which a close would be refused.
+    auto start_and_close = [&](int stored) {
+        auto player = kit::start_player({L"/ADD", song}, kit::started::launched);
+        EXPECT_TRUE(kit::wait_until([&] { return kit::rows_shown_by(player) == stored + 1; }));
         kit::pump_for(200);
         close();
         return player;
     };
-    const auto first_run = start_and_close();
+    const auto first_run = start_and_close(0);
     const DWORD closed = GetTickCount();
     first_run.wait();
     const DWORD exit_ms = GetTickCount() - closed + 1;
 
     int entries = stored_entries(), kills = 0, early_kills = 0;
     for (int round = 0; kills < short_or_long(2, 50) && round < 200; ++round) {
-        auto player = start_and_close();
+        auto player = start_and_close(entries);
         kills += WaitForSingleObject(player.handle(), random() % exit_ms) == WAIT_TIMEOUT;
         player.kill();
 
@@ -281,7 +279,8 @@ TEST_F(abused_player, plays_and_exits_with_damaged_settings) {
     std::string intact;
     const int rounds = short_or_long(2, 100);
     for (int round = 0; round <= rounds; ++round) {
-        const auto player = kit::start_player({song});
+        // Damaged settings may keep the song from playing: there is then no sign that it is listed.
+        const auto player = kit::start_player({song}, kit::started::launched);
         HWND window = nullptr;
         ASSERT_TRUE(kit::wait_until([&] { return window = FindWindowW(L"VuMoMainWindow", nullptr); })) << round;
         kit::pump_for(600);

@@ -176,7 +176,7 @@ constexpr closing_way ways[] = {
     {"tray", exit_from_tray},
     {"power_manager",
      [](const scene& shown) { PostMessageW(window_of(shown.program, L"VuMo Power Manager"), msg_exit, 0, 0); }},
-    {"second_start", [](const scene&) { EXPECT_EQ(kit::start_player({tone_file(L"나중", 440, 1)}).wait(), 0u); }},
+    {"second_start", [](const scene&) { EXPECT_EQ(kit::start_player({tone_file(L"나중", 440, 30)}).wait(), 0u); }},
     // The system ends the program once it has been told, whatever it waits on: it must have saved by then, and it
     // ends by itself at once.
     {"end_of_session", [](const scene& shown) { shown.program.end_session(); }, true},
@@ -245,6 +245,11 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
             GUITHREADINFO state{.cbSize = sizeof state};
             return GetGUIThreadInfo(thread, &state) && !(state.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
         }));
+        // A start handed over is added once the dialogs have gone, and played once added; a close before then would
+        // be answered with the box that asks to wait for the add.
+        if (std::string_view(way.name) == "second_start") {
+            EXPECT_TRUE(kit::wait_until([&] { return kit::title_of(main) == L"나중"; }));
+        }
         PostMessageW(main, WM_CLOSE, 0, 0);
     }
     EXPECT_EQ(program.wait(), 0u);

@@ -50,7 +50,7 @@ TEST(main_window, keeps_answering_a_station_with_a_title_after_every_byte_and_sh
         client.send(piece);
         client.read_to_end();
     });
-    kit::process program = kit::start_player({station.url()});
+    kit::process program = kit::start_player({station.url()}, kit::started::launched);
     const HWND main = kit::wait_for_window(main_class);
 
     const DWORD start = GetTickCount();
@@ -151,7 +151,7 @@ std::function<void(kit::connection&)> sends_then_falls_silent(std::string sent) 
 
 // The real program, started on an address of that server, once the server has its first client.
 std::pair<kit::process, HWND> start_player_on(const kit::server& server, const std::wstring& path) {
-    kit::process program = kit::start_player({server.url(path)});
+    kit::process program = kit::start_player({server.url(path)}, kit::started::launched);
     const HWND main = kit::wait_for_window(main_class);
     EXPECT_TRUE(kit::wait_until([&] { return server.connection_count() > 0; }));
     return {std::move(program), main};
@@ -177,7 +177,7 @@ TEST(main_window, takes_its_messages_while_a_list_address_trickles_in_and_then_p
             if (Sleep(40); !client.send(std::string(1, byte)))
                 return;
     });
-    kit::process program = kit::start_player({lists.url(L"/station.pls")});
+    kit::process program = kit::start_player({lists.url(L"/station.pls")}, kit::started::launched);
     const HWND main = kit::wait_for_window(main_class);
 
     const double slowest = slowest_answer_until(
@@ -214,7 +214,7 @@ TEST(main_window, exits_while_a_list_of_slow_list_addresses_is_added) {
         client.read_request();
         client.send(kit::http_response(listed, {"Content-Type: audio/x-mpegurl"}));
     });
-    kit::process program = kit::start_player({lists.url(L"/stations.m3u")});
+    kit::process program = kit::start_player({lists.url(L"/stations.m3u")}, kit::started::launched);
     const HWND main = kit::wait_for_window(main_class);
     ASSERT_TRUE(kit::wait_until([&] { return never.connection_count() > 0; }));
 
@@ -694,7 +694,7 @@ TEST(main_window, switches_quickly_between_two_stations_without_losing_a_connect
 // Each later start hands the other station to the running player, 2.5 s apart, as a user does from the shell.
 TEST(main_window, a_start_with_another_station_every_few_seconds_plays_each) {
     counted_station first, second;
-    kit::process program = kit::start_player({first.server.url(L"/live")});
+    kit::process program = kit::start_player({first.server.url(L"/live")}, kit::started::launched);
     const HWND main = kit::wait_for_window(main_class);
     ASSERT_TRUE(kit::wait_until([&] { return first.requests == 1; }));
     constexpr int starts = 16;

@@ -40,7 +40,7 @@ bool ends_within(const kit::process& player, DWORD milliseconds) {
 
 // From the moment that the main window of a player started with the files is there, until it first answers.
 double seconds_to_answer(const std::vector<std::wstring>& files) {
-    auto player = kit::start_player(files);
+    auto player = kit::start_player(files, kit::started::launched);
     HWND window = main_window();
     const auto created = steady_clock::now();
     if (!kit::wait_until([&] { return answers(window, 5); }))
