@@ -581,6 +581,17 @@ TEST_F(host, names_the_settings_file_that_kept_out_a_change_and_leaves_it_whole)
     }
 }
 
+// Closes a player started with files once their rows are shown, as a user would. Its add may still be ending then and
+// ask first, which is answered: the rows that it has shown stay.
+DWORD quit_once_listed(const kit::process& player, int rows) {
+    const HWND main = kit::wait_for_window(L"VuMoMainWindow");
+    EXPECT_TRUE(kit::wait_until([&] { return rows_shown_by(player.id()) >= rows; }));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    for (const std::wstring& said : answered_until_it_ends(player, GetTickCount(), "the first run"))
+        EXPECT_EQ(said, L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+    return player.wait();
+}
+
 // The stored playlists and the library kept from the exit, or from the end of the session, in each way: the program
 // names both, at once or at its next start, ends within 2 s, and leaves each file as it was.
 TEST_F(host, names_the_lists_and_the_library_that_it_could_not_store_and_leaves_them_whole) {
@@ -594,7 +605,7 @@ TEST_F(host, names_the_lists_and_the_library_that_it_could_not_store_and_leaves_
             const std::string case_name =
                 std::string(way.name) + (at_the_end_of_the_session ? " at the end of the session" : " at exit");
             SCOPED_TRACE(case_name);
-            EXPECT_EQ(quit(kit::start_player({tone_file(L"a.wav", 500)})), 0u);
+            EXPECT_EQ(quit_once_listed(kit::start_player({tone_file(L"a.wav", 500)}), 1), 0u);
             std::vector<std::wstring> files = {library};
             for (const std::wstring& name : kit::names_in(kit::program_path(L"playlist")))
                 files.push_back(kit::program_path(L"playlist\\" + name));
@@ -660,7 +671,7 @@ TEST_F(host, says_at_the_next_start_what_it_could_not_save_as_the_session_ended)
     };
     for (const bool under_a_menu : {false, true}) {
         SCOPED_TRACE(under_a_menu ? "under a menu" : "from the outermost loop");
-        EXPECT_EQ(quit(kit::start_player({tone_file(L"a.wav", 500)})), 0u);
+        EXPECT_EQ(quit_once_listed(kit::start_player({tone_file(L"a.wav", 500)}), 1), 0u);
         set_read_only(FILE_ATTRIBUTE_READONLY);
 
         auto player = kit::start_player({tone_file(L"b.wav", 700)});
