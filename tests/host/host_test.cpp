@@ -587,8 +587,17 @@ DWORD quit_once_listed(const kit::process& player, int rows) {
     const HWND main = kit::wait_for_window(L"VuMoMainWindow");
     EXPECT_TRUE(kit::wait_until([&] { return rows_shown_by(player.id()) >= rows; }));
     PostMessageW(main, WM_CLOSE, 0, 0);
-    for (const std::wstring& said : answered_until_it_ends(player, GetTickCount(), "the first run"))
-        EXPECT_EQ(said, L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+    HWND box = nullptr;
+    const auto ended_or_asks = [&] {
+        for (HWND window : kit::visible_windows(player.id()))
+            if (is_box_of(player, window))
+                box = window;
+        return player.exit_code() || box;
+    };
+    if (kit::wait_until(ended_or_asks) && box) {
+        EXPECT_EQ(text_of_box(box), L"현재 목록창에 리스트업 중입니다\n완료후 종료할 수 있습니다");
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
     return player.wait();
 }
 
