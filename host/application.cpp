@@ -206,11 +206,8 @@ void application::end_session() {
 // window that the user holds: the end then waits for the user. A timer that only such a loop dispatches, since the
 // outermost one ends first, then ends the program from there, with its saves and their words.
 LRESULT CALLBACK application::watch_main_window(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HCBT_DESTROYWND && running_application && HWND(wparam) == running_application->main_hwnd_) {
-        if (!running_application->exit_writes_)
-            running_application->exit_writes_.emplace();
+    if (code == HCBT_DESTROYWND && running_application && HWND(wparam) == running_application->main_hwnd_)
         SetTimer(nullptr, 0, held_loop_patience_ms, end_under_a_held_loop);
-    }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
@@ -241,7 +238,6 @@ void application::stop() {
         const config_write_burst writes;
         call_hooks(&app_lifecycle::on_quit);
     }
-    exit_writes_.reset();
     finish_settings_writes(settings_write_patience);
     name_unsaved_settings();
     finish_background_saves();

@@ -1,7 +1,6 @@
 // One run of the player, from loading the libraries to unloading them. Lives on the UI thread.
 #pragma once
 
-#include "common/core/config_var.h"
 #include "host/host_window.h"
 
 class application {
@@ -29,10 +28,6 @@ private:
     // Whether the outermost loop waits for a message, so that no loop of a menu, a dialog or a move lies beneath.
     bool waiting_for_messages_ = false;
     HHOOK main_window_watch_ = nullptr;
-    // From the main window's end to the libraries' saves: the windows that store their places as they close and every
-    // library's save make one rewrite of the settings file, since each rewrite waits for the disk's flush, and a busy
-    // disk takes up to a second for one.
-    std::optional<config_write_burst> exit_writes_;
 };
 
 void show_start_error(const std::wstring& text);

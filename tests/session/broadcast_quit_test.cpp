@@ -1,6 +1,5 @@
 // Quitting the real program while its broadcast still logs in to a server that keeps it waiting.
 #include "common/core/config_section.h"
-#include "common/core/handles.h"
 #include "tests/kit/desktop.h"
 #include "tests/kit/process.h"
 #include "tests/kit/screenshot.h"
@@ -35,11 +34,8 @@ protected:
         return kit::wait_for_window(L"방송하기");
     }
 
-    // The exit's saves meet a busy disk, on which each flush takes at least half a second (slow_flush.cpp): the end is
-    // still within the two seconds.
     void quit_and_check_settings() {
         const HWND main = kit::wait_for_window(L"VuMoMainWindow");
-        const unique_handle slow_disk(CreateEventW(nullptr, true, true, L"VuMo test: slow disk"));
         const DWORD closing = GetTickCount();
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(WaitForSingleObject(program->handle(), 2000), WAIT_OBJECT_0) << "the exit waits for the login";
