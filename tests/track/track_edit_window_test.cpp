@@ -326,12 +326,24 @@ TEST_F(track_edit_window, a_cancelled_split_leaves_the_tracks_alone) {
     open_with(audio);
     ASSERT_EQ(rows(), 1);
     const std::wstring edit_length_text = cell(0, 3);
+    // The search waits past the file's first bytes until it has been cancelled, so that the cancel comes while it
+    // runs, however long the screenshot takes on a busy machine.
+    kit::replace_import(L"vumo_stream_file.dll", L"kernel32.dll", "ReadFile", reinterpret_cast<void*>(&kit::held_read));
+    kit::held_file = L"긴 녹음.mp3";
+    kit::held_from = 64 * 1024;
+    kit::held_reads_may_go = false;
+    const int held_before = kit::reads_held;
     kit::meanwhile([&] { click(split_silence); },
                    [&] {
                        HWND progress = kit::wait_for_window(L"긴 녹음.mp3");
                        kit::screenshot(L"track_edit_silence_progress", progress);
                        PostMessageW(progress, WM_COMMAND, IDC_SILENCE_CANCEL, 0);
+                       EXPECT_TRUE(kit::wait_until([&] { return !IsWindow(progress); }));
+                       kit::held_reads_may_go = true;
                    });
+    kit::held_reads_may_go = true;
+    kit::held_file.clear();
+    EXPECT_GT(kit::reads_held, held_before) << "the search was not held";
     ASSERT_TRUE(kit::wait_until([&] { return IsWindowEnabled(window); }));
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 3), edit_length_text);
