@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -67,13 +68,13 @@ public:
         if (slots_.empty())
             return;
         worker_ = std::thread([this] { describe_all(); });
-        active().push_back(this);
+        outer_ = std::exchange(innermost(), this);
     }
 
     ~described_ahead() {
         if (!worker_.joinable())
             return;
-        std::erase(active(), this);
+        innermost() = outer_;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -87,15 +88,16 @@ public:
 
     // What find_tracks_in_file gives for `path` when the innermost add has it ahead; nothing when it has not.
     static std::optional<bool> take(const std::wstring& path, const track_receiver& receive, list_report* report) {
-        return active().empty() || !active().back() ? std::nullopt : active().back()->take_own(path, receive, report);
+        described_ahead* add = innermost();
+        return add ? add->take_own(path, receive, report) : std::nullopt;
     }
 
     // Dispatches the thread's messages. What their handlers read is not the add's: a file that the add has ahead is
     // read again for them, and the add keeps its own description, while an add that a handler begins has its own.
     static void dispatch_messages() {
-        active().push_back(nullptr);
+        described_ahead* const add = std::exchange(innermost(), nullptr);
         utility::message_pump();
-        active().pop_back();
+        innermost() = add;
     }
 
 private:
@@ -113,9 +115,11 @@ private:
         list_report report;
     };
 
-    static std::vector<described_ahead*>& active() {
-        thread_local std::vector<described_ahead*> stack;
-        return stack;
+    // The innermost add of this thread; the adds that nest keep the one outside them. A plain pointer, since what a
+    // thread keeps with a destructor of its own is destroyed as the process ends, after the heap that it used may be.
+    static described_ahead*& innermost() {
+        thread_local described_ahead* add = nullptr;
+        return add;
     }
 
     void describe_all() {
@@ -197,6 +201,7 @@ private:
     std::size_t wanted_ = no_file;
     bool stopping_ = false;
     std::thread worker_;
+    described_ahead* outer_ = nullptr;
 };
 
 files_described_ahead::files_described_ahead(const std::vector<std::wstring>& paths)
