@@ -29,20 +29,26 @@ function(vumo_add_launched_program name)
     endif()
   endforeach()
   list(JOIN files ", " files)
+  if(arg_HEAP_CHECKED)
+    set(heap_checked true)
+  else()
+    set(heap_checked false)
+  endif()
   file(GENERATE OUTPUT ${VUMO_TEST_DIR}/${name}.json CONTENT
        "{\"build_dir\": \"${PROJECT_BINARY_DIR}\", \"program_dir\": \"${VUMO_PROGRAM_DIR}\",
-         \"all\": ${all}, \"files\": [${files}], \"timeout\": ${arg_TIMEOUT}}\n")
+         \"all\": ${all}, \"files\": [${files}], \"timeout\": ${arg_TIMEOUT}, \"heap_checked\": ${heap_checked}}\n")
 endfunction()
 
 # vumo_add_test(NAME SOURCES file... [RESOURCES script.rc [image...]] [LIBRARIES library...]
-#               [PLUGINS target... | ALL] [TIMEOUT seconds] [PROCESSORS count])
+#               [PLUGINS target... | ALL] [TIMEOUT seconds] [PROCESSORS count] [HEAP_CHECKED])
 #
 # A GoogleTest program. Each of its tests runs in a process of its own, from a program directory of its own, which holds
 # vumo_common and the PLUGINS: component libraries, test-only libraries, programs, or ALL that a user gets. PROCESSORS
 # is how many of the parallel run's slots each test keeps to itself: a test that judges the sound at the sink to the
-# frame takes more, so that fewer tests load the machine beside it.
+# frame takes more, so that fewer tests load the machine beside it. HEAP_CHECKED runs the program and all that it starts
+# with Wine's heap checker, and fails a test whose output shows a fault that the checker found.
 function(vumo_add_test name)
-  cmake_parse_arguments(arg "" "TIMEOUT;PROCESSORS" "SOURCES;RESOURCES;LIBRARIES;PLUGINS" ${ARGN})
+  cmake_parse_arguments(arg "HEAP_CHECKED" "TIMEOUT;PROCESSORS" "SOURCES;RESOURCES;LIBRARIES;PLUGINS" ${ARGN})
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 240)
   endif()

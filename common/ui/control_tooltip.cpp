@@ -1,5 +1,7 @@
 #include "common/ui/control_tooltip.h"
 
+#include "common/core/critsec.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -14,33 +16,54 @@ struct shared_tooltip {
     int tools;
 };
 
-thread_local std::vector<shared_tooltip> shared_tooltips;
+// Those of every thread, each found by its root window, which belongs to one thread. Never destroyed, and not kept per
+// thread: a thread's own object is destroyed as the thread or the process ends, after the storage that holds it may
+// have been freed.
+struct shared_tooltips {
+    critsec lock;
+    std::vector<shared_tooltip> tooltips;
+};
+
+shared_tooltips& all_shared() {
+    static shared_tooltips& shared = *new shared_tooltips;
+    return shared;
+}
 
 HWND tooltip_for(HWND control) {
-    // A tooltip goes with the window that owns it.
-    std::erase_if(shared_tooltips, [](const shared_tooltip& shared) { return !IsWindow(shared.window); });
+    auto& [lock, shared_tooltips] = all_shared();
     const HWND root = GetAncestor(control, GA_ROOT);
-    for (shared_tooltip& shared : shared_tooltips)
-        if (shared.root == root) {
-            ++shared.tools;
-            return shared.window;
-        }
+    {
+        const auto_sync guard(lock);
+        // A tooltip goes with the window that owns it.
+        std::erase_if(shared_tooltips, [](const shared_tooltip& shared) { return !IsWindow(shared.window); });
+        for (shared_tooltip& shared : shared_tooltips)
+            if (shared.root == root) {
+                ++shared.tools;
+                return shared.window;
+            }
+    }
     const HWND window =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, nullptr, nullptr);
-    if (window)
+    if (window) {
+        const auto_sync guard(lock);
         shared_tooltips.push_back({root, window, 1});
+    }
     return window;
 }
 
 void let_go_of(HWND window) {
-    const auto found = std::ranges::find(shared_tooltips, window, &shared_tooltip::window);
-    if (found == shared_tooltips.end() || --found->tools > 0)
-        return;
+    auto& [lock, shared_tooltips] = all_shared();
+    {
+        const auto_sync guard(lock);
+        const auto found = std::ranges::find(shared_tooltips, window, &shared_tooltip::window);
+        if (found == shared_tooltips.end() || --found->tools > 0)
+            return;
+        shared_tooltips.erase(found);
+    }
     // Windows destroys an owned window before its owner's children, so the tooltip may be gone already.
     if (IsWindow(window))
         DestroyWindow(window);
-    shared_tooltips.erase(found);
 }
 
 TOOLINFOW tool_of(HWND control, wchar_t* text) {

@@ -26,6 +26,8 @@ from processes import kill_descendants, owning_descendants
 WIDE_LITERAL = re.compile(r'L"(?:[^"\\]|\\.)*"(?: L"(?:[^"\\]|\\.)*")*')
 WIDE_PIECE = re.compile(r'\\x([0-9A-F]{2,4})(?:" L")?|\\.')
 STACK_FRAME = re.compile(r"^  frame (\S+) (0x[0-9a-f]+)$")
+# A fault that Wine's heap checker found, as it prints it: the thread, the class and the channel.
+HEAP_FAULT = re.compile(r"^[0-9a-f]{4,}:(?:warn|err):heap:")
 
 
 @contextlib.contextmanager
@@ -101,9 +103,11 @@ def with_function_name(line, folder):
     return f"{line} {functions[index - 1][1][:200]}" if 0 < index < len(functions) else line
 
 
-def relay(output, folder):
+def relay(output, folder, heap_faults):
     for raw in output:
         line = raw.decode(errors="backslashreplace").rstrip("\r\n")
+        if HEAP_FAULT.match(line):
+            heap_faults.append(line)
         print(with_function_name(with_readable_wide_texts(line), folder), flush=True)
 
 
@@ -114,14 +118,17 @@ def photograph_desk(folder, environment):
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
 
 
-def run(command, folder, environment, seconds):
-    """Returns what went wrong, or None."""
+def run(command, folder, environment, seconds, heap_checked):
+    """Returns what went wrong, or None. With the heap checked, what is freed is filled, so that a block used after its
+    free shows, and each fault that the checker finds is printed by the process that made it."""
     # GoogleTest makes this file and removes it at its end; a program that exits half-way leaves it.
     unfinished = folder.parent / "unfinished"
+    checker = {"WINEDEBUG": "-all,warn+heap"} if heap_checked else {}
     process = subprocess.Popen(["wine", *command], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT,
-                               env=environment | {"TEST_PREMATURE_EXIT_FILE": windows_path(unfinished)})
-    relaying = threading.Thread(target=relay, args=(process.stdout, folder), daemon=True)
+                               env=environment | checker | {"TEST_PREMATURE_EXIT_FILE": windows_path(unfinished)})
+    heap_faults = []
+    relaying = threading.Thread(target=relay, args=(process.stdout, folder, heap_faults), daemon=True)
     relaying.start()
     try:
         code = process.wait(seconds)
@@ -133,6 +140,8 @@ def run(command, folder, environment, seconds):
     relaying.join(0 if process.returncode is None else 10 if trouble else 1)
     kill_descendants()
     relaying.join(10)
+    if heap_faults and not trouble:
+        trouble = f"passed, but Wine's heap checker found {len(heap_faults)} faults, the first: {heap_faults[0]}"
     return trouble
 
 
@@ -196,7 +205,8 @@ def main():
         environment |= {"VUMO_RUN_DIR": windows_path(private), "VUMO_BUILD_DIR": windows_path(build),
                         "VUMO_DESK_SERVERS": desk_servers(environment)}
         seconds = int(os.environ.get("VUMO_TIMEOUT", manifest["timeout"]))
-        trouble = run([folder / program.name, *arguments], folder, environment, seconds)
+        trouble = run([folder / program.name, *arguments], folder, environment, seconds,
+                      manifest.get("heap_checked", False))
         release_input(environment)
         if trouble:
             kept = keep_files(Path(private), kept)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -183,16 +184,16 @@ bool may_hold_frames(stream& source, const wave_chunks& file) {
         return true;
     source.seek(file.data_start, SEEK_SET);
     const std::int64_t count = std::clamp<std::int64_t>(source.get_size() - file.data_start, 0, searched);
-    // Kept from file to file: a new block of this size would be cleared, and its pages mapped, for each.
-    thread_local std::vector<std::uint16_t> buffer;
-    buffer.resize(std::max(buffer.size(), std::size_t(count + 1) / 2));
+    // Not cleared, since each file fills what it reads. Not kept per thread either: a thread's own object is destroyed
+    // as the thread ends, after the storage that holds it may have been freed.
+    const auto buffer = std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t(count + 1) / 2 + 1);
     std::size_t read = 0;
     for (int got = 1; got > 0 && read < std::size_t(count); read += got)
-        got = read_some(source, reinterpret_cast<char*>(buffer.data()) + read, int(count - read));
+        got = read_some(source, reinterpret_cast<char*>(buffer.get()) + read, int(count - read));
     source.seek(0, SEEK_SET);
     if (read % 2)
-        reinterpret_cast<char*>(buffer.data())[read] = 0;
-    const std::span<const std::uint16_t> words(buffer.data(), (read + 1) / 2);
+        reinterpret_cast<char*>(buffer.get())[read] = 0;
+    const std::span<const std::uint16_t> words(buffer.get(), (read + 1) / 2);
     // AC-3 is taken only where its frames begin the data, also byte-swapped or behind a 16-byte lead.
     const std::uint16_t first = words.empty() ? 0 : words[0];
     return first == 0x770B || first == 0x0B77 || first == 0x1001 || holds_sync_word(words);
