@@ -206,7 +206,7 @@ def main():
                         "VUMO_DESK_SERVERS": desk_servers(environment)}
         seconds = int(os.environ.get("VUMO_TIMEOUT", manifest["timeout"]))
         trouble = run([folder / program.name, *arguments], folder, environment, seconds,
-                      manifest.get("heap_checked", False))
+                      manifest.get("heap_checked", False) or "VUMO_HEAP_CHECKED" in os.environ)
         release_input(environment)
         if trouble:
             kept = keep_files(Path(private), kept)
