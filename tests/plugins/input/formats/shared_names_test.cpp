@@ -40,7 +40,8 @@ const named_content named_contents[] = {
 
 // The patterns that the open dialog shows under a description.
 std::wstring masks_of(const std::wstring& description) {
-    const std::vector<std::wstring_view> parts = split(std::wstring_view(core::build_openfile_mask(false)), L'|');
+    const std::wstring mask = core::build_openfile_mask(false);
+    const std::vector<std::wstring_view> parts = split(std::wstring_view(mask), L'|');
     for (std::size_t at = 0; at + 1 < parts.size(); at += 2)
         if (parts[at] == description)
             return std::wstring(parts[at + 1]);
