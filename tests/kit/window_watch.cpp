@@ -485,6 +485,7 @@ void window_watch::watch() {
         } else {
             ADD_FAILURE() << report;
         }
+        ++stalls_seen_;
     }
 }
 

@@ -316,13 +316,18 @@ open(sys.argv[1], "w").close()
 threading.Event().wait()
 )";
 
-// Saves a small file again and again, taking messages between the saves, until one save has waited on the disk for
-// longer than a window may take.
-[[gnu::noinline]] void save_until_the_disk_is_slow() {
+// The watching process makes this file once its watcher has seen the window stall.
+std::wstring stall_seen_file() {
+    return kit::temp_path(L"stall seen");
+}
+
+// Saves a small file again and again, taking messages between the saves, until the watcher has seen a save wait on
+// the disk for longer than a window may take. A save that is only a little longer may begin just after a probe of the
+// watcher's, and so end before the watcher counts it as a stall.
+[[gnu::noinline]] void save_until_a_stall_is_seen() {
     const std::wstring path = kit::temp_path(L"small save");
     const std::string block(4096, 's');
     for (const ULONGLONG end = GetTickCount64() + 60'000; GetTickCount64() < end;) {
-        const ULONGLONG start = GetTickCount64();
         {
             const unique_handle file(
                 CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -330,11 +335,11 @@ threading.Event().wait()
             ASSERT_TRUE(WriteFile(file.get(), block.data(), DWORD(block.size()), &written, nullptr));
             FlushFileBuffers(file.get());
         }
-        if (GetTickCount64() - start > 600)
-            return;
         kit::pump_for(20);
+        if (kit::exists(stall_seen_file()))
+            return;
     }
-    ADD_FAILURE() << "no save waited on the disk for long";
+    ADD_FAILURE() << "the watcher saw no save wait on the disk for long";
 }
 
 // Long enough to be blamed beside a disk whose flushes take a second.
@@ -357,7 +362,7 @@ void wait_beside_a_busy_disk() {
 }
 
 CHILD_SCRIPT(saves_a_small_file_beside_a_busy_disk) {
-    wait_beside_a_busy_disk<save_until_the_disk_is_slow>();
+    wait_beside_a_busy_disk<save_until_a_stall_is_seen>();
 }
 
 CHILD_SCRIPT(sleeps_beside_a_busy_disk) {
@@ -365,7 +370,11 @@ CHILD_SCRIPT(sleeps_beside_a_busy_disk) {
 }
 
 CHILD_SCRIPT(watches_a_window_that_saves_a_small_file_beside_a_busy_disk) {
-    watch_child(L"saves_a_small_file_beside_a_busy_disk");
+    kit::process saver = kit::start_child(L"saves_a_small_file_beside_a_busy_disk");
+    const kit::window_watch watch(saver.handle(), held_class);
+    EXPECT_TRUE(kit::wait_until([&] { return watch.stalls_seen() > 0 || saver.exit_code(); }, 90'000));
+    kit::write_file(stall_seen_file(), "");
+    saver.wait();
 }
 
 CHILD_SCRIPT(watches_a_window_that_sleeps_beside_a_busy_disk) {
