@@ -423,6 +423,16 @@ CHILD_SCRIPT(holds_its_own_window_in_a_dispatch) {
     watch_own_window([](HWND window) { PostMessageW(window, hold_message, 0, 0); });
 }
 
+// Destroys its window at the end of a hold in a dispatch, and ends the watch before it takes another message.
+CHILD_SCRIPT(holds_its_own_window_until_it_goes) {
+    const HWND window = make_held_window();
+    const kit::window_watch watch(GetCurrentProcess(), held_class);
+    kit::pump_for(300);
+    const kit::window_watch::dispatching dispatching;
+    hold_the_window();
+    DestroyWindow(window);
+}
+
 CHILD_SCRIPT(holds_its_own_windows_thread_for_itself) {
     watch_own_window([](HWND) { hold_the_window(); });
 }
@@ -618,6 +628,14 @@ TEST(window_watch, leaves_one_slow_flush_of_a_wait_to_the_machine) {
     for (const auto& [stall, ran, share, round_trip, servers, disk, own] : stalls)
         EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip, servers, disk), own, 1e-9)
             << stall << " " << ran << " " << share << " " << round_trip << " " << servers << " " << disk;
+}
+
+// How long a program takes to end once it has hidden its window is for the tests of the exit to judge, however soon
+// the watch ends after the window went.
+TEST(kit_launcher, a_stall_that_lasts_until_its_window_goes_is_not_blamed) {
+    const auto result = launch("holds_its_own_window_until_it_goes");
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("As its window went"));
 }
 
 TEST(kit_launcher, the_tests_own_work_on_the_windows_thread_fails_nothing) {
