@@ -142,7 +142,12 @@ CHILD_SCRIPT(hangs) {
 constexpr UINT hold_message = WM_APP;
 constexpr const wchar_t* held_class = L"kit held window";
 
+// The watcher's probes that the held window has taken, on its thread.
+int probes_taken = 0;
+
 LRESULT CALLBACK held_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NULL)
+        ++probes_taken;
     if (message == hold_message)
         hold_the_window();
     return DefWindowProcW(window, message, wparam, lparam);
@@ -155,23 +160,32 @@ HWND make_held_window() {
     return CreateWindowW(held_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, form.hInstance, nullptr);
 }
 
+// Takes messages until the watcher of another process has probed the window twice more: by then it has found the
+// window, and judged whatever the window did before. It sends its probes one at a time and drops those that time out,
+// so the first that the window takes after a stall ends the stall, and the next comes once the stall has been judged;
+// a window that ended sooner would leave its stall to be judged as it went.
+void take_two_probes() {
+    const int taken = probes_taken;
+    EXPECT_TRUE(kit::wait_until([&] { return probes_taken >= taken + 2; })) << "the watcher does not probe the window";
+}
+
 CHILD_SCRIPT(holds_its_window) {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     hold_the_window();
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
 template <void work()>
 void work_on_a_crowded_processor() {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     {
         const crowded_processor crowded;
         work();
     }
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
@@ -244,12 +258,12 @@ open(sys.argv[2], "w").close()
 template <void wait()>
 void wait_while_the_display_stands_still() {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     const std::wstring stopped = kit::temp_path(L"display stopped");
     const kit::background_tool stopping({"python3", "-c", stop_the_display, stopped, 0.8});
     EXPECT_TRUE(kit::wait_until([&] { return kit::exists(stopped); }));
     wait();
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
@@ -270,13 +284,13 @@ CHILD_SCRIPT(sleeps_while_the_display_stands_still) {
 template <void wait(const std::wstring& display_free)>
 void wait_while_the_display_is_starved() {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     const std::wstring held = kit::temp_path(L"display held"), free = kit::temp_path(L"display free");
     const kit::background_tool starving({"python3", "-c", starve_the_display, held, free});
     ASSERT_TRUE(kit::wait_until([&] { return kit::exists(held) || starving.exit_code(); }) && kit::exists(held))
         << starving.errors();
     wait(free);
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
@@ -351,13 +365,13 @@ std::wstring stall_seen_file() {
 template <void wait()>
 void wait_beside_a_busy_disk() {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     const std::wstring started = kit::temp_path(L"disk busy");
     const kit::background_tool loading({"python3", "-c", load_the_disk, started, kit::temp_folder(L"disk load")});
     ASSERT_TRUE(kit::wait_until([&] { return kit::exists(started) || loading.exit_code(); }) && kit::exists(started))
         << loading.errors();
     wait();
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
