@@ -21,12 +21,15 @@ def children():
 
 
 def kill_descendants():
-    # The orphans of each generation become our children in turn.
+    # The orphans of each generation become our children in turn. One found may have been reaped by the time it is
+    # killed or waited for: it is gone all the same, and the test's result stands.
     while generation := children():
         for pid in generation:
-            os.kill(pid, signal.SIGKILL)
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
         for pid in generation:
-            os.waitpid(pid, 0)
+            with contextlib.suppress(ChildProcessError):
+                os.waitpid(pid, 0)
 
 
 def fix_address_layout():

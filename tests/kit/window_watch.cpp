@@ -460,6 +460,10 @@ void window_watch::watch() {
         const auto stack = stack_of(process_, thread_id);
         while (!stopping_ && IsWindow(*watched) && !answers(*watched, longest_window_wait_ms)) {
         }
+        // The window is hidden before it is destroyed, so nobody waits on it while the program saves and ends; how long
+        // the end takes is for the tests of the exit to judge. Whether it went is seen as the stall ends, since the
+        // watch ends as soon as the program has.
+        const bool gone = !IsWindow(*watched), watch_ended = stopping_ && !gone;
         const double stall = seconds_since(sent), ran = processor_seconds(thread.get()) - ran_before;
         const double share = witness.share(), round_trip = round_trips.slowest();
         const double disk_round_trip = disk_round_trips.slowest();
@@ -472,12 +476,9 @@ void window_watch::watch() {
             format_seconds(", those servers waited %.2f s for a processor", servers_waited) +
             format_seconds(", and a small write flushed to the disk took up to %.2f s", disk_round_trip);
         const std::string report = format_seconds("the main window's thread took no message for %.1f s", stall) +
-                                   (stopping_ ? " (and none until the watch ended)" : "") + " (" + times +
+                                   (watch_ended ? " (and none until the watch ended)" : "") + " (" + times +
                                    "); it was at:\n" + frames_in(process_, stack);
-        // The window is hidden before it is destroyed, so nobody waits on it while the program saves and ends; how long
-        // the end takes is for the tests of the exit to judge. A stall that was mostly a wait for a processor or for
-        // the servers is the machine's.
-        const bool gone = !stopping_ && !IsWindow(*watched);
+        // A stall that was mostly a wait for a processor or for the servers is the machine's.
         if (gone || own * 1000 <= longest_window_wait_ms) {
             std::printf("%s%s",
                         gone ? "As its window went, " : "Kept waiting by the machine, not blamed: ", report.c_str());
@@ -485,6 +486,7 @@ void window_watch::watch() {
         } else {
             ADD_FAILURE() << report;
         }
+        ++stalls_seen_;
     }
 }
 

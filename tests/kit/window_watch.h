@@ -65,6 +65,10 @@ public:
     window_watch(const window_watch&) = delete;
     window_watch& operator=(const window_watch&) = delete;
 
+    // How many stalls it has reported so far, blamed or not. A wait of the window's is one only if it lasts half a
+    // second past a probe, which may come a while after the wait began.
+    int stalls_seen() const { return stalls_seen_; }
+
     // Lives on a thread of the test while it dispatches messages.
     class dispatching {
     public:
@@ -81,6 +85,7 @@ private:
     bool is_this_process_;
     std::wstring window_class_;
     std::atomic<bool> stopping_ = false;
+    std::atomic<int> stalls_seen_ = 0;
     std::thread thread_;
 };
 

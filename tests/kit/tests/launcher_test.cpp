@@ -142,7 +142,12 @@ CHILD_SCRIPT(hangs) {
 constexpr UINT hold_message = WM_APP;
 constexpr const wchar_t* held_class = L"kit held window";
 
+// The watcher's probes that the held window has taken, on its thread.
+int probes_taken = 0;
+
 LRESULT CALLBACK held_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NULL)
+        ++probes_taken;
     if (message == hold_message)
         hold_the_window();
     return DefWindowProcW(window, message, wparam, lparam);
@@ -155,23 +160,32 @@ HWND make_held_window() {
     return CreateWindowW(held_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, form.hInstance, nullptr);
 }
 
+// Takes messages until the watcher of another process has probed the window twice more: by then it has found the
+// window, and judged whatever the window did before. It sends its probes one at a time and drops those that time out,
+// so the first that the window takes after a stall ends the stall, and the next comes once the stall has been judged;
+// a window that ended sooner would leave its stall to be judged as it went.
+void take_two_probes() {
+    const int taken = probes_taken;
+    EXPECT_TRUE(kit::wait_until([&] { return probes_taken >= taken + 2; })) << "the watcher does not probe the window";
+}
+
 CHILD_SCRIPT(holds_its_window) {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     hold_the_window();
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
 template <void work()>
 void work_on_a_crowded_processor() {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     {
         const crowded_processor crowded;
         work();
     }
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
@@ -244,12 +258,12 @@ open(sys.argv[2], "w").close()
 template <void wait()>
 void wait_while_the_display_stands_still() {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     const std::wstring stopped = kit::temp_path(L"display stopped");
     const kit::background_tool stopping({"python3", "-c", stop_the_display, stopped, 0.8});
     EXPECT_TRUE(kit::wait_until([&] { return kit::exists(stopped); }));
     wait();
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
@@ -270,13 +284,13 @@ CHILD_SCRIPT(sleeps_while_the_display_stands_still) {
 template <void wait(const std::wstring& display_free)>
 void wait_while_the_display_is_starved() {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     const std::wstring held = kit::temp_path(L"display held"), free = kit::temp_path(L"display free");
     const kit::background_tool starving({"python3", "-c", starve_the_display, held, free});
     ASSERT_TRUE(kit::wait_until([&] { return kit::exists(held) || starving.exit_code(); }) && kit::exists(held))
         << starving.errors();
     wait(free);
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
@@ -316,13 +330,18 @@ open(sys.argv[1], "w").close()
 threading.Event().wait()
 )";
 
-// Saves a small file again and again, taking messages between the saves, until one save has waited on the disk for
-// longer than a window may take.
-[[gnu::noinline]] void save_until_the_disk_is_slow() {
+// The watching process makes this file once its watcher has seen the window stall.
+std::wstring stall_seen_file() {
+    return kit::temp_path(L"stall seen");
+}
+
+// Saves a small file again and again, taking messages between the saves, until the watcher has seen a save wait on
+// the disk for longer than a window may take. A save that is only a little longer may begin just after a probe of the
+// watcher's, and so end before the watcher counts it as a stall.
+[[gnu::noinline]] void save_until_a_stall_is_seen() {
     const std::wstring path = kit::temp_path(L"small save");
     const std::string block(4096, 's');
     for (const ULONGLONG end = GetTickCount64() + 60'000; GetTickCount64() < end;) {
-        const ULONGLONG start = GetTickCount64();
         {
             const unique_handle file(
                 CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -330,11 +349,11 @@ threading.Event().wait()
             ASSERT_TRUE(WriteFile(file.get(), block.data(), DWORD(block.size()), &written, nullptr));
             FlushFileBuffers(file.get());
         }
-        if (GetTickCount64() - start > 600)
-            return;
         kit::pump_for(20);
+        if (kit::exists(stall_seen_file()))
+            return;
     }
-    ADD_FAILURE() << "no save waited on the disk for long";
+    ADD_FAILURE() << "the watcher saw no save wait on the disk for long";
 }
 
 // Long enough to be blamed beside a disk whose flushes take a second.
@@ -346,18 +365,18 @@ threading.Event().wait()
 template <void wait()>
 void wait_beside_a_busy_disk() {
     const HWND window = make_held_window();
-    kit::pump_for(300);
+    take_two_probes();
     const std::wstring started = kit::temp_path(L"disk busy");
     const kit::background_tool loading({"python3", "-c", load_the_disk, started, kit::temp_folder(L"disk load")});
     ASSERT_TRUE(kit::wait_until([&] { return kit::exists(started) || loading.exit_code(); }) && kit::exists(started))
         << loading.errors();
     wait();
-    kit::pump_for(300);
+    take_two_probes();
     DestroyWindow(window);
 }
 
 CHILD_SCRIPT(saves_a_small_file_beside_a_busy_disk) {
-    wait_beside_a_busy_disk<save_until_the_disk_is_slow>();
+    wait_beside_a_busy_disk<save_until_a_stall_is_seen>();
 }
 
 CHILD_SCRIPT(sleeps_beside_a_busy_disk) {
@@ -365,7 +384,11 @@ CHILD_SCRIPT(sleeps_beside_a_busy_disk) {
 }
 
 CHILD_SCRIPT(watches_a_window_that_saves_a_small_file_beside_a_busy_disk) {
-    watch_child(L"saves_a_small_file_beside_a_busy_disk");
+    kit::process saver = kit::start_child(L"saves_a_small_file_beside_a_busy_disk");
+    const kit::window_watch watch(saver.handle(), held_class);
+    EXPECT_TRUE(kit::wait_until([&] { return watch.stalls_seen() > 0 || saver.exit_code(); }, 90'000));
+    kit::write_file(stall_seen_file(), "");
+    saver.wait();
 }
 
 CHILD_SCRIPT(watches_a_window_that_sleeps_beside_a_busy_disk) {
@@ -412,6 +435,16 @@ void watch_own_window(const std::function<void(HWND)>& hold) {
 
 CHILD_SCRIPT(holds_its_own_window_in_a_dispatch) {
     watch_own_window([](HWND window) { PostMessageW(window, hold_message, 0, 0); });
+}
+
+// Destroys its window at the end of a hold in a dispatch, and ends the watch before it takes another message.
+CHILD_SCRIPT(holds_its_own_window_until_it_goes) {
+    const HWND window = make_held_window();
+    const kit::window_watch watch(GetCurrentProcess(), held_class);
+    kit::pump_for(300);
+    const kit::window_watch::dispatching dispatching;
+    hold_the_window();
+    DestroyWindow(window);
 }
 
 CHILD_SCRIPT(holds_its_own_windows_thread_for_itself) {
@@ -609,6 +642,14 @@ TEST(window_watch, leaves_one_slow_flush_of_a_wait_to_the_machine) {
     for (const auto& [stall, ran, share, round_trip, servers, disk, own] : stalls)
         EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip, servers, disk), own, 1e-9)
             << stall << " " << ran << " " << share << " " << round_trip << " " << servers << " " << disk;
+}
+
+// How long a program takes to end once it has hidden its window is for the tests of the exit to judge, however soon
+// the watch ends after the window went.
+TEST(kit_launcher, a_stall_that_lasts_until_its_window_goes_is_not_blamed) {
+    const auto result = launch("holds_its_own_window_until_it_goes");
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("As its window went"));
 }
 
 TEST(kit_launcher, the_tests_own_work_on_the_windows_thread_fails_nothing) {
