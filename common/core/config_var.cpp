@@ -445,8 +445,7 @@ void write_settings_in_background() {
     writes_in_background = true;
 }
 
-bool finish_settings_writes(std::chrono::milliseconds patience) {
-    writes_in_background = false;
+bool wait_for_settings_writes(std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     std::vector<settings_writer*> all;
     {
@@ -455,6 +454,11 @@ bool finish_settings_writes(std::chrono::milliseconds patience) {
             all.push_back(writer);
     }
     return std::ranges::all_of(all, [&](settings_writer* writer) { return writer->wait_until_idle(deadline); });
+}
+
+bool finish_settings_writes(std::chrono::milliseconds patience) {
+    writes_in_background = false;
+    return wait_for_settings_writes(patience);
 }
 
 std::vector<std::wstring> unsaved_settings_files() {

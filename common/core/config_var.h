@@ -62,9 +62,11 @@ public:
 // Reads here see the writes at once; a newer copy that comes while an older one waits takes its place. A write that
 // fails there is remembered as one that fails at once. For the player, as it starts.
 VUMO_API void write_settings_in_background();
-// Waits until the writers have put every copy handed to them on the disk, or until `patience` has passed: false then.
-// Later writes are made at once again, behind any copy still on its way. As the program ends, before it names the
-// unsaved settings files.
+// Waits until the writers have put every copy handed to them so far on the disk, or until `patience` has passed: false
+// then. Later writes still go to the writers. For a reader of the file itself, which would otherwise see it as it was.
+VUMO_API bool wait_for_settings_writes(std::chrono::milliseconds patience);
+// As `wait_for_settings_writes`, but later writes are made at once again, behind any copy still on its way. As the
+// program ends, before it names the unsaved settings files.
 VUMO_API bool finish_settings_writes(std::chrono::milliseconds patience);
 
 // The settings files that lack a value which this process failed to write, or whose last copy is not yet on the disk,

@@ -644,3 +644,20 @@ TEST(config_var, a_change_in_the_background_gives_way_to_another_programs_and_na
     EXPECT_EQ(config_var().read(L"app", L"text"), L"theirs, a longer one");
     EXPECT_EQ(unsaved_settings_files(), std::vector{settings_path()});
 }
+
+// What a test reads of the settings file while this process's writer holds a copy of it is that copy, once on the disk:
+// a test that read the file at once would see the change before last and blame the window that made it.
+TEST(config_var, a_test_reads_the_settings_file_once_the_copy_on_its_way_is_on_the_disk) {
+    kit::write_file(settings_path(), "[other]\r\nkey=kept\r\n");
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
+                        reinterpret_cast<void*>(&kit::held_flush));
+    write_settings_in_background();
+    config_var().write(L"app", L"text", L"새 값");
+    ASSERT_TRUE(kit::wait_until([] { return kit::flushes_held == 1; }));
+
+    auto read = std::async(std::launch::async, kit::settings_file);
+    // Room for a read that does not wait to end while the disk still holds the copy.
+    read.wait_for(std::chrono::milliseconds(300));
+    kit::held_flushes_may_go = true;
+    EXPECT_EQ(read.get(), "[other]\r\nkey=kept\r\n[app]\r\ntext=새 값\r\n");
+}
