@@ -74,6 +74,9 @@ void name_unsaved_settings() {
         tell_user(nullptr, L"설정을 저장하지 못했습니다\n" + files);
 }
 
+// A disk that takes longer than this for the settings file is stuck: the program ends and names the file.
+constexpr std::chrono::seconds settings_write_patience{10};
+
 application* running_application = nullptr;
 
 // Longer than the outermost loop takes to see the end that the main window posts as it goes.
@@ -123,6 +126,8 @@ bool application::start() {
     }
     // What a killed save left beside the settings, a list or a tagged file goes before anything is read.
     clear_interrupted_saves();
+    // A change of settings in a window is rewritten once a message; the window goes on while the disk takes it.
+    write_settings_in_background();
     // Every library reads its settings as the player starts: from one look at the file, not one a value.
     const config_read_burst burst;
     call_hooks(&app_lifecycle::on_init);
@@ -233,6 +238,7 @@ void application::stop() {
         const config_write_burst writes;
         call_hooks(&app_lifecycle::on_quit);
     }
+    finish_settings_writes(settings_write_patience);
     name_unsaved_settings();
     finish_background_saves();
 }

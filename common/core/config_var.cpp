@@ -8,9 +8,15 @@
 #include "common/core/text.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -150,6 +156,128 @@ bool note_outcome(setting_place place, bool written) {
     return written;
 }
 
+// A copy of a settings file that this process has handed to the file's writer and that is not yet known to be on the
+// disk: it stands for the file in this process's reads and writes until then. Under the settings lock; never
+// destroyed, as the lock.
+struct unwritten_file {
+    std::shared_ptr<const ini_text> settings;
+    unsigned long long serial = 0; // of the newest copy handed over
+};
+std::map<std::wstring, unwritten_file>& unwritten() {
+    static auto* files = new std::map<std::wstring, unwritten_file>;
+    return *files;
+}
+unsigned long long copies_handed = 0;
+std::atomic<bool> writes_in_background = false;
+
+const unwritten_file* unwritten_for(const std::wstring& path) {
+    const auto found = unwritten().find(path);
+    return found == unwritten().end() ? nullptr : &found->second;
+}
+
+// What this process takes the file to hold. Under the settings lock, which the caller holds for as long as it reads
+// the result.
+const ini_text& settings_now(const std::wstring& path) {
+    const unwritten_file* copy = unwritten_for(path);
+    return copy ? *copy->settings : current_settings(path);
+}
+
+struct settings_copy {
+    std::wstring path;
+    std::shared_ptr<const ini_text> settings;
+    std::vector<setting_place> places; // the writes that it holds, in order
+    unsigned long long serial = 0;
+};
+
+// The copy is on the disk, or failed to get there. Under the settings lock.
+void copy_written(settings_copy& copy, bool written) {
+    for (setting_place& place : copy.places)
+        note_outcome(std::move(place), written);
+    const auto found = unwritten().find(copy.path);
+    if (found == unwritten().end() || found->second.serial != copy.serial)
+        return; // a newer copy is on its way
+    unwritten().erase(found);
+    forget_parse();
+    if (written)
+        keep_parse(copy.path, ini_text(copy.settings->bytes()));
+}
+
+// Puts one settings file's copies on the disk, one after the other, on a thread of its own, so that the thread that
+// changed a setting does not wait while the disk takes the file. A copy that comes while an older one still waits
+// takes its place, holding the older one's writes too. Never destroyed, and its thread never ends: the program's end
+// waits for it first. Its own lock comes after the settings lock, and is never held while it takes that one.
+class settings_writer {
+public:
+    settings_writer() {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void hand_over(settings_copy copy) {
+        const std::lock_guard hold(lock_);
+        if (waiting_)
+            copy.places.insert(copy.places.begin(), std::make_move_iterator(waiting_->places.begin()),
+                               std::make_move_iterator(waiting_->places.end()));
+        waiting_ = std::move(copy);
+        changed_.notify_all();
+    }
+
+    bool wait_until_idle(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock hold(lock_);
+        return changed_.wait_until(hold, deadline, [&] { return !waiting_ && !writing_; });
+    }
+
+private:
+    void run() {
+        std::unique_lock hold(lock_);
+        for (;;) {
+            changed_.wait(hold, [&] { return waiting_.has_value(); });
+            settings_copy copy = std::move(*std::exchange(waiting_, std::nullopt));
+            writing_ = true;
+            hold.unlock();
+            const bool written = write_file(copy.path, copy.settings->bytes());
+            {
+                auto_sync guard(settings_lock());
+                copy_written(copy, written);
+            }
+            hold.lock();
+            writing_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::optional<settings_copy> waiting_;
+    bool writing_ = false;
+};
+
+// Under the settings lock; never destroyed, as the lock.
+std::map<std::wstring, settings_writer*>& writers() {
+    static auto* all = new std::map<std::wstring, settings_writer*>;
+    return *all;
+}
+
+// Puts the settings in the file, or hands them to the file's writer when writes go there, or when a copy is already
+// on its way, which this one must follow. Under the settings lock. False when the file kept them out.
+bool store(const std::wstring& path, ini_text settings, std::vector<setting_place> places) {
+    if (!writes_in_background && !unwritten_for(path)) {
+        const bool written = write_file(path, settings.bytes());
+        if (written)
+            keep_parse(path, std::move(settings));
+        for (setting_place& place : places)
+            note_outcome(std::move(place), written);
+        return written;
+    }
+    auto copy = std::make_shared<const ini_text>(std::move(settings));
+    const unsigned long long serial = ++copies_handed;
+    unwritten()[path] = unwritten_file{copy, serial};
+    settings_writer*& writer = writers()[path];
+    if (!writer)
+        writer = new settings_writer;
+    writer->hand_over(settings_copy{path, std::move(copy), std::move(places), serial});
+    return true;
+}
+
 // A settings file as this thread's write burst has left it so far, and the writes that made it so, in order.
 struct burst_write {
     std::string section, key, text;
@@ -171,23 +299,34 @@ pending_file* pending_for(const std::wstring& path) {
     return found == pending_files->end() ? nullptr : &*found;
 }
 
-// The burst's writes go onto the file as it is now, so that what another program wrote meanwhile stays.
+// The burst's writes go onto the file as it is now, so that what another program wrote meanwhile stays, or onto the
+// copy that this process has on its way to the file.
 void save_pending(pending_file& pending) {
     auto_sync guard(settings_lock());
-    const std::optional<std::string> stored = read_file(pending.path);
-    forget_parse();
-    bool written = false;
-    ini_text settings(stored.value_or(""));
-    // Starting afresh because the file is locked for a moment would drop every other setting.
-    if (stored || !file_exists(pending.path)) {
-        for (const burst_write& change : pending.writes)
-            settings.set(change.section, change.key, change.text);
-        written = settings.bytes() == stored || write_file(pending.path, settings.bytes());
-    }
-    if (written)
-        keep_parse(pending.path, std::move(settings));
+    std::vector<setting_place> places;
     for (burst_write& change : pending.writes)
-        note_outcome(std::move(change.place), written);
+        places.push_back(std::move(change.place));
+    const unwritten_file* copy = unwritten_for(pending.path);
+    const std::optional<std::string> stored = copy ? std::optional(copy->settings->bytes()) : read_file(pending.path);
+    if (!copy)
+        forget_parse();
+    // Starting afresh because the file is locked for a moment would drop every other setting.
+    if (!stored && file_exists(pending.path)) {
+        for (setting_place& place : places)
+            note_outcome(std::move(place), false);
+        return;
+    }
+    ini_text settings(stored.value_or(""));
+    for (const burst_write& change : pending.writes)
+        settings.set(change.section, change.key, change.text);
+    if (settings.bytes() != stored) {
+        store(pending.path, std::move(settings), std::move(places));
+        return;
+    }
+    if (!copy)
+        keep_parse(pending.path, std::move(settings));
+    for (setting_place& place : places)
+        note_outcome(std::move(place), true);
 }
 
 } // namespace
@@ -221,14 +360,14 @@ config_var::~config_var() = default;
 stringx config_var::read(const wchar_t* section, const wchar_t* key) const {
     auto_sync guard(settings_lock());
     const pending_file* pending = pending_for(ini_path_);
-    const ini_text& settings = pending ? pending->settings : current_settings(ini_path_);
+    const ini_text& settings = pending ? pending->settings : settings_now(ini_path_);
     return from_utf8(settings.get(to_utf8(section), to_utf8(key)).value_or(""));
 }
 
 std::vector<stringx> config_var::read_each(const wchar_t* section, std::span<const std::wstring> keys) const {
     auto_sync guard(settings_lock());
     const pending_file* pending = pending_for(ini_path_);
-    const ini_text& settings = pending ? pending->settings : current_settings(ini_path_);
+    const ini_text& settings = pending ? pending->settings : settings_now(ini_path_);
     const std::string section_name = to_utf8(section);
     std::vector<stringx> values;
     values.reserve(keys.size());
@@ -252,11 +391,18 @@ bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t
     if (write_burst_depth) {
         pending_file* pending = pending_for(ini_path_);
         if (!pending)
-            pending = &pending_files->emplace_back(
-                pending_file{ini_path_, ini_text(current_settings(ini_path_).bytes()), {}});
+            pending =
+                &pending_files->emplace_back(pending_file{ini_path_, ini_text(settings_now(ini_path_).bytes()), {}});
         pending->settings.set(section_name, key_name, text);
         pending->writes.push_back({section_name, key_name, text, std::move(place)});
         return true;
+    }
+    if (const unwritten_file* copy = unwritten_for(ini_path_)) {
+        if (copy->settings->holds(section_name, key_name, text))
+            return note_outcome(std::move(place), true);
+        ini_text settings(copy->settings->bytes());
+        settings.set(section_name, key_name, text);
+        return store(ini_path_, std::move(settings), {std::move(place)});
     }
     std::optional<std::string> stored;
     if (const ini_text* standing = standing_parse(ini_path_)) {
@@ -281,10 +427,10 @@ bool config_var::write(const wchar_t* section, const wchar_t* key, const wchar_t
         return note_outcome(std::move(place), false);
     ini_text settings(stored.value_or(""));
     settings.set(section_name, key_name, text);
-    const bool written = settings.bytes() == stored || write_file(ini_path_, settings.bytes());
-    if (written)
-        keep_parse(ini_path_, std::move(settings));
-    return note_outcome(std::move(place), written);
+    if (settings.bytes() != stored)
+        return store(ini_path_, std::move(settings), {std::move(place)});
+    keep_parse(ini_path_, std::move(settings));
+    return note_outcome(std::move(place), true);
 }
 
 bool config_var::write_int(const wchar_t* section, const wchar_t* key, int value) const {
@@ -295,11 +441,32 @@ bool config_var::write_float(const wchar_t* section, const wchar_t* key, double 
     return write(section, key, format_wide(L"%f", value).c_str());
 }
 
+void write_settings_in_background() {
+    writes_in_background = true;
+}
+
+bool wait_for_settings_writes(std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::vector<settings_writer*> all;
+    {
+        auto_sync guard(settings_lock());
+        for (const auto& [file, writer] : writers())
+            all.push_back(writer);
+    }
+    return std::ranges::all_of(all, [&](settings_writer* writer) { return writer->wait_until_idle(deadline); });
+}
+
+bool finish_settings_writes(std::chrono::milliseconds patience) {
+    writes_in_background = false;
+    return wait_for_settings_writes(patience);
+}
+
 std::vector<std::wstring> unsaved_settings_files() {
     auto_sync guard(settings_lock());
-    std::vector<std::wstring> files;
+    std::set<std::wstring> files;
     for (const auto& [file, section, key] : unsaved_places())
-        if (files.empty() || files.back() != file)
-            files.push_back(file);
-    return files;
+        files.insert(file);
+    for (const auto& [file, copy] : unwritten())
+        files.insert(file);
+    return {files.begin(), files.end()};
 }

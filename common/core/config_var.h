@@ -3,6 +3,7 @@
 // cheap and any thread may use them. For reads with a default, see config_section.h.
 #pragma once
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,6 +57,19 @@ public:
     config_write_burst& operator=(const config_write_burst&) = delete;
 };
 
-// The settings files that lack a value which this process failed to write, as full paths. The program names them as
-// it ends, so that a change that a full or read-only disk kept out of the file is not lost unsaid.
+// From now on this process's writes hand each settings file's new bytes to a writer of that file, a thread that
+// writes, flushes and renames it, so that the thread that changed a setting, a window's, does not wait for the disk.
+// Reads here see the writes at once; a newer copy that comes while an older one waits takes its place. A write that
+// fails there is remembered as one that fails at once. For the player, as it starts.
+VUMO_API void write_settings_in_background();
+// Waits until the writers have put every copy handed to them so far on the disk, or until `patience` has passed: false
+// then. Later writes still go to the writers. For a reader of the file itself, which would otherwise see it as it was.
+VUMO_API bool wait_for_settings_writes(std::chrono::milliseconds patience);
+// As `wait_for_settings_writes`, but later writes are made at once again, behind any copy still on its way. As the
+// program ends, before it names the unsaved settings files.
+VUMO_API bool finish_settings_writes(std::chrono::milliseconds patience);
+
+// The settings files that lack a value which this process failed to write, or whose last copy is not yet on the disk,
+// as full paths. The program names them as it ends, so that a change that a full or read-only disk kept out of the
+// file is not lost unsaid.
 VUMO_API std::vector<std::wstring> unsaved_settings_files();

@@ -2,11 +2,13 @@
 
 #include "common/core/config_var.h"
 #include "common/core/text.h"
+#include "tests/kit/wait.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -154,6 +156,9 @@ void store_settings(std::wstring_view section, std::wstring_view lines) {
 }
 
 std::string settings_file() {
+    // A window of this process may have handed its change to the file's writer, which has yet to put it there.
+    if (!wait_for_settings_writes(std::chrono::milliseconds(patience_ms)))
+        throw std::runtime_error("the settings writer kept its copy from the disk");
     return read_file(program_path(L"vumo_player.ini"));
 }
 

@@ -28,7 +28,7 @@ void write_file(const std::wstring& path, std::string_view bytes);
 bool exists(const std::wstring& path);
 // Writes "key=value" lines, one after another, into a section of the settings file; the file's other values stay.
 void store_settings(std::wstring_view section, std::wstring_view lines);
-// The bytes of the program directory's settings file.
+// The bytes of the program directory's settings file, once this process's settings writer has put its copy there.
 std::string settings_file();
 // The keys of one section of the program directory's settings file, in the order in which the file holds them.
 std::vector<std::string> settings_keys(std::string_view section);

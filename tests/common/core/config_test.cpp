@@ -13,6 +13,7 @@
 #include "common/core/text.h"
 #include "tests/common/core/captured_child.h"
 #include "tests/kit/files.h"
+#include "tests/kit/imports.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 
@@ -20,6 +21,16 @@ namespace {
 
 std::wstring settings_path() {
     return kit::program_path(L"vumo_player.ini");
+}
+
+// The settings as Python reads the file, section.key=value, one a line.
+std::string judged_settings() {
+    return kit::python(R"(
+import configparser
+ini = configparser.ConfigParser(interpolation=None)
+ini.read(sys.argv[1], encoding='utf-8')
+print('\n'.join(f'{section}.{key}={value}' for section in ini.sections() for key, value in ini[section].items())))",
+                       {settings_path()});
 }
 
 std::string judged_value(const std::wstring& path) {
@@ -573,4 +584,80 @@ TEST(settings_table, keeps_a_value_under_the_key_that_an_earlier_row_read) {
     const std::string before = kit::read_file(settings_path());
     save_settings(own, named_rows, named_mode{L"", 4});
     EXPECT_EQ(kit::read_file(settings_path()), before);
+}
+
+// The disk holds the settings file's flush: the thread that changes settings goes on and reads them back at once,
+// while the file stays whole; once the disk lets go, the file holds the newest copy, the one between never written.
+TEST(config_var, a_change_in_the_background_leaves_the_thread_free_while_the_disk_holds_the_file) {
+    const std::string stored = "[other]\r\nkey=kept\r\n";
+    kit::write_file(settings_path(), stored);
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
+                        reinterpret_cast<void*>(&kit::held_flush));
+    write_settings_in_background();
+
+    auto changes = std::async(std::launch::async, [] {
+        config_var().write(L"app", L"text", L"하나");
+        if (!kit::wait_until([] { return kit::flushes_held == 1; }))
+            return std::wstring(L"the first copy never reached the disk");
+        config_var().write(L"app", L"text", L"둘");
+        {
+            const config_write_burst burst;
+            config_var().write_int(L"app", L"volume", 7);
+        }
+        return config_var().read(L"app", L"text").wstr() + L" " + config_var().read(L"app", L"volume").wstr();
+    });
+    const bool went_on = changes.wait_for(std::chrono::milliseconds(kit::patience_ms)) == std::future_status::ready;
+    EXPECT_TRUE(went_on) << "the thread waited for the disk";
+    EXPECT_EQ(kit::read_file(settings_path()), stored)
+        << "the name may point to new bytes only once they are on the disk";
+    kit::held_flushes_may_go = true;
+    EXPECT_EQ(changes.get(), L"둘 7");
+    EXPECT_EQ(config_var().read(L"other", L"key"), L"kept");
+
+    ASSERT_TRUE(finish_settings_writes(std::chrono::milliseconds(kit::patience_ms)));
+    EXPECT_EQ(judged_settings(), "other.key=kept\napp.text=둘\napp.volume=7");
+    EXPECT_EQ(kit::flushes_held, 2);
+    EXPECT_TRUE(unsaved_settings_files().empty());
+}
+
+// Once the copy is on the disk the file speaks again: another program's rewrite is read, and a copy that the file
+// keeps out is named as a failed write is, with the file whole.
+TEST(config_var, a_change_in_the_background_gives_way_to_another_programs_and_names_a_file_that_kept_it_out) {
+    write_settings_in_background();
+    kit::write_file(settings_path(), "[app]\r\nkept=1\r\n");
+    EXPECT_TRUE(config_var().write(L"app", L"text", L"mine"));
+    ASSERT_TRUE(finish_settings_writes(std::chrono::milliseconds(kit::patience_ms)));
+    write_settings_in_background();
+    EXPECT_EQ(judged_settings(), "app.kept=1\napp.text=mine");
+    kit::write_file(settings_path(), "[app]\r\ntext=theirs, a longer one\r\n");
+    {
+        const config_read_burst burst;
+        EXPECT_EQ(config_var().read(L"app", L"text"), L"theirs, a longer one");
+    }
+
+    const std::string stored = kit::read_file(settings_path());
+    ASSERT_TRUE(SetFileAttributesW(settings_path().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(config_var().write(L"app", L"text", L"refused"));
+    ASSERT_TRUE(finish_settings_writes(std::chrono::milliseconds(kit::patience_ms)));
+    ASSERT_TRUE(SetFileAttributesW(settings_path().c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(kit::read_file(settings_path()), stored);
+    EXPECT_EQ(config_var().read(L"app", L"text"), L"theirs, a longer one");
+    EXPECT_EQ(unsaved_settings_files(), std::vector{settings_path()});
+}
+
+// What a test reads of the settings file while this process's writer holds a copy of it is that copy, once on the disk:
+// a test that read the file at once would see the change before last and blame the window that made it.
+TEST(config_var, a_test_reads_the_settings_file_once_the_copy_on_its_way_is_on_the_disk) {
+    kit::write_file(settings_path(), "[other]\r\nkey=kept\r\n");
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
+                        reinterpret_cast<void*>(&kit::held_flush));
+    write_settings_in_background();
+    config_var().write(L"app", L"text", L"새 값");
+    ASSERT_TRUE(kit::wait_until([] { return kit::flushes_held == 1; }));
+
+    auto read = std::async(std::launch::async, kit::settings_file);
+    // Room for a read that does not wait to end while the disk still holds the copy.
+    read.wait_for(std::chrono::milliseconds(300));
+    kit::held_flushes_may_go = true;
+    EXPECT_EQ(read.get(), "[other]\r\nkey=kept\r\n[app]\r\ntext=새 값\r\n");
 }

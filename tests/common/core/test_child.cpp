@@ -22,8 +22,9 @@ int echo() {
     return 7;
 }
 
-// Each round saves a run of one letter in three ways.
+// Each round saves a run of one letter in three ways; the settings go to their writer, as the player's do.
 [[noreturn]] void save_forever(const std::wstring& folder) {
+    write_settings_in_background();
     for (int round = 0;; ++round) {
         const std::wstring text(200'000, L'a' + round % 26);
         config_var(folder + L"\\settings.ini").write(L"app", L"text", text.c_str());
@@ -32,6 +33,11 @@ int echo() {
         tree.open(folder + L"\\tree.xml");
         tree.add_root_node("text").set_text(text);
         const bool saved = tree.save() && xml_writer(folder + L"\\stream.xml").element("text", text).commit();
+        // The kills come once the first round has said so: its settings are on the disk by then.
+        if (round == 0) {
+            finish_settings_writes(std::chrono::seconds(20));
+            write_settings_in_background();
+        }
         print(STD_OUTPUT_HANDLE, saved ? "+" : "!");
     }
 }

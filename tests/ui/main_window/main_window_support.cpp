@@ -1,5 +1,6 @@
 #include "tests/ui/main_window/main_window_support.h"
 
+#include "common/core/config_var.h"
 #include "common/ui/dialog.h"
 #include "common/ui/skin/skin.h"
 #include "contracts/app_lifecycle.h"
@@ -57,6 +58,7 @@ bool wait_for_size(HWND window, int width, int height) {
 
 running_window::running_window() {
     use_short_buffer();
+    write_settings_in_background();
     const auto windows = first_component<main_window>();
     main = windows->create(nullptr);
     watch_.emplace(GetCurrentProcess(), main_class);
@@ -77,6 +79,7 @@ running_window::~running_window() {
     player().stop(stop_reason::command);
     MSG quit;
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EXPECT_TRUE(finish_settings_writes(std::chrono::milliseconds(kit::patience_ms)));
 }
 
 void running_window::add_record(const std::wstring& path) const {

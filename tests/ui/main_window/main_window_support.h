@@ -32,7 +32,8 @@ std::wstring tip_of(HWND window, unsigned control);
 std::vector<COLORREF> pixels_in(HWND window, const RECT& area);
 [[nodiscard]] bool wait_for_size(HWND window, int width, int height);
 
-// The libraries and the main window, started in this process as the host starts them.
+// The libraries and the main window, started in this process as the host starts them: the settings go to their
+// writer, and its end waits for it.
 class running_window {
 public:
     running_window();

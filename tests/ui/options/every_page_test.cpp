@@ -28,7 +28,7 @@ void expect_nothing_clipped(HWND page, const std::wstring& name) {
 }
 
 std::wstring settings_text() {
-    return from_utf8(kit::read_file(kit::program_path(L"vumo_player.ini")));
+    return from_utf8(kit::settings_file());
 }
 
 // Opens the page's own dialog through `open`, looks at it, resets it and closes it with OK.

@@ -3,7 +3,12 @@
 #include "contracts/default_title_format.h"
 #include "contracts/media_key_poller.h"
 #include "contracts/tray_service.h"
+#include "tests/kit/files.h"
+#include "tests/kit/imports.h"
 #include "tests/ui/options/options_support.h"
+
+#include <cstdio>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -164,4 +169,31 @@ TEST(display_page, keeps_a_font_that_its_lists_do_not_offer) {
     EXPECT_EQ(app_section().read(L"playlist_fontsize"), L"24");
     options.reset();
     EXPECT_NE(app_section().read(L"playlist_fontsize"), L"24");
+}
+
+// A disk that takes seconds to flush the settings file holds none of the window's time: the page is saved and the
+// window is free again within the half second that the watcher allows, and the file takes the change once the disk
+// lets go.
+TEST(general_page, saves_while_the_disk_holds_the_settings_file_and_the_window_goes_on) {
+    const open_options options;
+    const HWND page = options.show(L"일반 설정");
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
+                        reinterpret_cast<void*>(&kit::held_flush));
+    // The disk lets go after two seconds, whether or not the window waits for it.
+    std::jthread disk([] {
+        Sleep(2000);
+        kit::held_flushes_may_go = true;
+    });
+
+    press(page, IDC_AUTO_START);
+    const DWORD pressed = GetTickCount();
+    options.save();
+    const DWORD took = GetTickCount() - pressed;
+    std::printf("measured: the save held the window %lu ms\n", took);
+    EXPECT_LT(took, 500u) << "the window waited for the disk";
+    EXPECT_EQ(app_section().read(L"auto_start"), L"1");
+
+    disk.join();
+    EXPECT_GE(kit::flushes_held, 1);
+    EXPECT_THAT(kit::settings_file(), HasSubstr("auto_start=1\r\n"));
 }
