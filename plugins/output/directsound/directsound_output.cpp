@@ -1,7 +1,7 @@
 #include "plugins/output/directsound/directsound_output.h"
 
+#include "plugins/output/directsound/audio_warm_up.h"
 #include "plugins/output/directsound/directsound_settings.h"
-#include "plugins/output/directsound/early_device.h"
 #include "shared/output/ring_parts.h"
 #include "shared/output/sample_level.h"
 #include "shared/output/wave_format.h"
@@ -196,10 +196,10 @@ void directsound_output::level_changed() {
 bool directsound_output::create_buffer() {
     const directsound_values settings = directsound_settings.get();
     auto_sync device_guard(device_lock);
-    // The first device may have been made as the player started.
-    dsound_ = take_early_device(settings.device);
+    // The audio stack may still be starting from the player's start.
+    wait_for_audio_warm_up();
     const GUID* device = settings.device == GUID{} ? nullptr : &settings.device;
-    if ((!dsound_ && FAILED(DirectSoundCreate8(device, dsound_.put(), nullptr))) ||
+    if (FAILED(DirectSoundCreate8(device, dsound_.put(), nullptr)) ||
         FAILED(dsound_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_PRIORITY)))
         return false;
 
