@@ -28,8 +28,8 @@ bool directsound_plays() {
 }
 
 // Asking for the default endpoint loads the driver, connects it and lists the devices, and starts no stream. No audio
-// client is made: one made and let go here, beside the windows being made, crashed a start in three under Wine. The
-// thread holds the library, so that it may still run while the library is let go.
+// client is made: one made and let go here, beside the windows being made, was seen to crash starts under Wine, for a
+// cause not found. The thread holds the library, so that it may still run while the library is let go.
 DWORD WINAPI start_audio_stack(void*) {
     const HRESULT initialised = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     {
