@@ -14,6 +14,7 @@
 #include <thread>
 
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -114,7 +115,10 @@ for folder in pathlib.Path('after').iterdir():
         found.add((ini['other']['key'], len(text), len(set(text))))
 print(found))"),
               "{('kept', 200000, 1)}");
-    EXPECT_LE(kit::names_in(folder).size(), 4u) << "temporary files pile up";
+    // The settings' writer and the other saves run on threads of their own, so a kill may leave a temporary file of
+    // each; the next start clears them all, by the lists that the killed processes kept.
+    clear_interrupted_saves();
+    EXPECT_THAT(kit::names_in(folder), UnorderedElementsAre(L"settings.ini", L"stream.xml", L"tree.xml"));
 }
 
 namespace {
