@@ -4,6 +4,7 @@
 #include "tests/kit/screenshot.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
+#include "tests/kit/window_watch.h"
 
 #include <commctrl.h>
 
@@ -255,11 +256,14 @@ void type_text(const std::string& text) {
 
 void meanwhile(const std::function<void()>& program, const std::function<void()>& user) {
     std::atomic<bool> done = false;
+    const DWORD program_thread = GetCurrentThreadId();
     std::jthread other([&] {
         try {
             user();
         } catch (const std::exception& error) {
-            std::printf("Failure: %s\n", error.what());
+            const auto stack = stack_of(GetCurrentProcess(), program_thread);
+            std::printf("Failure: %s\nMeanwhile the program's thread was at:\n%s", error.what(),
+                        frames_in(GetCurrentProcess(), stack).c_str());
             std::fflush(nullptr);
             TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
         }

@@ -54,7 +54,8 @@ void type_text(const std::string& text);
 
 // Runs `user` on another thread while this one runs `program` and then dispatches messages until `user` is done:
 // `meanwhile([&] { result = dialog.do_modal(); }, [] { activate(wait_for_window(L"열기")); press_key("Escape"); })`.
-// An exception in `user` ends the test at once, since `program` would wait for ever.
+// An exception in `user` ends the test at once, since `program` would wait for ever, and says where `program` was: a
+// wait in vain may be a program held up, which the watch of its window reports only once the hold has ended.
 void meanwhile(const std::function<void()>& program, const std::function<void()>& user);
 void meanwhile(const std::function<void()>& user);
 // Runs `cause`, answers the message box that it must show, and returns the box's text. With a picture's name, a

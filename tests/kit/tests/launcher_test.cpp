@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -460,6 +461,22 @@ CHILD_SCRIPT(fails_when_told) {
     ADD_FAILURE() << "as meant";
 }
 
+[[gnu::noinline]] void hold_the_program(std::atomic<bool>& held) {
+    held = true;
+    Sleep(INFINITE);
+}
+
+// The user's side waits in vain while the program's side is held, and gives up.
+CHILD_SCRIPT(gives_up_on_a_held_program) {
+    std::atomic<bool> held = false;
+    kit::meanwhile([&] { hold_the_program(held); },
+                   [&] {
+                       while (!held)
+                           Sleep(5);
+                       throw std::runtime_error("the user gave up");
+                   });
+}
+
 CHILD_SCRIPT(compares_wide_texts) {
     EXPECT_EQ(std::wstring(L"한A글 🎵\\xD55C"), L"");
 }
@@ -480,6 +497,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
         {"watches_a_window_that_sleeps_while_the_display_stands_still", "sleep_past_the_stopped_display"},
         {"watches_a_window_that_sleeps_while_the_display_is_starved", "sleep_past_the_stopped_display"},
         {"watches_a_window_that_sleeps_beside_a_busy_disk", "sleep_beside_the_busy_disk"},
+        {"gives_up_on_a_held_program", "hold_the_program"},
         {"compares_wide_texts", R"(Which is: L"한A글 🎵\\xD55C")"},
     };
     for (const auto& fault : faults) {

@@ -4,6 +4,10 @@
 #include "ui/app_settings.h"
 #include "ui/dialogs/resource.h"
 
+#include <atomic>
+#include <string>
+#include <utility>
+
 namespace {
 
 std::vector<list_info*> given_to_tool;
@@ -45,6 +49,39 @@ protected:
     playlist& first = program.list();
     playlist& second = *program.player().add_playlist(L"둘째", false);
     HWND dialog = open_dialog(menu_command::find, L"찾기");
+};
+
+// The search of many playlists takes one for each tick of its progress window's timer. While this lives, the ticks are
+// taken from the thread's queue without a step, once the window shows `from_list`, so that a search cannot end before
+// the test's cancel or close arrives, however long the machine keeps the test from sending it.
+class held_search {
+public:
+    explicit held_search(std::wstring from_list)
+        : hook_(SetWindowsHookExW(WH_GETMESSAGE, hold, nullptr, GetCurrentThreadId())) {
+        from_list_ = std::move(from_list);
+        steps_held_ = 0;
+    }
+    ~held_search() { UnhookWindowsHookEx(hook_); }
+    held_search(const held_search&) = delete;
+    held_search& operator=(const held_search&) = delete;
+
+    // How many steps have been held back.
+    int steps_held() const { return steps_held_; }
+
+private:
+    static LRESULT CALLBACK hold(int code, WPARAM removed, LPARAM message_pointer) {
+        auto& message = *reinterpret_cast<MSG*>(message_pointer);
+        if (code == HC_ACTION && removed == PM_REMOVE && message.message == WM_TIMER &&
+            kit::title_of(message.hwnd) == L"트랙 찾기" && text_of(message.hwnd, IDC_PROGRESS_PLAYLIST) == from_list_) {
+            message.message = WM_NULL;
+            ++steps_held_;
+        }
+        return CallNextHookEx(nullptr, code, removed, message_pointer);
+    }
+
+    static inline std::wstring from_list_;
+    static inline std::atomic<int> steps_held_;
+    HHOOK hook_;
 };
 
 } // namespace
@@ -155,6 +192,7 @@ TEST_F(find_dialog, a_long_search_can_be_cancelled_or_closed) {
             return kit::title_of(window) == L"트랙 찾기" && text_of(window, IDC_PROGRESS_PLAYLIST) == L"다음";
         });
     };
+    const held_search held(L"다음");
     texts found;
     kit::meanwhile([&] { found = find(L"moon"); },
                    [&] {
@@ -164,6 +202,7 @@ TEST_F(find_dialog, a_long_search_can_be_cancelled_or_closed) {
                    });
     EXPECT_GT(found.size(), 4u);
     EXPECT_LT(found.size(), many);
+    EXPECT_GT(held.steps_held(), 0) << "the search was not held until the cancel";
 
     kit::meanwhile([&] { find(L"moon"); },
                    [&] {

@@ -8,6 +8,7 @@
 #include "tests/kit/judges.h"
 #include "tests/kit/process.h"
 #include "tests/kit/recorder.h"
+#include "tests/kit/window_watch.h"
 #include "ui/dialogs/resource.h"
 #include "ui/main_window/tray_window.h"
 #include "ui/messages.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +62,13 @@ std::wstring box_text(HWND box) {
     wchar_t said[512] = {};
     GetDlgItemTextW(box, 0xFFFF, said, static_cast<int>(std::size(said)));
     return said;
+}
+
+// For a program that should have ended: where the thread of its main window is, which its watch no longer follows once
+// the window has gone.
+std::string where_it_goes_on(const kit::process& program, DWORD window_thread) {
+    return "; its window's thread is at:\n" +
+           kit::frames_in(program.handle(), kit::stack_of(program.handle(), window_thread));
 }
 
 // Brings up a dialog by what a user does, and returns once it waits for an answer.
@@ -211,11 +220,12 @@ TEST_P(closing, over_a_waiting_dialog_ends_cleanly_or_waits_for_it) {
     const scene shown{program, main, existing_list};
     dialog.open(shown);
 
-    const DWORD closing = GetTickCount();
+    const DWORD closing = GetTickCount(), window_thread = GetWindowThreadProcessId(main, nullptr);
     way.close(shown);
     if (way.ends_whatever_waits) {
         if (WaitForSingleObject(program.handle(), 2000) != WAIT_OBJECT_0) {
-            ADD_FAILURE() << "the program goes on after the end of the session";
+            ADD_FAILURE() << "the program goes on after the end of the session"
+                          << where_it_goes_on(program, window_thread);
             return program.kill();
         }
         std::printf("measured: the program ended %lu ms after the session's end\n", GetTickCount() - closing);
@@ -318,12 +328,13 @@ TEST(closing, while_the_user_holds_the_mouse_down_ends_or_takes_a_hand_over) {
             kit::mouse_down(held);
             kit::move_mouse(moved_to);
             kit::pump_for(300);
-            const DWORD asked = GetTickCount();
+            const DWORD asked = GetTickCount(), window_thread = GetWindowThreadProcessId(main, nullptr);
             way.close({program, main});
             if (way.ends_whatever_waits) {
                 const bool ended = WaitForSingleObject(program.handle(), 2000) == WAIT_OBJECT_0;
+                const std::string where = ended ? "" : where_it_goes_on(program, window_thread);
                 kit::mouse_up();
-                EXPECT_TRUE(ended) << "the program goes on while the window is held";
+                EXPECT_TRUE(ended) << "the program goes on while the window is held" << where;
                 std::printf("measured: %s: ended %lu ms after it was asked\n", way.name, GetTickCount() - asked);
                 if (!ended)
                     continue;
@@ -350,7 +361,7 @@ TEST(closing, at_the_end_of_the_session_with_an_unsaved_tag_edit_leaves_the_file
     const auto fields = kit::mutagen::fields(file);
     const auto audio = kit::ffmpeg::audio_checksum(file);
     kit::process program = kit::start_player({file});
-    kit::wait_for_window(main_class);
+    const DWORD window_thread = GetWindowThreadProcessId(kit::wait_for_window(main_class), nullptr);
     const HWND list = kit::wait_for_window(L"재생 목록");
     kit::activate(list);
     kit::press_key("alt+3");
@@ -368,7 +379,8 @@ TEST(closing, at_the_end_of_the_session_with_an_unsaved_tag_edit_leaves_the_file
     const DWORD ending = GetTickCount();
     program.end_session();
     const bool ended = WaitForSingleObject(program.handle(), 2000) == WAIT_OBJECT_0;
-    EXPECT_TRUE(ended) << "the program goes on after the end of the session";
+    EXPECT_TRUE(ended) << "the program goes on after the end of the session"
+                       << (ended ? "" : where_it_goes_on(program, window_thread));
     std::printf("measured: ended %lu ms after the session's end\n", GetTickCount() - ending);
     if (!ended)
         program.kill();
