@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -126,6 +128,45 @@ bool holds_sync_word(std::span<const std::uint16_t> words) {
     return false;
 }
 
+// A block for the words searched, not cleared, since each file fills what it reads. Those of the usual size are kept
+// for the next file, in the process: a new one costs the heap a walk of its free blocks, which grow in number with the
+// rows that a long add keeps. Not per thread: a thread's own object is destroyed as the thread ends, after the storage
+// that holds it may have been freed.
+class search_block {
+public:
+    explicit search_block(std::size_t words) : words_(words) {
+        if (words_ <= usual_words) {
+            const std::lock_guard lock(kept_lock);
+            if (!kept.empty()) {
+                block_ = std::move(kept.back());
+                kept.pop_back();
+                return;
+            }
+        }
+        block_ = std::make_unique_for_overwrite<std::uint16_t[]>(std::max(words_, usual_words));
+    }
+    ~search_block() {
+        const std::lock_guard lock(kept_lock);
+        if (words_ <= usual_words && kept.size() < most_kept)
+            kept.push_back(std::move(block_));
+    }
+    search_block(const search_block&) = delete;
+    search_block& operator=(const search_block&) = delete;
+
+    std::uint16_t* get() const { return block_.get(); }
+
+private:
+    // 32 packets of 4,096 bytes, and a word to spare.
+    static constexpr std::size_t usual_words = (32 << 12) / 2 + 1;
+    // As many as threads describe files at once, and a few more.
+    static constexpr std::size_t most_kept = 4;
+    static inline std::mutex kept_lock;
+    static inline std::vector<std::unique_ptr<std::uint16_t[]>> kept;
+
+    std::size_t words_;
+    std::unique_ptr<std::uint16_t[]> block_;
+};
+
 } // namespace
 
 std::optional<wave_chunks> read_wave_chunks(stream& source) {
@@ -199,9 +240,7 @@ bool may_hold_frames(stream& source, const wave_chunks& file) {
         return true;
     source.seek(file.data_start, SEEK_SET);
     const std::int64_t count = std::clamp<std::int64_t>(source.get_size() - file.data_start, 0, searched);
-    // Not cleared, since each file fills what it reads. Not kept per thread either: a thread's own object is destroyed
-    // as the thread ends, after the storage that holds it may have been freed.
-    const auto buffer = std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t(count + 1) / 2 + 1);
+    const search_block buffer(std::size_t(count + 1) / 2 + 1);
     std::size_t read = 0;
     for (int got = 1; got > 0 && read < std::size_t(count); read += got)
         got = read_some(source, reinterpret_cast<char*>(buffer.get()) + read, int(count - read));
