@@ -60,15 +60,20 @@ constexpr kind kinds[] = {
 };
 
 // A folder of `count` files of the kind in albums of 100, with Hangul names, and an M3U8 that names each of them.
-// A cue sheet of two tracks stands in its folder with its image, which the folder's add also finds.
+// A cue sheet of two tracks stands in its folder with its image, which the folder's add also finds. Made once in a
+// run: the benchmarks that add the same files share them.
 struct files_of_kind {
     std::wstring folder;
     std::wstring list;
 };
 
 files_of_kind make_files(const kind& made, int count) {
-    std::wstring top = kit::temp_folder(std::wstring(made.extension, made.extension + std::strlen(made.extension)) +
-                                        std::to_wstring(count));
+    const std::wstring name =
+        std::wstring(made.extension, made.extension + std::strlen(made.extension)) + std::to_wstring(count);
+    static std::map<std::wstring, files_of_kind> already;
+    if (const auto found = already.find(name); found != already.end())
+        return found->second;
+    std::wstring top = kit::temp_folder(name);
     kit::python(R"(
 import os, shutil, subprocess
 top, extension, options, count = sys.argv[1], sys.argv[2], sys.argv[3].split(), int(sys.argv[4])
@@ -98,7 +103,7 @@ def windows(path):
 with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
     out.write(''.join(windows(name) + '\n' for name in names)))",
                 {top, made.extension, made.options, count});
-    return {top + L"\\music", top + L"\\list.m3u8"};
+    return already[name] = {top + L"\\music", top + L"\\list.m3u8"};
 }
 
 BOOL CALLBACK find_rows(HWND window, LPARAM found) {
