@@ -60,15 +60,20 @@ constexpr kind kinds[] = {
 };
 
 // A folder of `count` files of the kind in albums of 100, with Hangul names, and an M3U8 that names each of them.
-// A cue sheet of two tracks stands in its folder with its image, which the folder's add also finds.
+// A cue sheet of two tracks stands in its folder with its image, which the folder's add also finds. Made once in a
+// run: the benchmarks that add the same files share them.
 struct files_of_kind {
     std::wstring folder;
     std::wstring list;
 };
 
 files_of_kind make_files(const kind& made, int count) {
-    std::wstring top = kit::temp_folder(std::wstring(made.extension, made.extension + std::strlen(made.extension)) +
-                                        std::to_wstring(count));
+    const std::wstring name =
+        std::wstring(made.extension, made.extension + std::strlen(made.extension)) + std::to_wstring(count);
+    static std::map<std::wstring, files_of_kind> already;
+    if (const auto found = already.find(name); found != already.end())
+        return found->second;
+    std::wstring top = kit::temp_folder(name);
     kit::python(R"(
 import os, shutil, subprocess
 top, extension, options, count = sys.argv[1], sys.argv[2], sys.argv[3].split(), int(sys.argv[4])
@@ -98,7 +103,7 @@ def windows(path):
 with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
     out.write(''.join(windows(name) + '\n' for name in names)))",
                 {top, made.extension, made.options, count});
-    return {top + L"\\music", top + L"\\list.m3u8"};
+    return already[name] = {top + L"\\music", top + L"\\list.m3u8"};
 }
 
 BOOL CALLBACK find_rows(HWND window, LPARAM found) {
@@ -313,33 +318,49 @@ struct measured {
     double longest_answer_starting;
 };
 
-measured add_of(const files_of_kind& files, bool as_folder, const kind& made, int count) {
+measured add_once(const files_of_kind& files, bool as_folder, const kind& made, int count, int round) {
     const std::wstring& path = as_folder ? files.folder : files.list;
     int rows = count * made.rows_per_file;
     // The folder also holds each sheet's image.
     if (as_folder && made.rows_per_file > 1)
         rows += count;
     const bool sheets_of_a_list = !as_folder && made.rows_per_file > 1;
+    const add_cost ours = add_in_player(path, rows);
+    // A long wait says where the window's thread was, so that its cause can be found.
+    for (const auto& [longest, when] :
+         {std::pair{&ours.starting, "before the first row"}, std::pair{&ours.adding, "while the rows came"}}) {
+        if (longest->wait.seconds <= answer_limit)
+            continue;
+        const std::string what = "round " + std::to_string(round + 1) + ", the longest answer " + when + ", " +
+                                 std::to_string(int(100 * longest->at / ours.seconds)) + "% of the way through";
+        print_wait(longest->wait, what.c_str());
+    }
+    const double bare = bare_reading(path, count);
+    return {ours.seconds,
+            bare,
+            sheets_of_a_list ? bare_reading(path, count, true) : bare,
+            ours.adding.wait.seconds,
+            ours.adding.at / ours.seconds,
+            ours.starting.wait.seconds};
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The least of each figure over the rounds, and the longest answers.
+measured add_of(const files_of_kind& files, bool as_folder, const kind& made, int count) {
     measured least{1e9, 1e9, 1e9, 0, 0, 0};
     for (int round = 0; round < rounds; ++round) {
-        add_cost ours = add_in_player(path, rows);
-        least.ours = std::min(least.ours, ours.seconds);
-        const double at = ours.adding.at / ours.seconds;
-        // A long wait says where the window's thread was, so that its cause can be found.
-        for (const auto& [longest, when] :
-             {std::pair{&ours.starting, "before the first row"}, std::pair{&ours.adding, "while the rows came"}}) {
-            if (longest->wait.seconds <= answer_limit)
-                continue;
-            const std::string what = "round " + std::to_string(round + 1) + ", the longest answer " + when + ", " +
-                                     std::to_string(int(100 * longest->at / ours.seconds)) + "% of the way through";
-            print_wait(longest->wait, what.c_str());
-        }
-        if (ours.adding.wait.seconds > least.longest_answer)
-            least.longest_answer = ours.adding.wait.seconds, least.longest_answer_at = at;
-        least.longest_answer_starting = std::max(least.longest_answer_starting, ours.starting.wait.seconds);
-        least.bare = std::min(least.bare, bare_reading(path, count));
-        least.bare_with_images =
-            sheets_of_a_list ? std::min(least.bare_with_images, bare_reading(path, count, true)) : least.bare;
+        const measured once = add_once(files, as_folder, made, count, round);
+        least.ours = std::min(least.ours, once.ours);
+        least.bare = std::min(least.bare, once.bare);
+        least.bare_with_images = std::min(least.bare_with_images, once.bare_with_images);
+        if (once.longest_answer > least.longest_answer)
+            least.longest_answer = once.longest_answer, least.longest_answer_at = once.longest_answer_at;
+        least.longest_answer_starting = std::max(least.longest_answer_starting, once.longest_answer_starting);
     }
     return least;
 }
@@ -382,20 +403,46 @@ const auto kind_registrations = register_each_kind(std::make_index_sequence<std:
 
 BENCHMARK(adding_ten_times_the_files) {
     const kind& wav = kinds[0];
-    const measured small = add_of(make_files(wav, small_count), false, wav, small_count);
-    const measured large = add_of(make_files(wav, large_count), false, wav, large_count);
+    const files_of_kind small_files = make_files(wav, small_count);
+    const files_of_kind large_files = make_files(wav, large_count);
     const files_of_kind one_file = make_files(wav, 1);
-    double start = 1e9;
-    for (int round = 0; round < rounds; ++round)
-        start = std::min(start, add_in_player(one_file.list, 1).seconds);
-    bench::report("20,000 WAV files from an M3U8, against 2,000", large.ours, small.ours, growth_limit);
-    bench::report("(the same, less the program's start with a list of one file)", large.ours - start,
-                  small.ours - start);
-    bench::report("(the bare loop over 20,000 files, against 2,000)", large.bare, small.bare);
-    bench::report("2,000 WAV files, the longest answer meanwhile", small.longest_answer, answer_limit, 1);
+    // The start is most of the add of 2,000, and moves with the machine's load from one moment to the next: it is
+    // taken before and after each add, in the same rounds, and each figure is the median of its rounds.
+    std::vector<double> starts;
+    auto start_once = [&] { starts.push_back(add_in_player(one_file.list, 1).seconds); };
+    std::vector<measured> small, large;
+    start_once();
+    for (int round = 0; round < rounds; ++round) {
+        small.push_back(add_once(small_files, false, wav, small_count, round));
+        start_once();
+        large.push_back(add_once(large_files, false, wav, large_count, round));
+        start_once();
+    }
+    auto median_of = [](const std::vector<measured>& rounds_made, double measured::*figure) {
+        std::vector<double> values;
+        for (const measured& once : rounds_made)
+            values.push_back(once.*figure);
+        return median(values);
+    };
+    auto longest_of = [](const std::vector<measured>& rounds_made) {
+        return std::ranges::max_element(rounds_made, {}, &measured::longest_answer);
+    };
+    const double start = median(starts);
+    const double small_ours = median_of(small, &measured::ours), large_ours = median_of(large, &measured::ours);
+    std::printf("  the program's start with a list of one file, before and after each add: %.3f s (median of %zu; "
+                "%.3f to %.3f s)\n",
+                start, starts.size(), *std::ranges::min_element(starts), *std::ranges::max_element(starts));
+    bench::report("20,000 WAV files from an M3U8, against 2,000", large_ours, small_ours, growth_limit);
+    bench::report("(the same, less the program's start with a list of one file)", large_ours - start,
+                  small_ours - start, growth_limit);
+    bench::report("(the bare loop over 20,000 files, against 2,000)", median_of(large, &measured::bare),
+                  median_of(small, &measured::bare));
+    bench::report("2,000 WAV files, the longest answer meanwhile", longest_of(small)->longest_answer, answer_limit, 1);
     std::printf("  the longest answer came %.0f%% of the way through the add of 20,000\n",
-                100 * large.longest_answer_at);
-    bench::report("20,000 WAV files, the longest answer meanwhile", large.longest_answer, answer_limit, 1);
-    bench::report("(the same, from the window's showing to the first row)", large.longest_answer_starting,
-                  answer_limit);
+                100 * longest_of(large)->longest_answer_at);
+    bench::report("20,000 WAV files, the longest answer meanwhile", longest_of(large)->longest_answer, answer_limit, 1);
+    double starting = 0;
+    for (const measured& once : large)
+        starting = std::max(starting, once.longest_answer_starting);
+    bench::report("(the same, from the window's showing to the first row)", starting, answer_limit);
 }

@@ -56,7 +56,7 @@ bool read_tag(list_info& track) {
 
 } // namespace
 
-// Describes the files that an add comes to next on a thread of its own, so that a read that the disk keeps waiting
+// Describes the files that an add comes to next on threads of their own, so that a read that the disk keeps waiting
 // never holds the window's thread: the window takes each description in the add's order, and answers its messages
 // while it waits for one. Made, used and destroyed on the adding thread; adds that nest stack their own.
 class described_ahead {
@@ -67,20 +67,22 @@ public:
                 slots_.push_back({.path = path});
         if (slots_.empty())
             return;
-        worker_ = std::thread([this] { describe_all(); });
+        for (std::size_t count = std::min(describing_threads, slots_.size()); workers_.size() < count;)
+            workers_.emplace_back([this] { describe_all(); });
         outer_ = std::exchange(innermost(), this);
     }
 
     ~described_ahead() {
-        if (!worker_.joinable())
+        if (workers_.empty())
             return;
         innermost() = outer_;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        may_describe_.notify_one();
-        worker_.join();
+        may_describe_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
     }
 
     described_ahead(const described_ahead&) = delete;
@@ -103,6 +105,9 @@ public:
 private:
     // How many files may wait described before the window takes them.
     static constexpr std::size_t most_ahead = 64;
+    // A file's describing takes several times the window's own share of it, taking its rows: two threads keep the
+    // window fed better than one, while each still waits on the disk alone.
+    static constexpr std::size_t describing_threads = 2;
 
     struct slot {
         std::wstring path;
@@ -122,33 +127,37 @@ private:
         return add;
     }
 
+    // Each thread takes the next file that none has taken; the files are described in parallel, and `described_`
+    // counts those before the first that is not yet done, which the window may then take in order.
     void describe_all() {
         std::unique_lock lock(mutex_);
-        for (std::size_t next = 0; next < slots_.size(); described_ = ++next) {
+        while (true) {
             // Woken again only once the window has taken half, so that neither thread is woken for each file.
-            if (next >= taken_ + most_ahead)
-                may_describe_.wait(lock, [&] { return stopping_ || next < taken_ + most_ahead / 2; });
-            if (stopping_)
+            if (claimed_ >= taken_ + most_ahead)
+                may_describe_.wait(lock, [&] { return stopping_ || claimed_ < taken_ + most_ahead / 2; });
+            if (stopping_ || claimed_ >= slots_.size())
                 return;
-            slot& file = slots_[next];
-            if (file.passed && !file.taken)
-                continue;
-            const std::wstring path = file.path;
-            lock.unlock();
-            std::vector<list_info> tracks;
-            list_report report;
-            const DWORD attributes = GetFileAttributesW(path.c_str());
-            const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-            const bool found =
-                !folder && describe_file(
-                               path, [&](list_info track) { tracks.push_back(std::move(track)); }, &report);
-            lock.lock();
-            file.folder = folder;
-            file.tracks = std::move(tracks);
-            file.report = std::move(report);
-            file.found = found;
+            slot& file = slots_[claimed_++];
+            if (!file.passed) {
+                const std::wstring path = file.path;
+                lock.unlock();
+                std::vector<list_info> tracks;
+                list_report report;
+                const DWORD attributes = GetFileAttributesW(path.c_str());
+                const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+                const bool found =
+                    !folder && describe_file(
+                                   path, [&](list_info track) { tracks.push_back(std::move(track)); }, &report);
+                lock.lock();
+                file.folder = folder;
+                file.tracks = std::move(tracks);
+                file.report = std::move(report);
+                file.found = found;
+            }
             file.done = true;
-            if (next + 1 >= wanted_)
+            while (described_ < slots_.size() && slots_[described_].done)
+                ++described_;
+            if (described_ >= wanted_)
                 described_enough_.notify_one();
         }
     }
@@ -164,8 +173,8 @@ private:
             slots_[skipped].passed = true;
         slots_[at].taken = true;
         taken_ = std::max(taken_, at + 1);
-        if (described_ < taken_ + most_ahead / 2)
-            may_describe_.notify_one();
+        if (claimed_ < taken_ + most_ahead / 2)
+            may_describe_.notify_all();
         slot& file = slots_[at];
         if (!file.done) {
             // Waits for a few files at a time, for the same reason.
@@ -197,10 +206,11 @@ private:
     std::mutex mutex_;
     std::condition_variable may_describe_, described_enough_;
     std::size_t taken_ = 0;     // the slots that the add has come to or gone by
-    std::size_t described_ = 0; // the slots that the worker has gone through
+    std::size_t claimed_ = 0;   // the slots that a describing thread has taken
+    std::size_t described_ = 0; // the slots before the first that is not done
     std::size_t wanted_ = no_file;
     bool stopping_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
     described_ahead* outer_ = nullptr;
 };
 

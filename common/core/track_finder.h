@@ -30,8 +30,8 @@ VUMO_API bool find_tracks_in_file(const std::wstring& path, const track_receiver
 // than an entry's reading. The window still answers well within a tenth of a second.
 VUMO_API void pump_between_entries();
 
-// While it lives, the files named are described in their order on a thread of its own, so that a read that the disk
-// keeps waiting never holds the adding thread: find_tracks_in_file, called on the thread that made it, takes each
+// While it lives, the files named are described ahead of the add on threads of their own, so that a read that the
+// disk keeps waiting never holds the adding thread: find_tracks_in_file, called on the thread that made it, takes each
 // description from it as the add comes to the file, and dispatches the thread's messages while it waits for one. The
 // rows, their order and their values are those that the add's own reading gives. A path that the add goes by is never
 // described; a folder is left to the add.

@@ -1,7 +1,7 @@
 // Adding thousands of real files, from a list file and as the program adds a folder: every row arrives with its own
 // values, the add says how far it has come, the window answers while the disk keeps a file's read waiting, a file that
-// the window reads while the add describes it reads whole on both threads, and a close refused meanwhile gives up the
-// rest and keeps what was read.
+// the window reads while the add describes it reads whole on both threads, files described on several threads at once
+// come as each reads alone, and a close refused meanwhile gives up the rest and keeps what was read.
 #include "common/core/add_progress.h"
 #include "common/core/core.h"
 #include "common/core/paths.h"
@@ -281,6 +281,72 @@ TEST(long_add, keeps_every_row_of_cue_sheets_with_its_values_from_a_list_file_an
     playlist& from_folder = *core::get_player(true)->add_playlist(L"폴더에서", false);
     ASSERT_TRUE(add_folder(from_folder, std::wstring(folder_of(list_file))));
     expect_rows_of_the_sheets(from_folder, true);
+}
+
+// 2,000 files of a kind whose tags mutagen writes, in lengths of 10 to 38 hundredths of a second at two rates and in
+// one or two channels, each with its own title, artist and album; and an M3U8 naming them in order. Returns the list.
+std::wstring make_tagged_files(const char* extension, const char* options) {
+    const std::wstring top = kit::temp_folder(L"태그 " + from_utf8(extension));
+    kit::python(R"(
+import mutagen, os, shutil, subprocess
+top, count, extension, options = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4].split()
+templates, names = {}, []
+for n in range(count):
+    rate, channels, hundredths = (44100, 22050)[n % 2], 1 + n % 3 // 2, 10 + n % 5 * 7
+    key = rate, channels, hundredths
+    if key not in templates:
+        templates[key] = os.path.join(top, f'template {len(templates)}.{extension}')
+        subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', f'sine=frequency=440:duration={hundredths / 100}',
+                        '-ar', str(rate), '-ac', str(channels)] + options + [templates[key]], check=True)
+    folder = os.path.join(top, f'{n // 100:02}')
+    os.makedirs(folder, exist_ok=True)
+    name = os.path.join(folder, f'{n:04} 노래.{extension}')
+    shutil.copyfile(templates[key], name)
+    tagged = mutagen.File(name, easy=True)
+    if tagged.tags is None:
+        tagged.add_tags()
+    tagged['title'], tagged['artist'], tagged['album'] = f'노래 {n}', f'가수 {n % 37}', f'앨범 {n // 12}'
+    tagged.save()
+    names.append('Z:' + name.replace('/', '\\'))
+with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
+    out.write(''.join(name + '\n' for name in names)))",
+                {top, file_count, extension, options});
+    return top + L"\\list.m3u8";
+}
+
+// An add describes its files ahead on more than one thread at once, through the same readers: each row is the one that
+// the file gives read alone, with the tags that were written into it.
+TEST(long_add, rows_described_on_several_threads_are_those_of_each_file_read_alone) {
+    kit::loaded_libraries libraries(kit::stage::started);
+    // The AAC decoder plays mono as two channels, which the row says.
+    const struct {
+        const char* extension;
+        const char* options;
+        bool mono_as_stereo;
+    } kinds[] = {{"mp3", "-c:a libmp3lame -b:a 128k", false},
+                 {"ogg", "-c:a libvorbis", false},
+                 {"m4a", "-c:a aac -b:a 96k", true}};
+    for (const auto& [extension, options, mono_as_stereo] : kinds) {
+        SCOPED_TRACE(extension);
+        const std::wstring list_file = make_tagged_files(extension, options);
+        playlist& rows = *core::get_player(true)->add_playlist(from_utf8(extension).c_str(), false);
+        ASSERT_TRUE(rows.add(list_file.c_str()));
+        ASSERT_EQ(rows.count(), file_count);
+        for (int n = 0; n < file_count; ++n) {
+            const list_info& row = *rows.entry_at(n);
+            ASSERT_TRUE(row.path.ends_with(format_wide(L"%02d\\%04d 노래.%hs", n / 100, n, extension))) << n;
+            EXPECT_EQ(row.title, format_wide(L"노래 %d", n)) << n;
+            EXPECT_EQ(row.artist, format_wide(L"가수 %d", n % 37)) << n;
+            EXPECT_EQ(row.album, format_wide(L"앨범 %d", n / 12)) << n;
+            EXPECT_EQ(row.samplerate, n % 2 ? 22050 : 44100) << n;
+            EXPECT_EQ(row.channels, mono_as_stereo ? 2 : 1 + n % 3 / 2) << n;
+            std::vector<list_info> alone;
+            ASSERT_TRUE(core::add_file(row.path.c_str(), alone)) << n;
+            ASSERT_EQ(alone.size(), 1u) << n;
+            EXPECT_EQ(row.length, alone[0].length) << n;
+            EXPECT_EQ(row.bitrate, alone[0].bitrate) << n;
+        }
+    }
 }
 
 // The ways of adding that the program offers.

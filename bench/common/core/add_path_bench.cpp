@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,13 @@ struct made_files {
 };
 
 // `count` files in a folder of their own, and an M3U8 that names them. A cue sheet of two tracks stands beside each WAV
-// image, which the folder's add also finds.
+// image, which the folder's add also finds. Made once in a run: the benchmarks that add the same files share them.
 made_files make_files(const char* extension, const char* options, int count) {
-    std::wstring top =
-        kit::temp_folder(std::wstring(extension, extension + std::strlen(extension)) + std::to_wstring(count));
+    const std::wstring name = std::wstring(extension, extension + std::strlen(extension)) + std::to_wstring(count);
+    static std::map<std::wstring, made_files> made;
+    if (const auto found = made.find(name); found != made.end())
+        return found->second;
+    std::wstring top = kit::temp_folder(name);
     kit::python(R"(
 import os, shutil, subprocess
 top, extension, options, count = sys.argv[1], sys.argv[2], sys.argv[3].split(), int(sys.argv[4])
@@ -86,7 +90,7 @@ with open(os.path.join(top, 'list.m3u8'), 'w', encoding='utf-8-sig') as out:
 for tenth in tenths:
     tenth.close())",
                 {top, extension, options, count});
-    return {top + L"\\list.m3u8", top + L"\\music"};
+    return made[name] = {top + L"\\list.m3u8", top + L"\\music"};
 }
 
 void profile(const char* name, const char* extension, const char* options, int count = small_count) {

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -83,7 +85,8 @@ constexpr sync_word even_sync_words[] = {
     {0xFE7F, 0x0180}, {0x7FFE, 0x8001}, {0xFF1F, 0x00E8}, {0x1FFF, 0xE800}, {0x5864, 0x2520}, {0xF872, 0x4E1F},
 };
 
-// Eight words at a time: a word that may end a sync word is rare in audio, and only then are its neighbours compared.
+// Sixteen words at a time: a word that may end a sync word is rare in audio, and only then are its neighbours compared.
+// Each file added is searched so, which makes this loop a large share of what describing a WAV file computes.
 bool holds_sync_word(std::span<const std::uint16_t> words) {
     // The second words of those above, and the middle word of the S/PDIF preamble at an odd offset.
     constexpr std::uint16_t ends[] = {0x0180, 0x8001, 0x00E8, 0xE800, 0x2520, 0x4E1F, 0x1FF8};
@@ -94,22 +97,75 @@ bool holds_sync_word(std::span<const std::uint16_t> words) {
         return index + 1 < words.size() && (words[index - 1] >> 8) == 0x72 && words[index] == 0x1FF8 &&
                (words[index + 1] & 0xFF) == 0x4E;
     };
-    std::size_t index = 1;
-    for (; index + 8 <= words.size(); index += 8) {
+    // Made once: the compiler would make each again for every block.
+    __m128i wanted[std::size(ends)];
+    for (std::size_t n = 0; n < std::size(wanted); ++n)
+        wanted[n] = _mm_set1_epi16(short(ends[n]));
+    auto hits_in = [&](std::size_t index) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words.data() + index));
-        __m128i hits = _mm_setzero_si128();
-        for (std::uint16_t end : ends)
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, _mm_set1_epi16(short(end))));
-        if (_mm_movemask_epi8(hits))
-            for (std::size_t at = index; at < index + 8; ++at)
-                if (ends_sync_word(at))
-                    return true;
-    }
+        __m128i hits = _mm_cmpeq_epi16(block, wanted[0]);
+#pragma GCC unroll 8
+        for (std::size_t n = 1; n < std::size(wanted); ++n)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, wanted[n]));
+        return hits;
+    };
+    auto any_ends = [&](std::size_t index, std::size_t count) {
+        for (std::size_t at = index; at < index + count; ++at)
+            if (ends_sync_word(at))
+                return true;
+        return false;
+    };
+    std::size_t index = 1;
+    for (; index + 16 <= words.size(); index += 16)
+        if (_mm_movemask_epi8(_mm_or_si128(hits_in(index), hits_in(index + 8))) && any_ends(index, 16))
+            return true;
+    for (; index + 8 <= words.size(); index += 8)
+        if (_mm_movemask_epi8(hits_in(index)) && any_ends(index, 8))
+            return true;
     for (; index < words.size(); ++index)
         if (ends_sync_word(index))
             return true;
     return false;
 }
+
+// A block for the words searched, not cleared, since each file fills what it reads. Those of the usual size are kept
+// for the next file, in the process: a new one costs the heap a walk of its free blocks, which grow in number with the
+// rows that a long add keeps. Not per thread: a thread's own object is destroyed as the thread ends, after the storage
+// that holds it may have been freed.
+class search_block {
+public:
+    explicit search_block(std::size_t words) : words_(words) {
+        if (words_ <= usual_words) {
+            const std::lock_guard lock(kept_lock);
+            if (!kept.empty()) {
+                block_ = std::move(kept.back());
+                kept.pop_back();
+                return;
+            }
+        }
+        block_ = std::make_unique_for_overwrite<std::uint16_t[]>(std::max(words_, usual_words));
+    }
+    ~search_block() {
+        const std::lock_guard lock(kept_lock);
+        if (words_ <= usual_words && kept.size() < most_kept)
+            kept.push_back(std::move(block_));
+    }
+    search_block(const search_block&) = delete;
+    search_block& operator=(const search_block&) = delete;
+
+    std::uint16_t* get() const { return block_.get(); }
+
+private:
+    // 32 packets of 4,096 bytes, and a word to spare.
+    static constexpr std::size_t usual_words = (32 << 12) / 2 + 1;
+    // As many as threads describe files at once, and a few more.
+    static constexpr std::size_t most_kept = 4;
+    static inline std::mutex kept_lock;
+    static inline std::vector<std::unique_ptr<std::uint16_t[]>> kept;
+
+    std::size_t words_;
+    std::unique_ptr<std::uint16_t[]> block_;
+};
 
 } // namespace
 
@@ -184,9 +240,7 @@ bool may_hold_frames(stream& source, const wave_chunks& file) {
         return true;
     source.seek(file.data_start, SEEK_SET);
     const std::int64_t count = std::clamp<std::int64_t>(source.get_size() - file.data_start, 0, searched);
-    // Not cleared, since each file fills what it reads. Not kept per thread either: a thread's own object is destroyed
-    // as the thread ends, after the storage that holds it may have been freed.
-    const auto buffer = std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t(count + 1) / 2 + 1);
+    const search_block buffer(std::size_t(count + 1) / 2 + 1);
     std::size_t read = 0;
     for (int got = 1; got > 0 && read < std::size_t(count); read += got)
         got = read_some(source, reinterpret_cast<char*>(buffer.get()) + read, int(count - read));
