@@ -74,7 +74,9 @@ void snapper::raise_all() {
 }
 
 void snapper::set_topmost(bool topmost) {
-    topmost_ = topmost;
+    // Only the group is ever made topmost: while it never was, none of its windows is to be taken out of the band.
+    if (!std::exchange(topmost_, topmost) && !topmost)
+        return;
     const HWND band = topmost ? HWND_TOPMOST : HWND_NOTOPMOST;
     // Wine files an owner behind its owned windows, where it stays topmost only if a topmost window follows.
     const unique_window backstop(

@@ -185,8 +185,10 @@ bool skin::on_set_cursor() {
 }
 
 void skin::invalidate(const RECT& rect) {
-    // Without a window this would repaint the whole desktop.
-    if (hwnd_)
+    // Without a window this would repaint the whole desktop. A hidden window is painted whole when it is shown, so only
+    // a shown one is told what changed: each invalidation is a round trip to the window system, and a window being
+    // built would be told of every control.
+    if (hwnd_ && IsWindowVisible(hwnd_))
         InvalidateRect(hwnd_, &rect, FALSE);
 }
 
