@@ -476,6 +476,16 @@ const keeping_out ways_of_keeping_out[] = {
      }},
 };
 
+// The full disk, with the window's own saves of the library and the lists made before the settings' writer takes any
+// room, as a busy machine may order them.
+const keeping_out full_disk_with_the_settings_last = {
+    "full_disk_with_the_settings_last", [](const std::vector<std::wstring>&) {
+        std::vector<unique_handle> held;
+        for (const wchar_t* name : {L"VuMo test: disk full", L"VuMo test: settings last"})
+            held.emplace_back(CreateEventW(nullptr, true, true, name));
+        return held;
+    }};
+
 // Answers each box that the program shows until it ends, and gives their texts in order; the program must end within
 // 2 s of the last answer, or of `since`.
 std::vector<std::wstring> answered_until_it_ends(const kit::process& program, DWORD since, const char* case_name) {
@@ -563,8 +573,10 @@ TEST_F(host, names_the_lists_and_the_library_that_it_could_not_store_and_leaves_
     const std::vector<std::wstring> unstored = {
         L"라이브러리를 저장하지 못했습니다",
         L"재생 목록을 저장하지 못했습니다\n\n다음 재생 목록은 저장하지 못했습니다:\n\n기본 재생 목록"};
+    std::vector<keeping_out> ways(std::begin(ways_of_keeping_out), std::end(ways_of_keeping_out));
+    ways.push_back(full_disk_with_the_settings_last);
     for (const bool at_the_end_of_the_session : {false, true})
-        for (const keeping_out& way : ways_of_keeping_out) {
+        for (const keeping_out& way : ways) {
             const std::string case_name =
                 std::string(way.name) + (at_the_end_of_the_session ? " at the end of the session" : " at exit");
             SCOPED_TRACE(case_name);
