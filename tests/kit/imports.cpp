@@ -90,11 +90,14 @@ void replace_import(const wchar_t* importer, const wchar_t* exporter, const char
     throw std::runtime_error(std::string("the library does not import ") + name);
 }
 
-std::int64_t small_disk_room;
+std::atomic<std::int64_t> small_disk_room;
 
 BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position) {
-    const DWORD fitting = DWORD(std::min<std::int64_t>(size, small_disk_room));
-    small_disk_room -= fitting;
+    std::int64_t room = small_disk_room;
+    DWORD fitting = 0;
+    do
+        fitting = DWORD(std::clamp<std::int64_t>(room, 0, size));
+    while (!small_disk_room.compare_exchange_weak(room, room - fitting));
     const bool succeeded = WriteFile(file, data, fitting, written, position);
     if (fitting < size)
         SetLastError(ERROR_DISK_FULL);

@@ -15,8 +15,8 @@ namespace kit {
 void replace_import(const wchar_t* importer, const wchar_t* exporter, const char* name, void* replacement);
 
 // A disk with this many bytes of room left: `write_to_small_disk`, put in place of WriteFile, writes what fits and then
-// fails with ERROR_DISK_FULL.
-extern std::int64_t small_disk_room;
+// fails with ERROR_DISK_FULL. Threads that write at once share the room.
+extern std::atomic<std::int64_t> small_disk_room;
 BOOL WINAPI write_to_small_disk(HANDLE file, const void* data, DWORD size, DWORD* written, OVERLAPPED* position);
 
 // The same for the files whose path holds `small_folder`; others are written as usual. For a library such as the C
