@@ -278,8 +278,12 @@ TEST_F(power_manager_test, the_clock_fields_show_when_the_program_started) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     HWND window = open_dialog();
-    EXPECT_EQ(GetDlgItemInt(window, IDC_CLOCK_HOUR, nullptr, FALSE), now.wHour);
-    EXPECT_EQ(GetDlgItemInt(window, IDC_CLOCK_MINUTE, nullptr, FALSE), now.wMinute);
+    // The program started a moment before this test read the clock, maybe in the minute before.
+    const int minutes_of_day = 24 * 60, read = now.wHour * 60 + now.wMinute;
+    const int shown = int(GetDlgItemInt(window, IDC_CLOCK_HOUR, nullptr, FALSE)) * 60 +
+                      int(GetDlgItemInt(window, IDC_CLOCK_MINUTE, nullptr, FALSE));
+    EXPECT_THAT((read - shown + minutes_of_day) % minutes_of_day, testing::AnyOf(0, 1))
+        << "shown " << shown / 60 << ':' << shown % 60 << ", the clock read " << now.wHour << ':' << now.wMinute;
 }
 
 TEST_F(power_manager_test, powers_off_at_the_end_when_asked_whoever_quits) {

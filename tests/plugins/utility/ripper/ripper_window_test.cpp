@@ -22,6 +22,8 @@
 
 #include <gmock/gmock.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -377,42 +379,49 @@ TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_
     HWND window = open(station.url(L"/live"), L"예약");
     const std::time_t now = std::time(nullptr);
     const std::time_t start = now + 60 - now % 60 + (now % 60 > 50 ? 60 : 0), end = start + 60;
-    auto set_time = [](HWND dialog, int hour, int minute, std::time_t moment) {
+    // The day too, since the next minute may be of tomorrow.
+    auto set_time = [](HWND dialog, int date, int hour, int minute, std::time_t moment) {
         std::tm local{};
         localtime_s(&local, &moment);
+        const SYSTEMTIME day{
+            .wYear = WORD(local.tm_year + 1900), .wMonth = WORD(local.tm_mon + 1), .wDay = WORD(local.tm_mday)};
+        SendDlgItemMessageW(dialog, date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&day));
         SetDlgItemInt(dialog, hour, local.tm_hour, FALSE);
         SetDlgItemInt(dialog, minute, local.tm_min, FALSE);
     };
     std::vector<std::wstring> complaints;
-    kit::meanwhile([&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_SCHEDULE, BN_CLICKED), 0); },
-                   [&] {
-                       const HWND dialog = kit::wait_for_window(L"방송 저장 예약");
-                       kit::screenshot(L"ripper_schedule_dialog", dialog);
-                       auto confirm = [&] {
-                           PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(schedule_dialog::ok_button, BN_CLICKED), 0);
-                           HWND box = nullptr;
-                           (void)kit::wait_until(
-                               [&] {
-                                   for (HWND each : kit::visible_windows(GetCurrentProcessId()))
-                                       if (kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF))
-                                           box = each;
-                                   return box || !IsWindow(dialog);
-                               },
-                               3000);
-                           if (box) {
-                               complaints.push_back(window_text(GetDlgItem(box, 0xFFFF)));
-                               PostMessageW(box, WM_COMMAND, IDOK, 0);
-                               (void)kit::wait_until([&] { return !IsWindow(box); });
-                           }
-                       };
-                       set_time(dialog, schedule_dialog::start_hour, schedule_dialog::start_minute, now - 60);
-                       confirm();
-                       set_time(dialog, schedule_dialog::start_hour, schedule_dialog::start_minute, start);
-                       set_time(dialog, schedule_dialog::end_hour, schedule_dialog::end_minute, start);
-                       confirm();
-                       set_time(dialog, schedule_dialog::end_hour, schedule_dialog::end_minute, end);
-                       confirm();
-                   });
+    kit::meanwhile(
+        [&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_SCHEDULE, BN_CLICKED), 0); },
+        [&] {
+            const HWND dialog = kit::wait_for_window(L"방송 저장 예약");
+            kit::screenshot(L"ripper_schedule_dialog", dialog);
+            auto confirm = [&] {
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(schedule_dialog::ok_button, BN_CLICKED), 0);
+                HWND box = nullptr;
+                (void)kit::wait_until(
+                    [&] {
+                        for (HWND each : kit::visible_windows(GetCurrentProcessId()))
+                            if (kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF))
+                                box = each;
+                        return box || !IsWindow(dialog);
+                    },
+                    3000);
+                if (box) {
+                    complaints.push_back(window_text(GetDlgItem(box, 0xFFFF)));
+                    PostMessageW(box, WM_COMMAND, IDOK, 0);
+                    (void)kit::wait_until([&] { return !IsWindow(box); });
+                }
+            };
+            set_time(dialog, schedule_dialog::start_date, schedule_dialog::start_hour, schedule_dialog::start_minute,
+                     now - 60);
+            confirm();
+            set_time(dialog, schedule_dialog::start_date, schedule_dialog::start_hour, schedule_dialog::start_minute,
+                     start);
+            set_time(dialog, schedule_dialog::end_date, schedule_dialog::end_hour, schedule_dialog::end_minute, start);
+            confirm();
+            set_time(dialog, schedule_dialog::end_date, schedule_dialog::end_hour, schedule_dialog::end_minute, end);
+            confirm();
+        });
     EXPECT_EQ(complaints, (std::vector<std::wstring>{L"시작 시간이 현재 시간 보다 커야 합니다.",
                                                      L"종료 시간이 시작 시간 보다 커야 합니다."}));
     menu_group* menu = nullptr;
