@@ -1,5 +1,6 @@
 #include "tests/kit/desktop.h"
 
+#include "common/core/product.h"
 #include "common/core/text.h"
 #include "tests/kit/screenshot.h"
 #include "tests/kit/tools.h"
@@ -106,6 +107,13 @@ std::vector<HWND> visible_windows_without_tips(DWORD process_id) {
     std::vector<HWND> windows = visible_windows(process_id);
     std::erase_if(windows, [](HWND window) { return class_of(window) == TOOLTIPS_CLASSW; });
     return windows;
+}
+
+HWND shown_box(DWORD process_id) {
+    for (HWND window : visible_windows(process_id))
+        if (class_of(window) == L"#32770" && title_of(window) == product_name && GetDlgItem(window, 0xFFFF))
+            return window;
+    return nullptr;
 }
 
 std::optional<std::wstring> shown_tip_text() {

@@ -18,6 +18,9 @@ namespace kit {
 std::vector<HWND> visible_windows(DWORD process_id = 0);
 // The same but the tips, which come and go with the pointer.
 std::vector<HWND> visible_windows_without_tips(DWORD process_id = 0);
+// A message box of the program's own that is shown, of one process or with 0 of all; null while none is. The dialogs
+// of its windows have labels of the box's text's number too, but not its title.
+HWND shown_box(DWORD process_id = 0);
 // The text of the tooltip that is on the screen, if one is.
 std::optional<std::wstring> shown_tip_text();
 std::wstring title_of(HWND window);

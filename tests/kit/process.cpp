@@ -37,13 +37,6 @@ std::string windows_shown_by(DWORD process_id) {
     return to_utf8(shown.empty() ? L" none" : shown);
 }
 
-// A message box of the program's own; the dialogs of its windows have labels of that number too.
-bool shows_a_box(DWORD process_id) {
-    return std::ranges::any_of(visible_windows(process_id), [](HWND window) {
-        return class_of(window) == L"#32770" && title_of(window) == product_name && GetDlgItem(window, 0xFFFF);
-    });
-}
-
 bool asks_to_wait_for_its_add(DWORD process_id) {
     return std::ranges::any_of(visible_windows(process_id),
                                [](HWND window) { return text_of_box(window).starts_with(still_adding); });
@@ -73,7 +66,7 @@ bool has_listed_its_files(const process& player) {
     // The main window is made without a title, and is then named after the program until a track plays.
     const HWND main = main_window_of(player.id());
     const std::wstring title = main ? title_of(main) : L"";
-    return (!title.empty() && title != product_name) || shows_a_box(player.id());
+    return (!title.empty() && title != product_name) || shown_box(player.id()) != nullptr;
 }
 
 // By the rules of CommandLineToArgvW.

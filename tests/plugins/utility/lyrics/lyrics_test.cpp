@@ -271,14 +271,7 @@ protected:
         kit::meanwhile([&] { dynamic_cast<config_page*>(page)->apply(); },
                        [&] {
                            HWND box = nullptr;
-                           (void)kit::wait_until(
-                               [&] {
-                                   for (HWND window : kit::visible_windows(GetCurrentProcessId()))
-                                       if (kit::title_of(window) == L"VuMo Player" && GetDlgItem(window, 0xFFFF))
-                                           box = window;
-                                   return box != nullptr;
-                               },
-                               1500);
+                           (void)kit::wait_until([&] { return (box = kit::shown_box(GetCurrentProcessId())); }, 1500);
                            if (box) {
                                complaint = window_text(GetDlgItem(box, 0xFFFF));
                                PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -399,13 +399,7 @@ TEST_F(ripper_window, a_scheduled_saving_opens_its_window_at_its_start_and_ends_
                 PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(schedule_dialog::ok_button, BN_CLICKED), 0);
                 HWND box = nullptr;
                 (void)kit::wait_until(
-                    [&] {
-                        for (HWND each : kit::visible_windows(GetCurrentProcessId()))
-                            if (kit::title_of(each) == L"VuMo Player" && GetDlgItem(each, 0xFFFF))
-                                box = each;
-                        return box || !IsWindow(dialog);
-                    },
-                    3000);
+                    [&] { return (box = kit::shown_box(GetCurrentProcessId())) || !IsWindow(dialog); }, 3000);
                 if (box) {
                     complaints.push_back(window_text(GetDlgItem(box, 0xFFFF)));
                     PostMessageW(box, WM_COMMAND, IDOK, 0);
