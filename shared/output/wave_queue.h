@@ -46,6 +46,8 @@ public:
     // silence once the device has given all of them back; true once it has played that too.
     bool is_drained();
     int get_latency();
+    // The bytes written since the queue was opened or flushed that the device has played.
+    int64_t played();
 
     std::span<std::byte> ring() { return play_buffer_; }
     // What has been written and not yet played.
@@ -59,7 +61,6 @@ private:
     bool submit_down_to(int pending_bytes);
     bool submit_header(std::span<std::byte> audio, DWORD_PTR kind = 0);
     std::optional<int64_t> device_position();
-    int64_t played();
 
     HWAVEOUT device_;
     int frame_size_;

@@ -46,6 +46,11 @@ int wave_output::get_latency() {
     return queue_ ? queue_->get_latency() : 0;
 }
 
+std::int64_t wave_output::get_played_bytes() {
+    auto_sync guard(output_lock);
+    return queue_ ? queue_->played() : 0;
+}
+
 void wave_output::fade_out(int ms) {
     auto_sync guard(output_lock);
     if (!queue_ || ms <= 0 || format().type == ac3_bursts)

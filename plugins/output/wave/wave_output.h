@@ -13,6 +13,7 @@ public:
     void flush() override;
     void close() override;
     int get_latency() override;
+    std::int64_t get_played_bytes() override;
     void fade_out(int ms) override;
     void rewrite(const void* data, int bytes) override;
 

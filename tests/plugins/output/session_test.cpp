@@ -261,9 +261,6 @@ pointer_component_registrar<late_asker> asker_record(&asker);
 // The successor's first sample falls on the crossfade point however late the threads run: the join is placed by the
 // samples of both streams, not by when the successor began.
 TEST_P(track_edges, a_crossfade_whose_threads_run_late_still_joins_at_its_point) {
-    if (std::wstring_view(GetParam()) == L"WaveOut")
-        GTEST_SKIP() << "each WaveOut stream is a stream of its own in the sound server, and no position tells when a "
-                        "new one begins to be heard";
     settings->set_fade(true, 1000);
     settings->set_auto_cross(true, -2000);
     for (int delay_ms : {60, 150}) {
