@@ -1,5 +1,6 @@
 // The whole program given 2,000 files of each kind that it reads, as an M3U8 and as a folder on its command line,
-// against a bare program that opens each of the same files and reads its first 64 KiB and its size.
+// against a bare program that opens each of the same files and reads its first 64 KiB and its size; and 20,000 files
+// against 2,000, on the command line and handed to a program that runs already.
 #include "bench/support/benchmark.h"
 #include "tests/kit/files.h"
 #include "tests/kit/process.h"
