@@ -2,6 +2,7 @@
 // against a bare program that opens each of the same files and reads its first 64 KiB and its size; and 20,000 files
 // against 2,000, on the command line and handed to a program that runs already.
 #include "bench/support/benchmark.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/process.h"
 #include "tests/kit/tools.h"
@@ -426,12 +427,6 @@ HWND host_window_of(DWORD process_id) {
     return nullptr;
 }
 
-std::wstring title_of(HWND window) {
-    wchar_t title[256] = L"";
-    GetWindowTextW(window, title, int(std::size(title)));
-    return title;
-}
-
 // A program that runs, has shown its window and its list, and takes what a second start hands it, as the second
 // start hands it over: its command line, each word after a NUL, here one path and no "/add", so that the rows of the
 // path replace those of the list and the first of them plays once all are in.
@@ -445,7 +440,7 @@ public:
                 main_ = shown_main_window_of(player_.id());
                 host_ = host_window_of(player_.id());
                 list_ = rows_of(player_.id());
-                return main_ && host_ && list_ && title_of(main_).find(L"비움") != std::wstring::npos;
+                return main_ && host_ && list_ && kit::title_of(main_).find(L"비움") != std::wstring::npos;
             },
             60'000);
         if (!started)
@@ -457,8 +452,8 @@ public:
         hand_over(make_clearing_file());
         bool played = false;
         if (!wait_for([&] {
-                played = played || (rows() == 1 && title_of(main_).find(L"비움") != std::wstring::npos);
-                return played && title_of(main_).find(L"비움") == std::wstring::npos;
+                played = played || (rows() == 1 && kit::title_of(main_).find(L"비움") != std::wstring::npos);
+                return played && kit::title_of(main_).find(L"비움") == std::wstring::npos;
             }))
             throw std::runtime_error("the list was not cleared within 900 s");
     }
@@ -468,7 +463,7 @@ public:
     double add(const std::wstring& list, int rows_expected) {
         const auto handed = clock_type::now();
         hand_over(list);
-        if (!wait_for([&] { return title_of(main_).find(L"노래") != std::wstring::npos; }))
+        if (!wait_for([&] { return kit::title_of(main_).find(L"노래") != std::wstring::npos; }))
             throw std::runtime_error("the add did not end within 900 s");
         const double seconds = seconds_since(handed);
         // The rows on show follow their list a moment later.
