@@ -1,6 +1,8 @@
 // The whole program given 2,000 files of each kind that it reads, as an M3U8 and as a folder on its command line,
-// against a bare program that opens each of the same files and reads its first 64 KiB and its size.
+// against a bare program that opens each of the same files and reads its first 64 KiB and its size; and 20,000 files
+// against 2,000, on the command line and handed to a program that runs already.
 #include "bench/support/benchmark.h"
+#include "tests/kit/desktop.h"
 #include "tests/kit/files.h"
 #include "tests/kit/process.h"
 #include "tests/kit/tools.h"
@@ -33,6 +35,7 @@ constexpr double growth_limit = 11;
 constexpr double answer_limit = 0.1;
 constexpr int list_control_id = 1002;
 constexpr int rounds = 3;
+constexpr int running_rounds = 5;
 
 using clock_type = std::chrono::steady_clock;
 
@@ -399,24 +402,120 @@ auto register_each_kind(std::index_sequence<index...>) {
 
 const auto kind_registrations = register_each_kind(std::make_index_sequence<std::size(kinds)>());
 
+// A second of silence whose title no file of the adds has: the row that stands in the list between adds.
+std::wstring make_clearing_file() {
+    static const std::wstring made = [] {
+        const std::wstring path = kit::temp_path(L"비움.wav");
+        kit::python(R"(
+import subprocess
+subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', 'anullsrc=r=44100:cl=stereo', '-t', '1',
+                '-metadata', 'title=비움', '-c:a', 'pcm_s16le', sys.argv[1]], check=True))",
+                    {path});
+        return path;
+    }();
+    return made;
+}
+
+HWND host_window_of(DWORD process_id) {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"VuMo Player Host", nullptr))) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process_id)
+            return window;
+    }
+    return nullptr;
+}
+
+// A program that runs, has shown its window and its list, and takes what a second start hands it, as the second
+// start hands it over: its command line, each word after a NUL, here one path and no "/add", so that the rows of the
+// path replace those of the list and the first of them plays once all are in.
+class running_player {
+public:
+    running_player() : player_(L"vumo_player.exe", {make_clearing_file()}) {
+        const bool started = kit::wait_until(
+            [&] {
+                if (player_.exit_code())
+                    throw std::runtime_error("the player ended as it started");
+                main_ = shown_main_window_of(player_.id());
+                host_ = host_window_of(player_.id());
+                list_ = rows_of(player_.id());
+                return main_ && host_ && list_ && kit::title_of(main_).find(L"비움") != std::wstring::npos;
+            },
+            60'000);
+        if (!started)
+            throw std::runtime_error("the player did not play its first row within 60 s");
+    }
+
+    // The list holds the silent row alone again, which has played: nothing plays while the next add runs.
+    void clear() {
+        hand_over(make_clearing_file());
+        bool played = false;
+        if (!wait_for([&] {
+                played = played || (rows() == 1 && kit::title_of(main_).find(L"비움") != std::wstring::npos);
+                return played && kit::title_of(main_).find(L"비움") == std::wstring::npos;
+            }))
+            throw std::runtime_error("the list was not cleared within 900 s");
+    }
+
+    // From the moment the list is handed over until its first row plays, which the program does once it has added
+    // every row and taken away the one before them.
+    double add(const std::wstring& list, int rows_expected) {
+        const auto handed = clock_type::now();
+        hand_over(list);
+        if (!wait_for([&] { return kit::title_of(main_).find(L"노래") != std::wstring::npos; }))
+            throw std::runtime_error("the add did not end within 900 s");
+        const double seconds = seconds_since(handed);
+        // The rows on show follow their list a moment later.
+        if (!wait_for([&] { return rows() == rows_expected; }, 10))
+            throw std::runtime_error("the add left " + std::to_string(rows()) + " rows, not " +
+                                     std::to_string(rows_expected));
+        return seconds;
+    }
+
+private:
+    void hand_over(const std::wstring& path) {
+        std::wstring packed = L'\0' + path;
+        constexpr ULONG_PTR open_request_mark = 0x56754D6F;
+        COPYDATASTRUCT data{open_request_mark, DWORD(packed.size() * sizeof(wchar_t)), packed.data()};
+        DWORD_PTR taken = 0;
+        SendMessageTimeoutW(host_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000, &taken);
+        if (!taken)
+            throw std::runtime_error("the running player did not take the list");
+    }
+
+    int rows() const { return int(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
+
+    template <class Condition>
+    bool wait_for(Condition&& condition, double most_seconds = 900) {
+        const auto started = clock_type::now();
+        while (!condition()) {
+            if (player_.exit_code())
+                throw std::runtime_error("the player ended during the add");
+            if (seconds_since(started) > most_seconds)
+                return false;
+            Sleep(5);
+        }
+        return true;
+    }
+
+    kit::process player_;
+    HWND main_ = nullptr;
+    HWND host_ = nullptr;
+    HWND list_ = nullptr;
+};
+
 } // namespace
 
 BENCHMARK(adding_ten_times_the_files) {
     const kind& wav = kinds[0];
     const files_of_kind small_files = make_files(wav, small_count);
     const files_of_kind large_files = make_files(wav, large_count);
-    const files_of_kind one_file = make_files(wav, 1);
-    // The start is most of the add of 2,000, and moves with the machine's load from one moment to the next: it is
-    // taken before and after each add, in the same rounds, and each figure is the median of its rounds.
-    std::vector<double> starts;
-    auto start_once = [&] { starts.push_back(add_in_player(one_file.list, 1).seconds); };
+    // As a user starts the program with a list: its start is part of each figure.
     std::vector<measured> small, large;
-    start_once();
     for (int round = 0; round < rounds; ++round) {
         small.push_back(add_once(small_files, false, wav, small_count, round));
-        start_once();
         large.push_back(add_once(large_files, false, wav, large_count, round));
-        start_once();
     }
     auto median_of = [](const std::vector<measured>& rounds_made, double measured::*figure) {
         std::vector<double> values;
@@ -427,14 +526,8 @@ BENCHMARK(adding_ten_times_the_files) {
     auto longest_of = [](const std::vector<measured>& rounds_made) {
         return std::ranges::max_element(rounds_made, {}, &measured::longest_answer);
     };
-    const double start = median(starts);
-    const double small_ours = median_of(small, &measured::ours), large_ours = median_of(large, &measured::ours);
-    std::printf("  the program's start with a list of one file, before and after each add: %.3f s (median of %zu; "
-                "%.3f to %.3f s)\n",
-                start, starts.size(), *std::ranges::min_element(starts), *std::ranges::max_element(starts));
-    bench::report("20,000 WAV files from an M3U8, against 2,000", large_ours, small_ours, growth_limit);
-    bench::report("(the same, less the program's start with a list of one file)", large_ours - start,
-                  small_ours - start, growth_limit);
+    bench::report("20,000 WAV files from an M3U8 at the program's start, against 2,000",
+                  median_of(large, &measured::ours), median_of(small, &measured::ours), growth_limit);
     bench::report("(the bare loop over 20,000 files, against 2,000)", median_of(large, &measured::bare),
                   median_of(small, &measured::bare));
     bench::report("2,000 WAV files, the longest answer meanwhile", longest_of(small)->longest_answer, answer_limit, 1);
@@ -445,4 +538,21 @@ BENCHMARK(adding_ten_times_the_files) {
     for (const measured& once : large)
         starting = std::max(starting, once.longest_answer_starting);
     bench::report("(the same, from the window's showing to the first row)", starting, answer_limit);
+
+    // The start's time moves with the machine's load as much as the whole add of 2,000: into a program that runs, the
+    // adds of both sizes take turns, and each figure is the median of its rounds.
+    running_player player;
+    std::vector<double> small_adds, large_adds;
+    for (int round = 0; round < running_rounds; ++round) {
+        player.clear();
+        small_adds.push_back(player.add(small_files.list, small_count));
+        player.clear();
+        large_adds.push_back(player.add(large_files.list, large_count));
+    }
+    std::printf("  handed to the running program, %d rounds each: 2,000 files %.3f to %.3f s, 20,000 files %.3f to "
+                "%.3f s\n",
+                running_rounds, *std::ranges::min_element(small_adds), *std::ranges::max_element(small_adds),
+                *std::ranges::min_element(large_adds), *std::ranges::max_element(large_adds));
+    bench::report("20,000 WAV files from an M3U8 handed to the running program, against 2,000", median(large_adds),
+                  median(small_adds), growth_limit);
 }

@@ -15,6 +15,7 @@
 #include "tests/kit/libraries.h"
 #include "tests/kit/tools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -179,22 +180,42 @@ BENCHMARK(stages_of_an_add_of_ten_times_the_files) {
 }
 
 // The same 2,000 files added into an empty playlist and into one that already holds 18,000 rows: what a row costs by
-// the length of the list it joins. The files are read once before, so that both adds find them in the cache.
+// the length of the list it joins. The files are read once before, so that every add finds them in the cache. A
+// single add moves by a fifth with the machine's load: the two adds take turns over several rounds, and the figures
+// are the medians of their rounds.
 BENCHMARK(rows_added_into_a_long_list) {
+    constexpr int rounds = 7;
     const std::wstring list = make_files("wav", "-c:a pcm_s16le", small_count).list;
     kit::loaded_libraries libraries(kit::stage::started);
     core::get_player(true)->add_playlist(L"warm", false)->add(list.c_str());
-    playlist& rows = *core::get_player(true)->add_playlist(L"growing", false);
-    stage_clock into_empty, into_long;
-    timed(into_empty, [&] { rows.add(list.c_str()); });
-    while (rows.count() < large_count - small_count)
-        rows.add(list.c_str());
-    const int before = rows.count();
-    timed(into_long, [&] { rows.add(list.c_str()); });
+    playlist& empty = *core::get_player(true)->add_playlist(L"empty", false);
+    playlist& longer = *core::get_player(true)->add_playlist(L"growing", false);
+    while (longer.count() < large_count - small_count)
+        longer.add(list.c_str());
+    const int before = longer.count();
     const auto wall = [](const stage_clock& clock) { return std::chrono::duration<double>(clock.wall).count(); };
-    std::printf("  2,000 WAV rows into 0 rows: wall %.3f s, cpu %.3f s; into %d rows: wall %.3f s, cpu %.3f s\n",
-                wall(into_empty), into_empty.cpu, before, wall(into_long), into_long.cpu);
-    bench::report("2,000 rows added into a list of 18,000, against into an empty one (wall)", wall(into_long),
-                  wall(into_empty), 1.2);
-    bench::report("(the same, processor time)", into_long.cpu, into_empty.cpu, 1.2);
+    std::vector<double> empty_walls, empty_cpus, long_walls, long_cpus;
+    for (int round = 0; round < rounds; ++round) {
+        stage_clock into_empty, into_long;
+        empty.clear();
+        timed(into_empty, [&] { empty.add(list.c_str()); });
+        timed(into_long, [&] { longer.add(list.c_str()); });
+        std::vector<std::wstring> added;
+        for (int row = before; row < longer.count(); ++row)
+            added.push_back(longer.entry_at(row)->entry_id);
+        for (const std::wstring& id : added)
+            longer.remove(id.c_str());
+        std::printf("  round %d, 2,000 WAV rows into 0 rows: wall %.3f s, cpu %.3f s; into %d rows: wall %.3f s, cpu "
+                    "%.3f s\n",
+                    round + 1, wall(into_empty), into_empty.cpu, before, wall(into_long), into_long.cpu);
+        empty_walls.push_back(wall(into_empty)), empty_cpus.push_back(into_empty.cpu);
+        long_walls.push_back(wall(into_long)), long_cpus.push_back(into_long.cpu);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values[values.size() / 2];
+    };
+    bench::report("2,000 rows added into a list of 18,000, against into an empty one (wall, medians)",
+                  median(long_walls), median(empty_walls), 1.2);
+    bench::report("(the same, processor time)", median(long_cpus), median(empty_cpus), 1.2);
 }
