@@ -141,16 +141,22 @@ HWND rows_of(DWORD process_id) {
     return search.found;
 }
 
-// Once it is shown: while the program makes it, nobody can reach it.
-HWND shown_main_window_of(DWORD process_id) {
+// The program's top-level window of the class, once it has one.
+HWND window_of(DWORD process_id, const wchar_t* class_name) {
     HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"VuMoMainWindow", nullptr))) {
+    while ((window = FindWindowExW(nullptr, window, class_name, nullptr))) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
         if (owner == process_id)
-            return IsWindowVisible(window) ? window : nullptr;
+            return window;
     }
     return nullptr;
+}
+
+// Once it is shown: while the program makes it, nobody can reach it.
+HWND shown_main_window_of(DWORD process_id) {
+    const HWND window = window_of(process_id, L"VuMoMainWindow");
+    return window && IsWindowVisible(window) ? window : nullptr;
 }
 
 // What the window's thread did while a message to it waited: its processor time then, and where it stood each time
@@ -416,17 +422,6 @@ subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', 'anullsrc=r=
     return made;
 }
 
-HWND host_window_of(DWORD process_id) {
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"VuMo Player Host", nullptr))) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == process_id)
-            return window;
-    }
-    return nullptr;
-}
-
 // A program that runs, has shown its window and its list, and takes what a second start hands it, as the second
 // start hands it over: its command line, each word after a NUL, here one path and no "/add", so that the rows of the
 // path replace those of the list and the first of them plays once all are in.
@@ -438,7 +433,7 @@ public:
                 if (player_.exit_code())
                     throw std::runtime_error("the player ended as it started");
                 main_ = shown_main_window_of(player_.id());
-                host_ = host_window_of(player_.id());
+                host_ = window_of(player_.id(), L"VuMo Player Host");
                 list_ = rows_of(player_.id());
                 return main_ && host_ && list_ && kit::title_of(main_).find(L"비움") != std::wstring::npos;
             },
