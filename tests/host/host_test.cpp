@@ -754,8 +754,10 @@ std::optional<linked_place> linked_place_of(const std::wstring& path) {
     return in.ok() ? std::optional(place) : std::nullopt;
 }
 
-// A library loaded elsewhere than where it was linked is moved and patched by the loader at every start. Ours must
-// lie where they were linked, and over no library of the system that the start loads, which would then be moved.
+// A library loaded elsewhere than where it was linked is moved and patched by the loader at every start. Those of the
+// program's folder must lie where they were linked, and over no library of the system that the start loads, which would
+// then be moved instead; all but the compiler's own small runtime libraries, which are shipped at the compiler's bases,
+// and this test's own plug-in.
 TEST_F(host, loads_its_libraries_where_they_were_linked_and_over_none_of_the_system) {
     auto player = kit::start_player({tone_file(L"a.wav", 500)});
     ASSERT_TRUE(hears(500));
@@ -770,15 +772,21 @@ TEST_F(host, loads_its_libraries_where_they_were_linked_and_over_none_of_the_sys
         linked_place linked;
         bool ours;
     };
+    const auto folder_of = [](std::wstring path) { return lower_case(path.substr(0, path.rfind(L'\\') + 1)); };
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameExW(player.handle(), nullptr, program, MAX_PATH);
+    const std::vector<std::wstring> not_placed = {L"libgcc_s_seh-1.dll", L"libgcc_s_dw2-1.dll", L"libwinpthread-1.dll",
+                                                  L"libssp-0.dll", L"test_player_disk.dll"};
     std::vector<library> libraries;
     for (HMODULE module : modules) {
         wchar_t path[MAX_PATH] = {};
         GetModuleFileNameExW(player.handle(), module, path, MAX_PATH);
-        const std::wstring name = lower_case(std::wstring(path).substr(std::wstring(path).rfind(L'\\') + 1));
+        const std::wstring name = lower_case(std::wstring(path).substr(folder_of(path).size()));
         const auto linked = linked_place_of(path);
         ASSERT_TRUE(linked) << to_utf8(path);
-        libraries.push_back({name, reinterpret_cast<std::uintptr_t>(module), *linked,
-                             name.starts_with(L"vumo_") && name.ends_with(L".dll")});
+        const bool ours = folder_of(path) == folder_of(program) && name.ends_with(L".dll") &&
+                          std::ranges::find(not_placed, name) == not_placed.end();
+        libraries.push_back({name, reinterpret_cast<std::uintptr_t>(module), *linked, ours});
     }
     EXPECT_GT(std::ranges::count(libraries, true, &library::ours), 30);
 
