@@ -26,14 +26,39 @@ function(vumo_add_resources target script)
   set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${embedded}")
 endfunction()
 
-# vumo_add_plugin(NAME [SOURCES file...] [RESOURCES script.rc [image...]] [LIBRARIES library...])
+# vumo_place_image(TARGET MEGABYTES)
+#
+# The 32-bit linker's choice of base from a library's name lies in the same range as Wine's own libraries, so that at
+# every start the loader moved vumo_common (over user32) and a dozen others, and patched each page of theirs that holds
+# an address. The 32-bit libraries instead lie one after the other below Wine's lowest (0x61500000), each in a slot of
+# MEGABYTES; host_test checks that each is loaded where it was linked.
+set_property(GLOBAL PROPERTY vumo_next_image_base 0x58000000)
+function(vumo_place_image target megabytes)
+  if(NOT VUMO_ARCH STREQUAL i686)
+    return()
+  endif()
+  get_property(base GLOBAL PROPERTY vumo_next_image_base)
+  math(EXPR next "${base} + ${megabytes} * 0x100000" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR room "0x61500000 - ${next}")
+  if(room LESS 0)
+    message(FATAL_ERROR "The 32-bit libraries no longer fit below Wine's: ${target} would end at ${next}")
+  endif()
+  set_property(GLOBAL PROPERTY vumo_next_image_base ${next})
+  target_link_options(${target} PRIVATE -Wl,--image-base=${base})
+endfunction()
+
+# vumo_add_plugin(NAME [SOURCES file...] [RESOURCES script.rc [image...]] [LIBRARIES library...] [IMAGE_MB size])
 #
 # A component library, from the folder's components.cpp and the SOURCES. The latter form the static library NAME_impl,
-# which tests of plain classes link.
+# which tests of plain classes link. IMAGE_MB is the room that its 32-bit image is given (2 MB unless said).
 function(vumo_add_plugin name)
-  cmake_parse_arguments(arg "" "" "SOURCES;RESOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(arg "" "IMAGE_MB" "SOURCES;RESOURCES;LIBRARIES" ${ARGN})
   add_library(${name} MODULE components.cpp)
   vumo_ship(${name})
+  if(NOT arg_IMAGE_MB)
+    set(arg_IMAGE_MB 2)
+  endif()
+  vumo_place_image(${name} ${arg_IMAGE_MB})
   if(arg_SOURCES)
     add_library(${name}_impl STATIC ${arg_SOURCES})
     target_link_libraries(${name}_impl PUBLIC ${arg_LIBRARIES} vumo_module vumo_common)

@@ -20,10 +20,13 @@ build() {
         --enable-decoder={pcm_{u8,s16le,s24le,s32le,s64le,f32le,f64le,alaw,mulaw},adpcm_ms,adpcm_ima_wav,gsm_ms} \
         --enable-encoder={mp2,ac3,aac,wmav2} \
         --enable-muxer={asf,asf_stream}
-    # Each DLL at a base of its own, so that none is relocated. bcrypt, which avutil calls only for random seeds,
-    # starts a TLS library as it loads.
+    # Each DLL at a base of its own, so that none is relocated. The 32-bit linker spreads them from 0x61500000 up,
+    # where Wine's own libraries lie, so there they start lower, below the program's libraries (cmake/vumo.cmake).
+    # bcrypt, which avutil calls only for random seeds, starts a TLS library as it loads.
+    local bases=--enable-auto-image-base
+    [[ $arch != i686 ]] || bases+==0x4f000000
     "$deps_dir/lib/delayed_import.sh" "$triplet" bcrypt "$prefix/lib/libbcrypt_delayed.a"
-    sed -i -e 's/--disable-auto-image-base/--enable-auto-image-base/' -e 's/ -Wl,--image-base,0x[0-9a-fA-F]*//' \
+    sed -i -e "s/--disable-auto-image-base/$bases/" -e 's/ -Wl,--image-base,0x[0-9a-fA-F]*//' \
         -e "s|-lbcrypt|$prefix/lib/libbcrypt_delayed.a|" ffbuild/config.mak
     make -j"$(nproc)" install-libs install-headers
     # Sections on page boundaries are mapped, not read: only the pages in use take memory.

@@ -1,5 +1,7 @@
+#include "common/core/byte_reader.h"
 #include "common/core/config_section.h"
 #include "common/core/file_replacement.h"
+#include "common/core/files.h"
 #include "common/core/text.h"
 #include "contracts/skin_ids.h"
 #include "tests/kit/desktop.h"
@@ -719,6 +721,89 @@ TEST_F(host, plays_without_loading_the_shell_whether_or_not_it_has_settings_yet)
     EXPECT_THAT(kit::settings_file(), testing::HasSubstr("record_folder="));
 }
 #endif
+
+// Where a library asks to be loaded: its image base and size, from the headers of its file.
+struct linked_place {
+    std::uintptr_t base = 0;
+    std::uintptr_t size = 0;
+};
+
+std::optional<linked_place> linked_place_of(const std::wstring& path) {
+    unique_handle file = open_for_reading(path);
+    char head[4096];
+    DWORD read = 0;
+    if (!file || !ReadFile(file.get(), head, sizeof head, &read, nullptr))
+        return std::nullopt;
+    byte_reader in(head, read);
+    in.seek(0x3c);
+    in.seek(in.u32_le());
+    if (!in.skip_magic(std::string_view("PE\0\0", 4)))
+        return std::nullopt;
+    in.skip(20);
+    const bool wide = in.u16_le() == 0x20b;
+    linked_place place;
+    if (wide) {
+        in.skip(22);
+        place.base = std::uintptr_t(in.u64_le());
+    } else {
+        in.skip(26);
+        place.base = in.u32_le();
+    }
+    in.skip(24);
+    place.size = in.u32_le();
+    return in.ok() ? std::optional(place) : std::nullopt;
+}
+
+// A library loaded elsewhere than where it was linked is moved and patched by the loader at every start. Those of the
+// program's folder must lie where they were linked, and over no library of the system that the start loads, which would
+// then be moved instead; all but the compiler's own small runtime libraries, which are shipped at the compiler's bases,
+// and this test's own plug-in.
+TEST_F(host, loads_its_libraries_where_they_were_linked_and_over_none_of_the_system) {
+    auto player = kit::start_player({tone_file(L"a.wav", 500)});
+    ASSERT_TRUE(hears(500));
+    std::vector<HMODULE> modules(512);
+    DWORD bytes = 0;
+    ASSERT_TRUE(EnumProcessModules(player.handle(), modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &bytes));
+    modules.resize(bytes / sizeof(HMODULE));
+
+    struct library {
+        std::wstring name;
+        std::uintptr_t loaded;
+        linked_place linked;
+        bool ours;
+    };
+    const auto folder_of = [](std::wstring path) { return lower_case(path.substr(0, path.rfind(L'\\') + 1)); };
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameExW(player.handle(), nullptr, program, MAX_PATH);
+    const std::vector<std::wstring> not_placed = {L"libgcc_s_seh-1.dll", L"libgcc_s_dw2-1.dll", L"libwinpthread-1.dll",
+                                                  L"libssp-0.dll", L"test_player_disk.dll"};
+    std::vector<library> libraries;
+    for (HMODULE module : modules) {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameExW(player.handle(), module, path, MAX_PATH);
+        const std::wstring name = lower_case(std::wstring(path).substr(folder_of(path).size()));
+        const auto linked = linked_place_of(path);
+        ASSERT_TRUE(linked) << to_utf8(path);
+        const bool ours = folder_of(path) == folder_of(program) && name.ends_with(L".dll") &&
+                          std::ranges::find(not_placed, name) == not_placed.end();
+        libraries.push_back({name, reinterpret_cast<std::uintptr_t>(module), *linked, ours});
+    }
+    EXPECT_GT(std::ranges::count(libraries, true, &library::ours), 30);
+
+    std::vector<std::string> faults;
+    for (const library& one : libraries) {
+        if (one.ours && one.loaded != one.linked.base)
+            faults.push_back(to_utf8(one.name) + " was moved");
+        if (one.ours || one.loaded == one.linked.base)
+            continue;
+        for (const library& mine : libraries)
+            if (mine.ours && mine.linked.base < one.linked.base + one.linked.size &&
+                one.linked.base < mine.linked.base + mine.linked.size)
+                faults.push_back(to_utf8(mine.name) + " lies over " + to_utf8(one.name));
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_EQ(quit(player), 0u);
+}
 
 TEST_F(host, names_an_essential_library_that_is_missing) {
     ASSERT_TRUE(DeleteFileW(kit::program_path(L"vumo_playback.dll").c_str()));
