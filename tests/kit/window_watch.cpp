@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -28,6 +29,8 @@ constexpr DWORD server_round_trip_pause_ms = 10;
 // Each flush of the disk witness makes the disk commit its journal: a longer pause keeps it from adding much to the
 // load of a disk that other tests share, and delays only when it first meets a slow disk.
 constexpr DWORD disk_round_trip_pause_ms = 50;
+// How often a kernel wait witness looks at its thread.
+constexpr DWORD kernel_look_interval_ms = 10;
 constexpr int most_frames = 40;
 constexpr SIZE_T most_stack_bytes = 256 * 1024;
 
@@ -169,9 +172,69 @@ double processor_seconds(HANDLE thread) {
 
 namespace {
 
+struct thread_place {
+    ULONG_PTR code, stack;
+};
+
+// Nothing is allocated while the thread stands still, since it may hold the heap's lock.
+std::optional<thread_place> place_of(HANDLE thread) {
+    if (SuspendThread(thread) == DWORD(-1))
+        return std::nullopt;
+    CONTEXT context{.ContextFlags = CONTEXT_CONTROL};
+    const bool read = GetThreadContext(thread, &context);
+    ResumeThread(thread);
+    if (!read)
+        return std::nullopt;
+#ifdef _WIN64
+    return thread_place{context.Rip, context.Rsp};
+#else
+    return thread_place{context.Eip, context.Esp};
+#endif
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+} // namespace
+
+kernel_wait_witness::kernel_wait_witness(DWORD thread_id)
+    : thread_(OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE, thread_id)) {
+    if (thread_)
+        looking_ = std::thread([this] { look(); });
+}
+
+kernel_wait_witness::~kernel_wait_witness() {
+    stop();
+    if (thread_)
+        CloseHandle(thread_);
+}
+
+double kernel_wait_witness::seconds() {
+    stop();
+    return seconds_;
+}
+
+// A look takes well under a millisecond while the thread runs or waits in the system's own waits, which a thread that
+// is to stop leaves at once; one that waits for the thread to leave the kernel takes as long as the thread stays there.
+void kernel_wait_witness::look() {
+    constexpr double prompt_look_seconds = 0.005;
+    while (!stopping_) {
+        const auto asked = std::chrono::steady_clock::now();
+        place_of(thread_);
+        if (const double waited = seconds_since(asked); waited > prompt_look_seconds)
+            seconds_ += waited;
+        Sleep(kernel_look_interval_ms);
+    }
+}
+
+void kernel_wait_witness::stop() {
+    stopping_ = true;
+    if (looking_.joinable())
+        looking_.join();
+}
+
+namespace {
 
 // A thread always ready to run, on the processors that the watched process may use, for as long as it lives.
 class processor_witness {
@@ -452,6 +515,7 @@ void window_watch::watch() {
             continue;
         processor_witness witness(process_);
         round_trip_witness::timing round_trips(servers), disk_round_trips(disk);
+        kernel_wait_witness kernel_waits(GetWindowThreadProcessId(*watched, nullptr));
         if (answers(*watched, longest_window_wait_ms - suspicion_ms) || stopping_)
             continue;
         const DWORD thread_id = GetWindowThreadProcessId(*watched, nullptr);
@@ -466,15 +530,17 @@ void window_watch::watch() {
         const bool gone = !IsWindow(*watched), watch_ended = stopping_ && !gone;
         const double stall = seconds_since(sent), ran = processor_seconds(thread.get()) - ran_before;
         const double share = witness.share(), round_trip = round_trips.slowest();
-        const double disk_round_trip = disk_round_trips.slowest();
+        const double disk_round_trip = disk_round_trips.slowest(), in_kernel = kernel_waits.seconds();
         const double servers_waited = std::max(0.0, delays.waited() - servers_waited_before);
-        const double own = own_part_of_stall(stall, ran, share, round_trip, servers_waited, disk_round_trip);
+        const double own =
+            own_part_of_stall(stall, ran, share, round_trip, servers_waited, std::max(disk_round_trip, in_kernel));
         const std::string times =
             format_seconds("%.2f s its own; it ran for %.2f s", own, ran) +
             format_seconds(", a thread ready to run beside it got %.0f%% of a processor", share * 100) +
             format_seconds(", a round trip to Wine's server or the display took up to %.2f s", round_trip) +
             format_seconds(", those servers waited %.2f s for a processor", servers_waited) +
-            format_seconds(", and a small write flushed to the disk took up to %.2f s", disk_round_trip);
+            format_seconds(", a small write flushed to the disk took up to %.2f s", disk_round_trip) +
+            format_seconds(", and the thread stayed in the kernel, where it cannot stop, for %.2f s", in_kernel);
         const std::string report = format_seconds("the main window's thread took no message for %.1f s", stall) +
                                    (watch_ended ? " (and none until the watch ended)" : "") + " (" + times +
                                    "); it was at:\n" + frames_in(process_, stack);

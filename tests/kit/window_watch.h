@@ -28,7 +28,10 @@
 // the thread is late, on the disk where the test's files lie, and the slowest of those round trips is the machine's
 // too, out of the same time in which the thread neither ran nor was kept from a processor. On a quiet disk one takes a
 // few milliseconds, so a window that sleeps is still blamed for nearly all of it, and one that writes much itself for
-// all but what a small flush waited behind its writes.
+// all but what a small flush waited behind its writes. A save's new file may wait longer for a busy disk than the
+// witness's block written in place, and a thread that reads a file that is not cached waits on the disk as well: the
+// thread is looked at meanwhile too, and as long as it stayed in the kernel, where a thread that waits for the disk
+// cannot stop, is the machine's, where it is longer than the slowest small flush.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +59,29 @@ std::optional<std::vector<ULONG_PTR>> stack_of(HANDLE process, DWORD thread_id);
 std::string frames_in(HANDLE process, const std::optional<std::vector<ULONG_PTR>>& stack);
 // The seconds that a thread has run, in the system and its own code.
 double processor_seconds(HANDLE thread);
+
+// How long a thread stays in the kernel, where it cannot stop, from now until it is asked: on this system a wait for
+// the disk to take a file's writes or to read one, or for Wine's server to answer a request. The thread is looked at
+// every few milliseconds, and a look waits until the thread can stop.
+class kernel_wait_witness {
+public:
+    explicit kernel_wait_witness(DWORD thread_id);
+    ~kernel_wait_witness();
+    kernel_wait_witness(const kernel_wait_witness&) = delete;
+    kernel_wait_witness& operator=(const kernel_wait_witness&) = delete;
+
+    // Ends the witness: the seconds.
+    double seconds();
+
+private:
+    void look();
+    void stop();
+
+    HANDLE thread_;
+    std::atomic<bool> stopping_ = false;
+    double seconds_ = 0;
+    std::thread looking_;
+};
 
 class window_watch {
 public:

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -660,6 +661,54 @@ TEST(window_watch, leaves_one_slow_flush_of_a_wait_to_the_machine) {
     for (const auto& [stall, ran, share, round_trip, servers, disk, own] : stalls)
         EXPECT_NEAR(kit::own_part_of_stall(stall, ran, share, round_trip, servers, disk), own, 1e-9)
             << stall << " " << ran << " " << share << " " << round_trip << " " << servers << " " << disk;
+}
+
+// A thread that flushes a large write to the disk stays in the kernel meanwhile, and is seen there for about as long;
+// one that sleeps is not.
+TEST(window_watch, sees_how_long_a_thread_stays_in_the_kernel) {
+    std::atomic<DWORD> flushing_thread = 0;
+    std::atomic<bool> watched = false, flushed = false, seen_to_the_end = false;
+    double flush_seconds = 0;
+    std::thread flushing([&] {
+        const unique_handle file(CreateFileW(kit::temp_path(L"large write").c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        const std::vector<char> block(1 << 20, 'k');
+        for (int megabyte = 0; megabyte < 128; ++megabyte) {
+            DWORD written = 0;
+            WriteFile(file.get(), block.data(), DWORD(block.size()), &written, nullptr);
+        }
+        flushing_thread = GetCurrentThreadId();
+        while (!watched)
+            Sleep(1);
+        const auto started = std::chrono::steady_clock::now();
+        FlushFileBuffers(file.get());
+        flush_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        flushed = true;
+        // Deleting the file on its close waits for the disk too.
+        while (!seen_to_the_end)
+            Sleep(1);
+    });
+    ASSERT_TRUE(kit::wait_until([&] { return flushing_thread != 0; }));
+    kit::kernel_wait_witness witness(flushing_thread);
+    watched = true;
+    EXPECT_TRUE(kit::wait_until([&] { return flushed.load(); }));
+    const double seen = witness.seconds();
+    seen_to_the_end = true;
+    flushing.join();
+    ASSERT_GT(flush_seconds, 0.05) << "the disk took 128 MB at once";
+    EXPECT_GT(seen, flush_seconds / 2) << flush_seconds;
+    EXPECT_LT(seen, flush_seconds + 0.05) << flush_seconds;
+
+    std::atomic<DWORD> sleeping_thread = 0;
+    std::thread sleeping([&] {
+        sleeping_thread = GetCurrentThreadId();
+        Sleep(500);
+    });
+    ASSERT_TRUE(kit::wait_until([&] { return sleeping_thread != 0; }));
+    kit::kernel_wait_witness asleep(sleeping_thread);
+    Sleep(300);
+    EXPECT_LT(asleep.seconds(), 0.1);
+    sleeping.join();
 }
 
 // How long a program takes to end once it has hidden its window is for the tests of the exit to judge, however soon
