@@ -143,6 +143,18 @@ TEST_F(convert_window, converts_the_selected_files_and_shows_its_progress) {
     EXPECT_FALSE(tool_menu(L"Convert").is_disabled(0));
 }
 
+// Clicks the progress window's cancel and lets the held source go once the window has taken the click, which it shows
+// by disabling the button: a source let go first may be converted to its end, and the next one too, before the click
+// arrives on a busy machine.
+void cancel_and_release(HWND progress, held_source& held) {
+    const HWND cancel = GetDlgItem(progress, IDC_PROGRESS_CANCEL);
+    kit::click(kit::centre_of(cancel));
+    const bool taken = kit::wait_until([&] { return !IsWindowEnabled(cancel); });
+    held.release();
+    if (!taken)
+        throw std::runtime_error("the progress window did not take the cancel");
+}
+
 TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
     const auto folder = kit::temp_path(L"취소");
     config_section(L"convert").write(L"encoder", L"TTA Encoder");
@@ -165,8 +177,7 @@ TEST_F(convert_window, shows_the_progress_of_a_run_until_it_is_cancelled) {
                            throw std::runtime_error("the progress shows no track");
                        kit::pump_for(500);
                        kit::screenshot(L"convert_progress", progress);
-                       kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
-                       held.release();
+                       cancel_and_release(progress, held);
                        if (!kit::wait_until([&] { return !IsWindow(progress); }))
                            throw std::runtime_error("the progress stays");
                        ending = answer_message_box();
@@ -228,8 +239,7 @@ TEST_F(convert_window, counts_the_last_file_in_the_total) {
                 throw std::runtime_error("the progress shows no second track");
             (void)kit::wait_until([&] { return (total = filled(GetDlgItem(progress, IDC_TOTAL_PROGRESS))) > 0.4; });
             kit::screenshot(L"convert_progress_last_file", progress);
-            kit::click(kit::centre_of(GetDlgItem(progress, IDC_PROGRESS_CANCEL)));
-            held.release();
+            cancel_and_release(progress, held);
             if (!kit::wait_until([&] { return !IsWindow(progress); }))
                 throw std::runtime_error("the progress stays");
             ending = answer_message_box();
