@@ -198,16 +198,30 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 } // namespace
 
+namespace {
+
+DWORD WINAPI wait_for_the_event(void* event) {
+    WaitForSingleObject(event, INFINITE);
+    return 0;
+}
+
+} // namespace
+
 kernel_wait_witness::kernel_wait_witness(DWORD thread_id)
-    : thread_(OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE, thread_id)) {
-    if (thread_)
+    : thread_(OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE, thread_id)),
+      idle_end_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      idle_(CreateThread(nullptr, 0, wait_for_the_event, idle_end_, 0, nullptr)) {
+    if (thread_ && idle_)
         looking_ = std::thread([this] { look(); });
 }
 
 kernel_wait_witness::~kernel_wait_witness() {
     stop();
-    if (thread_)
-        CloseHandle(thread_);
+    if (idle_)
+        WaitForSingleObject(idle_, INFINITE);
+    for (HANDLE handle : {thread_, idle_, idle_end_})
+        if (handle)
+            CloseHandle(handle);
 }
 
 double kernel_wait_witness::seconds() {
@@ -217,13 +231,20 @@ double kernel_wait_witness::seconds() {
 
 // A look takes well under a millisecond while the thread runs or waits in the system's own waits, which a thread that
 // is to stop leaves at once; one that waits for the thread to leave the kernel takes as long as the thread stays there.
+// A look also waits for Wine's server, which a busy machine may keep slow: a look at a thread of the witness's own
+// that waits on an event, just before and just after, shows how long, and only what the look at the watched thread
+// took beyond the slower of those counts.
 void kernel_wait_witness::look() {
     constexpr double prompt_look_seconds = 0.005;
-    while (!stopping_) {
+    const auto look_at = [](HANDLE thread) {
         const auto asked = std::chrono::steady_clock::now();
-        place_of(thread_);
-        if (const double waited = seconds_since(asked); waited > prompt_look_seconds)
-            seconds_ += waited;
+        place_of(thread);
+        return seconds_since(asked);
+    };
+    while (!stopping_) {
+        const double idle_before = look_at(idle_), waited = look_at(thread_), idle_after = look_at(idle_);
+        if (const double beyond = waited - std::max(idle_before, idle_after); beyond > prompt_look_seconds)
+            seconds_ += beyond;
         Sleep(kernel_look_interval_ms);
     }
 }
@@ -232,6 +253,8 @@ void kernel_wait_witness::stop() {
     stopping_ = true;
     if (looking_.joinable())
         looking_.join();
+    if (idle_end_)
+        SetEvent(idle_end_);
 }
 
 namespace {
@@ -460,12 +483,11 @@ std::string format_seconds(const char* format, double first, double second = 0) 
 } // namespace
 
 double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip,
-                         double servers_kept_waiting, double slowest_disk_round_trip) {
+                         double servers_kept_waiting, double disk_wait) {
     const double kept_waiting = share > 0 ? processor_time / std::min(share, 1.0) - processor_time : stall;
     const double own = std::clamp(stall - kept_waiting, std::min(processor_time, stall), stall);
     const double waited = std::max(0.0, own - processor_time);
-    const double machine_waits =
-        std::max({slowest_round_trip, servers_kept_waiting, 0.0}) + std::max(slowest_disk_round_trip, 0.0);
+    const double machine_waits = std::max({slowest_round_trip, servers_kept_waiting, 0.0}) + std::max(disk_wait, 0.0);
     return own - std::min(machine_waits, waited);
 }
 
@@ -532,8 +554,8 @@ void window_watch::watch() {
         const double share = witness.share(), round_trip = round_trips.slowest();
         const double disk_round_trip = disk_round_trips.slowest(), in_kernel = kernel_waits.seconds();
         const double servers_waited = std::max(0.0, delays.waited() - servers_waited_before);
-        const double own =
-            own_part_of_stall(stall, ran, share, round_trip, servers_waited, std::max(disk_round_trip, in_kernel));
+        // The disk's part is what the thread was seen to wait for it; the witness's flush shows how busy it was.
+        const double own = own_part_of_stall(stall, ran, share, round_trip, servers_waited, in_kernel);
         const std::string times =
             format_seconds("%.2f s its own; it ran for %.2f s", own, ran) +
             format_seconds(", a thread ready to run beside it got %.0f%% of a processor", share * 100) +

@@ -24,14 +24,13 @@
 // counts.
 //
 // A thread that saves, flushes or reads a file waits on the disk too, which other programs on a busy machine may keep
-// busy. A third witness writes a small block of a file of its own over in place and flushes it, again and again while
-// the thread is late, on the disk where the test's files lie, and the slowest of those round trips is the machine's
-// too, out of the same time in which the thread neither ran nor was kept from a processor. On a quiet disk one takes a
-// few milliseconds, so a window that sleeps is still blamed for nearly all of it, and one that writes much itself for
-// all but what a small flush waited behind its writes. A save's new file may wait longer for a busy disk than the
-// witness's block written in place, and a thread that reads a file that is not cached waits on the disk as well: the
-// thread is looked at meanwhile too, and as long as it stayed in the kernel, where a thread that waits for the disk
-// cannot stop, is the machine's, where it is longer than the slowest small flush.
+// busy. Such a thread waits inside the kernel, where it cannot stop, so that a look at it (stopping it, reading its
+// registers, letting it go) waits until it comes out: the thread is looked at every 10 ms while it is late, and as
+// long as those looks waited beyond looks at a thread of the watcher's own that waits on an event is the machine's too,
+// out of the same time in which the thread neither ran nor was kept from a processor. A thread that sleeps or waits on
+// a lock of ours is not in the kernel, however busy the disk. A third witness writes a small block of a file of its own
+// over in place and flushes it, again and again while the thread is late, on the disk where the test's files lie: the
+// slowest of those round trips is printed with the stall, to show how busy the disk was.
 #pragma once
 
 #include <windows.h>
@@ -49,9 +48,9 @@ inline constexpr int longest_window_wait_ms = 500;
 // Seconds of a stall that were the thread's own, from the stall's length, the processor time that the thread used in
 // it, the share of a processor that a thread always ready to run got meanwhile (0 to 1), the seconds that the slowest
 // round trip to Wine's server or the display took meanwhile, and the seconds that those servers together waited for a
-// processor meanwhile, and the seconds that the slowest small write flushed to the test's disk took meanwhile.
+// processor meanwhile, and the seconds that it was seen to wait for the disk meanwhile.
 double own_part_of_stall(double stall, double processor_time, double share, double slowest_round_trip,
-                         double servers_kept_waiting, double slowest_disk_round_trip = 0);
+                         double servers_kept_waiting, double disk_wait = 0);
 
 // The return addresses on a thread of a process, read while it stands still for a moment; empty when it cannot be read.
 std::optional<std::vector<ULONG_PTR>> stack_of(HANDLE process, DWORD thread_id);
@@ -78,6 +77,8 @@ private:
     void stop();
 
     HANDLE thread_;
+    // A thread of the witness's own that waits on an event until the witness ends.
+    HANDLE idle_end_, idle_;
     std::atomic<bool> stopping_ = false;
     double seconds_ = 0;
     std::thread looking_;

@@ -358,9 +358,9 @@ std::wstring stall_seen_file() {
     ADD_FAILURE() << "the watcher saw no save wait on the disk for long";
 }
 
-// Long enough to be blamed beside a disk whose flushes take a second.
+// As long as a window may be held on a quiet machine: a thread that sleeps waits on no disk, however slow its flushes.
 [[gnu::noinline]] void sleep_beside_the_busy_disk() {
-    Sleep(3000);
+    Sleep(1500);
 }
 
 // Saves, or sleeps, while other writers keep the disk busy.
@@ -503,7 +503,7 @@ TEST(kit_launcher, each_kind_of_fault_fails_the_test_and_says_why) {
     };
     for (const auto& fault : faults) {
         auto result = launch(fault.test, fault.seconds);
-        EXPECT_EQ(result.exit_code, 1) << fault.test;
+        EXPECT_EQ(result.exit_code, 1) << fault.test << "\n" << result.output;
         EXPECT_THAT(result.output + result.errors, HasSubstr(fault.report));
     }
 }
@@ -644,9 +644,9 @@ TEST(window_watch, leaves_the_servers_wait_for_a_processor_to_the_machine) {
             << stall << " " << ran << " " << share << " " << round_trip << " " << servers;
 }
 
-// A wait on a disk that others keep busy is the machine's, as long as one small flush took meanwhile, again only out of
-// the time in which the thread neither ran nor was kept from a processor, and beside the servers' part.
-TEST(window_watch, leaves_one_slow_flush_of_a_wait_to_the_machine) {
+// A wait on a disk that others keep busy is the machine's, as long as the thread was seen to wait for it, again only
+// out of the time in which the thread neither ran nor was kept from a processor, and beside the servers' part.
+TEST(window_watch, leaves_a_wait_for_the_disk_to_the_machine) {
     const struct {
         double stall, ran, share, round_trip, servers, disk, own;
     } stalls[] = {
