@@ -232,16 +232,27 @@ TEST_P(track_edges, beneath_a_crossfade_the_outgoing_track_fades_out_at_its_end)
 // The tracks last whole periods, so each point begins one; a point inside a period is met at the next.
 constexpr size_t mixing_jitter = 441;
 
+// A WaveOut successor is a stream of its own beside the outgoing one, not a buffer in the same mix. The sound server
+// begins a new stream at its next block (the recorder's 50 ms), which no position that Wine reports shows, and Wine
+// counts each stream's position in steps of its period: the successor enters within a block of its point, early or
+// late by where its start fell in the server's block. A successor placed by the clock enters as late as its thread.
+constexpr size_t server_block = 2205;
+
+size_t join_jitter(std::wstring_view output) {
+    return output == L"WaveOut" ? server_block : mixing_jitter;
+}
+
 TEST_P(track_edges, a_crossfade_with_fades_starts_the_next_track_two_seconds_before_the_end) {
     settings->set_fade(true, 1000);
     settings->set_auto_cross(true, -2000);
     const heard result = play({kit::noise(5, 1), kit::noise(6, 2), kit::noise(4, 3)});
     for (size_t index = 0; index < 2; ++index) {
         const kit::hearing &outgoing = result.tracks[index], &successor = result.tracks[index + 1];
-        EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, mixing_jitter) << index;
-        EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, mixing_jitter) << "alone until the next enters";
+        EXPECT_NEAR(outgoing.track_end() - successor.at, 2 * second, join_jitter(GetParam())) << index;
+        EXPECT_NEAR(outgoing.end, outgoing.track_frames - 2 * second, join_jitter(GetParam()))
+            << "alone until the next enters";
         // The outgoing track sounds beneath the successor to its last sample.
-        EXPECT_NEAR(successor.first, 2 * second, mixing_jitter) << testing::PrintToString(successor);
+        EXPECT_NEAR(successor.first, 2 * second, join_jitter(GetParam())) << testing::PrintToString(successor);
     }
     EXPECT_NEAR(result.tracks[2].end, result.tracks[2].track_frames - second, 10) << "the last track fades out too";
 }
@@ -266,7 +277,8 @@ TEST_P(track_edges, a_crossfade_whose_threads_run_late_still_joins_at_its_point)
     for (int delay_ms : {60, 150}) {
         asker.delay_ms = delay_ms;
         const heard result = play({kit::noise(5, 1), kit::noise(4, 2)});
-        EXPECT_NEAR(result.tracks[0].track_end() - result.tracks[1].at, 2 * second, mixing_jitter) << delay_ms;
+        EXPECT_NEAR(result.tracks[0].track_end() - result.tracks[1].at, 2 * second, join_jitter(GetParam()))
+            << delay_ms;
     }
 }
 
@@ -288,7 +300,7 @@ TEST_P(track_edges, a_crossfade_without_fades_overlaps_the_tracks_at_full_level)
         outgoing.samples.at(successor.at * 2 + sample) -= b.samples[sample];
     const std::optional<kit::hearing> found = kit::hear(outgoing, a);
     ASSERT_TRUE(found);
-    EXPECT_NEAR(found->track_end() - successor.at, 2 * second, mixing_jitter);
+    EXPECT_NEAR(found->track_end() - successor.at, 2 * second, join_jitter(GetParam()));
     EXPECT_TRUE(found->is_whole()) << testing::PrintToString(*found);
 }
 
