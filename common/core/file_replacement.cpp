@@ -180,15 +180,21 @@ public:
     // Every file when `path` is null.
     void wait_for(const std::wstring* path) {
         std::unique_lock hold(lock_);
-        changed_.wait(hold, [&] {
-            return std::ranges::none_of(queue_, [&](const pending_replacement& save) {
-                return !path || equal_ignoring_case(save.path, *path);
-            });
-        });
+        changed_.wait(hold, [&] { return !holds_locked(path); });
+    }
+
+    bool holds(const std::wstring* path) {
+        const std::lock_guard hold(lock_);
+        return holds_locked(path);
     }
 
 private:
     saving_thread() = default;
+
+    bool holds_locked(const std::wstring* path) const {
+        return std::ranges::any_of(
+            queue_, [&](const pending_replacement& save) { return !path || equal_ignoring_case(save.path, *path); });
+    }
 
     void run() {
         std::unique_lock hold(lock_);
@@ -283,6 +289,10 @@ saves_in_background::~saves_in_background() {
 void wait_for_background_saves(const std::wstring& path) {
     if (saved_in_background)
         saving_thread::instance().wait_for(&path);
+}
+
+bool holds_background_save(const std::wstring& path) {
+    return saved_in_background && saving_thread::instance().holds(&path);
 }
 
 void finish_background_saves() {

@@ -70,6 +70,8 @@ private:
 
 // Waits until the saves of this file that the saving thread holds are in place, for a reader that must see them.
 VUMO_API void wait_for_background_saves(const std::wstring& path);
+// Whether the saving thread still holds a save of this file: for a window that waits for it while it answers.
+VUMO_API bool holds_background_save(const std::wstring& path);
 // Waits until every save that the saving thread holds is in place: as the program ends.
 VUMO_API void finish_background_saves();
 

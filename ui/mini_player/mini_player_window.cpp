@@ -312,12 +312,28 @@ void mini_player_window::load_list() {
     const HWND loading = hwnd;
     // `add` fails for a well-formed list without tracks too.
     const std::wstring file = list_file();
-    wait_for_background_saves(file);
+    if (!wait_answering_for_saves_of(file))
+        return;
     list_file_unread_ = file_exists(file) && !view.active_playlist()->add(file.c_str()) &&
                         read_xml_file(file, [](const xml_element&) {}) == xml_read_result::broken;
     // Reading dispatches messages, and one of them may have closed the window.
     if (hwnd == loading)
         list_loaded_ = true;
+}
+
+// The list that the window closed with a moment ago may still be on its way to the disk. False when the window went
+// or the program ends meanwhile.
+bool mini_player_window::wait_answering_for_saves_of(const std::wstring& file) {
+    constexpr DWORD look_ms = 10;
+    const HWND waiting = hwnd;
+    while (holds_background_save(file)) {
+        MSG quit;
+        if (hwnd != waiting || PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, look_ms, QS_ALLINPUT);
+        utility::message_pump();
+    }
+    return hwnd == waiting;
 }
 
 void mini_player_window::store_list() {

@@ -51,6 +51,7 @@ private:
     void show_cast_link();
     void store_settings();
     void load_list();
+    bool wait_answering_for_saves_of(const std::wstring& file);
     void store_list();
 
     // mini_player_display.cpp

@@ -97,6 +97,34 @@ TEST(mini_player, closes_while_the_disk_takes_its_list_which_is_whole_after_the_
     EXPECT_EQ(kit::xmllint::xpath(stored, "count(//file)"), "1");
 }
 
+void CALLBACK open_mini_player_once(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    open_mini_player();
+}
+
+// Opened again while the disk still takes the list that it closed with, the window answers, and it shows that list once
+// the list is on the disk.
+TEST(mini_player, opens_again_while_the_disk_takes_its_list_and_shows_it_once_it_is_there) {
+    kit::held_flush_file = L"\\playlist\\";
+    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
+                        reinterpret_cast<void*>(&kit::held_flush));
+    running_program program;
+    open_mini_player();
+    mini_list.list().add(tone_file(L"미니", 1000, 1).c_str());
+    const HWND mini = mini_list.window();
+    PostMessageW(mini, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(mini) && kit::flushes_held == 1; }));
+
+    std::thread disk([] {
+        Sleep(1000);
+        kit::held_flushes_may_go = true;
+    });
+    SetTimer(nullptr, 0, 0, open_mini_player_once);
+    kit::pump_for(1500); // the watcher fails the test if the window takes no message while the list waits
+    disk.join();
+    EXPECT_SOON(mini_list.list().count(), 1);
+}
+
 // Nothing is stored at first: it opens beside the main window, and covers neither that nor the playlist below it.
 TEST(mini_player, first_opens_beside_the_main_window) {
     running_program program;
