@@ -71,19 +71,29 @@ TEST(mini_player, sounds_beside_the_main_player_and_plays_its_list_after_a_resta
     EXPECT_EQ(kit::xmllint::xpath(stored, "count(//file)"), "1");
 }
 
-// The window goes, and the player answers, while the disk takes the list; the end of the program waits for it.
-TEST(mini_player, closes_while_the_disk_takes_its_list_which_is_whole_after_the_end) {
-    kit::held_flush_file = L"\\playlist\\"; // where the list's temporary file lies
+// From now on a list reaches the disk only once `kit::held_flushes_may_go`.
+void hold_the_lists_on_their_way_to_the_disk() {
+    kit::held_flush_file = L"\\playlist\\"; // where a list's temporary file lies
     kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
                         reinterpret_cast<void*>(&kit::held_flush));
+}
+
+// Opens the mini player, adds a row and closes it: true once the window has gone and its list waits for the disk.
+bool close_the_mini_player_with_a_row() {
+    open_mini_player();
+    mini_list.list().add(tone_file(L"미니", 1000, 1).c_str());
+    const HWND mini = mini_list.window();
+    PostMessageW(mini, WM_CLOSE, 0, 0);
+    return kit::wait_until([&] { return !IsWindow(mini) && kit::flushes_held == 1; });
+}
+
+// The window goes, and the player answers, while the disk takes the list; the end of the program waits for it.
+TEST(mini_player, closes_while_the_disk_takes_its_list_which_is_whole_after_the_end) {
+    hold_the_lists_on_their_way_to_the_disk();
     const std::wstring stored = kit::program_path(L"playlist\\mini_player.vpl");
     {
         running_program program;
-        open_mini_player();
-        mini_list.list().add(tone_file(L"미니", 1000, 1).c_str());
-        const HWND mini = mini_list.window();
-        PostMessageW(mini, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(mini) && kit::flushes_held == 1; }));
+        ASSERT_TRUE(close_the_mini_player_with_a_row());
         EXPECT_FALSE(kit::exists(stored)) << "the name may point to the list only once it is on the disk";
         kit::pump_for(600); // the watcher fails the test if the window takes no message meanwhile
 
@@ -105,15 +115,9 @@ void CALLBACK open_mini_player_once(HWND, UINT, UINT_PTR timer, DWORD) {
 // Opened again while the disk still takes the list that it closed with, the window answers, and it shows that list once
 // the list is on the disk.
 TEST(mini_player, opens_again_while_the_disk_takes_its_list_and_shows_it_once_it_is_there) {
-    kit::held_flush_file = L"\\playlist\\";
-    kit::replace_import(L"vumo_common.dll", L"kernel32.dll", "FlushFileBuffers",
-                        reinterpret_cast<void*>(&kit::held_flush));
+    hold_the_lists_on_their_way_to_the_disk();
     running_program program;
-    open_mini_player();
-    mini_list.list().add(tone_file(L"미니", 1000, 1).c_str());
-    const HWND mini = mini_list.window();
-    PostMessageW(mini, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(kit::wait_until([&] { return !IsWindow(mini) && kit::flushes_held == 1; }));
+    ASSERT_TRUE(close_the_mini_player_with_a_row());
 
     std::thread disk([] {
         Sleep(1000);
