@@ -29,6 +29,9 @@ trap 'rm -rf "$work"' EXIT
 "$lib/linker_script.py" "$triplet-ld" "$order" $spread >"$work/layout.x"
 options=(-s)
 [[ -z $spread ]] || options=(-Wl,-Map,"$folder/libstdc++-6.map")
+# Left to the linker, a 32-bit base follows from the output's path and may fall among the system's libraries, which
+# would then be moved at every start; this one lies between the codec libraries and ours.
+[[ $triplet != i686* ]] || options+=(-Wl,--image-base,0x57800000)
 mkdir -p "$folder"
 "$triplet-gcc-posix" -shared -shared-libgcc -o "$folder/libstdc++-6.dll" "$work/exports.def" \
     -Wl,-T,"$work/layout.x" -Wl,--no-insert-timestamp -Wl,--file-alignment,4096 "${options[@]}" \
