@@ -6,6 +6,7 @@ build_packages=(
 )
 desktop_packages=(
     wine wine64 xvfb openbox xdotool wmctrl x11-utils imagemagick pulseaudio pulseaudio-utils fonts-nanum locales procps
+    e2fsprogs mount # the still disk of the tests of the window watcher
 )
 # These make the tests' fixtures and judge their results. The Python modules are for /usr/bin/python3.
 judge_packages=(

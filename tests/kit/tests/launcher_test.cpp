@@ -5,6 +5,7 @@
 #include "tests/kit/files.h"
 #include "tests/kit/imports.h"
 #include "tests/kit/process.h"
+#include "tests/kit/still_disk.h"
 #include "tests/kit/tools.h"
 #include "tests/kit/wait.h"
 #include "tests/kit/window_watch.h"
@@ -332,65 +333,49 @@ open(sys.argv[1], "w").close()
 threading.Event().wait()
 )";
 
-// The watching process makes this file once its watcher has seen the window stall.
-std::wstring stall_seen_file() {
-    return kit::temp_path(L"stall seen");
-}
-
-// Saves a small file again and again, taking messages between the saves, until the watcher has seen a save wait on
-// the disk for longer than a window may take. A save that is only a little longer may begin just after a probe of the
-// watcher's, and so end before the watcher counts it as a stall.
-[[gnu::noinline]] void save_until_a_stall_is_seen() {
-    const std::wstring path = kit::temp_path(L"small save");
-    const std::string block(4096, 's');
-    for (const ULONGLONG end = GetTickCount64() + 60'000; GetTickCount64() < end;) {
-        {
-            const unique_handle file(
-                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-            DWORD written = 0;
-            ASSERT_TRUE(WriteFile(file.get(), block.data(), DWORD(block.size()), &written, nullptr));
-            FlushFileBuffers(file.get());
-        }
-        kit::pump_for(20);
-        if (kit::exists(stall_seen_file()))
-            return;
-    }
-    ADD_FAILURE() << "the watcher saw no save wait on the disk for long";
-}
-
 // As long as a window may be held on a quiet machine: a thread that sleeps waits on no disk, however slow its flushes.
 [[gnu::noinline]] void sleep_beside_the_busy_disk() {
     Sleep(1500);
 }
 
-// Saves, or sleeps, while other writers keep the disk busy.
-template <void wait()>
-void wait_beside_a_busy_disk() {
+CHILD_SCRIPT(sleeps_beside_a_busy_disk) {
     const HWND window = make_held_window();
     take_two_probes();
     const std::wstring started = kit::temp_path(L"disk busy");
     const kit::background_tool loading({"python3", "-c", load_the_disk, started, kit::temp_folder(L"disk load")});
     ASSERT_TRUE(kit::wait_until([&] { return kit::exists(started) || loading.exit_code(); }) && kit::exists(started))
         << loading.errors();
-    wait();
+    sleep_beside_the_busy_disk();
     take_two_probes();
     DestroyWindow(window);
 }
 
-CHILD_SCRIPT(saves_a_small_file_beside_a_busy_disk) {
-    wait_beside_a_busy_disk<save_until_a_stall_is_seen>();
+// Saves a small block of a file over in place, as a save flushes it, while the disk stands still: the write waits
+// in the kernel until the disk goes on.
+[[gnu::noinline]] void save_to_the_still_disk(HANDLE file) {
+    const std::string block(4096, 's');
+    DWORD written = 0;
+    OVERLAPPED start{};
+    EXPECT_TRUE(WriteFile(file, block.data(), DWORD(block.size()), &written, &start));
+    FlushFileBuffers(file);
 }
 
-CHILD_SCRIPT(sleeps_beside_a_busy_disk) {
-    wait_beside_a_busy_disk<sleep_beside_the_busy_disk>();
+// A disk that other programs keep busy may hold a small save for seconds, and may not: one that stands still for
+// longer than a window may take holds it every time.
+CHILD_SCRIPT(saves_a_small_file_while_the_disk_stands_still) {
+    kit::still_disk disk;
+    const unique_handle file(CreateFileW((disk.folder() + L"\\small save").c_str(), GENERIC_WRITE, 0, nullptr,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const HWND window = make_held_window();
+    take_two_probes();
+    disk.stand_still_for(1500);
+    save_to_the_still_disk(file.get());
+    take_two_probes();
+    DestroyWindow(window);
 }
 
-CHILD_SCRIPT(watches_a_window_that_saves_a_small_file_beside_a_busy_disk) {
-    kit::process saver = kit::start_child(L"saves_a_small_file_beside_a_busy_disk");
-    const kit::window_watch watch(saver.handle(), held_class);
-    EXPECT_TRUE(kit::wait_until([&] { return watch.stalls_seen() > 0 || saver.exit_code(); }, 90'000));
-    kit::write_file(stall_seen_file(), "");
-    saver.wait();
+CHILD_SCRIPT(watches_a_window_that_saves_a_small_file_while_the_disk_stands_still) {
+    watch_child(L"saves_a_small_file_while_the_disk_stands_still");
 }
 
 CHILD_SCRIPT(watches_a_window_that_sleeps_beside_a_busy_disk) {
@@ -526,10 +511,10 @@ TEST(kit_launcher, a_window_that_waits_on_a_starved_display_is_not_blamed_for_th
     }
 }
 
-// A save that waits on a disk which other writers keep busy is the machine's: a small flush of the watcher's own took
-// as long meanwhile.
-TEST(kit_launcher, a_window_that_saves_beside_a_busy_disk_is_not_blamed_for_the_stall) {
-    const auto result = launch("watches_a_window_that_saves_a_small_file_beside_a_busy_disk", 120);
+// A save that waits on a disk which stands still is the machine's: the window's thread stayed in the kernel for as
+// long.
+TEST(kit_launcher, a_window_that_saves_while_the_disk_stands_still_is_not_blamed_for_the_stall) {
+    const auto result = launch("watches_a_window_that_saves_a_small_file_while_the_disk_stands_still");
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_THAT(result.output, HasSubstr("Kept waiting by the machine, not blamed"));
     EXPECT_THAT(result.output, HasSubstr("a small write flushed to the disk took up to"));
@@ -663,41 +648,39 @@ TEST(window_watch, leaves_a_wait_for_the_disk_to_the_machine) {
             << stall << " " << ran << " " << share << " " << round_trip << " " << servers << " " << disk;
 }
 
-// A thread that flushes a large write to the disk stays in the kernel meanwhile, and is seen there for about as long;
-// one that sleeps is not.
+// A thread that writes to a disk which stands still stays in the kernel meanwhile, and is seen there for about as
+// long; one that sleeps is not.
 TEST(window_watch, sees_how_long_a_thread_stays_in_the_kernel) {
-    std::atomic<DWORD> flushing_thread = 0;
-    std::atomic<bool> watched = false, flushed = false, seen_to_the_end = false;
-    double flush_seconds = 0;
-    std::thread flushing([&] {
-        const unique_handle file(CreateFileW(kit::temp_path(L"large write").c_str(), GENERIC_WRITE, 0, nullptr,
-                                             CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        const std::vector<char> block(1 << 20, 'k');
-        for (int megabyte = 0; megabyte < 128; ++megabyte) {
-            DWORD written = 0;
-            WriteFile(file.get(), block.data(), DWORD(block.size()), &written, nullptr);
-        }
-        flushing_thread = GetCurrentThreadId();
+    kit::still_disk disk;
+    const unique_handle file(CreateFileW((disk.folder() + L"\\written").c_str(), GENERIC_WRITE, 0, nullptr,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::atomic<DWORD> writing_thread = 0;
+    std::atomic<bool> watched = false, written = false, seen_to_the_end = false;
+    double write_seconds = 0;
+    std::thread writing([&] {
+        writing_thread = GetCurrentThreadId();
         while (!watched)
             Sleep(1);
         const auto started = std::chrono::steady_clock::now();
-        FlushFileBuffers(file.get());
-        flush_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        flushed = true;
-        // Deleting the file on its close waits for the disk too.
+        DWORD count = 0;
+        OVERLAPPED start{};
+        WriteFile(file.get(), "k", 1, &count, &start);
+        write_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        written = true;
         while (!seen_to_the_end)
             Sleep(1);
     });
-    ASSERT_TRUE(kit::wait_until([&] { return flushing_thread != 0; }));
-    kit::kernel_wait_witness witness(flushing_thread);
+    ASSERT_TRUE(kit::wait_until([&] { return writing_thread != 0; }));
+    disk.stand_still_for(500);
+    kit::kernel_wait_witness witness(writing_thread);
     watched = true;
-    EXPECT_TRUE(kit::wait_until([&] { return flushed.load(); }));
+    EXPECT_TRUE(kit::wait_until([&] { return written.load(); }));
     const double seen = witness.seconds();
     seen_to_the_end = true;
-    flushing.join();
-    ASSERT_GT(flush_seconds, 0.05) << "the disk took 128 MB at once";
-    EXPECT_GT(seen, flush_seconds / 2) << flush_seconds;
-    EXPECT_LT(seen, flush_seconds + 0.05) << flush_seconds;
+    writing.join();
+    ASSERT_GT(write_seconds, 0.3) << "the write did not wait for the disk";
+    EXPECT_GT(seen, write_seconds / 2) << write_seconds;
+    EXPECT_LT(seen, write_seconds + 0.05) << write_seconds;
 
     std::atomic<DWORD> sleeping_thread = 0;
     std::thread sleeping([&] {
